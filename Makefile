@@ -1,0 +1,30 @@
+# Thin wrapper over CMake. `make run` and `make test` first prepare the machine
+# (scripts/setup installs what is missing), then build.
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all setup configure build run test bench clean
+
+all: build
+
+setup:
+	scripts/setup
+
+configure: setup
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	scripts/run-suite $(BUILD_DIR)
+
+test: build
+	scripts/run-tests $(BUILD_DIR)
+
+bench: build
+	scripts/run-bench $(BUILD_DIR)
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,55 @@
+# Helpers shared by every folder of the suite.
+
+# Warnings for the suite's own targets (third-party code keeps its own flags).
+function(velmor_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(VELMOR_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# velmor_add_gtest(<name> SOURCES ... [LIBS ...] [ENV VAR=value ...] [LABELS ...])
+# One GoogleTest program whose tests are registered one by one with ctest.
+# Its main() gives every test process a fresh HOME, XDG_* and TMPDIR.
+function(velmor_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE velmor_testmain GTest::gtest GTest::gmock ${ARG_LIBS})
+  velmor_warnings(${name})
+  set(env "VELMOR_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "VELMOR_BINARY_DIR=${CMAKE_BINARY_DIR}" ${ARG_ENV})
+  gtest_discover_tests(${name}
+    NO_PRETTY_VALUES
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}")
+endfunction()
+
+# velmor_add_bench(<name> SOURCES ... [LIBS ...])
+# A Google Benchmark program placed in <build>/bench/ where `make bench` finds it.
+function(velmor_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
+  velmor_warnings(${name})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# velmor_link_resources(<target> <folder>)
+# Makes <folder> the program's resources: linked beside the executable in the
+# build tree (where the program looks first) and installed to share/<target>.
+function(velmor_link_resources target folder)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E create_symlink ${folder} $<TARGET_FILE_DIR:${target}>/resources
+    VERBATIM)
+  install(DIRECTORY ${folder}/ DESTINATION share/${target})
+endfunction()
+
+# Adds every sub-folder of the current folder that has a CMakeLists.txt.
+function(velmor_add_all_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,185 @@
+#include "platform/preferences_suite.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/settings.h"
+#include "platform/system_log.h"
+
+namespace velmor::platform {
+namespace fs = std::filesystem;
+namespace {
+
+bool ValidSuiteName(std::string_view name) {
+  if (name.empty() || name.size() > 200 || name.front() == '.') return false;
+  for (char c : name)
+    if (c == '/' || c == '\0') return false;
+  return true;
+}
+
+std::optional<PreferenceValue> FromJson(const nlohmann::json& v) {
+  if (v.is_string()) return PreferenceValue(v.get<std::string>());
+  if (v.is_boolean()) return PreferenceValue(v.get<bool>());
+  if (v.is_number_integer()) return PreferenceValue(v.get<std::int64_t>());
+  if (v.is_number_unsigned()) return PreferenceValue(static_cast<std::int64_t>(v.get<std::uint64_t>()));
+  if (v.is_number_float()) return PreferenceValue(static_cast<std::int64_t>(v.get<double>()));
+  return std::nullopt;
+}
+
+nlohmann::json ToJson(const PreferenceValue& value) {
+  return std::visit([](const auto& v) { return nlohmann::json(v); }, value);
+}
+
+// Holds an flock on the suite's lock file for its lifetime.
+class FileLock {
+ public:
+  FileLock(const fs::path& path, int operation) {
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) return;
+    while (::flock(fd_, operation) != 0) {
+      if (errno != EINTR) {
+        ::close(fd_);
+        fd_ = -1;
+        return;
+      }
+    }
+  }
+  ~FileLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Writes the document to a temporary file beside `file`, makes it durable and
+// renames it over `file`.
+bool ReplaceFile(const fs::path& file, const nlohmann::json& doc) {
+  const std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  std::string tmp = file.string() + ".tmp-XXXXXX";
+  int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(tmp.c_str(), file.c_str()) == 0;
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<PreferencesSuite> PreferencesSuite::Open(std::string_view suiteName) {
+  if (!ValidSuiteName(suiteName)) return nullptr;
+  const std::string dir = ConfigDir();
+  if (dir.empty()) return nullptr;
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (!fs::is_directory(dir)) return nullptr;
+  return std::unique_ptr<PreferencesSuite>(new PreferencesSuite(fs::path(dir) / (std::string(suiteName) + ".json")));
+}
+
+PreferencesSuite::PreferencesSuite(fs::path file) : file_(std::move(file)), lock_(file_.string() + ".lock") {}
+
+nlohmann::json PreferencesSuite::Load() const {
+  std::ifstream in(file_, std::ios::binary);
+  if (!in) return nlohmann::json::object();
+  std::ostringstream s;
+  s << in.rdbuf();
+  auto doc = nlohmann::json::parse(s.str(), nullptr, /*allow_exceptions=*/false);
+  if (doc.is_object()) return doc;
+  return nlohmann::json::value_t::discarded;  // unreadable: the caller decides
+}
+
+std::optional<PreferenceValue> PreferencesSuite::Get(std::string_view key) const {
+  nlohmann::json doc = Load();
+  if (!doc.is_object()) return std::nullopt;
+  auto it = doc.find(std::string(key));
+  if (it == doc.end()) return std::nullopt;
+  return FromJson(*it);
+}
+
+std::map<std::string, PreferenceValue> PreferencesSuite::GetAll() const {
+  std::map<std::string, PreferenceValue> all;
+  nlohmann::json doc = Load();
+  if (!doc.is_object()) return all;
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (auto v = FromJson(it.value())) all.emplace(it.key(), *v);
+  return all;
+}
+
+std::optional<PreferenceValue> PreferencesSuite::Transaction::Get(std::string_view key) const {
+  auto it = doc_.find(std::string(key));
+  if (it == doc_.end()) return std::nullopt;
+  return FromJson(*it);
+}
+
+void PreferencesSuite::Transaction::Set(std::string_view key, const PreferenceValue& value) {
+  doc_[std::string(key)] = ToJson(value);
+}
+
+void PreferencesSuite::Transaction::Remove(std::string_view key) { doc_.erase(std::string(key)); }
+
+bool PreferencesSuite::Update(const std::function<void(Transaction&)>& change) {
+  FileLock lock(lock_, LOCK_EX);
+  if (!lock.held()) {
+    Log(LogLevel::Error, "Cannot lock preferences " + file_.string() + ": " + std::strerror(errno));
+    return false;
+  }
+  nlohmann::json doc = Load();
+  if (!doc.is_object()) {
+    // A damaged file is kept aside rather than overwritten, so nothing in it
+    // is lost for good.
+    const fs::path aside = file_.string() + ".damaged";
+    std::error_code ec;
+    fs::rename(file_, aside, ec);
+    Log(LogLevel::Error, "Preferences file " + file_.string() + " was unreadable; kept as " + aside.string());
+    doc = nlohmann::json::object();
+  }
+  Transaction t(doc);
+  change(t);
+  if (!ReplaceFile(file_, doc)) {
+    Log(LogLevel::Error, "Cannot write preferences " + file_.string() + ": " + std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+bool PreferencesSuite::Set(std::string_view key, const PreferenceValue& value) {
+  return Update([&](Transaction& t) { t.Set(key, value); });
+}
+
+bool PreferencesSuite::Remove(std::string_view key) {
+  return Update([&](Transaction& t) { t.Remove(key); });
+}
+
+}  // namespace velmor::platform

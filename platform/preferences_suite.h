@@ -1,0 +1,68 @@
+// A named preferences suite shared by the suite's programs: one JSON file per
+// suite, $XDG_CONFIG_HOME/velmor/<suite>.json, holding typed values (string,
+// integer, boolean).
+//
+// Every write re-reads the file, changes what it was asked to change and
+// replaces the file atomically (temporary file, fsync, rename) while holding
+// an exclusive flock on "<suite>.json.lock", so several processes and threads
+// can write different keys at once and none loses another's value. Every read
+// loads the latest file. Values of other JSON types that some other writer
+// left are kept on rewrite but read as absent.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+namespace velmor::platform {
+
+using PreferenceValue = std::variant<std::string, std::int64_t, bool>;
+
+class PreferencesSuite {
+ public:
+  // Null for a name that cannot name a suite (empty, ".", "..", starting with
+  // ".", holding "/" or a NUL) or when no configuration folder is known.
+  static std::unique_ptr<PreferencesSuite> Open(std::string_view suiteName);
+
+  std::optional<PreferenceValue> Get(std::string_view key) const;
+  std::map<std::string, PreferenceValue> GetAll() const;
+
+  // Each returns true when the change reached the disk.
+  bool Set(std::string_view key, const PreferenceValue& value);
+  bool Remove(std::string_view key);
+
+  // A read-modify-write under the suite's exclusive lock: `change` sees the
+  // latest values, and what it leaves is written back before other writers
+  // (in this or another process) may proceed.
+  class Transaction {
+   public:
+    std::optional<PreferenceValue> Get(std::string_view key) const;
+    void Set(std::string_view key, const PreferenceValue& value);
+    void Remove(std::string_view key);
+
+   private:
+    friend class PreferencesSuite;
+    explicit Transaction(nlohmann::json& doc) : doc_(doc) {}
+    nlohmann::json& doc_;
+  };
+  bool Update(const std::function<void(Transaction&)>& change);
+
+  const std::filesystem::path& FilePath() const { return file_; }
+
+ private:
+  explicit PreferencesSuite(std::filesystem::path file);
+  nlohmann::json Load() const;
+
+  std::filesystem::path file_;
+  std::filesystem::path lock_;
+};
+
+}  // namespace velmor::platform

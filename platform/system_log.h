@@ -1,0 +1,16 @@
+// The system log (syslog) under the program's identifier; while the debug
+// setting is on, every line also goes to standard error.
+#pragma once
+
+#include <string_view>
+
+namespace velmor::platform {
+
+enum class LogLevel { Debug, Info, Warning, Error };
+
+// Identifier the lines are logged under; defaults to the executable's name.
+void SetLogIdentifier(std::string_view identifier);
+
+void Log(LogLevel level, std::string_view message);
+
+}  // namespace velmor::platform

@@ -1,0 +1,76 @@
+#include "shared/dialogs/AppGroupAccess.h"
+
+#include <variant>
+
+#include "platform/app_group_container.h"
+#include "platform/preferences_suite.h"
+#include "platform/system_log.h"
+#include "shared/dialogs/UrlHelpers.h"
+
+namespace {
+using velmor::platform::Log;
+using velmor::platform::LogLevel;
+
+std::string Utf8(const wxString& s) {
+  const wxScopedCharBuffer buf = s.utf8_str();
+  return std::string(buf.data(), buf.length());
+}
+
+const char* TypeName(const velmor::platform::PreferenceValue& v) {
+  if (std::holds_alternative<std::int64_t>(v)) return "integer";
+  if (std::holds_alternative<bool>(v)) return "boolean";
+  return "string";
+}
+}  // namespace
+
+wxString urlEncode(const wxString& text) {
+  if (!text.empty() && text.utf8_str().length() == 0) return wxString();
+  return wxString::FromUTF8(urlEncodeUpper(Utf8(text)));
+}
+
+wxString ReadFromAppGroupUserDefaults(const wxString& key, const wxString& appGroup) {
+  Log(LogLevel::Info, "Attempting to read from app group: " + Utf8(appGroup));
+  auto suite = velmor::platform::PreferencesSuite::Open(Utf8(appGroup));
+  if (!suite) {
+    Log(LogLevel::Error, "Failed to initialize NSUserDefaults with suite name: " + Utf8(appGroup));
+    return wxString();
+  }
+  const auto value = suite->Get(Utf8(key));
+  if (!value) {
+    Log(LogLevel::Info, "No value found for key: " + Utf8(key));
+    return wxString();
+  }
+  if (const auto* s = std::get_if<std::string>(&*value)) {
+    // The value itself is not logged: it may be an identifier of the user.
+    Log(LogLevel::Info, "Found string value for key " + Utf8(key));
+    return wxString::FromUTF8(*s);
+  }
+  Log(LogLevel::Info, "Value for key " + Utf8(key) + " is not a string. Class: " + TypeName(*value));
+  return wxString();
+}
+
+void WriteToAppGroupUserDefaults(const wxString& key, const wxString& value, const wxString& appGroup) {
+  Log(LogLevel::Info, "Attempting to write to app group: " + Utf8(appGroup));
+  auto suite = velmor::platform::PreferencesSuite::Open(Utf8(appGroup));
+  if (!suite) {
+    Log(LogLevel::Error, "Failed to initialize NSUserDefaults with suite name: " + Utf8(appGroup));
+    return;
+  }
+  if (suite->Set(Utf8(key), Utf8(value)))
+    Log(LogLevel::Info, "Successfully wrote value for key: " + Utf8(key));
+  else
+    Log(LogLevel::Error, "Failed to synchronize NSUserDefaults for key: " + Utf8(key));
+}
+
+wxString GetAppGroupApplicationSupportDirectory(const wxString& appGroup) {
+  return wxString::FromUTF8(AppGroupApplicationSupportDirectory(Utf8(appGroup)));
+}
+
+bool CheckAppGroupAccess(const wxString& appGroup) {
+  const auto container = velmor::platform::AppGroupContainer(Utf8(appGroup));
+  if (container)
+    Log(LogLevel::Info, "App group container URL: file://" + container->string() + "/");
+  else
+    Log(LogLevel::Error, "Failed to get container URL for app group: " + Utf8(appGroup));
+  return container.has_value();
+}

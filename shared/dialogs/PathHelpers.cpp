@@ -1,0 +1,69 @@
+#include "shared/dialogs/PathHelpers.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+
+#include "platform/app_group_container.h"
+#include "platform/executable.h"
+#include "platform/resources_dir.h"
+#include "shared/dialogs/UrlHelpers.h"
+
+std::string GetDictionaryPath() {
+  const std::string folder = AppGroupApplicationSupportDirectory(std::string(velmor::platform::kAppGroupId));
+  if (folder.empty()) return {};
+  return folder + "/dict_collection.data";
+}
+
+std::string GetTempPath() {
+  const char* tmp = getenv("TMPDIR");
+  return tmp ? std::string(tmp) : std::string("/tmp");
+}
+
+std::string GetResourcePath(const std::string& resourceName) {
+  const auto path = velmor::platform::FindResource(resourceName);
+  if (path.empty()) throw std::runtime_error("Resource not found: " + resourceName);
+  const std::string text = path.string();
+  if (text.size() + 1 > 1024) throw std::runtime_error("Failed to get resource path: " + resourceName);
+  return text;
+}
+
+std::string GetExecutablePath() {
+  const std::string exe = velmor::platform::ExecutableFilePath().string();
+  if (exe.size() + 1 > 1024) return {};
+  const auto slash = exe.rfind('/');
+  return slash == std::string::npos ? std::string() : exe.substr(0, slash);
+}
+
+bool FileExistsAtPath(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void SaveStringToFile(std::string content, std::string path) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) throw std::runtime_error("Unable to open file: " + path);
+  const bool written = std::fwrite(content.data(), 1, content.size(), f) == content.size();
+  const bool flushed = std::fflush(f) == 0;
+  const bool closed = std::fclose(f) == 0;
+  if (!written || !flushed || !closed) throw std::runtime_error("Failed to write to file: " + path);
+}
+
+namespace {
+template <typename Text>
+void PrintUnits(const Text& text, const char* label) {
+  std::cout << label << " (hex): ";
+  char buf[16];
+  for (auto unit : text) {
+    std::snprintf(buf, sizeof buf, "%04lx ", static_cast<unsigned long>(static_cast<std::make_unsigned_t<decltype(unit)>>(unit)));
+    std::cout << buf;
+  }
+  std::cout << std::dec << std::endl;
+}
+}  // namespace
+
+void DebugPrintUnicode(const std::wstring& text, const char* label) { PrintUnits(text, label); }
+void DebugPrintUnicode(const std::u16string& text, const char* label) { PrintUnits(text, label); }

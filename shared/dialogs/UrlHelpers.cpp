@@ -1,0 +1,74 @@
+#include "shared/dialogs/UrlHelpers.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "platform/app_group_container.h"
+#include "platform/settings.h"
+#include "platform/system_log.h"
+#include "platform/url_opener.h"
+
+namespace {
+
+bool Unreserved(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '~';
+}
+
+std::string Encode(const std::string& text, const char* digits) {
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (Unreserved(c)) {
+      out.push_back(ch);
+    } else {
+      out.push_back('%');
+      out.push_back(digits[c >> 4]);
+      out.push_back(digits[c & 0x0F]);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string urlEncode(const std::string& text) { return Encode(text, "0123456789abcdef"); }
+std::string urlEncodeUpper(const std::string& text) { return Encode(text, "0123456789ABCDEF"); }
+
+void lookupInSystemDictionary(const std::string& word) {
+  const std::string url = "dict://" + urlEncode(word);
+  if (velmor::platform::DebugEnabled()) {
+    std::cout << "Looking up: " << word << std::endl;
+    std::cout << "URL: " << url << std::endl;
+  }
+  if (!velmor::platform::IsValidUrl(url)) {
+    std::cout << "Failed to create URL for word" << std::endl;
+    return;
+  }
+  // -10814 is the status the system reports when no application handles the
+  // URL's scheme, the only way opening a well-formed URL fails here.
+  if (!velmor::platform::OpenUrl(url)) std::cout << "LSOpenCFURLRef failed with error: " << -10814 << std::endl;
+}
+
+std::string AppGroupApplicationSupportDirectory(const std::string& appGroup) {
+  using namespace velmor::platform;
+  const auto container = AppGroupContainer(appGroup);
+  if (!container) {
+    Log(LogLevel::Error, "Unable to get shared container URL");
+    return {};
+  }
+  const auto folder = *container / "Library/Application Support";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec || !std::filesystem::is_directory(folder)) {
+    Log(LogLevel::Error, "Error creating Application Support directory: " + ec.message());
+    return {};
+  }
+  return folder.string();
+}
+
+bool AppGroupContainerReachable(const std::string& appGroup) {
+  return velmor::platform::AppGroupContainer(appGroup).has_value();
+}

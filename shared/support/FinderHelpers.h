@@ -1,0 +1,7 @@
+// Showing a folder in the desktop's file manager.
+#pragma once
+
+#include <wx/string.h>
+
+// Opens the folder when it exists; otherwise logs "Directory does not exist: %s".
+void OpenDirectoryInFinderNative(const wxString& folder);

@@ -1,0 +1,42 @@
+// The suite-wide preferences store on the app group's preferences suite.
+// Strings and integers; every write reaches the shared file before the call
+// returns, so the other programs see it. A key never written reads as 0 (for
+// integers) or as the caller's default (for strings); the caller's default is
+// returned for integers only when the suite could not be opened.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+inline constexpr char kKivraAppGroup[] = "group.com.velmor.kivra";
+
+// App-group keys that cross between programs.
+inline constexpr char kKeyKivraMainVersion[] = "kKeyKivraMainVersion";
+inline constexpr char kKeyUserId[] = "kKeyUserId";
+inline constexpr char kKeyLastSetKeyboardId[] = "kKeyLastSetKeyboardId";
+inline constexpr char kKeyLastSetVCandidates[] = "kKeyLastSetVCandidates";
+inline constexpr char kKeyLastSetDarkMode[] = "kKeyLastSetDarkMode";
+inline constexpr char kKeyLastLoggedKbdLayout[] = "kKeyLastLoggedKbdLayout";
+inline constexpr char kKeyLastLoggedDarkMode[] = "kKeyLastLoggedDarkMode";
+inline constexpr char kKeyLastLoggedVerticalCandidates[] = "kKeyLastLoggedVerticalCandidates";
+inline constexpr char kKeyLastHeartbeatPrefix[] = "kKeyLastHeartbeat_";
+inline constexpr char kKeyPendingActivityBatch[] = "pending_activity_batch";
+
+class KivraUserDefaults {
+ public:
+  explicit KivraUserDefaults(const std::string& suiteName);
+  ~KivraUserDefaults();
+  KivraUserDefaults(const KivraUserDefaults&) = delete;
+  KivraUserDefaults& operator=(const KivraUserDefaults&) = delete;
+
+  std::string GetUserDefaultString(const std::string& key, const std::string& defaultValue) const;
+  void SetUserDefaultString(const std::string& key, const std::string& value);
+  std::int32_t GetUserDefaultInt(const std::string& key, std::int32_t defaultValue) const;
+  void SetUserDefaultInt(const std::string& key, std::int32_t value);
+
+  class Implementation;
+
+ private:
+  Implementation* impl_;
+};

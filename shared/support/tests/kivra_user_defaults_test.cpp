@@ -1,0 +1,42 @@
+#include "shared/support/KivraUserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+TEST(KivraUserDefaults, AbsentKeys) {
+  KivraUserDefaults d(kKivraAppGroup);
+  EXPECT_EQ(d.GetUserDefaultInt("never", -1), 0);  // absent reads 0, not the default
+  EXPECT_EQ(d.GetUserDefaultString("never", "dflt"), "dflt");
+}
+
+TEST(KivraUserDefaults, SuiteThatCannotOpenReturnsTheDefaults) {
+  KivraUserDefaults bad("bad/suite");
+  EXPECT_EQ(bad.GetUserDefaultInt("k", -1), -1);
+  EXPECT_EQ(bad.GetUserDefaultString("k", "dflt"), "dflt");
+  bad.SetUserDefaultInt("k", 5);  // does nothing, does not crash
+  EXPECT_EQ(bad.GetUserDefaultInt("k", -1), -1);
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("HOME");
+  KivraUserDefaults nowhere(kKivraAppGroup);
+  EXPECT_EQ(nowhere.GetUserDefaultInt("k", 7), 7);
+}
+
+TEST(KivraUserDefaults, ValuesReachOtherInstances) {
+  {
+    KivraUserDefaults writer(kKivraAppGroup);
+    writer.SetUserDefaultString(kKeyUserId, "user-1");
+    writer.SetUserDefaultInt(kKeyLastSetKeyboardId, 9);
+    writer.SetUserDefaultInt("neg", -5);
+  }
+  KivraUserDefaults reader(kKivraAppGroup);
+  EXPECT_EQ(reader.GetUserDefaultString(kKeyUserId, ""), "user-1");
+  EXPECT_EQ(reader.GetUserDefaultInt(kKeyLastSetKeyboardId, -1), 9);
+  EXPECT_EQ(reader.GetUserDefaultInt("neg", 0), -5);
+  EXPECT_EQ(reader.GetUserDefaultString(kKeyLastSetKeyboardId, ""), "9");
+  EXPECT_EQ(reader.GetUserDefaultInt(kKeyUserId, -1), 0);  // a string without a number
+}
+
+}  // namespace

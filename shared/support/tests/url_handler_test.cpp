@@ -1,0 +1,54 @@
+#include "shared/support/URLHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "testing/test_support.h"
+
+namespace {
+namespace fs = std::filesystem;
+using velmor::testing::MakeTempDir;
+using velmor::testing::ReadFile;
+using velmor::testing::WriteFile;
+
+TEST(URLHandler, LaunchersOpenTheirFixedUrls) {
+  struct Case {
+    const char* scheme;
+    bool (*launch)();
+    const char* url;
+  } cases[] = {
+      {"kivramacwordlist", URLHandler::LaunchWordbench, "kivramacwordlist://action/fromKivraIME"},
+      {"kivramactamildict", URLHandler::LaunchDictionaryManager, "kivramactamildict://action/fromKivraIME"},
+      {"tarnelmacreader", URLHandler::LaunchTarnelReader, "tarnelmacreader://action/fromKivraIME"},
+      {"kivramacconsole", URLHandler::LaunchKivraConsole, "kivramacconsole://action/fromKivraIME"},
+  };
+  // The desktop's handler index is read once per process: register all first.
+  std::vector<fs::path> records;
+  for (const auto& c : cases) records.push_back(velmor::testing::RegisterRecordingUrlHandler(c.scheme));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_TRUE(cases[i].launch()) << cases[i].scheme;
+    EXPECT_EQ(velmor::testing::WaitForOpenedUrl(records[i]), cases[i].url);
+  }
+}
+
+TEST(URLHandler, FalseWithoutAHandlerOrForABadUrl) {
+  EXPECT_FALSE(URLHandler::LaunchWordbench());
+  EXPECT_FALSE(LaunchAppWithUrl("not a url"));
+  EXPECT_FALSE(LaunchAppWithUrl(""));
+}
+
+TEST(BundleHelpers, FontPacksFpkBeforeFpk2) {
+  const auto dir = MakeTempDir("res");
+  setenv("VELMOR_RESOURCES_DIR", dir.c_str(), 1);
+  EXPECT_TRUE(getMacFontPackPaths().empty());
+  WriteFile(dir / "a.fpk2", "x");
+  WriteFile(dir / "z.fpk", "x");
+  WriteFile(dir / "ta_main.data", "x");
+  EXPECT_EQ(getMacFontPackPaths(), (std::vector<std::string>{(dir / "z.fpk").string(), (dir / "a.fpk2").string()}));
+  EXPECT_EQ(getResourcePath("ta_main", "data"), (dir / "ta_main.data").string());
+  EXPECT_EQ(getResourcePath("missing", "data"), "");
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include "testing/test_support.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+namespace velmor::testing {
+namespace fs = std::filesystem;
+
+const fs::path& TestRoot() {
+  static const fs::path root = [] {
+    // Made under the temporary folder ctest was started with, before main()
+    // points TMPDIR into the new folder.
+    const char* base = getenv("TMPDIR");
+    std::string templ = std::string(base && *base ? base : "/tmp") + "/velmor-test-XXXXXX";
+    if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
+    return fs::path(templ);
+  }();
+  return root;
+}
+
+fs::path MakeTempDir(const std::string& stem) {
+  std::string templ = (TestRoot() / (stem + "-XXXXXX")).string();
+  if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
+  return templ;
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  if (path.has_parent_path()) fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+fs::path RegisterRecordingUrlHandler(const std::string& scheme) {
+  const fs::path record = MakeTempDir("handler") / "opened";
+  const fs::path script = record.parent_path() / "handler.sh";
+  WriteFile(script, "#!/bin/sh\nprintf '%s' \"$1\" > '" + record.string() + ".tmp' && mv '" + record.string() +
+                        ".tmp' '" + record.string() + "'\n");
+  fs::permissions(script, fs::perms::owner_all);
+  const char* data = getenv("XDG_DATA_HOME");
+  if (!data) throw std::runtime_error("XDG_DATA_HOME is not set");
+  const fs::path apps = fs::path(data) / "applications";
+  const std::string desktop = "test-" + scheme + ".desktop";
+  WriteFile(apps / desktop, "[Desktop Entry]\nType=Application\nName=Test handler\nExec=" + script.string() +
+                                " %u\nMimeType=x-scheme-handler/" + scheme + ";\n");
+  std::string cache;
+  try {
+    cache = ReadFile(apps / "mimeinfo.cache");
+  } catch (const std::exception&) {
+    cache = "[MIME Cache]\n";
+  }
+  cache += "x-scheme-handler/" + scheme + "=" + desktop + ";\n";
+  WriteFile(apps / "mimeinfo.cache", cache);
+  return record;
+}
+
+std::string WaitForOpenedUrl(const fs::path& record) {
+  for (int i = 0; i < 200 && !fs::exists(record); ++i) usleep(25 * 1000);
+  return fs::exists(record) ? ReadFile(record) : "(not opened)";
+}
+
+static fs::path FromEnv(const char* var) {
+  const char* v = getenv(var);
+  if (!v) throw std::runtime_error(std::string(var) + " is not set (run the tests through ctest)");
+  return v;
+}
+fs::path SourceDir() { return FromEnv("VELMOR_SOURCE_DIR"); }
+fs::path BinaryDir() { return FromEnv("VELMOR_BINARY_DIR"); }
+
+CaptureFd::CaptureFd(int fd) : fd_(fd) {
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  file_ = MakeTempDir("capture") / "out";
+  int out = ::open(file_.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+  if (out < 0) throw std::runtime_error("cannot open capture file");
+  saved_ = ::dup(fd_);
+  ::dup2(out, fd_);
+  ::close(out);
+}
+
+std::string CaptureFd::Finish() {
+  if (!finished_) {
+    std::cout.flush();
+    std::cerr.flush();
+    std::wcout.flush();
+    std::wcerr.flush();
+    std::fflush(nullptr);
+    ::dup2(saved_, fd_);
+    ::close(saved_);
+    finished_ = true;
+    text_ = ReadFile(file_);
+  }
+  return text_;
+}
+
+CaptureFd::~CaptureFd() { Finish(); }
+
+}  // namespace velmor::testing

@@ -1,0 +1,50 @@
+// Helpers shared by the suite's tests.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace velmor::testing {
+
+// The fresh folder this test process runs in (also HOME, TMPDIR and the XDG
+// folders' parent).
+const std::filesystem::path& TestRoot();
+
+// A new empty folder inside TestRoot().
+std::filesystem::path MakeTempDir(const std::string& stem = "dir");
+
+// Whole-file helpers for fixtures (binary-safe).
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+std::string ReadFile(const std::filesystem::path& path);
+
+// The source tree, for fixtures kept beside the tests.
+std::filesystem::path SourceDir();
+std::filesystem::path BinaryDir();
+
+// Registers, in the test's own XDG_DATA_HOME, a desktop handler for URLs of
+// `scheme` (a .desktop file plus the mimeinfo.cache entry that
+// update-desktop-database would write). The handler records the URL it is
+// given; WaitForOpenedUrl returns it, or "(not opened)" after a few seconds.
+std::filesystem::path RegisterRecordingUrlHandler(const std::string& scheme);
+std::string WaitForOpenedUrl(const std::filesystem::path& record);
+
+// Captures what the process writes to its standard output or standard error
+// file descriptor (C stdio and C++ streams alike) while alive.
+class CaptureFd {
+ public:
+  explicit CaptureFd(int fd);
+  ~CaptureFd();
+  CaptureFd(const CaptureFd&) = delete;
+  CaptureFd& operator=(const CaptureFd&) = delete;
+  // Stops capturing (if still capturing) and returns everything captured.
+  std::string Finish();
+
+ private:
+  int fd_;
+  int saved_ = -1;
+  std::filesystem::path file_;
+  bool finished_ = false;
+  std::string text_;
+};
+
+}  // namespace velmor::testing
