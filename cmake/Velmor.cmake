@@ -16,11 +16,16 @@ function(velmor_add_gtest name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE velmor_testmain GTest::gtest GTest::gmock ${ARG_LIBS})
   velmor_warnings(${name})
+  # The environment the tests need is written beside the program
+  # ("<program>.env", one VAR=value a line) and set by the tests' main();
+  # ctest's ENVIRONMENT property cannot carry a list through test discovery.
   set(env "VELMOR_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "VELMOR_BINARY_DIR=${CMAKE_BINARY_DIR}" ${ARG_ENV})
+  list(JOIN env "\n" env_text)
+  file(GENERATE OUTPUT "$<TARGET_FILE:${name}>.env" CONTENT "${env_text}\n")
   gtest_discover_tests(${name}
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" LABELS "${ARG_LABELS}")
+    PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
 
 # velmor_add_bench(<name> SOURCES ... [LIBS ...])

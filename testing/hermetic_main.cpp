@@ -10,6 +10,7 @@
 #include "testing/test_support.h"
 
 int main(int argc, char** argv) {
+  velmor::testing::LoadBuildEnvironment();
   const auto& root = velmor::testing::TestRoot();
   namespace fs = std::filesystem;
   const std::pair<const char*, const char*> folders[] = {

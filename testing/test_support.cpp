@@ -13,6 +13,19 @@
 namespace velmor::testing {
 namespace fs = std::filesystem;
 
+void LoadBuildEnvironment() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return;
+  std::ifstream in(exe.string() + ".env");
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto eq = line.find('=');
+    if (eq == std::string::npos || eq == 0) continue;
+    setenv(line.substr(0, eq).c_str(), line.substr(eq + 1).c_str(), 1);
+  }
+}
+
 const fs::path& TestRoot() {
   static const fs::path root = [] {
     // Made under the temporary folder ctest was started with, before main()

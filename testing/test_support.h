@@ -6,6 +6,11 @@
 
 namespace velmor::testing {
 
+// Sets the variables the build wrote beside the test program
+// ("<program>.env": VELMOR_SOURCE_DIR, VELMOR_BINARY_DIR and the test's own).
+// Called by the tests' main() before anything else.
+void LoadBuildEnvironment();
+
 // The fresh folder this test process runs in (also HOME, TMPDIR and the XDG
 // folders' parent).
 const std::filesystem::path& TestRoot();

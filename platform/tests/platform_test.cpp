@@ -53,6 +53,13 @@ TEST(Resources, FoundThroughTheEnvironmentAndListedByExtension) {
   EXPECT_EQ(ListResources(".fpk"), (std::vector<std::filesystem::path>{dir / "a.fpk", dir / "b.fpk"}));
 }
 
+TEST(TestEnvironment, EveryVariableTheBuildPassesArrives) {
+  EXPECT_NE(getenv("VELMOR_SOURCE_DIR"), nullptr);
+  EXPECT_NE(getenv("VELMOR_BINARY_DIR"), nullptr);
+  ASSERT_NE(getenv("VELMOR_TEST_EXTRA"), nullptr);
+  EXPECT_STREQ(getenv("VELMOR_TEST_EXTRA"), "a b");
+}
+
 TEST(PlatformInfo, NameAndVersionFromOsRelease) {
   EXPECT_EQ(PlatformName(), "Linux");
   const auto file = testing::MakeTempDir() / "os-release";
