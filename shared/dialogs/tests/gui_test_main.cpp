@@ -44,6 +44,10 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
 
 int main(int argc, char** argv) {
   MakeHermetic();
+#ifdef VELMOR_TEST_GTK_THEME
+  // A program built to test another appearance (for example "Adwaita:dark").
+  setenv("GTK_THEME", VELMOR_TEST_GTK_THEME, 1);
+#endif
   ::testing::InitGoogleTest(&argc, argv);
   // Listing the tests (at build time, with no display) needs no toolkit.
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();

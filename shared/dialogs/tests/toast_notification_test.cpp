@@ -18,9 +18,10 @@ class ToastTest : public ::testing::Test {
     parent_->Show();
   }
   void TearDown() override {
-    parent_->Destroy();
-    RunEventLoopFor(50);
+    // Deleting the parent deletes the toasts still over it.
+    delete parent_;
     EXPECT_EQ(ToastNotification::s_currentToast, nullptr);
+    RunEventLoopFor(20);
   }
   static wxStaticText* TextOf(wxWindow* toast) {
     for (wxWindow* child : toast->GetChildren())
@@ -73,7 +74,7 @@ TEST_F(ToastTest, ANewToastReplacesTheOldOne) {
   EXPECT_EQ(ToastNotification::s_currentToast, first);
   auto* second = new ToastNotification(parent_, "Done", ToastPosition::Top, 100000, MessageType::Info);
   EXPECT_EQ(ToastNotification::s_currentToast, second);
-  RunEventLoopFor(100);
+  for (int i = 0; i < 100 && firstRef; ++i) RunEventLoopFor(20);
   EXPECT_EQ(firstRef.get(), nullptr);  // closed and deleted
   EXPECT_EQ(ToastNotification::s_currentToast, second);
 }

@@ -66,6 +66,8 @@ inline bool StartsWith(const std::string& s, const std::string& prefix) { return
 class ActivityTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A fresh preferences folder, so that no test sees another's queue.
+    setenv("XDG_CONFIG_HOME", velmor::testing::MakeTempDir("config").c_str(), 1);
     setenv("VELMOR_DEBUG", "1", 1);
     SetTimeZone("UTC0");
     velmor::support::SetClockForTesting([] { return kFixedTime; });
