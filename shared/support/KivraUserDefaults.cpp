@@ -22,6 +22,14 @@ std::int32_t AsInt(const velmor::platform::PreferenceValue& v) {
   return static_cast<std::int32_t>(std::strtoll(s.c_str(), nullptr, 10));
 }
 
+// The string reading of a stored value: numbers as their decimal text, as the
+// preferences system gives them.
+std::string AsString(const velmor::platform::PreferenceValue& v) {
+  if (const auto* s = std::get_if<std::string>(&v)) return *s;
+  if (const auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
+  return std::get<bool>(v) ? "1" : "0";
+}
+
 }  // namespace
 
 KivraUserDefaults::KivraUserDefaults(const std::string& suiteName) : impl_(new Implementation(suiteName)) {}
@@ -31,14 +39,10 @@ KivraUserDefaults::~KivraUserDefaults() { delete impl_; }
 std::string KivraUserDefaults::GetUserDefaultString(const std::string& key, const std::string& defaultValue) const {
   if (!impl_->suite) return defaultValue;
   const auto value = impl_->suite->Get(key);
-  if (!value) return defaultValue;
-  // Numbers read as their decimal text, as the preferences system gives them.
-  if (const auto* s = std::get_if<std::string>(&*value)) return *s;
-  if (const auto* i = std::get_if<std::int64_t>(&*value)) return std::to_string(*i);
-  return std::get<bool>(*value) ? "1" : "0";
+  return value ? AsString(*value) : defaultValue;
 }
 
-void KivraUserDefaults::SetUserDefaultString(const std::string& key, const std::string& value) {
+void KivraUserDefaults::SetUserDefaultString(const std::string& key, const std::string& value, bool /*unusedFlag*/) {
   if (impl_->suite) impl_->suite->Set(key, value);
 }
 
@@ -50,4 +54,13 @@ std::int32_t KivraUserDefaults::GetUserDefaultInt(const std::string& key, std::i
 
 void KivraUserDefaults::SetUserDefaultInt(const std::string& key, std::int32_t value) {
   if (impl_->suite) impl_->suite->Set(key, static_cast<std::int64_t>(value));
+}
+
+bool KivraUserDefaults::UpdateUserDefaultString(const std::string& key, const std::string& defaultValue,
+                                                const std::function<std::string(const std::string&)>& change) {
+  if (!impl_->suite) return false;
+  return impl_->suite->Update([&](velmor::platform::PreferencesSuite::Transaction& t) {
+    const auto value = t.Get(key);
+    t.Set(key, change(value ? AsString(*value) : defaultValue));
+  });
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,9 +32,18 @@ class KivraUserDefaults {
   KivraUserDefaults& operator=(const KivraUserDefaults&) = delete;
 
   std::string GetUserDefaultString(const std::string& key, const std::string& defaultValue) const;
-  void SetUserDefaultString(const std::string& key, const std::string& value);
+  // Some callers pass a third flag; it has no effect.
+  void SetUserDefaultString(const std::string& key, const std::string& value, bool unusedFlag = false);
   std::int32_t GetUserDefaultInt(const std::string& key, std::int32_t defaultValue) const;
   void SetUserDefaultInt(const std::string& key, std::int32_t value);
+
+  // One read-modify-write of the string under `key` that no other writer, in
+  // this or another process, can interleave with: `change` receives the
+  // stored string (or `defaultValue`, read as GetUserDefaultString would) and
+  // returns the string to store. False when the suite is not open or the
+  // write did not reach the disk.
+  bool UpdateUserDefaultString(const std::string& key, const std::string& defaultValue,
+                               const std::function<std::string(const std::string&)>& change);
 
   class Implementation;
 

@@ -1,0 +1,36 @@
+#include "shared/dialogs/WxPathHelpers.h"
+
+#include <wx/filedlg.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include "platform/settings.h"
+
+wxString FileDialogWildcard(const std::vector<std::string>& extensions) {
+  wxString wildcard;
+  for (const std::string& extension : extensions) {
+    const wxString ext = wxString::FromUTF8(extension);
+    if (!wildcard.empty()) wildcard += "|";
+    wildcard += ext + " files (*." + ext + ")|*." + ext;
+  }
+  return wildcard;
+}
+
+wxString PromptForFileName(const std::vector<std::string>& extensions, FileMode mode) {
+  const bool open = mode == FileMode::Open;
+  const wxString title = open ? _("Open file") : _("Save file");
+  const long style = open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  wxFileDialog dialog(nullptr, title, wxEmptyString, wxEmptyString, FileDialogWildcard(extensions), style,
+                      wxDefaultPosition, wxDefaultSize);
+  if (dialog.ShowModal() == wxID_CANCEL) return wxString();
+  return dialog.GetPath();
+}
+
+wxBitmap LoadPngResource(int /*resourceNumber*/) { return wxNullBitmap; }
+
+wxString ExtractWordFromString(const wxString& text) { return text.BeforeFirst('#'); }
+
+void DebugLog(const wxString& text) {
+  if (!velmor::platform::DebugEnabled()) return;
+  wxLogGeneric(wxLOG_Debug, "%s", text);
+}

@@ -1,0 +1,9 @@
+#include "shared/support/PlatformFacts.h"
+
+#include "platform/platform_info.h"
+
+bool isMacOS() { return true; }
+
+bool isWindows() { return false; }
+
+wxString GetKivraPlatform() { return wxString::FromUTF8(velmor::platform::PlatformName()); }

@@ -1,0 +1,6 @@
+#include "shared/support/SupportHelpers.h"
+
+std::string padInputHex(const std::string& text, std::size_t length) {
+  if (text.size() >= length) return text;
+  return text + std::string(length - text.size(), '*');
+}
