@@ -8,12 +8,18 @@ function(velmor_warnings target)
   endif()
 endfunction()
 
-# velmor_add_gtest(<name> SOURCES ... [LIBS ...] [ENV VAR=value ...] [LABELS ...])
+# velmor_add_gtest(<name> [GUI] SOURCES ... [LIBS ...] [ENV VAR=value ...] [LABELS ...])
 # One GoogleTest program whose tests are registered one by one with ctest.
-# Its main() gives every test process a fresh HOME, XDG_* and TMPDIR.
+# Its main() gives every test process a fresh HOME, XDG_* and TMPDIR; with GUI
+# it also starts one wxWidgets application (the tests run under Xvfb).
 function(velmor_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  if(ARG_GUI)
+    # Linked as an object so that its main() is the program's.
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:velmor_gui_testmain>)
+    target_link_libraries(${name} PRIVATE velmor_wx)
+  endif()
   target_link_libraries(${name} PRIVATE velmor_testmain GTest::gtest GTest::gmock ${ARG_LIBS})
   velmor_warnings(${name})
   # The environment the tests need is written beside the program

@@ -13,6 +13,7 @@
 namespace velmor::testing {
 namespace fs = std::filesystem;
 
+namespace {
 void LoadBuildEnvironment() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -24,6 +25,32 @@ void LoadBuildEnvironment() {
     if (eq == std::string::npos || eq == 0) continue;
     setenv(line.substr(0, eq).c_str(), line.substr(eq + 1).c_str(), 1);
   }
+}
+}  // namespace
+
+void PrepareTestProcess() {
+  LoadBuildEnvironment();
+  const fs::path& root = TestRoot();
+  const std::pair<const char*, const char*> folders[] = {
+      {"HOME", "home"},
+      {"XDG_CONFIG_HOME", "home/.config"},
+      {"XDG_DATA_HOME", "home/.local/share"},
+      {"XDG_CACHE_HOME", "home/.cache"},
+      {"XDG_RUNTIME_DIR", "run"},
+      {"TMPDIR", "tmp"},
+  };
+  for (const auto& [var, sub] : folders) {
+    const fs::path p = root / sub;
+    fs::create_directories(p);
+    fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace);
+    setenv(var, p.c_str(), 1);
+  }
+}
+
+void FinishTestProcess() {
+  if (getenv("VELMOR_KEEP_TEST_DIR")) return;
+  std::error_code ec;
+  fs::remove_all(TestRoot(), ec);
 }
 
 const fs::path& TestRoot() {

@@ -6,10 +6,13 @@
 
 namespace velmor::testing {
 
-// Sets the variables the build wrote beside the test program
-// ("<program>.env": VELMOR_SOURCE_DIR, VELMOR_BINARY_DIR and the test's own).
-// Called by the tests' main() before anything else.
-void LoadBuildEnvironment();
+// Called by the tests' main() before anything else: sets the variables the
+// build wrote beside the test program ("<program>.env": VELMOR_SOURCE_DIR,
+// VELMOR_BINARY_DIR and the test's own), then points HOME, the XDG folders and
+// TMPDIR into a fresh folder (TestRoot()).
+void PrepareTestProcess();
+// Removes TestRoot() (kept when VELMOR_KEEP_TEST_DIR is set).
+void FinishTestProcess();
 
 // The fresh folder this test process runs in (also HOME, TMPDIR and the XDG
 // folders' parent).
