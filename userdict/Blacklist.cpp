@@ -1,0 +1,97 @@
+// Words that must never be offered. An entry ending in '*' stands for every
+// word that begins with the text before the '*'.
+#include <sqlite3.h>
+
+#include <string>
+
+#include "shared/dialogs/StringConvert.h"
+#include "userdict/QuorinUserDictionary.h"
+#include "userdict/SqliteStatement.h"
+#include "userdict/StoreMessages.h"
+
+using velmor::userdict::errorLine;
+using velmor::userdict::Statement;
+
+int QuorinUserDictionary::addToBlacklist(const std::wstring& entry) {
+  auto guard = lock();
+  if (entry.empty()) return kBlacklistStored;
+  Statement count(db_, "SELECT COUNT(*) FROM blacklist");
+  if (!count.ok()) {
+    errorLine("Failed to prepare count statement: " + count.message());
+    return kBlacklistFailed;
+  }
+  if (count.step() != SQLITE_ROW) {
+    errorLine("Failed to count blacklist entries: " + count.message());
+    return kBlacklistFailed;
+  }
+  if (count.columnInt(0) >= kMaxBlacklistEntries) return kBlacklistFull;
+  count.finalize();
+
+  Statement insert(db_, "INSERT OR IGNORE INTO blacklist (word) VALUES (?)");
+  if (!insert.ok()) {
+    errorLine("Failed to prepare insert statement: " + insert.message());
+    return kBlacklistFailed;
+  }
+  insert.bindWide(1, entry);
+  if (insert.step() != SQLITE_DONE) {
+    errorLine("Failed to add word to blacklist: " + insert.message());
+    return kBlacklistFailed;
+  }
+  return kBlacklistStored;
+}
+
+bool QuorinUserDictionary::isWordBlacklisted(const std::wstring& word) {
+  auto guard = lock();
+  const std::u16string word16 = wstringToU16string(word);
+  Statement exact(db_, "SELECT 1 FROM blacklist WHERE word = ? LIMIT 1");
+  if (!exact.ok()) {
+    errorLine("Failed to prepare exact match statement: " + exact.message());
+    return false;
+  }
+  exact.bindText16(1, word16);
+  if (exact.step() == SQLITE_ROW) return true;
+  exact.finalize();
+
+  Statement prefix(db_,
+                   "SELECT 1 FROM blacklist WHERE word LIKE '%*' AND ? LIKE substr(word, 1, length(word)-1) || '%' "
+                   "LIMIT 1");
+  if (!prefix.ok()) {
+    errorLine("Failed to prepare wildcard statement: " + prefix.message());
+    return false;
+  }
+  prefix.bindText16(1, word16);
+  return prefix.step() == SQLITE_ROW;
+}
+
+bool QuorinUserDictionary::removeFromBlacklist(const std::wstring& entry) {
+  auto guard = lock();
+  Statement remove(db_, "DELETE FROM blacklist WHERE word = ?");
+  if (!remove.ok()) {
+    errorLine("Failed to prepare statement: " + remove.message());
+    return false;
+  }
+  remove.bindWide(1, entry);
+  if (remove.step() != SQLITE_DONE) {
+    errorLine("Failed to remove word from blacklist: " + remove.message());
+    return false;
+  }
+  // The entry is text the user typed: shown only while debugging.
+  const std::string shown = "Word '" + velmor::userdict::messageText(entry) + "'";
+  velmor::userdict::debugOutputLine(sqlite3_changes(db_) > 0 ? shown + " successfully removed from the blacklist."
+                                                             : shown + " was not in the blacklist.");
+  return true;
+}
+
+std::vector<std::wstring> QuorinUserDictionary::getBlacklistedWords() {
+  auto guard = lock();
+  std::vector<std::wstring> entries;
+  Statement select(db_, "SELECT word FROM blacklist;");
+  if (!select.ok()) {
+    errorLine("Failed to prepare statement: " + select.message());
+    return entries;
+  }
+  while (select.step() == SQLITE_ROW) {
+    if (!select.columnIsNull(0)) entries.push_back(getSqliteTextAsWstring(select.get(), 0));
+  }
+  return entries;
+}

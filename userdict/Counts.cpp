@@ -1,0 +1,39 @@
+// Totals the word-list editor shows beside its lists.
+#include <sqlite3.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "userdict/QuorinUserDictionary.h"
+#include "userdict/SqliteStatement.h"
+
+using velmor::userdict::Statement;
+
+namespace {
+
+int countOf(Statement& statement, const char* prepareError, const char* stepError) {
+  if (!statement.ok()) throw std::runtime_error(prepareError + statement.message());
+  if (statement.step() != SQLITE_ROW) throw std::runtime_error(stepError + statement.message());
+  return statement.columnInt(0);
+}
+
+}  // namespace
+
+int QuorinUserDictionary::getWordCount(int maxKeep) {
+  auto guard = lock();
+  Statement count(db_, "SELECT COUNT(*) FROM words WHERE keep <= ?;");
+  if (count.ok()) count.bindInt(1, maxKeep);
+  return countOf(count, "Error preparing count words statement: ", "Error counting words: ");
+}
+
+int QuorinUserDictionary::getAnnotationCount() {
+  auto guard = lock();
+  Statement count(db_, "SELECT COUNT(*) FROM annotations;");
+  return countOf(count, "Failed to prepare get annotation count statement: ", "Failed to get annotation count: ");
+}
+
+int QuorinUserDictionary::getEmojiCount() {
+  auto guard = lock();
+  Statement count(db_, "SELECT COUNT(*) FROM words WHERE emoji = 1;");
+  return countOf(count, "Failed to prepare get emoji count statement: ", "Failed to get emoji count: ");
+}

@@ -1,0 +1,67 @@
+// Finding an entry by its exact bytes (emoji and other non-Tamil entries).
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <string>
+
+#include "userdict/QuorinUserDictionary.h"
+#include "userdict/SqliteStatement.h"
+#include "userdict/StoreMessages.h"
+
+using velmor::userdict::errorLine;
+using velmor::userdict::outputLine;
+using velmor::userdict::Statement;
+
+namespace {
+
+std::string upperHex(const std::string& bytes) {
+  std::string hex;
+  hex.reserve(bytes.size() * 2);
+  char digits[3];
+  for (unsigned char b : bytes) {
+    std::snprintf(digits, sizeof digits, "%02X", b);
+    hex += digits;
+  }
+  return hex;
+}
+
+}  // namespace
+
+// Runs without a transaction of its own: the select and the count are single
+// statements, and a caller's open transaction must stay open.
+int QuorinUserDictionary::getEmojiWordId(const std::wstring& word, bool countUse) {
+  auto guard = lock();
+  const std::string hex = upperHex(wstring_to_utf8(word));
+  Statement select(db_, "SELECT * FROM words WHERE hex(word) = ? LIMIT 1;");
+  if (!select.ok()) {
+    errorLine("Failed to prepare statement: " + select.message());
+    return 0;
+  }
+  if (select.bindUtf8(1, hex) != SQLITE_OK) {
+    errorLine("Failed to bind text: " + select.message());
+    return 0;
+  }
+  const int rc = select.step();
+  if (rc == SQLITE_DONE) {
+    outputLine("No matching row found.");
+    return 0;
+  }
+  if (rc != SQLITE_ROW) {
+    errorLine("Failed to look up word: " + select.message());
+    return 0;
+  }
+  const int id = select.columnInt(0);
+  select.finalize();
+  outputLine("Found word_id: " + std::to_string(id));
+  if (id > 0 && countUse) {
+    Statement count(db_, "UPDATE words SET frequency = MIN(frequency + 1, ?) WHERE id = ?;");
+    if (!count.ok()) {
+      errorLine("Failed to prepare update statement: " + count.message());
+    } else {
+      count.bindInt(1, kMaxUseCount);
+      count.bindInt(2, id);
+      if (count.step() != SQLITE_DONE) errorLine("Failed to update count: " + count.message());
+    }
+  }
+  return id;
+}

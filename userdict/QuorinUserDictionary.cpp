@@ -1,0 +1,101 @@
+// Opening, keying and lifetime of the store.
+#include "userdict/QuorinUserDictionary.h"
+
+#include <sqlite3.h>
+
+#include "shared/dialogs/StringConvert.h"
+#include "userdict/DatabaseKey.h"
+#include "userdict/Schema.h"
+#include "userdict/SqliteStatement.h"
+#include "userdict/StoreMessages.h"
+
+using velmor::userdict::errorLine;
+
+namespace {
+
+// A file made under another key, or one that is no database, fails at its
+// first read: the keying call itself always succeeds.
+// A lock held by the other program for longer than the busy timeout says
+// nothing about the key, so it does not count as a failure here.
+bool readableUnderKey(sqlite3* db, std::string* error) {
+  velmor::userdict::Statement check(db, "SELECT count(*) FROM sqlite_master;");
+  const int rc = check.ok() ? check.step() : sqlite3_errcode(db);
+  if (rc == SQLITE_ROW || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return true;
+  *error = velmor::userdict::dbMessage(db);
+  return false;
+}
+
+}  // namespace
+
+QuorinUserDictionary::~QuorinUserDictionary() {
+  auto guard = lock();
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+bool QuorinUserDictionary::initialize(const std::string& path) {
+  auto guard = lock();
+  if (path.empty()) {
+    errorLine("SQLite: Filename required ");
+    return false;
+  }
+  if (initialized_ && db_ != nullptr && sqlite3_db_filename(db_, "main") != nullptr) {
+    errorLine("SQLite: already initialized ");
+    return false;
+  }
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
+    errorLine("SQLite: Can't open database: " + velmor::userdict::dbMessage(db));
+    sqlite3_close(db);
+    return false;
+  }
+  const std::string key = velmor::userdict::databaseKey();
+  if (sqlite3_key(db, key.data(), static_cast<int>(key.size())) != SQLITE_OK) {
+    sqlite3_close(db);
+    return false;
+  }
+  // The other program of the suite writes the same file: wait briefly for its
+  // lock rather than fail at once and lose the write.
+  velmor::userdict::setBusyWait(db, kBusyTimeoutMilliseconds);
+  std::string error;
+  if (!readableUnderKey(db, &error)) {
+    errorLine("SQLite: Can't open database: " + error);
+    sqlite3_close(db);
+    return false;
+  }
+  db_ = db;
+  createTables();
+  initialized_ = true;
+  return true;
+}
+
+void QuorinUserDictionary::createTables() {
+  auto guard = lock();
+  std::string error;
+  if (velmor::userdict::execSql(db_, velmor::userdict::kSchemaScript, &error) != SQLITE_OK) {
+    errorLine("SQL error while creating tables: " + error);
+  }
+}
+
+bool QuorinUserDictionary::isDbInitialized() const {
+  auto guard = lock();
+  return initialized_ && db_ != nullptr;
+}
+
+std::string QuorinUserDictionary::getDBPath() {
+  auto guard = lock();
+  if (db_ == nullptr) return "getDBPath :  db is NULL";
+  const char* name = sqlite3_db_filename(db_, "main");
+  return name ? name : "";
+}
+
+int QuorinUserDictionary::callback(void* list, int columnCount, char** values, char** /*columnNames*/) {
+  if (list != nullptr && columnCount > 0 && values != nullptr && values[0] != nullptr) {
+    try {
+      static_cast<std::vector<std::u16string>*>(list)->push_back(utf8ToUtf16(values[0]));
+    } catch (const std::exception&) {
+      // Called from inside the library: a value that is not UTF-8 is left out.
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,9 @@
+// The user dictionary's schema script: seven tables, eleven indexes and the
+// schema version, every statement idempotent so that it runs on every open.
+#pragma once
+
+namespace velmor::userdict {
+
+extern const char kSchemaScript[];
+
+}  // namespace velmor::userdict

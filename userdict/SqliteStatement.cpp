@@ -1,0 +1,89 @@
+#include "userdict/SqliteStatement.h"
+
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
+#include "shared/dialogs/StringConvert.h"
+
+namespace velmor::userdict {
+namespace {
+
+// Called by the library on the thread that runs the blocked statement, with
+// count 0 at the first retry of each wait. No exception leaves it.
+int busyWait(void* timeout, int count) noexcept {
+  using Clock = std::chrono::steady_clock;
+  thread_local Clock::time_point start;
+  const Clock::time_point now = Clock::now();
+  if (count == 0) start = now;
+  if (now - start >= std::chrono::milliseconds(reinterpret_cast<std::intptr_t>(timeout))) return 0;
+  std::this_thread::sleep_for(std::chrono::microseconds(100));
+  return 1;
+}
+
+}  // namespace
+
+void setBusyWait(sqlite3* db, int milliseconds) {
+  sqlite3_busy_handler(db, &busyWait, reinterpret_cast<void*>(static_cast<std::intptr_t>(milliseconds)));
+}
+
+std::string dbMessage(sqlite3* db) {
+  if (db == nullptr) return "no database connection";
+  const char* message = sqlite3_errmsg(db);
+  return message ? message : "";
+}
+
+int execSql(sqlite3* db, const char* sql, std::string* error) {
+  if (db == nullptr) {
+    if (error) *error = dbMessage(db);
+    return SQLITE_MISUSE;
+  }
+  char* message = nullptr;
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+  if (rc != SQLITE_OK && error) *error = message ? message : dbMessage(db);
+  sqlite3_free(message);
+  return rc;
+}
+
+Statement::Statement(sqlite3* db, const char* sql) : db_(db) {
+  if (db_ == nullptr) return;
+  if (sqlite3_prepare_v2(db_, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+  }
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+int Statement::bindText16(int index, const std::u16string& text) {
+  return sqlite3_bind_text16(stmt_, index, text.data(), static_cast<int>(text.size() * sizeof(char16_t)),
+                             SQLITE_TRANSIENT);
+}
+
+int Statement::bindWide(int index, const std::wstring& text) { return bindText16(index, wstringToU16string(text)); }
+
+int Statement::bindUtf8(int index, const std::string& text) {
+  return sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+int Statement::bindInt(int index, int value) { return sqlite3_bind_int(stmt_, index, value); }
+
+int Statement::bindInt64(int index, std::int64_t value) { return sqlite3_bind_int64(stmt_, index, value); }
+
+int Statement::bindNull(int index) { return sqlite3_bind_null(stmt_, index); }
+
+int Statement::step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_MISUSE; }
+
+int Statement::columnInt(int column) const { return sqlite3_column_int(stmt_, column); }
+
+std::int64_t Statement::columnInt64(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+bool Statement::columnIsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
+int Statement::finalize() {
+  const int rc = sqlite3_finalize(stmt_);
+  stmt_ = nullptr;
+  return rc;
+}
+
+}  // namespace velmor::userdict

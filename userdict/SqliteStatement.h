@@ -1,0 +1,65 @@
+// Small helpers over the SQLite interface for the store's own files: a
+// prepared statement that finalises itself, typed binds, one-shot execution
+// and the connection's message. Not part of the store's public interface.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+
+namespace velmor::userdict {
+
+// The connection's last error message; "no database connection" without one.
+std::string dbMessage(sqlite3* db);
+
+// Runs SQL text with the library's one-shot execute call. On failure stores
+// the library's message in *error (when given) and returns the result code.
+int execSql(sqlite3* db, const char* sql, std::string* error = nullptr);
+
+// Makes a statement that meets another connection's lock retry every
+// millisecond for up to `milliseconds` before it fails with "database is
+// locked". (The library's own busy timeout sleeps in whole seconds in this
+// build, so a timeout below a second would not wait at all; short, even
+// retries also give a waiting writer a fair chance between the other
+// program's back-to-back writes.)
+void setBusyWait(sqlite3* db, int milliseconds);
+
+// One prepared statement, finalised when the object goes.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql);
+  Statement(sqlite3* db, const std::string& sql) : Statement(db, sql.c_str()) {}
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  // False when the statement could not be prepared (or there is no connection).
+  bool ok() const { return stmt_ != nullptr; }
+  sqlite3_stmt* get() const { return stmt_; }
+
+  // Binds (1-based parameter index); each returns the library's result code.
+  // Wide text is converted strictly to UTF-16 (the conversion may throw).
+  int bindText16(int index, const std::u16string& text);
+  int bindWide(int index, const std::wstring& text);
+  int bindUtf8(int index, const std::string& text);
+  int bindInt(int index, int value);
+  int bindInt64(int index, std::int64_t value);
+  int bindNull(int index);
+
+  int step();
+  int columnInt(int column) const;
+  std::int64_t columnInt64(int column) const;
+  bool columnIsNull(int column) const;
+
+  // Finalises now and returns the library's result code of the finalisation.
+  int finalize();
+
+  std::string message() const { return dbMessage(db_); }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+}  // namespace velmor::userdict

@@ -1,0 +1,30 @@
+#include "userdict/SqliteText.h"
+
+#include <sqlite3.h>
+
+#include "shared/dialogs/StringConvert.h"
+#include "userdict/StoreMessages.h"
+
+std::wstring getSqliteTextAsWstring(sqlite3_stmt* statement, int column) {
+  const void* text = sqlite3_column_text16(statement, column);
+  if (text == nullptr) return {};
+  const int bytes = sqlite3_column_bytes16(statement, column);
+  const std::u16string units(static_cast<const char16_t*>(text), static_cast<size_t>(bytes) / sizeof(char16_t));
+  return u16stringToWstring(units);
+}
+
+std::optional<std::u16string> convertOptionalWstringToU16string(const std::optional<std::wstring>& text) {
+  if (!text) return std::nullopt;
+  return wstringToU16string(*text);
+}
+
+void debugPrintSqliteStatement(sqlite3_stmt* statement) {
+  if (!velmor::userdict::debugOutputEnabled()) return;
+  char* expanded = sqlite3_expanded_sql(statement);
+  if (expanded) {
+    velmor::userdict::outputLine(std::string("Expanded SQL: ") + expanded);
+    sqlite3_free(expanded);
+  } else {
+    velmor::userdict::outputLine("Failed to expand SQL statement.");
+  }
+}

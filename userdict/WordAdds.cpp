@@ -1,0 +1,185 @@
+// Adding words, phrases, emoji entries, word pairs and word triples.
+#include <sqlite3.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "shared/dialogs/StringConvert.h"
+#include "userdict/QuorinUserDictionary.h"
+#include "userdict/SqliteStatement.h"
+#include "userdict/StoreMessages.h"
+
+using velmor::userdict::Statement;
+
+namespace {
+
+const char kUpsertWord[] =
+    "INSERT INTO words (word, shortcut, consonants, frequency, last_used, keep, emoji) VALUES (?, ?, ?, 1, "
+    "strftime('%s', 'now'), ?, ?) ON CONFLICT(word) DO UPDATE SET shortcut = CASE     WHEN excluded.shortcut IS "
+    "NOT NULL THEN excluded.shortcut     ELSE words.shortcut END, consonants = excluded.consonants, frequency = "
+    "MIN(COALESCE(words.frequency, 0) + 1, ?), last_used = strftime('%s', 'now'), keep = CASE     WHEN "
+    "excluded.keep > words.keep THEN excluded.keep     ELSE words.keep END, emoji = excluded.emoji RETURNING id;";
+
+const char kUpsertBigram[] =
+    "INSERT INTO bigrams (word1_id, word2_id, frequency, last_used) VALUES (?, ?, 1, strftime('%s', 'now')) ON "
+    "CONFLICT(word1_id, word2_id) DO UPDATE SET frequency = MIN(bigrams.frequency + 1, ?), last_used = "
+    "strftime('%s', 'now') RETURNING id;";
+
+const char kUpsertTrigram[] =
+    "INSERT INTO trigrams (word1_id, word2_id, word3_id, frequency, last_used) VALUES (?, ?, ?, 1, strftime('%s', "
+    "'now')) ON CONFLICT(word1_id, word2_id, word3_id) DO UPDATE SET frequency = MIN(trigrams.frequency + 1, ?), "
+    "last_used = strftime('%s', 'now') RETURNING id;";
+
+std::optional<std::wstring> presentAndNonEmpty(const std::optional<std::wstring>& text) {
+  if (text && !text->empty()) return text;
+  return std::nullopt;
+}
+
+// Steps an upsert with RETURNING: its row gives the id, and the statement must
+// then run to its end, where the automatic transaction commits. A commit that
+// fails (the other program's lock outlasting the busy timeout) is reported
+// like any failed step, never answered as a stored row.
+int stepReturningId(Statement& statement, const std::string& errorPrefix) {
+  if (statement.step() != SQLITE_ROW) throw std::runtime_error(errorPrefix + statement.message());
+  const int id = statement.columnInt(0);
+  if (statement.step() != SQLITE_DONE) throw std::runtime_error(errorPrefix + statement.message());
+  return id;
+}
+
+}  // namespace
+
+int QuorinUserDictionary::addSingleWord(const std::wstring& word, const std::optional<std::wstring>& shortcutArg,
+                                        int keep, int wordLimit, const std::optional<std::wstring>& annotationArg,
+                                        int emoji) {
+  auto guard = lock();
+  if (word.size() > kMaxWordLength) return kAddWordTooLong;
+  const auto shortcut = presentAndNonEmpty(shortcutArg);
+  const auto annotation = presentAndNonEmpty(annotationArg);
+  // An empty entry would be a row that no query offers and no list can show.
+  if (word.empty()) return kAddBadWord;
+
+  if (shortcut) {
+    if (!isValidTamilWord(*shortcut) || containsDisallowedChar(*shortcut)) return kAddBadShortcut;
+  } else {
+    if (!isValidTamilWord(word)) {
+      // Not a Tamil word: accepted only as a use of an entry already stored
+      // (an emoji or phrase added earlier with its shortcut).
+      const int id = getEmojiWordId(word, true);
+      velmor::userdict::outputLine(std::to_string(id));
+      return id != 0 ? id : kAddBadWord;
+    }
+    if (containsDisallowedChar(word)) return kAddBadWord;
+  }
+  if (static_cast<unsigned>(keep) > static_cast<unsigned>(kKeepProtected)) return kAddBadKeep;
+
+  const std::u16string word16 = wstringToU16string(word);
+  const std::u16string shortcut16 = shortcut ? wstringToU16string(*shortcut) : std::u16string();
+  const std::u16string consonants = getConsonantPattern(emoji == 1 && shortcut ? shortcut16 : word16);
+
+  if (wordLimit > 0) {
+    // The limit is on the words the user added (keep 1, not emoji); learned
+    // and protected rows do not count, and a word already stored is never
+    // refused.
+    Statement stored(db_, "SELECT 1 FROM words WHERE word = ?;");
+    stored.bindText16(1, word16);
+    if (stored.step() != SQLITE_ROW) {
+      Statement count(db_, "SELECT COUNT(*) FROM words WHERE keep = 1 AND emoji = 0;");
+      if (count.step() == SQLITE_ROW && count.columnInt(0) >= wordLimit) return kAddLimitReached;
+    }
+  }
+
+  if (shortcut) {
+    Statement taken(db_, "SELECT 1 FROM words WHERE shortcut = ?;");
+    taken.bindText16(1, shortcut16);
+    if (taken.step() == SQLITE_ROW) return kAddShortcutTaken;
+  }
+
+  Statement upsert(db_, kUpsertWord);
+  if (!upsert.ok()) return kAddNotStored;
+  upsert.bindText16(1, word16);
+  if (shortcut) {
+    upsert.bindText16(2, shortcut16);
+  } else {
+    upsert.bindNull(2);
+  }
+  upsert.bindText16(3, consonants);
+  upsert.bindInt(4, keep);
+  upsert.bindInt(5, emoji);
+  upsert.bindInt(6, kMaxUseCount);
+  const int id = stepReturningId(upsert, "SQL error while addSingleWord: ");
+  upsert.finalize();
+
+  if (shortcut) ensureUniqueShortcut(word, *shortcut);
+  if (annotation) addAnnotation(word, *annotation);
+  return id;
+}
+
+int QuorinUserDictionary::addWord(const std::wstring& text, const std::optional<std::wstring>& shortcut, int keep,
+                                  int wordLimit, const std::optional<std::wstring>& annotation, int emoji) {
+  auto guard = lock();
+  const std::vector<std::wstring> words = splitSentence(text);
+  if (words.size() == 1) return addSingleWord(words[0], shortcut, keep, wordLimit, annotation, emoji);
+
+  // A text of several Tamil words: every word, and every pair and triple of
+  // neighbours.
+  int lastId = 0;
+  if (!words.empty() && isAllTamil(text, true)) {
+    for (size_t k = 0; k < words.size(); ++k) {
+      const int id = addSingleWord(words[k], std::nullopt, keep, wordLimit, std::nullopt, emoji);
+      if (id <= 0) return id;
+      lastId = id;
+      if (k + 1 < words.size()) {
+        const int pair = addBigram(words[k], words[k + 1], keep, wordLimit);
+        if (pair <= 0) return pair;
+      }
+      if (k + 2 < words.size()) {
+        const int triple = addTrigram(words[k], words[k + 1], words[k + 2], keep, wordLimit);
+        if (triple <= 0) return triple;
+      }
+    }
+  }
+  // With a shortcut the whole phrase is also one entry of its own.
+  if (shortcut && !shortcut->empty()) return addSingleWord(text, shortcut, keep, wordLimit, annotation, emoji);
+  return lastId > 0 ? lastId : kAddNotStored;
+}
+
+int QuorinUserDictionary::addBigram(const std::wstring& first, const std::wstring& second, int keep, int wordLimit) {
+  auto guard = lock();
+  const int id1 = addWord(first, std::nullopt, keep, wordLimit, std::nullopt, 0);
+  if (id1 <= 0) return id1;
+  const int id2 = addWord(second, std::nullopt, keep, wordLimit, std::nullopt, 0);
+  if (id2 <= 0) return id2;
+  Statement upsert(db_, kUpsertBigram);
+  if (!upsert.ok()) return kAddNotStored;
+  upsert.bindInt(1, id1);
+  upsert.bindInt(2, id2);
+  upsert.bindInt(3, kMaxUseCount);
+  return stepReturningId(upsert, "SQL error in adding bigram: ");
+}
+
+int QuorinUserDictionary::addTrigram(const std::wstring& first, const std::wstring& second, const std::wstring& third,
+                                     int keep, int wordLimit) {
+  auto guard = lock();
+  const int id1 = addWord(first, std::nullopt, keep, wordLimit, std::nullopt, 0);
+  if (id1 <= 0) return id1;
+  const int id2 = addWord(second, std::nullopt, keep, wordLimit, std::nullopt, 0);
+  if (id2 <= 0) return id2;
+  const int id3 = addWord(third, std::nullopt, keep, wordLimit, std::nullopt, 0);
+  if (id3 <= 0) return id3;
+  Statement upsert(db_, kUpsertTrigram);
+  if (!upsert.ok()) return kAddNotStored;
+  upsert.bindInt(1, id1);
+  upsert.bindInt(2, id2);
+  upsert.bindInt(3, id3);
+  upsert.bindInt(4, kMaxUseCount);
+  return stepReturningId(upsert, "SQL error in adding trigram: ");
+}
+
+void QuorinUserDictionary::ensureUniqueShortcut(const std::wstring& word, const std::wstring& shortcut) {
+  auto guard = lock();
+  Statement clear(db_, "UPDATE words SET shortcut = NULL WHERE shortcut = ? AND word != ?;");
+  if (!clear.ok()) return;
+  clear.bindWide(1, shortcut);
+  clear.bindWide(2, word);
+  clear.step();
+}

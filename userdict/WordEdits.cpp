@@ -1,0 +1,121 @@
+// Deleting a word and changing its shortcut and annotation.
+#include <sqlite3.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "userdict/QuorinUserDictionary.h"
+#include "userdict/SqliteStatement.h"
+
+using velmor::userdict::execSql;
+using velmor::userdict::Statement;
+
+namespace {
+
+// Rows of the word (unless protected) in the tables that refer to words by
+// id, deleted before the word itself. The annotation and other-script rows go
+// too: the word's id may be given again to a later word, which must not
+// inherit them.
+struct DependentDelete {
+  const char* sql;
+  int binds;
+  const char* prepareError;
+  const char* stepError;
+};
+
+constexpr DependentDelete kDependentDeletes[] = {
+    {"DELETE FROM bigrams WHERE word1_id IN (SELECT id FROM words WHERE word = ? AND keep != 2) OR word2_id IN "
+     "(SELECT id FROM words WHERE word = ? AND keep != 2);",
+     2, "Failed to prepare delete bigrams statement", "Failed to delete bigrams"},
+    {"DELETE FROM trigrams WHERE word1_id IN (SELECT id FROM words WHERE word = ? AND keep != 2) OR word2_id IN "
+     "(SELECT id FROM words WHERE word = ? AND keep != 2) OR word3_id IN (SELECT id FROM words WHERE word = ? AND "
+     "keep != 2);",
+     3, "Failed to prepare delete trigrams statement", "Failed to delete trigrams"},
+    {"DELETE FROM annotations WHERE word_id IN (SELECT id FROM words WHERE word = ? AND keep != 2);", 1,
+     "Failed to prepare delete annotation statement", "Failed to delete annotation"},
+    {"DELETE FROM word_representations WHERE word_id IN (SELECT id FROM words WHERE word = ? AND keep != 2);", 1,
+     "Failed to prepare delete representations statement", "Failed to delete representations"},
+    {"DELETE FROM words WHERE word = ? AND keep != 2;", 1, "Failed to prepare delete word statement",
+     "Failed to delete word"},
+};
+
+// Runs `body` inside a transaction that takes the write lock at once (waiting
+// through the busy timeout rather than failing half-way on the other
+// program's lock). Anything `body` raises rolls the transaction back first.
+template <typename Body>
+auto inWriteTransaction(sqlite3* db, Body body) {
+  if (execSql(db, "BEGIN IMMEDIATE TRANSACTION;") != SQLITE_OK) throw std::runtime_error("Failed to begin transaction");
+  try {
+    return body();
+  } catch (...) {
+    execSql(db, "ROLLBACK;");
+    throw;
+  }
+}
+
+void commit(sqlite3* db) {
+  if (execSql(db, "COMMIT;") != SQLITE_OK) throw std::runtime_error("Failed to commit transaction");
+}
+
+}  // namespace
+
+void QuorinUserDictionary::deleteWord(const std::wstring& word) {
+  auto guard = lock();
+  if (word.empty()) return;
+  inWriteTransaction(db_, [&] {
+    Statement keep(db_, "SELECT keep FROM words WHERE word = ?;");
+    if (!keep.ok()) throw std::runtime_error("Failed to prepare check keep statement");
+    keep.bindWide(1, word);
+    const bool isProtected = keep.step() == SQLITE_ROW && keep.columnInt(0) == kKeepProtected;
+    keep.finalize();
+    if (isProtected) {
+      execSql(db_, "ROLLBACK;");
+      return;
+    }
+    for (const DependentDelete& step : kDependentDeletes) {
+      Statement remove(db_, step.sql);
+      if (!remove.ok()) throw std::runtime_error(step.prepareError);
+      for (int i = 1; i <= step.binds; ++i) remove.bindWide(i, word);
+      if (remove.step() != SQLITE_DONE) throw std::runtime_error(step.stepError);
+    }
+    commit(db_);
+  });
+}
+
+int QuorinUserDictionary::changeWordDetails(const std::wstring& word, const std::optional<std::wstring>& shortcutArg,
+                                            const std::optional<std::wstring>& annotation) {
+  auto guard = lock();
+  // An empty shortcut means none: stored as NULL, so that any number of words
+  // can be without one.
+  const std::optional<std::wstring> shortcut =
+      shortcutArg && !shortcutArg->empty() ? shortcutArg : std::optional<std::wstring>();
+  return inWriteTransaction(db_, [&] {
+    if (shortcut) {
+      Statement taken(db_, "SELECT COUNT(*) FROM words WHERE shortcut = ? AND word != ?;");
+      if (!taken.ok()) throw std::runtime_error("Failed to prepare check shortcut statement");
+      taken.bindWide(1, *shortcut);
+      taken.bindWide(2, word);
+      if (taken.step() != SQLITE_ROW) throw std::runtime_error("Failed to check shortcut existence");
+      const bool isTaken = taken.columnInt(0) > 0;
+      taken.finalize();
+      if (isTaken) {
+        execSql(db_, "ROLLBACK;");
+        return kChangeShortcutTaken;
+      }
+    }
+    Statement update(db_, "UPDATE words SET shortcut = ? WHERE word = ?;");
+    if (!update.ok()) throw std::runtime_error("Failed to prepare update word statement");
+    if (shortcut) {
+      update.bindWide(1, *shortcut);
+    } else {
+      update.bindNull(1);
+    }
+    update.bindWide(2, word);
+    if (update.step() != SQLITE_DONE) throw std::runtime_error("Failed to update word details");
+    const bool changed = sqlite3_changes(db_) > 0;
+    update.finalize();
+    if (annotation) addAnnotation(word, *annotation);
+    commit(db_);
+    return changed || annotation ? kChangeDone : kChangeNoSuchWord;
+  });
+}

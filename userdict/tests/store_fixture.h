@@ -1,0 +1,59 @@
+// Shared set-up of the store's tests: a store opened on a fresh file, and a
+// second connection to the same file for arranging and checking rows.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "userdict/QuorinUserDictionary.h"
+
+class QuorinUserDictionaryTestAccess {
+ public:
+  static sqlite3* connection(QuorinUserDictionary& store) { return store.db_; }
+};
+
+namespace velmor::userdict::testing {
+
+// A connection of its own to a store file, keyed like the store.
+class RawDb {
+ public:
+  explicit RawDb(const std::string& path);
+  ~RawDb();
+  RawDb(const RawDb&) = delete;
+  RawDb& operator=(const RawDb&) = delete;
+
+  // Runs SQL; a failure fails the test.
+  void exec(const std::string& sql);
+  // The first column of the first row: an integer (-1 without a row), or text
+  // as UTF-8 ("<null>" for NULL, "<none>" without a row).
+  std::int64_t integer(const std::string& sql);
+  std::string text(const std::string& sql);
+  // The first column of every row, as UTF-8 text.
+  std::vector<std::string> column(const std::string& sql);
+  sqlite3* get() { return db_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  RawDb& raw();
+
+  std::string path_;
+  QuorinUserDictionary store_;
+
+ private:
+  std::unique_ptr<RawDb> raw_;
+};
+
+// UTF-8 form of wide text, for comparing with RawDb's texts.
+std::string U8(const std::wstring& text);
+
+}  // namespace velmor::userdict::testing

@@ -1,0 +1,48 @@
+// Test helper: learns words into a user dictionary file the way the input
+// method does, as a separate process.
+//   userdict_learner <path> <first letter> <count>
+// Learns <count> distinct words beginning with <first letter> (a Tamil vowel
+// in UTF-8), each followed by the shared word "பொது" as a pair, with a short
+// pause after each word as between a typist's words (each word still takes
+// several write transactions, so the two learners meet each other's locks
+// all the time). Exit status 0 when every add was stored.
+#include <chrono>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "shared/dialogs/StringConvert.h"
+#include "userdict/QuorinUserDictionary.h"
+
+namespace {
+
+// A distinct valid Tamil word for each number: the first letter, then one
+// consonant per decimal digit.
+std::wstring wordFor(const std::wstring& first, int number) {
+  static const wchar_t kConsonants[] = L"கஙசஞடணதநபம";
+  std::wstring word = first;
+  for (char digit : std::to_string(number)) word.push_back(kConsonants[digit - '0']);
+  return word;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) return 2;
+  try {
+    QuorinUserDictionary store;
+    if (!store.initialize(argv[1])) return 3;
+    const std::wstring first = utf8ToWstring(argv[2]);
+    const int count = std::stoi(argv[3]);
+    for (int i = 0; i < count; ++i) {
+      if (store.addWord(wordFor(first, i), std::nullopt, 0, 0, std::nullopt, 0) <= 0) return 4;
+      if (store.addBigram(wordFor(first, i), L"பொது", 0, 0) <= 0) return 5;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "userdict_learner: " << e.what() << std::endl;
+    return 1;
+  }
+  return 0;
+}
