@@ -24,6 +24,7 @@
 #include "userdict/SqliteText.h"
 #include "userdict/TamilText.h"
 #include "userdict/WordDetails.h"
+#include "userdict/WordPredictionTypes.h"
 
 struct sqlite3;
 
@@ -126,6 +127,61 @@ class QuorinUserDictionary {
   int getWordCount(int maxKeep);
   int getAnnotationCount();
   int getEmojiCount();
+
+  // ---- Prediction queries, limits and pruning, word extraction ----
+  // (PredictionQueries.cpp, VariationQuery.cpp, PairTripleQueries.cpp,
+  // AnnotationQueries.cpp, Pruning.cpp, WordExtraction.cpp, DocxText.cpp)
+  //
+  // The queries answer a statement that fails with an empty result (the rows
+  // read so far when a step fails); text that is not valid UTF-16 raises the
+  // conversion's runtime error.
+
+  // Completions of any of the variations, by word or by shortcut, among the
+  // offered words (frequency above 3, or keep level 1); at most 5, most
+  // frequent and most recent first.
+  std::vector<UserWordData> getPredictionsForVariations(const PrefixVariations& variations);
+  // Offered words without shortcut whose consonant pattern begins with the
+  // pattern and is at most 3 units longer; at most 5.
+  std::vector<UserWordData> getPredictionsByConsonantPattern(const std::u16string& pattern);
+  // Words stored after `previous` (after `first` `second`), with the pair's
+  // (triple's) frequency and last use; at most 5.
+  std::vector<UserWordData> getBigramPredictionsEx(const std::wstring& previous);
+  std::vector<UserWordData> getTrigramPredictionsEx(const std::wstring& first, const std::wstring& second);
+  // One entry per word, in order (a repeated word's annotation stands at its
+  // last position).
+  std::vector<Annotation> getAnnotationsForWords(const std::vector<std::u16string>& words);
+  // At most `limit` blacklist entries; a line on standard error on failure.
+  BlacklistSet getBlacklistedWordsAsOrderedSet(int limit);
+  // Completions of the prefix among offered words without shortcut, closest
+  // head first; at most 5.
+  std::vector<std::wstring> getPredictions(const std::wstring& prefix);
+  std::vector<std::wstring> getBigramPredictions(const std::wstring& previous);
+  std::vector<std::wstring> getTrigramPredictions(const std::wstring& first, const std::wstring& second);
+  std::optional<std::wstring> getWordForShortcut(const std::wstring& shortcut);
+  Annotation getAnnotationForWord(const std::wstring& word);
+
+  // True when any table holds more rows than its limit.
+  bool needsPruning(int maxWords, int maxBigrams, int maxTrigrams);
+  // Prunes to the limits when they are exceeded and the last pruning is more
+  // than a day old (or dated in the future). Raises pruneDatabase's error.
+  void maintainDatabase(int maxWords, int maxBigrams, int maxTrigrams);
+  // Deletes the least valuable learned (keep 0) words, with their pairs,
+  // triples, annotation and other-script rows, then learned pairs and triples,
+  // down to the limits, and records the time; all in one transaction. Returns
+  // the result code of the time's write (0 on success); raises a runtime
+  // error when a delete or the commit fails (nothing is then deleted).
+  int pruneDatabase(int maxWords, int maxBigrams, int maxTrigrams);
+  // Deletes learned words of frequency 3 or less unused for `hours`, with
+  // their dependent rows. True when a word was deleted; raises on failure.
+  bool dropUnusedWords(int hours);
+
+  // Adds the Tamil words of the text with their pairs and triples (keep 0);
+  // answers the number of distinct words found.
+  int extractWordsAndNGramsFromText(const std::wstring& text);
+  // The same for a Word document or a UTF-8 text file; 0, with a message, when
+  // the file cannot be read.
+  int extractTextFromDocxFile(const std::string& path);
+  int extractTextFromTxtFile(const std::string& path);
 
  private:
   friend class QuorinUserDictionaryTestAccess;  // tests reach the connection

@@ -1,0 +1,138 @@
+// Holding the store within its size limits: pruning the least valuable
+// learned rows at most once a day, and dropping rarely used words.
+//
+// A row's value for pruning is its frequency × 0.7 less its age in days × 0.3
+// (age counted from its last use, never below 0); the rows of lowest value go
+// first, so rarely used and long-unused rows are pruned and recent or
+// frequent ones stay. Only learned rows (keep 0) are ever pruned.
+//
+// A deleted word takes its pairs, triples, annotation and other-script rows
+// with it: the word's id may be given again to a later word, which must not
+// inherit them, and dead pairs would keep the counts above the limits. The
+// same cleanup removes such rows left behind earlier.
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <ctime>
+#include <stdexcept>
+#include <string>
+
+#include "userdict/QuorinUserDictionary.h"
+#include "userdict/SqliteStatement.h"
+#include "userdict/WriteTransaction.h"
+
+using velmor::userdict::Statement;
+using velmor::userdict::WriteTransaction;
+
+namespace {
+
+constexpr std::int64_t kPruneInterval = 86400;  // seconds between two prunings
+
+const char kPruneWords[] =
+    "DELETE FROM words WHERE id IN (SELECT id FROM words WHERE keep = 0 ORDER BY (frequency * 0.7) - (MAX(0, "
+    "strftime('%s', 'now') - last_used) / 86400.0 * 0.3) ASC, id ASC LIMIT (SELECT MAX(0, (SELECT COUNT(*) FROM "
+    "words WHERE keep = 0) - ?)));";
+
+const char kPruneBigrams[] =
+    "DELETE FROM bigrams WHERE id IN (SELECT b.id FROM bigrams b JOIN words w1 ON b.word1_id = w1.id JOIN words w2 "
+    "ON b.word2_id = w2.id WHERE w1.keep = 0 AND w2.keep = 0 ORDER BY (b.frequency * 0.7) - (MAX(0, strftime('%s', "
+    "'now') - b.last_used) / 86400.0 * 0.3) ASC, b.id ASC LIMIT (SELECT MAX(0, COUNT(*) - ?) FROM bigrams b JOIN "
+    "words w1 ON b.word1_id = w1.id JOIN words w2 ON b.word2_id = w2.id WHERE w1.keep = 0 AND w2.keep = 0));";
+
+const char kPruneTrigrams[] =
+    "DELETE FROM trigrams WHERE id IN (SELECT t.id FROM trigrams t JOIN words w1 ON t.word1_id = w1.id JOIN words "
+    "w2 ON t.word2_id = w2.id JOIN words w3 ON t.word3_id = w3.id WHERE w1.keep = 0 AND w2.keep = 0 AND w3.keep = 0 "
+    "ORDER BY (t.frequency * 0.7) - (MAX(0, strftime('%s', 'now') - t.last_used) / 86400.0 * 0.3) ASC, t.id ASC "
+    "LIMIT (SELECT MAX(0, COUNT(*) - ?) FROM trigrams t JOIN words w1 ON t.word1_id = w1.id JOIN words w2 ON "
+    "t.word2_id = w2.id JOIN words w3 ON t.word3_id = w3.id WHERE w1.keep = 0 AND w2.keep = 0 AND w3.keep = 0));";
+
+// Rows that refer to a word that is no longer stored.
+const char* const kDeleteOrphans[] = {
+    "DELETE FROM bigrams WHERE word1_id NOT IN (SELECT id FROM words) OR word2_id NOT IN (SELECT id FROM words);",
+    "DELETE FROM trigrams WHERE word1_id NOT IN (SELECT id FROM words) OR word2_id NOT IN (SELECT id FROM words) OR "
+    "word3_id NOT IN (SELECT id FROM words);",
+    "DELETE FROM annotations WHERE word_id NOT IN (SELECT id FROM words);",
+    "DELETE FROM word_representations WHERE word_id NOT IN (SELECT id FROM words);",
+};
+
+std::int64_t countRows(sqlite3* db, const char* sql) {
+  Statement count(db, sql);
+  return count.step() == SQLITE_ROW ? count.columnInt64(0) : 0;
+}
+
+// Runs one delete with its limit; a statement that does not prepare is
+// skipped. Raises `errorPrefix` and the library's message when it fails.
+void runPruneDelete(sqlite3* db, const char* sql, int limit, const char* errorPrefix) {
+  Statement remove(db, sql);
+  if (!remove.ok()) return;
+  remove.bindInt(1, limit);
+  if (remove.step() != SQLITE_DONE) throw std::runtime_error(errorPrefix + remove.message());
+}
+
+void deleteOrphans(sqlite3* db, const char* errorPrefix) {
+  for (const char* sql : kDeleteOrphans) {
+    Statement remove(db, sql);
+    if (!remove.ok() || remove.step() != SQLITE_DONE) throw std::runtime_error(errorPrefix + remove.message());
+  }
+}
+
+}  // namespace
+
+bool QuorinUserDictionary::needsPruning(int maxWords, int maxBigrams, int maxTrigrams) {
+  auto guard = lock();
+  return countRows(db_, "SELECT COUNT(*) FROM words;") > maxWords ||
+         countRows(db_, "SELECT COUNT(*) FROM bigrams;") > maxBigrams ||
+         countRows(db_, "SELECT COUNT(*) FROM trigrams;") > maxTrigrams;
+}
+
+void QuorinUserDictionary::maintainDatabase(int maxWords, int maxBigrams, int maxTrigrams) {
+  auto guard = lock();
+  if (!needsPruning(maxWords, maxBigrams, maxTrigrams)) return;
+  Statement lastPrune(db_, "SELECT value FROM metadata WHERE key = 'last_prune';");
+  if (lastPrune.step() == SQLITE_ROW) {
+    const std::int64_t last = lastPrune.columnInt64(0);
+    const std::int64_t now = std::time(nullptr);
+    // A time in the future (the clock was set back) does not hold pruning off.
+    if (last <= now && now - last <= kPruneInterval) return;
+  }
+  lastPrune.finalize();
+  pruneDatabase(maxWords, maxBigrams, maxTrigrams);
+}
+
+int QuorinUserDictionary::pruneDatabase(int maxWords, int maxBigrams, int maxTrigrams) {
+  auto guard = lock();
+  WriteTransaction transaction(db_);
+  if (!transaction.began()) throw std::runtime_error("SQL error in pruning words: " + transaction.error());
+
+  runPruneDelete(db_, kPruneWords, maxWords, "SQL error in pruning words: ");
+  deleteOrphans(db_, "SQL error in pruning words: ");
+  runPruneDelete(db_, kPruneBigrams, maxBigrams, "SQL error in pruning bigrams: ");
+  runPruneDelete(db_, kPruneTrigrams, maxTrigrams, "SQL error in pruning trigrams: ");
+
+  int result = SQLITE_OK;
+  Statement record(db_, "INSERT OR REPLACE INTO metadata (key, value) VALUES ('last_prune', strftime('%s', 'now'));");
+  if (!record.ok()) {
+    result = sqlite3_errcode(db_);
+  } else if (const int rc = record.step(); rc != SQLITE_DONE) {
+    result = rc;
+  }
+  record.finalize();
+  if (!transaction.commit()) throw std::runtime_error("SQL error in committing the pruning: " + transaction.error());
+  return result;
+}
+
+bool QuorinUserDictionary::dropUnusedWords(int hours) {
+  auto guard = lock();
+  WriteTransaction transaction(db_);
+  if (!transaction.began()) throw std::runtime_error("SQL error in dropping unused words: " + transaction.error());
+  Statement remove(db_,
+                   "DELETE FROM words WHERE keep = 0 AND frequency <= 3 AND last_used < strftime('%s', 'now') - ?;");
+  if (!remove.ok()) throw std::runtime_error("SQL error in preparing statement: " + remove.message());
+  remove.bindInt64(1, static_cast<std::int64_t>(hours) * 3600);
+  if (remove.step() != SQLITE_DONE) throw std::runtime_error("SQL error in dropping unused words: " + remove.message());
+  const bool dropped = sqlite3_changes(db_) > 0;
+  remove.finalize();
+  deleteOrphans(db_, "SQL error in dropping unused words: ");
+  if (!transaction.commit()) throw std::runtime_error("SQL error in dropping unused words: " + transaction.error());
+  return dropped;
+}

@@ -1,0 +1,34 @@
+// A write transaction on the store's connection that is rolled back unless it
+// is committed. It begins IMMEDIATE: it takes the write lock at once (waiting
+// through the busy handler), so the writes inside it never fail half-way on
+// the other program's lock.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+
+namespace velmor::userdict {
+
+class WriteTransaction {
+ public:
+  explicit WriteTransaction(sqlite3* db);
+  ~WriteTransaction();
+  WriteTransaction(const WriteTransaction&) = delete;
+  WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+  // False when the transaction could not begin; error() tells why.
+  bool began() const { return open_; }
+  // Commits; on failure rolls back, keeps the message and answers false.
+  bool commit();
+  // Rolls back now (nothing when not open).
+  void rollback();
+  const std::string& error() const { return error_; }
+
+ private:
+  sqlite3* db_;
+  bool open_ = false;
+  std::string error_;
+};
+
+}  // namespace velmor::userdict

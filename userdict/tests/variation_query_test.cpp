@@ -1,0 +1,138 @@
+// The indexed completion query against the literal LIKE query: the same rows
+// in the same order on a randomised store, whatever the variations hold.
+#include <gtest/gtest.h>
+
+#include <cwctype>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shared/dialogs/StringConvert.h"
+#include "userdict/QuorinUserDictionary.h"
+#include "userdict/VariationQuery.h"
+#include "userdict/tests/query_fixture.h"
+
+namespace velmor::userdict::testing {
+namespace {
+
+TEST(RangeSuccessor, OnlyForTextThatLikeComparesExactly) {
+  const std::optional<std::u16string> none;
+  const struct {
+    std::u16string variation;
+    std::optional<std::u16string> successor;
+  } cases[] = {
+      {u"அ", u"ஆ"},           {u"கட", u"க\u0BA0"},
+      {u"12", u"13"},         {u"[*?", u"[*@"},                   // GLOB syntax means nothing to LIKE
+      {u"\u007F", u"\u0080"}, {u"", none},                        // every word: LIKE
+      {u"அb", none},                                              // ASCII letters compare without case
+      {u"Z", none},           {u"அ%", none},                      // wildcards
+      {u"_", none},           {std::u16string(u"அ\0", 2), none},  // LIKE's text ends at U+0000
+      {u"\U0001F600", none},                                      // surrogates
+      {u"\uD7FF", none},                                          // its successor would be a surrogate
+      {u"\uFFFD", none},                                          // LIKE reads U+FFFE and U+FFFF as U+FFFD
+      {u"\uFFFF", none},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rangeSuccessor(c.variation), c.successor) << wstring_to_string(u16stringToWstring(c.variation));
+  }
+}
+
+class VariationQuery : public StoreTest {};
+
+// Only the indexes are read when every variation is a range.
+TEST_F(VariationQuery, RangesUseTheIndexes) {
+  const PrefixVariations tamil = {{u"கட", 1.0f}, {u"கா", 0.5f}, {u"ள", 0.2f}};
+  sqlite3_stmt* plan = nullptr;
+  const std::string sql = "EXPLAIN QUERY PLAN " + variationQuerySql(tamil, VariationQueryForm::kIndexed);
+  ASSERT_EQ(sqlite3_prepare_v2(raw().get(), sql.c_str(), -1, &plan, nullptr), SQLITE_OK);
+  std::string details;
+  while (sqlite3_step(plan) == SQLITE_ROW)
+    details += std::string(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3))) + "\n";
+  sqlite3_finalize(plan);
+  EXPECT_EQ(details.find("SCAN"), std::string::npos) << details;
+  EXPECT_NE(details.find("idx_words_shortcut"), std::string::npos) << details;
+}
+
+// Random texts over an alphabet that holds Tamil letters, ASCII letters of
+// both cases, digits, wildcards, a blank and a character outside the BMP.
+std::wstring randomText(std::mt19937& random, size_t minLength, size_t maxLength) {
+  static const std::wstring alphabet = L"கஙசடதநமலளழாிுெ்அஇaAbBzZ19%_ \U0001F600";
+  std::uniform_int_distribution<size_t> length(minLength, maxLength), pick(0, alphabet.size() - 1);
+  std::wstring text;
+  for (size_t n = length(random); n > 0; --n) text += alphabet[pick(random)];
+  return text;
+}
+
+// A variation made the way the engine makes them: the beginning of a stored
+// word or shortcut, sometimes with a letter changed or its ASCII case flipped,
+// sometimes empty or random.
+std::u16string randomVariation(std::mt19937& random, const std::vector<std::wstring>& texts) {
+  std::uniform_int_distribution<int> kind(0, 9);
+  const int k = kind(random);
+  if (k == 0) return u"";
+  if (k == 1) return wstringToU16string(randomText(random, 1, 3));
+  std::wstring text = texts[std::uniform_int_distribution<size_t>(0, texts.size() - 1)(random)];
+  text = text.substr(0, std::uniform_int_distribution<size_t>(1, 4)(random));
+  if (k == 2 && !text.empty()) text.back() = L'க';
+  if (k == 3) {
+    for (wchar_t& c : text) c = std::iswupper(c) ? std::towlower(c) : std::towupper(c);
+  }
+  return wstringToU16string(text);
+}
+
+TEST_F(VariationQuery, SameRowsAsTheLiteralQueryOnARandomStore) {
+  std::mt19937 random(4242);
+  std::vector<std::wstring> texts;
+  std::set<std::wstring> used;
+  raw().exec("BEGIN");
+  for (int i = 0; i < 3000; ++i) {
+    WordRow row;
+    row.word = randomText(random, 1, 6);
+    if (!used.insert(row.word).second) continue;
+    if (random() % 3 == 0) {
+      std::wstring shortcut = randomText(random, 1, 3);
+      if (used.insert(L"#" + shortcut).second) row.shortcut = shortcut;
+    }
+    row.frequency = static_cast<int>(random() % 8);
+    row.keep = static_cast<int>(random() % 3);
+    row.lastUsed = 1'600'000'000 + i;  // no two rows tie in the order
+    row.emoji = random() % 10 == 0 ? 1 : 0;
+    PutWord(raw().get(), row);
+    texts.push_back(row.word);
+    if (row.shortcut) texts.push_back(*row.shortcut);
+  }
+  raw().exec("COMMIT");
+
+  sqlite3* db = QuorinUserDictionaryTestAccess::connection(store_);
+  int allRanges = 0, nonEmpty = 0;
+  for (int round = 0; round < 400; ++round) {
+    PrefixVariations variations;
+    const int count = std::uniform_int_distribution<int>(1, round % 4 == 0 ? 30 : 4)(random);
+    bool ranges = true;
+    for (int i = 0; i < count; ++i) {
+      variations.emplace_back(randomVariation(random, texts), 1.0f);
+      ranges = ranges && rangeSuccessor(variations.back().first).has_value();
+    }
+    const std::vector<UserWordData> expected = queryVariations(db, variations, VariationQueryForm::kLiteral);
+    const std::vector<UserWordData> actual = store_.getPredictionsForVariations(variations);
+    allRanges += ranges;
+    nonEmpty += !expected.empty();
+    ASSERT_EQ(actual.size(), expected.size()) << "round " << round;
+    for (size_t i = 0; i < actual.size(); ++i) {
+      EXPECT_EQ(wstring_to_string(actual[i].word), wstring_to_string(expected[i].word)) << "round " << round;
+      EXPECT_EQ(actual[i].frequency, expected[i].frequency);
+      EXPECT_EQ(actual[i].lastUsed, expected[i].lastUsed);
+      EXPECT_EQ(actual[i].isShortcutMatch, expected[i].isShortcutMatch);
+      EXPECT_EQ(actual[i].isEmoji, expected[i].isEmoji);
+    }
+  }
+  // Both forms and both outcomes were exercised.
+  EXPECT_GT(allRanges, 40);
+  EXPECT_LT(allRanges, 360);
+  EXPECT_GT(nonEmpty, 200);
+}
+
+}  // namespace
+}  // namespace velmor::userdict::testing
