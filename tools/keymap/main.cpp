@@ -5,6 +5,8 @@
 //
 // With keys on the command line they are one sequence; without, every line of
 // standard input is a sequence of its own.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -176,6 +178,9 @@ int main(int argc, char** argv) {
     return TypeSequence(*translator, keys, options) ? 0 : 2;
   }
 
+  if (isatty(STDIN_FILENO))
+    std::fprintf(stderr, "kivra-type: layout %s; type keys, one sequence per line (--help for more, Ctrl-D to end)\n",
+                 velmor::tools::LayoutNameOf(options.layout));
   bool allRead = true;
   std::string line;
   while (std::getline(std::cin, line)) {
