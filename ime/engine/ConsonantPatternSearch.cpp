@@ -2,6 +2,7 @@
 // nothing. A pattern is a run of (consonant, virama) pairs.
 #include "ime/engine/BoundedRows.h"
 #include "ime/engine/ModelFormat.h"
+#include "ime/engine/SubtreeSearch.h"
 #include "ime/engine/TamilCharacterSets.h"
 #include "ime/engine/TraceText.h"
 #include "ime/engine/VectorBasedPredictor.h"
@@ -73,46 +74,29 @@ std::vector<PredictionResult> VectorBasedPredictor::getWordPredictionsByConsonan
                                        pattern);
 }
 
-// Depth first with an explicit stack. A branch ends at a consonant that
-// breaks the pattern, or once its text holds more than three consonants
-// beyond the pattern's.
+// Best first (see SubtreeSearch.h). A branch ends at a consonant that breaks
+// the pattern, or once its text holds more than three consonants beyond the
+// pattern's.
 std::vector<PredictionResult> VectorBasedPredictor::getWordPredictionsByConsonantPattern(
     uint32_t nodeIndex, const std::u16string& textSoFar, const std::u16string& pattern, size_t maxResults) {
   BoundedRows found(maxResults);
   const size_t pairs = pattern.size() / 2;
+  // More than n + 3 consonants needs a non-empty text, so the count alone decides.
+  const auto alive = [pairs](const PatternMatch& match) { return !match.mismatch && match.consonants <= pairs + 3; };
   if (nodeIndex < nodes.size()) {
-    struct Frame {
-      uint32_t node;
-      uint32_t textLength;
-      PatternMatch match;
-    };
-    std::u16string text = textSoFar;
-    std::vector<Frame> stack;
-    stack.push_back({nodeIndex, static_cast<uint32_t>(text.size()), PatternMatch(pairs)});
-    bool atStart = true;
-    while (!stack.empty()) {
-      Frame frame = stack.back();
-      stack.pop_back();
-      const VectorNode& node = nodes[frame.node];
-      text.resize(frame.textLength);
-      text += nodeLabel(node);
-      // The first frame matches its whole text; the others only their label.
-      frame.match.feed(pattern, text, atStart ? 0 : frame.textLength);
-      atStart = false;
-      if (!text.empty() && frame.match.consonants > pairs + 3) continue;
-      if (frame.match.mismatch) continue;
-      if ((node.flags & fmt::kFlagWordEnd) && frame.match.matched == pairs && found.wants(node.frequency)) {
-        PredictionResult row;
-        row.word = text;
-        row.frequency = node.frequency;
-        row.wordId = node.wordId;
-        found.offer(std::move(row));
-      }
-      for (const uint32_t* child = childrenEnd(node); child != childrenBegin(node);) {
-        --child;
-        stack.push_back({*child, static_cast<uint32_t>(text.size()), frame.match});
-      }
-    }
+    SubtreeSearch<PatternMatch> search(*this, found);
+    const std::u16string text = textSoFar + nodeLabel(nodes[nodeIndex]);
+    PatternMatch match(pairs);
+    match.feed(pattern, text, 0);
+    if (alive(match)) search.start(nodeIndex, text, match);
+    search.run(
+        [&](const PatternMatch& parent, uint32_t child) -> std::optional<PatternMatch> {
+          PatternMatch next = parent;
+          next.feed(pattern, nodeLabel(nodes[child]), 0);
+          if (!alive(next)) return std::nullopt;
+          return next;
+        },
+        [pairs](const PatternMatch& match) { return match.matched == pairs; });
   }
   if (nodeIndex == rootIndex && debugMode) {
     trace("Consonant pattern: " + traceText(pattern) + ", Found words: " + std::to_string(found.size()));

@@ -1,5 +1,6 @@
 // The section loaders behind VectorBasedPredictor::initialize.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iostream>
 
@@ -31,6 +32,26 @@ std::optional<uint32_t> RecordAt(const std::vector<uint64_t>& recordOffsets, uin
   auto it = std::lower_bound(recordOffsets.begin(), recordOffsets.end(), offset);
   if (it == recordOffsets.end() || *it != offset) return std::nullopt;
   return static_cast<uint32_t>(it - recordOffsets.begin());
+}
+
+// Stable sort of rows by a 24-bit key: three counting passes of one byte
+// each, a small fixed cost per row where a comparison sort of the n-gram
+// tables would dominate the load.
+template <typename Row, typename Key>
+void StableSortBy24(std::vector<Row>& rows, Key key) {
+  if (rows.size() < 2) return;
+  std::vector<Row> buffer(rows.size());
+  Row* from = rows.data();
+  Row* to = buffer.data();
+  for (int shift = 0; shift < 24; shift += 8) {
+    std::array<size_t, 257> start{};
+    for (size_t i = 0; i < rows.size(); ++i) ++start[((key(from[i]) >> shift) & 0xFF) + 1];
+    if (std::find(start.begin() + 1, start.end(), rows.size()) != start.end()) continue;  // one byte value only
+    for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    for (size_t i = 0; i < rows.size(); ++i) to[start[(key(from[i]) >> shift) & 0xFF]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != rows.data()) std::copy(from, from + rows.size(), rows.data());
 }
 
 }  // namespace
@@ -179,6 +200,17 @@ bool VectorBasedPredictor::loadNodes(ModelByteReader& file, uint32_t offset) {
     node.childCount = kept;
   }
 
+  // Children come after their parents, so one backward pass gives every
+  // subtree's highest frequency.
+  for (uint32_t n = count; n-- > 0;) {
+    VectorNode& node = nodes[n];
+    uint16_t best = (node.flags & fmt::kFlagWordEnd) ? node.frequency : 0;
+    for (const uint32_t* child = childrenBegin(node); child != childrenEnd(node); ++child) {
+      best = std::max(best, nodes[*child].subtreeMaxFrequency);
+    }
+    node.subtreeMaxFrequency = best;
+  }
+
   wordIdIndex.clear();
   wordIdIndex.max_load_factor(1.0f);
   wordIdIndex.reserve(count);
@@ -202,23 +234,47 @@ bool VectorBasedPredictor::loadNgrams(ModelByteReader& file, uint32_t offset) {
                         std::to_string(trigramCount) + " trigrams) do not fit in the file");
   }
   if (bigrams.capacity() < bigramCount) bigrams.reserve(bigramCount);
-  uint8_t row[fmt::kTrigramRowSize];
-  for (uint32_t i = 0; i < bigramCount; ++i) {
-    file.read(row, fmt::kBigramRowSize);  // cannot fail: the size was checked above
-    bigrams.push_back({U24At(row), U24At(row + 3), U16At(row + 6)});
-  }
   trigrams.reserve(trigramCount);
-  for (uint32_t i = 0; i < trigramCount; ++i) {
-    file.read(row, fmt::kTrigramRowSize);
-    trigrams.push_back({U24At(row), U24At(row + 3), U24At(row + 6), U16At(row + 9)});
+  // Rows are decoded from blocks of the file; the sizes were checked above.
+  std::vector<uint8_t> block;
+  const auto readRows = [&](uint32_t count, size_t rowSize, auto&& decode) {
+    constexpr uint32_t kRowsPerBlock = 4096;
+    for (uint32_t done = 0; done < count;) {
+      const uint32_t rows = std::min(kRowsPerBlock, count - done);
+      block.resize(size_t{rows} * rowSize);
+      if (!file.read(block.data(), block.size())) return false;
+      for (uint32_t r = 0; r < rows; ++r) decode(block.data() + size_t{r} * rowSize);
+      done += rows;
+    }
+    return true;
+  };
+  const bool complete = readRows(bigramCount, fmt::kBigramRowSize,
+                                 [&](const uint8_t* row) {
+                                   bigrams.push_back({U24At(row), U24At(row + 3), U16At(row + 6)});
+                                 }) &&
+                        readRows(trigramCount, fmt::kTrigramRowSize, [&](const uint8_t* row) {
+                          trigrams.push_back({U24At(row), U24At(row + 3), U24At(row + 6), U16At(row + 9)});
+                        });
+  if (!complete) {
+    bigrams.clear();
+    trigrams.clear();
+    return ReportDamage("the n-gram rows are cut short");
   }
   // Look-ups find the rows of a context word by binary search on these keys.
-  std::stable_sort(bigrams.begin(), bigrams.end(),
-                   [](const BigramEntry& a, const BigramEntry& b) { return a.word1Id.value() < b.word1Id.value(); });
-  std::stable_sort(trigrams.begin(), trigrams.end(), [](const TrigramEntry& a, const TrigramEntry& b) {
-    if (a.word1Id.value() != b.word1Id.value()) return a.word1Id.value() < b.word1Id.value();
-    return a.word2Id.value() < b.word2Id.value();
-  });
+  const auto bigramLess = [](const BigramEntry& a, const BigramEntry& b) {
+    return a.word1Id.value() < b.word1Id.value();
+  };
+  const auto trigramLess = [](const TrigramEntry& a, const TrigramEntry& b) {
+    const uint32_t a1 = a.word1Id, b1 = b.word1Id;
+    return a1 != b1 ? a1 < b1 : a.word2Id.value() < b.word2Id.value();
+  };
+  if (!std::is_sorted(bigrams.begin(), bigrams.end(), bigramLess)) {
+    StableSortBy24(bigrams, [](const BigramEntry& row) { return row.word1Id.value(); });
+  }
+  if (!std::is_sorted(trigrams.begin(), trigrams.end(), trigramLess)) {
+    StableSortBy24(trigrams, [](const TrigramEntry& row) { return row.word2Id.value(); });
+    StableSortBy24(trigrams, [](const TrigramEntry& row) { return row.word1Id.value(); });
+  }
   if (debugMode) {
     trace("Ngram tables loaded: " + std::to_string(bigramCount) + " bigrams, " + std::to_string(trigramCount) +
           " trigrams");

@@ -17,6 +17,10 @@ struct VectorNode {
   uint32_t parent = 0;             // node index of the parent (0 in the root)
   uint32_t firstChild = 0;         // position in the child-index table
   uint16_t frequency = 0;
+  // The highest frequency of the words in this node's subtree (its own word
+  // included), computed at load; lets a search skip subtrees that cannot
+  // improve its results.
+  uint16_t subtreeMaxFrequency = 0;
   uint8_t childCount = 0;  // children kept (a record's child that is not a record is left out)
   uint8_t flags = 0;
   Uint24 wordId;

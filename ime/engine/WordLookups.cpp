@@ -3,6 +3,7 @@
 
 #include "ime/engine/BoundedRows.h"
 #include "ime/engine/ModelFormat.h"
+#include "ime/engine/SubtreeSearch.h"
 #include "ime/engine/TraceText.h"
 #include "ime/engine/VectorBasedPredictor.h"
 
@@ -17,10 +18,11 @@ std::vector<PredictionResult> VectorBasedPredictor::getWordPredictions(const std
   return getWordPredictions(rootIndex, std::u16string(), prefix, maxResults);
 }
 
-// Walks the subtree depth first with an explicit stack (a damaged or very deep
-// trie cannot exhaust the call stack). A node whose text disagrees with the
-// prefix ends its branch; a word end whose text begins with the prefix is a
-// candidate.
+// Two steps. First the nodes whose text is shorter than the prefix are
+// walked (with an explicit stack, so a damaged or deep trie cannot exhaust
+// the call stack); a node whose text disagrees with the prefix ends its
+// branch. Every node whose text reaches the prefix length and begins with the
+// prefix heads a subtree of completions, searched best first.
 std::vector<PredictionResult> VectorBasedPredictor::getWordPredictions(uint32_t nodeIndex,
                                                                        const std::u16string& textSoFar,
                                                                        const std::u16string& prefix,
@@ -28,6 +30,8 @@ std::vector<PredictionResult> VectorBasedPredictor::getWordPredictions(uint32_t 
   BoundedRows found(maxResults);
   if (nodeIndex >= nodes.size()) return found.take();
 
+  struct NoState {};
+  SubtreeSearch<NoState> search(*this, found);
   struct Frame {
     uint32_t node;
     uint32_t textLength;  // length of the text above this node
@@ -42,29 +46,21 @@ std::vector<PredictionResult> VectorBasedPredictor::getWordPredictions(uint32_t 
     const VectorNode& node = nodes[frame.node];
     text.resize(frame.textLength);
     text += nodeLabel(node);
-
     const size_t common = std::min(text.size(), prefix.size());
     bool agrees = true;
-    for (size_t i = frame.checked; i < common; ++i) {
-      if (text[i] != prefix[i]) {
-        agrees = false;
-        break;
-      }
-    }
+    for (size_t i = frame.checked; i < common && agrees; ++i) agrees = text[i] == prefix[i];
     if (!agrees) continue;
-    if ((node.flags & fmt::kFlagWordEnd) && text.size() >= prefix.size() && found.wants(node.frequency)) {
-      PredictionResult row;
-      row.word = text;
-      row.frequency = node.frequency;
-      row.wordId = node.wordId;
-      found.offer(std::move(row));
+    if (text.size() >= prefix.size()) {
+      search.start(frame.node, text, {});
+      continue;
     }
-    // Children go on the stack last first, so they are visited in stored order.
     for (const uint32_t* child = childrenEnd(node); child != childrenBegin(node);) {
       --child;
       stack.push_back({*child, static_cast<uint32_t>(text.size()), static_cast<uint32_t>(common)});
     }
   }
+  // Below a start every text begins with the prefix.
+  search.run([](NoState, uint32_t) { return std::optional<NoState>(NoState{}); }, [](NoState) { return true; });
 
   if (nodeIndex == rootIndex && debugMode) {
     trace("Prefix: " + traceText(prefix) + ", Found words: " + std::to_string(found.size()));
