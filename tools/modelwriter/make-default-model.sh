@@ -32,7 +32,10 @@ iso_639-2:iso-codes
 
 mkdir -p "$work"
 words="$work/ta_words.txt"
-if ! aspell --lang=ta dump master > "$words.tmp" || [ ! -s "$words.tmp" ]; then
+# UTF-8 whatever the locale (aspell writes its dictionary's own 8-bit encoding
+# under the C locale), and no personal configuration.
+if ! env -u ASPELL_CONF HOME="$work" aspell --lang=ta --encoding=utf-8 dump master > "$words.tmp" ||
+  [ ! -s "$words.tmp" ]; then
   echo "make-default-model: 'aspell --lang=ta dump master' gave no words; run scripts/setup (aspell-ta)" >&2
   exit 1
 fi
