@@ -50,26 +50,26 @@ void ModelContent::addText(const std::u16string& text, uint64_t wordWeight) {
   }
 }
 
-ModelSpec ModelContent::toSpec() const {
-  ModelSpec spec;
+ModelInput ModelContent::toInput() const {
+  ModelInput input;
   std::map<std::u16string, uint32_t> index;
-  spec.words.reserve(words_.size());
+  input.words.reserve(words_.size());
   for (const auto& [word, frequency] : words_) {
-    index.emplace(word, static_cast<uint32_t>(spec.words.size()));
-    spec.words.push_back({word, std::max<uint32_t>(Saturate(frequency), 1)});
+    index.emplace(word, static_cast<uint32_t>(input.words.size()));
+    input.words.push_back({word, std::max<uint32_t>(Saturate(frequency), 1)});
   }
-  spec.pairs.reserve(pairs_.size());
+  input.pairs.reserve(pairs_.size());
   for (const auto& [key, frequency] : pairs_) {
-    spec.pairs.push_back({index.at(key.first), index.at(key.second), Saturate(frequency)});
+    input.pairs.push_back({index.at(key.first), index.at(key.second), Saturate(frequency)});
   }
-  spec.triples.reserve(triples_.size());
+  input.triples.reserve(triples_.size());
   for (const auto& [key, frequency] : triples_) {
-    spec.triples.push_back({index.at(key[0]), index.at(key[1]), index.at(key[2]), Saturate(frequency)});
+    input.triples.push_back({index.at(key[0]), index.at(key[1]), index.at(key[2]), Saturate(frequency)});
   }
   for (const auto& [shortcut, row] : shortcuts_) {
-    spec.shortcuts.push_back({index.at(shortcut), index.at(row.first), row.second});
+    input.shortcuts.push_back({index.at(shortcut), index.at(row.first), row.second});
   }
-  return spec;
+  return input;
 }
 
 }  // namespace velmor::modelwriter

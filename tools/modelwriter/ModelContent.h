@@ -1,5 +1,5 @@
 // A model gathered by word text from word lists and counted text; turned
-// into a ModelSpec with word ids in the order of the words' UTF-16 text, so
+// into a ModelInput with word ids in the order of the words' UTF-16 text, so
 // the same input always gives the same file.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "tools/modelwriter/ModelSpec.h"
+#include "tools/modelwriter/ModelInput.h"
 
 namespace velmor::modelwriter {
 
@@ -36,7 +36,7 @@ class ModelContent {
   size_t tripleCount() const { return triples_.size(); }
 
   // Frequencies saturate at 65535. Words that end with frequency 0 get 1.
-  ModelSpec toSpec() const;
+  ModelInput toInput() const;
 
  private:
   std::map<std::u16string, uint64_t> words_;

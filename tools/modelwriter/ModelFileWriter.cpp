@@ -71,11 +71,11 @@ class Bytes {
   std::string out_;
 };
 
-void Validate(const ModelSpec& spec, const WriteOptions& options) {
-  if (spec.words.size() > fmt::kMaxWordId) throw ModelWriteError("too many words for 24-bit word ids");
+void Validate(const ModelInput& input, const WriteOptions& options) {
+  if (input.words.size() > fmt::kMaxWordId) throw ModelWriteError("too many words for 24-bit word ids");
   std::vector<const std::u16string*> sorted;
-  sorted.reserve(spec.words.size());
-  for (const WordEntry& word : spec.words) {
+  sorted.reserve(input.words.size());
+  for (const WordEntry& word : input.words) {
     if (word.text.empty()) throw ModelWriteError("a word is empty");
     if (word.text.size() > fmt::kMaxStringLength) throw ModelWriteError("a word is longer than 65,535 units");
     sorted.push_back(&word.text);
@@ -84,20 +84,20 @@ void Validate(const ModelSpec& spec, const WriteOptions& options) {
   for (size_t i = 1; i < sorted.size(); ++i) {
     if (*sorted[i] == *sorted[i - 1]) throw ModelWriteError("a word is listed twice");
   }
-  const size_t n = spec.words.size();
-  for (const PairEntry& p : spec.pairs) {
+  const size_t n = input.words.size();
+  for (const PairEntry& p : input.pairs) {
     if (p.first >= n || p.second >= n) throw ModelWriteError("a pair names a word that is not in the list");
   }
-  for (const TripleEntry& t : spec.triples) {
+  for (const TripleEntry& t : input.triples) {
     if (t.first >= n || t.second >= n || t.third >= n) {
       throw ModelWriteError("a triple names a word that is not in the list");
     }
   }
-  if (spec.shortcuts.size() > fmt::kMaxShortcuts && options.breakage != Breakage::ExceedShortcutLimit) {
+  if (input.shortcuts.size() > fmt::kMaxShortcuts && options.breakage != Breakage::ExceedShortcutLimit) {
     throw ModelWriteError("more than 10,000 shortcuts");
   }
   std::vector<bool> isShortcut(n, false);
-  for (const ShortcutSpec& s : spec.shortcuts) {
+  for (const ShortcutInput& s : input.shortcuts) {
     if (s.shortcut >= n || s.expansion >= n) throw ModelWriteError("a shortcut names a word that is not in the list");
     if (isShortcut[s.shortcut]) throw ModelWriteError("a shortcut word is listed twice");
     isShortcut[s.shortcut] = true;
@@ -124,13 +124,13 @@ std::optional<Breakage> BreakageFromName(std::string_view name) {
   return std::nullopt;
 }
 
-std::string WriteModel(const ModelSpec& spec, const WriteOptions& options) {
-  Validate(spec, options);
+std::string WriteModel(const ModelInput& input, const WriteOptions& options) {
+  Validate(input, options);
   const Breakage breakage = options.breakage;
 
   std::vector<std::u16string> texts;
-  texts.reserve(spec.words.size());
-  for (const WordEntry& word : spec.words) texts.push_back(word.text);
+  texts.reserve(input.words.size());
+  for (const WordEntry& word : input.words) texts.push_back(word.text);
   const std::vector<TrieNode> trie = BuildRadixTrie(texts);
   const std::vector<uint32_t> preorder = PreorderOf(trie);
   std::vector<uint32_t> position(trie.size());
@@ -160,10 +160,10 @@ std::string WriteModel(const ModelSpec& spec, const WriteOptions& options) {
     chars.push_back(static_cast<char16_t>(unit));
   }
 
-  std::vector<uint8_t> flags(spec.words.size(), fmt::kFlagWordEnd);
-  for (const PairEntry& p : spec.pairs) flags[p.first] |= fmt::kFlagHasBigrams;
-  for (const TripleEntry& t : spec.triples) flags[t.first] |= fmt::kFlagHasBigrams | fmt::kFlagHasTrigrams;
-  for (const ShortcutSpec& s : spec.shortcuts) flags[s.shortcut] |= fmt::kFlagIsShortcut;
+  std::vector<uint8_t> flags(input.words.size(), fmt::kFlagWordEnd);
+  for (const PairEntry& p : input.pairs) flags[p.first] |= fmt::kFlagHasBigrams;
+  for (const TripleEntry& t : input.triples) flags[t.first] |= fmt::kFlagHasBigrams | fmt::kFlagHasTrigrams;
+  for (const ShortcutInput& s : input.shortcuts) flags[s.shortcut] |= fmt::kFlagIsShortcut;
 
   // Layout: header, character table, string table, nodes, n-grams, shortcuts.
   const uint64_t charTableOffset = fmt::kHeaderSize;
@@ -179,8 +179,8 @@ std::string WriteModel(const ModelSpec& spec, const WriteOptions& options) {
   }
   const uint64_t ngramsOffset = running;
   const uint64_t shortcutsOffset =
-      ngramsOffset + 8 + fmt::kBigramRowSize * spec.pairs.size() + fmt::kTrigramRowSize * spec.triples.size();
-  if (shortcutsOffset + 4 + fmt::kShortcutRowSize * spec.shortcuts.size() > 0xFFFFFFFFull) {
+      ngramsOffset + 8 + fmt::kBigramRowSize * input.pairs.size() + fmt::kTrigramRowSize * input.triples.size();
+  if (shortcutsOffset + 4 + fmt::kShortcutRowSize * input.shortcuts.size() > 0xFFFFFFFFull) {
     throw ModelWriteError("the model does not fit in 32-bit offsets");
   }
   for (uint32_t node : preorder) {
@@ -221,7 +221,7 @@ std::string WriteModel(const ModelSpec& spec, const WriteOptions& options) {
     const bool word = t.word != kNoWord;
     out.u24(labelOf[node]);
     out.u8(0);
-    out.u16(word ? Saturate16(spec.words[t.word].frequency) : 0);
+    out.u16(word ? Saturate16(input.words[t.word].frequency) : 0);
     out.u8(static_cast<uint8_t>(t.children.size()));
     out.zeros(3);
     out.u8(word ? flags[t.word] : 0);
@@ -231,24 +231,24 @@ std::string WriteModel(const ModelSpec& spec, const WriteOptions& options) {
     for (uint32_t child : t.children) out.u24(static_cast<uint32_t>(recordOffset[child] - recordOffset[node]));
   }
   // N-grams.
-  out.u32(static_cast<uint32_t>(spec.pairs.size()));
-  out.u32(static_cast<uint32_t>(spec.triples.size()));
-  for (const PairEntry& p : spec.pairs) {
+  out.u32(static_cast<uint32_t>(input.pairs.size()));
+  out.u32(static_cast<uint32_t>(input.triples.size()));
+  for (const PairEntry& p : input.pairs) {
     out.u24(p.first + 1);
     out.u24(p.second + 1);
     out.u16(Saturate16(p.frequency));
   }
-  for (const TripleEntry& t : spec.triples) {
+  for (const TripleEntry& t : input.triples) {
     out.u24(t.first + 1);
     out.u24(t.second + 1);
     out.u24(t.third + 1);
     out.u16(Saturate16(t.frequency));
   }
   // Shortcuts, in ascending order of the shortcut word's id.
-  std::vector<ShortcutSpec> shortcuts = spec.shortcuts;
+  std::vector<ShortcutInput> shortcuts = input.shortcuts;
   std::sort(shortcuts.begin(), shortcuts.end(), [](auto& a, auto& b) { return a.shortcut < b.shortcut; });
   out.u32(static_cast<uint32_t>(shortcuts.size()));
-  for (const ShortcutSpec& s : shortcuts) {
+  for (const ShortcutInput& s : shortcuts) {
     out.u24(s.shortcut + 1);
     out.u24(s.expansion + 1);
     out.u16(s.priority);

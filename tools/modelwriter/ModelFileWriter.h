@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/modelwriter/ModelSpec.h"
+#include "tools/modelwriter/ModelInput.h"
 
 namespace velmor::modelwriter {
 
@@ -41,9 +41,9 @@ struct WriteOptions {
   Breakage breakage = Breakage::None;
 };
 
-// The bytes of the model file for `spec`. Throws ModelWriteError when the
-// spec cannot be written as a sound file (or cannot carry the breakage).
-std::string WriteModel(const ModelSpec& spec, const WriteOptions& options = {});
+// The bytes of the model file for `input`. Throws ModelWriteError when the
+// input cannot be written as a sound file (or cannot carry the breakage).
+std::string WriteModel(const ModelInput& input, const WriteOptions& options = {});
 
 // Writes the bytes to `path` through a temporary file, so that a reader never
 // sees half a model. Throws ModelWriteError on failure.

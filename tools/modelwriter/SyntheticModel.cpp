@@ -66,7 +66,7 @@ uint64_t PairKey(uint32_t a, uint32_t b) { return uint64_t{a} << 32 | b; }
 
 }  // namespace
 
-ModelSpec SyntheticModel(const SyntheticSize& size, uint64_t seed) {
+ModelInput SyntheticModel(const SyntheticSize& size, uint64_t seed) {
   // Find the word count whose trie has the wanted number of nodes: the node
   // count grows steadily with the word count, so a few corrections suffice.
   size_t count = std::max<size_t>(1, size.nodes * 2 / 3);
@@ -81,8 +81,8 @@ ModelSpec SyntheticModel(const SyntheticSize& size, uint64_t seed) {
     count = std::max<size_t>(1, static_cast<size_t>(static_cast<double>(count) * size.nodes / nodes));
   }
 
-  ModelSpec spec;
-  spec.words.reserve(words.size());
+  ModelInput input;
+  input.words.reserve(words.size());
   Picker pick(seed + 1);
   // Zipf-like frequencies: the word of rank r (random) gets 65535 / r^0.9.
   std::vector<uint32_t> rank(words.size());
@@ -90,31 +90,31 @@ ModelSpec SyntheticModel(const SyntheticSize& size, uint64_t seed) {
   for (size_t i = rank.size(); i > 1; --i) std::swap(rank[i - 1], rank[pick.uniform(i)]);
   for (size_t i = 0; i < words.size(); ++i) {
     const double frequency = 65535.0 / std::pow(1.0 + rank[i], 0.9);
-    spec.words.push_back({std::move(words[i]), std::max<uint32_t>(1, static_cast<uint32_t>(frequency))});
+    input.words.push_back({std::move(words[i]), std::max<uint32_t>(1, static_cast<uint32_t>(frequency))});
   }
   // Context words favour the frequent ones: word of rank r is picked through
   // the skewed pick over ranks.
   std::vector<uint32_t> byRank(rank.size());
   for (size_t i = 0; i < rank.size(); ++i) byRank[rank[i]] = static_cast<uint32_t>(i);
-  const size_t n = spec.words.size();
+  const size_t n = input.words.size();
   std::unordered_set<uint64_t> pairs;
   // Bounded attempts: a tiny vocabulary may not have as many distinct rows.
   const size_t maxAttempts = 50 * (size.pairs + size.triples) + 1000;
-  for (size_t attempt = 0; spec.pairs.size() < size.pairs && attempt < maxAttempts; ++attempt) {
+  for (size_t attempt = 0; input.pairs.size() < size.pairs && attempt < maxAttempts; ++attempt) {
     const uint32_t a = byRank[pick.skewed(n)];
     const uint32_t b = static_cast<uint32_t>(pick.uniform(n));
     if (!pairs.insert(PairKey(a, b)).second) continue;
-    spec.pairs.push_back({a, b, 1 + static_cast<uint32_t>(pick.uniform(1000))});
+    input.pairs.push_back({a, b, 1 + static_cast<uint32_t>(pick.uniform(1000))});
   }
   std::unordered_set<uint64_t> triples;
-  for (size_t attempt = 0; spec.triples.size() < size.triples && attempt < maxAttempts; ++attempt) {
+  for (size_t attempt = 0; input.triples.size() < size.triples && attempt < maxAttempts; ++attempt) {
     const uint32_t a = byRank[pick.skewed(n)];
     const uint32_t b = byRank[pick.skewed(n)];
     const uint32_t c = static_cast<uint32_t>(pick.uniform(n));
     if (!triples.insert(PairKey(a, b) * 1000003u + c).second) continue;
-    spec.triples.push_back({a, b, c, 1 + static_cast<uint32_t>(pick.uniform(1000))});
+    input.triples.push_back({a, b, c, 1 + static_cast<uint32_t>(pick.uniform(1000))});
   }
-  return spec;
+  return input;
 }
 
 }  // namespace velmor::modelwriter

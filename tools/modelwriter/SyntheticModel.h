@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tools/modelwriter/ModelSpec.h"
+#include "tools/modelwriter/ModelInput.h"
 
 namespace velmor::modelwriter {
 
@@ -17,6 +17,6 @@ struct SyntheticSize {
 };
 
 // The same size and seed always give the same model.
-ModelSpec SyntheticModel(const SyntheticSize& size, uint64_t seed = 1);
+ModelInput SyntheticModel(const SyntheticSize& size, uint64_t seed = 1);
 
 }  // namespace velmor::modelwriter

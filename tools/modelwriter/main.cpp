@@ -121,11 +121,11 @@ int Run(const std::vector<std::string>& args) {
     }
     if (kind == "--mo") CountCatalog(path, textWeight, content);
   }
-  const mw::ModelSpec spec = synthetic ? mw::SyntheticModel(*synthetic) : content.toSpec();
-  const std::string bytes = mw::WriteModel(spec, options);
+  const mw::ModelInput input = synthetic ? mw::SyntheticModel(*synthetic) : content.toInput();
+  const std::string bytes = mw::WriteModel(input, options);
   mw::WriteFileAtomically(output, bytes);
-  std::cout << "velmor-modelwriter: wrote " << output << " (" << spec.words.size() << " words, " << spec.pairs.size()
-            << " pairs, " << spec.triples.size() << " triples, " << spec.shortcuts.size() << " shortcuts, "
+  std::cout << "velmor-modelwriter: wrote " << output << " (" << input.words.size() << " words, " << input.pairs.size()
+            << " pairs, " << input.triples.size() << " triples, " << input.shortcuts.size() << " shortcuts, "
             << bytes.size() << " bytes)\n";
   return 0;
 }

@@ -51,7 +51,7 @@ TEST(ConsonantPattern, CreatedFromTypedText) {
 
 class PatternSearch : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(model.initialize(WriteModelFile(ExampleSpec()))); }
+  void SetUp() override { ASSERT_TRUE(model.initialize(WriteModelFile(ExampleInput()))); }
   VectorBasedPredictor model{false};
 };
 
@@ -75,7 +75,7 @@ TEST_F(PatternSearch, InvalidPatternsAreRefused) {
   VectorBasedPredictor traced(true);
   {
     velmor::testing::CaptureFd quiet(1);
-    ASSERT_TRUE(traced.initialize(WriteModelFile(ExampleSpec())));
+    ASSERT_TRUE(traced.initialize(WriteModelFile(ExampleInput())));
   }
   for (const std::u16string pattern : {u"", u"க", u"அ்", u"கா", u"க்ல", u"ஶ்"}) {
     velmor::testing::CaptureFd out(1);

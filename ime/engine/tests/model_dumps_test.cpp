@@ -11,18 +11,18 @@ namespace {
 using velmor::testing::CaptureFd;
 
 // கல (id 1) has pairs and triples and is a shortcut; கலை (id 2); மா (id 3).
-modelwriter::ModelSpec DumpSpec() {
-  modelwriter::ModelSpec spec;
-  spec.words = {{u"கல", 100}, {u"கலை", 50}, {u"மா", 7}};
-  spec.pairs = {{0, 1, 3}, {2, 0, 4}};
-  spec.triples = {{0, 1, 0, 2}, {0, 1, 2, 5}, {0, 2, 1, 6}};
-  spec.shortcuts = {{0, 1, 4}, {2, 0, 9}};
-  return spec;
+modelwriter::ModelInput DumpInput() {
+  modelwriter::ModelInput input;
+  input.words = {{u"கல", 100}, {u"கலை", 50}, {u"மா", 7}};
+  input.pairs = {{0, 1, 3}, {2, 0, 4}};
+  input.triples = {{0, 1, 0, 2}, {0, 1, 2, 5}, {0, 2, 1, 6}};
+  input.shortcuts = {{0, 1, 4}, {2, 0, 9}};
+  return input;
 }
 
 class ModelDumps : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(model.initialize(WriteModelFile(DumpSpec()))); }
+  void SetUp() override { ASSERT_TRUE(model.initialize(WriteModelFile(DumpInput()))); }
   template <typename F>
   std::string Printed(F&& dump) {
     CaptureFd out(1);

@@ -35,22 +35,22 @@ class Out {
 
 }  // namespace
 
-mw::ModelSpec ExampleSpec() {
-  mw::ModelSpec spec;
-  for (const auto& [word, frequency] : ExampleWords()) spec.words.push_back({word, frequency});
+mw::ModelInput ExampleInput() {
+  mw::ModelInput input;
+  for (const auto& [word, frequency] : ExampleWords()) input.words.push_back({word, frequency});
   const auto i = ExampleIndex;
-  spec.pairs = {
+  input.pairs = {
       {i(u"வணக்கம்"), i(u"நன்றி"), 40},
       {i(u"வணக்கம்"), i(u"தமிழ்"), 10},
       {i(u"காலை"), i(u"வணக்கம்"), 30},
       {i(u"தமிழ்"), i(u"தம்பி"), 5},
   };
-  spec.triples = {
+  input.triples = {
       {i(u"காலை"), i(u"வணக்கம்"), i(u"தமிழ்"), 3},
       {i(u"காலை"), i(u"வணக்கம்"), i(u"நன்றி"), 7},
   };
-  spec.shortcuts = {{i(u"வண"), i(u"வணக்கம்"), 5}, {i(u"நக"), i(u"நன்றி"), 9}};
-  return spec;
+  input.shortcuts = {{i(u"வண"), i(u"வணக்கம்"), 5}, {i(u"நக"), i(u"நன்றி"), 9}};
+  return input;
 }
 
 uint32_t ExampleIndex(const std::u16string& word) {
@@ -68,8 +68,8 @@ std::string WriteBytesFile(const std::string& bytes) {
   return path.string();
 }
 
-std::string WriteModelFile(const mw::ModelSpec& spec, mw::Breakage breakage) {
-  return WriteBytesFile(mw::WriteModel(spec, {breakage}));
+std::string WriteModelFile(const mw::ModelInput& input, mw::Breakage breakage) {
+  return WriteBytesFile(mw::WriteModel(input, {breakage}));
 }
 
 std::string RawModel::bytes() const {

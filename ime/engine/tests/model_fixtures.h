@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tools/modelwriter/ModelFileWriter.h"
-#include "tools/modelwriter/ModelSpec.h"
+#include "tools/modelwriter/ModelInput.h"
 
 namespace velmor::enginetest {
 
@@ -17,13 +17,13 @@ namespace velmor::enginetest {
 // தமிழ், தமிழன், தம்பி, வணக்கம், நன்றி, பால், அகம், கடலலைகள், and the
 // shortcut words வண (for வணக்கம்) and நக (for நன்றி), with pairs after
 // வணக்கம், காலை and தமிழ் and triples after காலை வணக்கம்.
-modelwriter::ModelSpec ExampleSpec();
+modelwriter::ModelInput ExampleInput();
 
-// Index in ExampleSpec().words of a word (its id is index + 1).
+// Index in ExampleInput().words of a word (its id is index + 1).
 uint32_t ExampleIndex(const std::u16string& word);
 
 // Writes the model to a new file in the test's folder and returns its path.
-std::string WriteModelFile(const modelwriter::ModelSpec& spec,
+std::string WriteModelFile(const modelwriter::ModelInput& input,
                            modelwriter::Breakage breakage = modelwriter::Breakage::None);
 std::string WriteBytesFile(const std::string& bytes);
 

@@ -34,11 +34,11 @@ LoadOutcome Load(const std::string& path, bool debug = false) {
 
 TEST(ModelLoader, LoadsTheExampleModel) {
   VectorBasedPredictor predictor(false);
-  const auto outcome = Load(predictor, WriteModelFile(ExampleSpec()));
+  const auto outcome = Load(predictor, WriteModelFile(ExampleInput()));
   EXPECT_TRUE(outcome.loaded);
   EXPECT_EQ(outcome.out, "");  // no trace while the debug flag is off
   EXPECT_EQ(outcome.err, "");
-  EXPECT_EQ(predictor.getWordIdIndex().size(), ExampleSpec().words.size());
+  EXPECT_EQ(predictor.getWordIdIndex().size(), ExampleInput().words.size());
   EXPECT_EQ(predictor.getBigrams().size(), 4u);
   EXPECT_EQ(predictor.getTrigrams().size(), 2u);
   EXPECT_EQ(predictor.getShortcuts().size(), 2u);
@@ -64,7 +64,7 @@ TEST(ModelLoader, HeaderFailuresGoToStandardErrorWhateverTheDebugFlag) {
       {Breakage::ReversedMagic, "Invalid magic number\n"},
   };
   for (const Case& c : cases) {
-    const auto outcome = Load(WriteModelFile(ExampleSpec(), c.breakage));
+    const auto outcome = Load(WriteModelFile(ExampleInput(), c.breakage));
     EXPECT_FALSE(outcome.loaded) << c.message;
     EXPECT_EQ(outcome.err, c.message);
     EXPECT_EQ(outcome.out, "");
@@ -77,7 +77,7 @@ TEST(ModelLoader, HeaderFailuresGoToStandardErrorWhateverTheDebugFlag) {
 }
 
 TEST(ModelLoader, TracesTheLoadOnlyInDebugMode) {
-  const auto outcome = Load(WriteModelFile(ExampleSpec()), true);
+  const auto outcome = Load(WriteModelFile(ExampleInput()), true);
   ASSERT_TRUE(outcome.loaded);
   for (const std::string line : {
            "[DEBUG] Header loaded successfully\n",
@@ -108,7 +108,7 @@ TEST(ModelLoader, CharacterIndicesAreCheckedAgainstTheTable) {
   EXPECT_NE(outcome.out.find("[DEBUG] Invalid char index at string 0\n"), std::string::npos);
 
   // A label byte equal to the character count, as the writer damages it.
-  EXPECT_FALSE(Load(WriteModelFile(ExampleSpec(), Breakage::BadCharIndex)).loaded);
+  EXPECT_FALSE(Load(WriteModelFile(ExampleInput(), Breakage::BadCharIndex)).loaded);
 }
 
 RawModel ModelWithShortcuts(uint32_t count) {
@@ -152,7 +152,7 @@ TEST(ModelLoader, CutShortOrOversizedSectionsFail) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(modelwriter::BreakageName(c.breakage)));
     VectorBasedPredictor predictor(true);
-    const auto outcome = Load(predictor, WriteModelFile(ExampleSpec(), c.breakage));
+    const auto outcome = Load(predictor, WriteModelFile(ExampleInput(), c.breakage));
     EXPECT_FALSE(outcome.loaded);
     if (!c.trace.empty()) {
       EXPECT_NE(outcome.out.find(c.trace), std::string::npos) << outcome.out;
@@ -174,7 +174,7 @@ TEST(ModelLoader, LinksOutsideTheTablesFail) {
   };
   for (const auto& [breakage, message] : cases) {
     VectorBasedPredictor predictor(false);
-    const auto outcome = Load(predictor, WriteModelFile(ExampleSpec(), breakage));
+    const auto outcome = Load(predictor, WriteModelFile(ExampleInput(), breakage));
     EXPECT_FALSE(outcome.loaded) << message;
     EXPECT_NE(outcome.err.find(message), std::string::npos) << outcome.err;
     EXPECT_TRUE(predictor.getNodes().empty());
@@ -185,8 +185,8 @@ TEST(ModelLoader, LinksOutsideTheTablesFail) {
 
 TEST(ModelLoader, ChildOffsetIntoARecordLeavesThatChildOut) {
   VectorBasedPredictor intact(false), damaged(false);
-  ASSERT_TRUE(Load(intact, WriteModelFile(ExampleSpec())).loaded);
-  ASSERT_TRUE(Load(damaged, WriteModelFile(ExampleSpec(), Breakage::ChildIntoRecord)).loaded);
+  ASSERT_TRUE(Load(intact, WriteModelFile(ExampleInput())).loaded);
+  ASSERT_TRUE(Load(damaged, WriteModelFile(ExampleInput(), Breakage::ChildIntoRecord)).loaded);
   EXPECT_EQ(damaged.getNodes()[0].childCount + 1, intact.getNodes()[0].childCount);
   // The first child of the root is அ (the lowest unit), whose words are gone.
   EXPECT_EQ(damaged.getWordId(u"அகம்"), 0u);
@@ -194,12 +194,12 @@ TEST(ModelLoader, ChildOffsetIntoARecordLeavesThatChildOut) {
 }
 
 TEST(ModelLoader, NgramRowsAreSortedByTheirContextWords) {
-  auto spec = ExampleSpec();
-  spec.pairs.clear();
-  for (uint32_t i = 10; i-- > 0;) spec.pairs.push_back({i, 0, i});  // descending first words
-  spec.triples = {{3, 2, 0, 1}, {1, 5, 0, 1}, {3, 1, 0, 1}, {1, 2, 0, 1}, {0, 9, 0, 1}};
+  auto input = ExampleInput();
+  input.pairs.clear();
+  for (uint32_t i = 10; i-- > 0;) input.pairs.push_back({i, 0, i});  // descending first words
+  input.triples = {{3, 2, 0, 1}, {1, 5, 0, 1}, {3, 1, 0, 1}, {1, 2, 0, 1}, {0, 9, 0, 1}};
   VectorBasedPredictor predictor(false);
-  ASSERT_TRUE(Load(predictor, WriteModelFile(spec)).loaded);
+  ASSERT_TRUE(Load(predictor, WriteModelFile(input)).loaded);
   const auto& bigrams = predictor.getBigrams();
   ASSERT_EQ(bigrams.size(), 10u);
   for (size_t k = 0; k < bigrams.size(); ++k) EXPECT_EQ(bigrams[k].word1Id.value(), k + 1);
@@ -217,7 +217,7 @@ TEST(ModelLoader, DuplicateWordIdsMapToTheLaterNode) {
   VectorBasedPredictor predictor(false);
   ASSERT_TRUE(Load(predictor, WriteBytesFile(model.bytes())).loaded);
   EXPECT_EQ(predictor.getWordIdIndex().at(7), 2u);
-  EXPECT_TRUE(Load(WriteModelFile(ExampleSpec(), Breakage::DuplicateWordId)).loaded);
+  EXPECT_TRUE(Load(WriteModelFile(ExampleInput(), Breakage::DuplicateWordId)).loaded);
 }
 
 TEST(ModelLoader, RootLabelIsIgnored) {
@@ -236,7 +236,7 @@ TEST(ModelLoader, SecondInitializeStartsFromEmptyTables) {
   RawModel small;
   small.nodes[0].children = {1};
   small.nodes.push_back({u"அ", 5, velmorime::model_format::kFlagWordEnd, 1, {}, 0});
-  const std::string example = WriteModelFile(ExampleSpec());
+  const std::string example = WriteModelFile(ExampleInput());
 
   VectorBasedPredictor predictor(false);
   ASSERT_TRUE(Load(predictor, example).loaded);
@@ -253,7 +253,7 @@ TEST(ModelLoader, SecondInitializeStartsFromEmptyTables) {
   EXPECT_EQ(predictor.getWordId(u"கல"), 0u);
 
   // A failed load leaves nothing of the earlier model behind.
-  EXPECT_FALSE(Load(predictor, WriteModelFile(ExampleSpec(), Breakage::ReversedMagic)).loaded);
+  EXPECT_FALSE(Load(predictor, WriteModelFile(ExampleInput(), Breakage::ReversedMagic)).loaded);
   EXPECT_TRUE(predictor.getNodes().empty());
   EXPECT_EQ(predictor.getWordId(u"அ"), 0u);
 }

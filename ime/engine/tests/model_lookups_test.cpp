@@ -27,7 +27,7 @@ uint32_t Id(const std::u16string& word) { return ExampleIndex(word) + 1; }
 
 class ModelLookups : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(model.initialize(WriteModelFile(ExampleSpec()))); }
+  void SetUp() override { ASSERT_TRUE(model.initialize(WriteModelFile(ExampleInput()))); }
   VectorBasedPredictor model{false};
 };
 
@@ -77,7 +77,7 @@ TEST_F(ModelLookups, CompletionTraceOnlyInDebugMode) {
   VectorBasedPredictor traced(true);
   {
     CaptureFd quiet(1);
-    ASSERT_TRUE(traced.initialize(WriteModelFile(ExampleSpec())));
+    ASSERT_TRUE(traced.initialize(WriteModelFile(ExampleInput())));
   }
   CaptureFd out(1);
   traced.getWordPredictions(u"த", 2);
@@ -144,7 +144,7 @@ TEST_F(ModelLookups, WordIdsAndNodeTexts) {
   VectorBasedPredictor traced(true);
   {
     CaptureFd quiet(1);
-    ASSERT_TRUE(traced.initialize(WriteModelFile(ExampleSpec())));
+    ASSERT_TRUE(traced.initialize(WriteModelFile(ExampleInput())));
   }
   CaptureFd out(1);
   EXPECT_EQ(traced.getCompleteNodeString(100000), u"");

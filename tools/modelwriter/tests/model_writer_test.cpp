@@ -17,10 +17,10 @@ namespace {
 
 namespace fmt = velmorime::model_format;
 
-std::string Write(const ModelSpec& spec) {
+std::string Write(const ModelInput& input) {
   static int serial = 0;
   const auto path = velmor::testing::MakeTempDir() / ("m" + std::to_string(++serial) + ".data");
-  WriteFileAtomically(path.string(), WriteModel(spec));
+  WriteFileAtomically(path.string(), WriteModel(input));
   return path.string();
 }
 
@@ -46,10 +46,10 @@ TEST(ModelWriter, WrittenModelAnswersAsItsInput) {
   ModelContent content;
   content.addText(u"காலை வணக்கம் நண்பா. காலை வணக்கம் எல்லோருக்கும். வணக்கம் நண்பா", 10);
   content.addShortcut(u"கவ", u"காலை", 3);
-  const ModelSpec spec = content.toSpec();
+  const ModelInput input = content.toInput();
   velmorime::VectorBasedPredictor model(false);
-  ASSERT_TRUE(model.initialize(Write(spec)));
-  for (size_t i = 0; i < spec.words.size(); ++i) EXPECT_EQ(model.getWordId(spec.words[i].text), i + 1);
+  ASSERT_TRUE(model.initialize(Write(input)));
+  for (size_t i = 0; i < input.words.size(); ++i) EXPECT_EQ(model.getWordId(input.words[i].text), i + 1);
   const auto next = model.getNgramPredictions(u"வணக்கம்", u"", 5);
   ASSERT_EQ(next.size(), 2u);
   EXPECT_EQ(next[0].word, u"நண்பா");
@@ -63,13 +63,13 @@ TEST(ModelWriter, WrittenModelAnswersAsItsInput) {
 }
 
 TEST(ModelWriter, FlagsFollowTheRows) {
-  ModelSpec spec;
-  spec.words = {{u"அ", 1}, {u"ஆ", 1}, {u"இ", 1}};
-  spec.pairs = {{0, 1, 1}};
-  spec.triples = {{1, 0, 2, 1}};
-  spec.shortcuts = {{2, 0, 1}};
+  ModelInput input;
+  input.words = {{u"அ", 1}, {u"ஆ", 1}, {u"இ", 1}};
+  input.pairs = {{0, 1, 1}};
+  input.triples = {{1, 0, 2, 1}};
+  input.shortcuts = {{2, 0, 1}};
   velmorime::VectorBasedPredictor model(false);
-  ASSERT_TRUE(model.initialize(Write(spec)));
+  ASSERT_TRUE(model.initialize(Write(input)));
   const auto flags = [&](const std::u16string& word) { return model.getNodes()[*model.findWordNodeIndex(word)].flags; };
   EXPECT_EQ(flags(u"அ"), fmt::kFlagWordEnd | fmt::kFlagHasBigrams);
   EXPECT_EQ(flags(u"ஆ"), fmt::kFlagWordEnd | fmt::kFlagHasBigrams | fmt::kFlagHasTrigrams);
@@ -82,23 +82,23 @@ TEST(ModelWriter, SameInputSameBytes) {
   a.addWord(u"நான்கு", 4);
   b.addWord(u"நான்கு", 4);
   b.addText(u"ஒன்று இரண்டு மூன்று", 1);
-  EXPECT_EQ(WriteModel(a.toSpec()), WriteModel(b.toSpec()));
+  EXPECT_EQ(WriteModel(a.toInput()), WriteModel(b.toInput()));
   EXPECT_EQ(WriteModel(SyntheticModel({2000, 500, 500}, 7)), WriteModel(SyntheticModel({2000, 500, 500}, 7)));
 }
 
 TEST(ModelWriter, RefusesWhatTheFormatCannotHold) {
-  ModelSpec twice;
+  ModelInput twice;
   twice.words = {{u"அ", 1}, {u"அ", 2}};
   EXPECT_THROW(WriteModel(twice), ModelWriteError);
 
-  ModelSpec wide;
+  ModelInput wide;
   for (char16_t c = 0x4E00; c < 0x4E00 + 256; ++c) wide.words.push_back({std::u16string(1, c), 1});
   EXPECT_THROW(WriteModel(wide), ModelWriteError);  // 256 distinct units
   wide.words.pop_back();
   velmorime::VectorBasedPredictor model(false);
   EXPECT_TRUE(model.initialize(Write(wide)));  // 255 fit
 
-  ModelSpec manyShortcuts;
+  ModelInput manyShortcuts;
   for (uint32_t i = 0; i <= 10001; ++i) {
     std::u16string word = u"அ";
     for (uint32_t rest = i; rest > 0; rest /= 10) word += static_cast<char16_t>(0x0BE6 + rest % 10);
@@ -114,18 +114,18 @@ TEST(ModelWriter, RefusesWhatTheFormatCannotHold) {
   velmor::testing::WriteFile(path, over);
   EXPECT_FALSE(model.initialize(path.string()));
 
-  ModelSpec dangling;
+  ModelInput dangling;
   dangling.words = {{u"அ", 1}};
   dangling.pairs = {{0, 1, 1}};
   EXPECT_THROW(WriteModel(dangling), ModelWriteError);
-  ModelSpec empty;
+  ModelInput empty;
   empty.words = {{u"", 1}};
   EXPECT_THROW(WriteModel(empty), ModelWriteError);
 }
 
 TEST(ModelWriter, ModelWithoutWordsHoldsOnlyTheRoot) {
   velmorime::VectorBasedPredictor model(false);
-  ASSERT_TRUE(model.initialize(Write(ModelSpec{})));
+  ASSERT_TRUE(model.initialize(Write(ModelInput{})));
   EXPECT_EQ(model.getNodes().size(), 1u);
   EXPECT_TRUE(model.getWordPredictions(u"", 10).empty());
 }

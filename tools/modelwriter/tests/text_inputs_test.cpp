@@ -34,23 +34,23 @@ TEST(ModelContent, CountsWordsPairsAndTriples) {
   ModelContent content;
   content.addText(u"ஒரு கோப்பு திற. ஒரு கோப்பு", 10);
   content.addWord(u"ஒரு", 1);
-  const ModelSpec spec = content.toSpec();
+  const ModelInput input = content.toInput();
   // Words in the order of their text: ஒரு, கோப்பு, திற.
-  ASSERT_EQ(spec.words.size(), 3u);
-  EXPECT_EQ(spec.words[0].text, u"ஒரு");
-  EXPECT_EQ(spec.words[0].frequency, 21u);
-  EXPECT_EQ(spec.words[1].frequency, 20u);
-  EXPECT_EQ(spec.words[2].frequency, 10u);
-  ASSERT_EQ(spec.pairs.size(), 2u);
-  EXPECT_EQ(spec.pairs[0].first, 0u);  // ஒரு கோப்பு, twice
-  EXPECT_EQ(spec.pairs[0].frequency, 2u);
-  ASSERT_EQ(spec.triples.size(), 1u);
-  EXPECT_EQ(spec.triples[0].third, 2u);
+  ASSERT_EQ(input.words.size(), 3u);
+  EXPECT_EQ(input.words[0].text, u"ஒரு");
+  EXPECT_EQ(input.words[0].frequency, 21u);
+  EXPECT_EQ(input.words[1].frequency, 20u);
+  EXPECT_EQ(input.words[2].frequency, 10u);
+  ASSERT_EQ(input.pairs.size(), 2u);
+  EXPECT_EQ(input.pairs[0].first, 0u);  // ஒரு கோப்பு, twice
+  EXPECT_EQ(input.pairs[0].frequency, 2u);
+  ASSERT_EQ(input.triples.size(), 1u);
+  EXPECT_EQ(input.triples[0].third, 2u);
 
   ModelContent big;
   big.addWord(u"அ", 1000000);
   big.addPair(u"அ", u"ஆ", 70000);
-  const ModelSpec saturated = big.toSpec();
+  const ModelInput saturated = big.toInput();
   EXPECT_EQ(saturated.words[0].frequency, 65535u);
   EXPECT_EQ(saturated.words[1].frequency, 1u);  // named only by a pair
   EXPECT_EQ(saturated.pairs[0].frequency, 65535u);
@@ -107,14 +107,14 @@ TEST(ListFiles, ReadsEntriesWithOptionalNumbers) {
   ReadPairList("அம்மா அப்பா 3\n", content);
   ReadTripleList("அம்மா அப்பா அம்மா\n", content);
   ReadShortcutList("அஅ அம்மா 7\n", content);
-  const ModelSpec spec = content.toSpec();
-  ASSERT_EQ(spec.words.size(), 3u);  // அஅ, அப்பா, அம்மா
-  EXPECT_EQ(spec.words[1].frequency, 40u);
-  EXPECT_EQ(spec.words[2].frequency, 1u);
-  EXPECT_EQ(spec.pairs[0].frequency, 3u);
-  EXPECT_EQ(spec.triples[0].frequency, 1u);
-  ASSERT_EQ(spec.shortcuts.size(), 1u);
-  EXPECT_EQ(spec.shortcuts[0].priority, 7u);
+  const ModelInput input = content.toInput();
+  ASSERT_EQ(input.words.size(), 3u);  // அஅ, அப்பா, அம்மா
+  EXPECT_EQ(input.words[1].frequency, 40u);
+  EXPECT_EQ(input.words[2].frequency, 1u);
+  EXPECT_EQ(input.pairs[0].frequency, 3u);
+  EXPECT_EQ(input.triples[0].frequency, 1u);
+  ASSERT_EQ(input.shortcuts.size(), 1u);
+  EXPECT_EQ(input.shortcuts[0].priority, 7u);
 }
 
 TEST(ListFiles, NamesTheBadLine) {

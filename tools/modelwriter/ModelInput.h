@@ -8,7 +8,7 @@
 
 namespace velmor::modelwriter {
 
-// A word of the model. The word at position i of ModelSpec::words gets the
+// A word of the model. The word at position i of ModelInput::words gets the
 // word id i + 1.
 struct WordEntry {
   std::u16string text;
@@ -29,20 +29,20 @@ struct TripleEntry {
   uint32_t frequency = 1;
 };
 
-struct ShortcutSpec {
+struct ShortcutInput {
   uint32_t shortcut = 0;
   uint32_t expansion = 0;
   uint16_t priority = 0;
 };
 
-struct ModelSpec {
+struct ModelInput {
   std::vector<WordEntry> words;
   std::vector<PairEntry> pairs;      // written in this order
   std::vector<TripleEntry> triples;  // written in this order
-  std::vector<ShortcutSpec> shortcuts;
+  std::vector<ShortcutInput> shortcuts;
 };
 
-// A spec the format cannot hold (duplicate words, too many characters, ...).
+// An input the format cannot hold (duplicate words, too many characters, ...).
 class ModelWriteError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
