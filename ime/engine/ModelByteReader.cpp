@@ -72,6 +72,7 @@ size_t ModelByteReader::readSome(void* out, size_t count) {
 }
 
 bool ModelByteReader::read(void* out, size_t count) {
+  if (count == 0) return true;  // an empty table may hand over no buffer at all
   if (count > remaining()) return false;
   if (count <= bufferEnd_ - bufferBegin_) {  // the common case: a few bytes from the buffer
     std::memcpy(out, buffer_.data() + bufferBegin_, count);
