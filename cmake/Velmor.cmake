@@ -8,6 +8,11 @@ function(velmor_warnings target)
   endif()
 endfunction()
 
+# Test programs labelled "sanitize" are also built and run under
+# AddressSanitizer and UndefinedBehaviorSanitizer by `make test`
+# (scripts/run-tests builds this target in a second build folder).
+add_custom_target(velmor_sanitized_tests)
+
 # velmor_add_gtest(<name> [GUI] SOURCES ... [LIBS ...] [ENV VAR=value ...] [LABELS ...])
 # One GoogleTest program whose tests are registered one by one with ctest.
 # Its main() gives every test process a fresh HOME, XDG_* and TMPDIR; with GUI
@@ -28,6 +33,9 @@ function(velmor_add_gtest name)
   set(env "VELMOR_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "VELMOR_BINARY_DIR=${CMAKE_BINARY_DIR}" ${ARG_ENV})
   list(JOIN env "\n" env_text)
   file(GENERATE OUTPUT "$<TARGET_FILE:${name}>.env" CONTENT "${env_text}\n")
+  if("sanitize" IN_LIST ARG_LABELS)
+    add_dependencies(velmor_sanitized_tests ${name})
+  endif()
   gtest_discover_tests(${name}
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60

@@ -15,6 +15,7 @@
 // Listings.cpp, Counts.cpp.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -127,6 +128,65 @@ class QuorinUserDictionary {
   int getWordCount(int maxKeep);
   int getAnnotationCount();
   int getEmojiCount();
+
+  // ---- Word-list and dictionary-data files (CsvFiles.cpp, TextImports.cpp,
+  // AnnotationFiles.cpp, DataFileExport.cpp, DataFileImport.cpp,
+  // DataFileValidation.cpp) ----
+  //
+  // Paths are UTF-8 byte strings. The text imports hand every entry to the
+  // word, annotation and blacklist writes above and count only the entries
+  // the store accepted; they raise a runtime error when the file cannot be
+  // opened, and, after importing the lines before it, when a line is not
+  // valid UTF-8 (the message names the line).
+
+  // The word-list CSV file (RFC 4180; header "Word","Shortcut","Annotation",
+  // "Emoji"). Results: rows written / words added, or -1 with a message.
+  int exportWordsToCSVFile(const std::string& path);
+  int importWordsFromCSVFile(const std::string& path);
+  // Lines "shortcut,word,flag" ("1" for an emoji entry), at the user level.
+  int importShortcutsFromTextFile(const std::string& path);
+  // Lines "word : annotation"; words are stored protected.
+  int importAnnotationsFromTextFile(const std::string& path);
+  // The marker line "# annotations", then one line per annotated word.
+  int exportAnnotationsToTextFile(const std::string& path);
+  // One entry a line; a trailing '*' makes a prefix entry.
+  int importBlacklistFromTextFile(const std::string& path);
+  // True when the file's first line is a marker line of the annotations file.
+  static bool isAnnotationFile(const std::string& path);
+  static bool isAnnotationMark(const std::wstring& line);
+  // "OK", or the first problem of the annotations file as a message.
+  static std::string validateAnnotationFile(const std::string& path);
+
+  // The dictionary-data file: every row of every table as one compact JSON
+  // document, plain or scrambled (XORed with the data-file key, then one zlib
+  // stream). False after one line on standard error on any failure; the
+  // export replaces the file only with a complete one, and a failed import
+  // leaves the store as it was. A replace (merge false) empties the store
+  // inside the import's transaction.
+  bool exportDatabaseToJson(const std::string& path, bool scrambled);
+  bool importDatabaseFromJson(const std::string& path, bool merge, bool scrambled);
+  // Runs one statement of the import's own transaction control ("BEGIN ...",
+  // "COMMIT;", "ROLLBACK;"); true when it ran to completion. Callers pass
+  // fixed statement text only, never text taken from a file.
+  bool executeStatement(const std::u16string& sql);
+
+  // Counts of the store now and after merging a plain dictionary-data file.
+  struct MergeImpact {
+    std::int64_t currentWords = 0;
+    std::int64_t wordsAfterMerge = 0;
+    std::int64_t currentBigrams = 0;
+    std::int64_t bigramsAfterMerge = 0;
+    std::int64_t currentTrigrams = 0;
+    std::int64_t trigramsAfterMerge = 0;
+    std::int64_t currentBlacklist = 0;
+    std::int64_t blacklistAfterMerge = 0;
+  };
+  // True when every row of the plain file's bigrams, blacklist, trigrams and
+  // words tables carries its required fields (not null).
+  static bool isJsonDataClean(const std::string& path, bool requireDataKey);
+  // Pairs and triples are counted by the texts of their words, as the merge
+  // attaches them. All zeros after a message when the file cannot be read.
+  MergeImpact analyzeMergeImpact(const std::string& path);
 
   // ---- Prediction queries, limits and pruning, word extraction ----
   // (PredictionQueries.cpp, VariationQuery.cpp, PairTripleQueries.cpp,

@@ -1,0 +1,52 @@
+// The key translator: what the input controller uses to apply the keyboard
+// layout engine to its composition.
+//
+// A translation result is one UTF-16 string: optionally the delete marker
+// U+2421 followed by a decimal count, then the characters to append. The
+// receiver first removes that many characters from the end of its
+// composition (see AppendComposition in CompositionEdit.h).
+//
+// Some operations are optional: a caller asks respondsTo() before using one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velmor::keymap {
+
+inline constexpr char16_t kDeleteMarker = 0x2421;
+
+class KeyTranslator {
+ public:
+  enum class Operation {
+    SetLayout,
+    GetLayout,
+    DeleteLastCharInString,
+    DeleteInReverseTypingOrder,
+    CleanupStrayVowelSign,
+    GetUnmappedChar,
+  };
+
+  virtual ~KeyTranslator() = default;
+
+  // Whether an optional operation is implemented.
+  virtual bool respondsTo(Operation) const { return false; }
+
+  // The result for one key typed after `composition` (may be empty). The
+  // key's character already carries the case; `shifted` is not needed.
+  virtual std::u16string translateCompositionInString(std::u16string_view composition, std::int32_t keyCode,
+                                                      bool shifted) = 0;
+  virtual void updateKeyStatesAfterDeleteForLastChar(char32_t lastChar) = 0;
+  virtual void terminateComposition() = 0;
+
+  // Optional operations.
+  virtual void setLayout(std::int32_t) {}
+  virtual std::int32_t getLayout() const { return 0; }
+  virtual std::u16string deleteLastCharInString(std::u16string_view composition) { return std::u16string(composition); }
+  virtual void wytiwygDeleteInReverseTypingOrder(bool) {}
+  virtual std::u16string cleanupStrayVowelSign(std::u16string_view composition) { return std::u16string(composition); }
+  virtual std::u16string getUnmappedCharFor(std::int32_t, std::u16string_view, bool) { return {}; }
+};
+
+}  // namespace velmor::keymap

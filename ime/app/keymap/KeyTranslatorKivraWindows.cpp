@@ -1,0 +1,309 @@
+#include "ime/app/keymap/KeyTranslatorKivraWindows.h"
+
+#include <cstdio>
+
+#include "ime/app/keymap/KeyMapInternal.h"
+#include "ime/app/log/InputMethodLog.h"
+
+namespace velmor::keymap {
+namespace {
+
+constexpr char16_t kZwsp = 0x200B;
+constexpr char16_t kZwnj = 0x200C;
+constexpr char32_t kLetterKa = 0x0B95;
+constexpr char32_t kLetterSsa = 0x0BB7;
+constexpr char32_t kVowelO = 0x0B92;
+
+bool IsSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDFFF; }
+
+void AppendUtf16(std::u16string& out, char32_t ch) {
+  if (ch <= 0xFFFF && !IsSurrogate(ch)) {
+    out.push_back(static_cast<char16_t>(ch));
+  } else if (ch >= 0x10000 && ch <= 0x10FFFF) {
+    ch -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (ch >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (ch & 0x3FF)));
+  }
+}
+
+void AppendUtf8(std::string& out, char32_t ch) {
+  if (ch < 0x80) {
+    out.push_back(static_cast<char>(ch));
+  } else if (ch < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+  } else if (ch < 0x10000 && !IsSurrogate(ch)) {
+    out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+  } else if (ch >= 0x10000 && ch <= 0x10FFFF) {
+    out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+  }
+}
+
+std::string Utf8(const char32_t* text) {
+  std::string out;
+  for (; *text != 0; ++text) AppendUtf8(out, *text);
+  return out;
+}
+
+std::string Utf8(std::u16string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t u = text[i];
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      u = 0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    }
+    AppendUtf8(out, u);
+  }
+  return out;
+}
+
+void Trace(const std::string& line) { ime::LogObjC(line, "ObjC", ime::LogType::Debug); }
+
+bool Tracing() { return ime::LogEnabled(ime::LogType::Debug); }
+
+// Removes the last character (a surrogate pair as a whole).
+void PopLastScalar(std::u16string& text) {
+  if (text.empty()) return;
+  const char16_t last = text.back();
+  text.pop_back();
+  if (last >= 0xDC00 && last <= 0xDFFF && !text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF)
+    text.pop_back();
+}
+
+// The text without its last `count` characters (surrogate pairs count once).
+std::u16string_view DropLastScalars(std::u16string_view text, std::size_t count) {
+  while (count-- > 0 && !text.empty()) {
+    const char16_t last = text.back();
+    text.remove_suffix(1);
+    if (last >= 0xDC00 && last <= 0xDFFF && !text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF)
+      text.remove_suffix(1);
+  }
+  return text;
+}
+
+bool IsIndependentVowel(char32_t ch) {
+  return ch == 0x0B83 || (ch >= 0x0B85 && ch <= 0x0B8A) || (ch >= 0x0B8E && ch <= 0x0B90) ||
+         (ch >= 0x0B92 && ch <= 0x0B94);
+}
+
+// The consonant ending at `index`, with the க் before a ஷ (the cluster க்ஷ).
+// Returns its row code and sets `start` to where it begins.
+char ConsonantEndingAt(std::u16string_view text, std::size_t index, std::size_t& start) {
+  start = index;
+  if (text[index] == kLetterSsa && index >= 2 && text[index - 1] == detail::kPulli && text[index - 2] == kLetterKa) {
+    start = index - 2;
+    return 'x';
+  }
+  return ConsonantRowCode(text[index]);
+}
+
+// The last syllable of a text as a key would have produced it: its length in
+// units and the row code of its consonant (0 for none, "^" for a bare sign).
+void TrailingSyllable(std::u16string_view text, std::size_t& length, char& row) {
+  length = 0;
+  row = 0;
+  const std::size_t n = text.size();
+  if (n == 0) return;
+  const char32_t last = text[n - 1];
+  std::size_t start = n;
+  if (IsConsonant(last)) {
+    row = ConsonantEndingAt(text, n - 1, start);
+  } else if (IsVowelSign(last)) {
+    if (n >= 2 && IsConsonant(text[n - 2])) {
+      row = ConsonantEndingAt(text, n - 2, start);
+    } else if (n >= 2 && text[n - 2] == kZwsp) {
+      start = n - 2;  // a placeholder
+    } else {
+      row = '^';
+      start = n - 1;
+    }
+  } else if (IsIndependentVowel(last)) {
+    start = n - 1;
+  }
+  length = n - start;
+}
+
+}  // namespace
+
+KeyTranslatorKivraWindows::KeyTranslatorKivraWindows(std::int32_t imeType, const BoolPreferenceReader& preferences) {
+  SetKeyboardLayout(imeType);
+  clearResults();
+  delInRevTypingOrder = preferences ? preferences(kDeleteReverseTypingOrderKey, false) : false;
+}
+
+void KeyTranslatorKivraWindows::clearResults() {
+  prevKeyCode = 0;
+  prevTranslation[0] = 0;
+  stateFromText = false;
+  ResetKeyStringGlobals();
+}
+
+void KeyTranslatorKivraWindows::terminateComposition() { clearResults(); }
+
+void KeyTranslatorKivraWindows::updateKeyStatesAfterDeleteForLastChar(char32_t lastChar) {
+  clearResults();
+  UpdatePrevKeyTypesForLastChar(lastChar);
+  stateFromText = true;
+}
+
+void KeyTranslatorKivraWindows::setLayout(std::int32_t layoutId) { SetKeyboardLayout(layoutId); }
+
+std::int32_t KeyTranslatorKivraWindows::getLayout() const { return GetKeyboardLayout(); }
+
+void KeyTranslatorKivraWindows::wytiwygDeleteInReverseTypingOrder(bool enabled) { delInRevTypingOrder = enabled; }
+
+void KeyTranslatorKivraWindows::deriveStateFromText(std::u16string_view composition) {
+  std::size_t length = 0;
+  char row = 0;
+  TrailingSyllable(composition, length, row);
+  const std::u16string_view tail = composition.substr(composition.size() - length);
+  std::size_t i = 0;
+  for (; i < tail.size() && i + 1 < kKeyOutputSize; ++i) prevTranslation[i] = tail[i];
+  prevTranslation[i] = 0;
+  RestoreLastConsonant(row);
+}
+
+std::u16string KeyTranslatorKivraWindows::translateCompositionInString(std::u16string_view composition,
+                                                                       std::int32_t keyCode, bool) {
+  // An empty composition starts a new word, except right after a consonant
+  // key that gave no text (Tamil99's "^", whose bare signs and escapes need
+  // the key that follows).
+  const bool openEmptySequence =
+      prevKeyCode != 0 && prevTranslation[0] == 0 && KeyMapState().prevKeyType == FIRST_CONSO;
+  if (composition.empty() && !openEmptySequence) clearResults();
+  if (Tracing()) {
+    char line[80];
+    std::snprintf(line, sizeof line, "Calling with keyCode %d, prevKeyCode %d", keyCode, prevKeyCode);
+    Trace(line);
+  }
+  SetLastCompositionChar(composition.empty() ? 0 : composition.back());
+  if (stateFromText) {
+    deriveStateFromText(composition);
+    stateFromText = false;
+  }
+
+  const int instruction = GetCharStringForKey(keyCode, prevKeyCode, translatedString);
+  if (Tracing()) Trace("Translated string " + Utf8(translatedString) + " Previous tranlation " + Utf8(prevTranslation));
+
+  std::u16string result;
+  std::size_t removed = 0;
+  if (instruction == -1) {
+    // The text replaces what the previous key produced; of a two-consonant
+    // cluster only the last consonant and its pulli, unless it is க்ஷ.
+    removed = WStringLength(prevTranslation);
+    const bool ksha =
+        prevTranslation[0] == kLetterKa && prevTranslation[1] == detail::kPulli && prevTranslation[2] == kLetterSsa;
+    if (removed >= 4 && !ksha) removed = 2;
+  } else if (instruction > 0) {
+    removed = static_cast<std::size_t>(instruction);
+  }
+  if (instruction != 0) {
+    result.push_back(kDeleteMarker);
+    for (char c : std::to_string(removed)) result.push_back(static_cast<char16_t>(c));
+  }
+  // ஷ right after க் would join into the ligature க்ஷ: keep them apart. What
+  // counts is the text the new characters follow, after the deletion.
+  if (translatedString[0] == kLetterSsa && stringEndsWithKshaPrefix(DropLastScalars(composition, removed)))
+    result.push_back(kZwnj);
+  for (const char32_t* p = translatedString; *p != 0; ++p) AppendUtf16(result, *p);
+
+  prevKeyCode = keyCode;
+  WStringCopy(prevTranslation, kKeyOutputSize, translatedString);
+  return result;
+}
+
+bool KeyTranslatorKivraWindows::stringEndsWithKshaPrefix(std::u16string_view text) {
+  while (text.size() >= 2) {
+    const char16_t last = text[text.size() - 1];
+    const char16_t before = text[text.size() - 2];
+    if (before == kLetterKa && last == detail::kPulli) return true;
+    if (before == kZwsp && IsLeftVowelSign(last)) {
+      text.remove_suffix(2);
+      continue;
+    }
+    return false;
+  }
+  return false;
+}
+
+std::u16string KeyTranslatorKivraWindows::deleteLastCharInString(std::u16string_view composition) {
+  std::u16string text(composition);
+  bool restart = false;
+  const bool typewriter = IsCurrentKeyboardWytiwyg();
+  if (delInRevTypingOrder && typewriter && text.size() >= 2) {
+    // Undo in the order the keys were typed: a left sign was typed before
+    // its consonant, the left part of a two-part sign before the right.
+    const char32_t last = text[text.size() - 1];
+    const char32_t before = text[text.size() - 2];
+    if (IsLeftVowelSign(last)) {
+      if (IsConsonant(before)) {
+        text[text.size() - 2] = kZwsp;  // the consonant goes, its sign waits again
+      } else if (before == kZwsp) {
+        text.resize(text.size() - 2);
+        SetWytiwygVowelLeftHalf(0);
+        restart = true;
+      } else {
+        text.pop_back();
+      }
+    } else if (IsTwoPartVowelSign(last) && IsConsonant(before)) {
+      text.back() = static_cast<char16_t>(LeftVowelSignFor(last));
+      SetWytiwygVowelLeftHalf(LeftVowelSignFor(last));
+    } else {
+      PopLastScalar(text);
+    }
+  } else if (!text.empty()) {
+    PopLastScalar(text);
+    if (typewriter && !text.empty() && IsVowelSign(text.back())) {
+      SetWytiwygVowelLeftHalf(0);
+      restart = true;
+    }
+  }
+
+  if (!text.empty() && text.back() == kZwnj) text.pop_back();
+  if (text.empty()) {
+    ResetKeyStringGlobals();
+    return text;
+  }
+  const char32_t last = text.back();
+  UpdatePrevKeyTypesForLastChar(last);
+  if (restart) ResetPrevKeyType();
+  // A left sign after its consonant is a finished syllable, not a sign that
+  // waits for a consonant.
+  const bool placeholder = text.size() >= 2 && text[text.size() - 2] == kZwsp;
+  if (IsLeftVowelSign(last) && !placeholder) SetPrevKeyType(VOWEL_KEY);
+  // On the typewriter layouts a left sign or ஒ at the end may still take its
+  // second part; anything else at the end means nothing waits.
+  if (typewriter) SetWytiwygVowelLeftHalf(IsLeftVowelSign(last) || last == kVowelO ? last : 0);
+  prevKeyCode = kNoPreviousKey;
+  stateFromText = true;
+  return text;
+}
+
+std::u16string KeyTranslatorKivraWindows::cleanupStrayVowelSign(std::u16string_view composition) {
+  std::u16string text(composition);
+  if (IsCurrentKeyboardWytiwyg() && text.size() >= 2 && text[text.size() - 2] == kZwsp && IsLeftVowelSign(text.back()))
+    text.resize(text.size() - 2);
+  return text;
+}
+
+std::u16string KeyTranslatorKivraWindows::getUnmappedCharFor(std::int32_t key, std::u16string_view, bool shifted) {
+  const bool tracing = Tracing();
+  if (tracing) Trace("Getting unmapped char for " + std::to_string(key));
+  char32_t buffer[kKeyOutputSize] = {};
+  const int instruction = GetUnmappedCharStringForKey(key, buffer, shifted);
+  if (tracing)
+    Trace("Received delCount: " + std::to_string(instruction) +
+          ", first unmapped char: " + std::to_string(static_cast<std::uint32_t>(buffer[0])));
+  std::u16string result;
+  for (const char32_t* p = buffer; *p != 0; ++p) AppendUtf16(result, *p);
+  if (tracing) Trace("Returning: " + Utf8(result));
+  return result;
+}
+
+}  // namespace velmor::keymap

@@ -1,0 +1,51 @@
+// Buffered, bounds-checked reading of a model file. Every read is checked
+// against the bytes left in the file, so a cut-short or lying file makes a
+// read fail instead of yielding garbage.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace velmorime {
+
+class ModelByteReader {
+ public:
+  ModelByteReader();
+
+  // Opens a regular file for reading; false when it cannot be opened.
+  bool open(const std::string& path);
+
+  uint64_t size() const { return size_; }
+  uint64_t position() const { return position_; }
+  uint64_t remaining() const { return size_ - position_; }
+
+  // Moves to `offset`; false (and no move) when it lies beyond the end.
+  bool seek(uint64_t offset);
+
+  // Reads exactly `count` bytes; false, reading nothing, when fewer are left.
+  bool read(void* out, size_t count);
+  // Reads up to `count` bytes and returns how many were read.
+  size_t readSome(void* out, size_t count);
+
+  bool readU8(uint8_t& value);
+  bool readU16(uint16_t& value);
+  bool readU24(uint32_t& value);
+  bool readU32(uint32_t& value);
+  // Skips `count` bytes that must exist.
+  bool skip(size_t count);
+
+ private:
+  bool fill();
+
+  std::ifstream file_;
+  uint64_t size_ = 0;
+  uint64_t position_ = 0;
+  std::vector<uint8_t> buffer_;
+  size_t bufferBegin_ = 0;  // next unread byte in buffer_
+  size_t bufferEnd_ = 0;    // end of valid bytes in buffer_
+};
+
+}  // namespace velmorime

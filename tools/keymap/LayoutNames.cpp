@@ -1,0 +1,38 @@
+#include "tools/keymap/LayoutNames.h"
+
+#include <string>
+
+namespace velmor::tools {
+namespace {
+
+std::string Folded(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == ' ' || c == '-' || c == '_') continue;
+    out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> FindLayout(std::string_view text) {
+  if (!text.empty() && text.size() <= 2 && text.find_first_not_of("0123456789") == std::string_view::npos) {
+    const std::int32_t id = std::stoi(std::string(text));
+    for (const LayoutName& l : kLayoutNames)
+      if (l.id == id) return id;
+    return std::nullopt;
+  }
+  const std::string wanted = Folded(text);
+  for (const LayoutName& l : kLayoutNames)
+    if (Folded(l.name) == wanted) return l.id;
+  return std::nullopt;
+}
+
+const char* LayoutNameOf(std::int32_t id) {
+  for (const LayoutName& l : kLayoutNames)
+    if (l.id == id) return l.name;
+  return "?";
+}
+
+}  // namespace velmor::tools

@@ -1,0 +1,48 @@
+// A model gathered by word text from word lists and counted text; turned
+// into a ModelInput with word ids in the order of the words' UTF-16 text, so
+// the same input always gives the same file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "tools/modelwriter/ModelInput.h"
+
+namespace velmor::modelwriter {
+
+class ModelContent {
+ public:
+  // Adds to the word's frequency (a new word starts at 0). Empty words are
+  // ignored.
+  void addWord(const std::u16string& word, uint64_t frequency);
+  // Pairs and triples add their words (with frequency 0 when new) and add to
+  // their own frequency.
+  void addPair(const std::u16string& first, const std::u16string& second, uint64_t frequency);
+  void addTriple(const std::u16string& first, const std::u16string& second, const std::u16string& third,
+                 uint64_t frequency);
+  // A shortcut word and the word it stands for; a later row for the same
+  // shortcut replaces the earlier one.
+  void addShortcut(const std::u16string& shortcut, const std::u16string& expansion, uint16_t priority);
+
+  // Counts the Tamil words of running text: each word adds `wordWeight` to
+  // its frequency, each pair and triple of neighbouring words adds one.
+  void addText(const std::u16string& text, uint64_t wordWeight);
+
+  size_t wordCount() const { return words_.size(); }
+  size_t pairCount() const { return pairs_.size(); }
+  size_t tripleCount() const { return triples_.size(); }
+
+  // Frequencies saturate at 65535. Words that end with frequency 0 get 1.
+  ModelInput toInput() const;
+
+ private:
+  std::map<std::u16string, uint64_t> words_;
+  std::map<std::pair<std::u16string, std::u16string>, uint64_t> pairs_;
+  std::map<std::array<std::u16string, 3>, uint64_t> triples_;
+  std::map<std::u16string, std::pair<std::u16string, uint16_t>> shortcuts_;
+};
+
+}  // namespace velmor::modelwriter

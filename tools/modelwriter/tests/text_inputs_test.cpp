@@ -1,0 +1,137 @@
+// The writer's inputs: Tamil running text, message catalogs and list files.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "tools/modelwriter/ListFiles.h"
+#include "tools/modelwriter/MoCatalog.h"
+#include "tools/modelwriter/ModelContent.h"
+#include "tools/modelwriter/TamilText.h"
+
+namespace velmor::modelwriter {
+namespace {
+
+using Runs = std::vector<std::vector<std::u16string>>;
+
+TEST(TamilText, SplitsRunsOfNeighbouringWords) {
+  const std::vector<std::pair<std::u16string, Runs>> cases = {
+      {u"வணக்கம் தமிழ் உலகம்", {{u"வணக்கம்", u"தமிழ்", u"உலகம்"}}},
+      {u"கோப்பு: திற", {{u"கோப்பு"}, {u"திற"}}},  // punctuation ends a run
+      {u"கோப்பு\nதிற", {{u"கோப்பு"}, {u"திற"}}},
+      {u"_கோப்பை திற", {{u"கோப்பை", u"திற"}}},  // mnemonic marker before
+      {u"கோ_ப்பு", {{u"கோப்பு"}}},              // and inside a word
+      {u"%s க்கு அனுப்பு", {{u"அனுப்பு"}}},      // no word begins with a doubled consonant
+      {u"%sஇல் உள்ளது", {{u"உள்ளது"}}},          // a case ending on a placeholder
+      {u"ஒரு 12 கோப்பு", {{u"ஒரு"}, {u"கோப்பு"}}},
+      {u"\u0B95\u0BC6\u0BBE\u0B9F\u0BC1", {{u"கொடு"}}},  // two-part vowel sign composed
+      {u"\u0BBF abc", {}},                               // a stray sign is no word
+      {u"Open file", {}},
+  };
+  for (const auto& [text, runs] : cases) EXPECT_EQ(TamilWordRuns(text), runs);
+}
+
+TEST(ModelContent, CountsWordsPairsAndTriples) {
+  ModelContent content;
+  content.addText(u"ஒரு கோப்பு திற. ஒரு கோப்பு", 10);
+  content.addWord(u"ஒரு", 1);
+  const ModelInput input = content.toInput();
+  // Words in the order of their text: ஒரு, கோப்பு, திற.
+  ASSERT_EQ(input.words.size(), 3u);
+  EXPECT_EQ(input.words[0].text, u"ஒரு");
+  EXPECT_EQ(input.words[0].frequency, 21u);
+  EXPECT_EQ(input.words[1].frequency, 20u);
+  EXPECT_EQ(input.words[2].frequency, 10u);
+  ASSERT_EQ(input.pairs.size(), 2u);
+  EXPECT_EQ(input.pairs[0].first, 0u);  // ஒரு கோப்பு, twice
+  EXPECT_EQ(input.pairs[0].frequency, 2u);
+  ASSERT_EQ(input.triples.size(), 1u);
+  EXPECT_EQ(input.triples[0].third, 2u);
+
+  ModelContent big;
+  big.addWord(u"அ", 1000000);
+  big.addPair(u"அ", u"ஆ", 70000);
+  const ModelInput saturated = big.toInput();
+  EXPECT_EQ(saturated.words[0].frequency, 65535u);
+  EXPECT_EQ(saturated.words[1].frequency, 1u);  // named only by a pair
+  EXPECT_EQ(saturated.pairs[0].frequency, 65535u);
+}
+
+// A little-endian catalog with the header entry, one message and one with
+// two plural forms.
+std::string Catalog() {
+  const std::vector<std::pair<std::string, std::string>> entries = {
+      {"", "Content-Type: text/plain; charset=UTF-8\n"},
+      {"Open", "திற"},
+      {std::string("file\0files", 10),
+       std::string("கோப்பு\0கோப்புகள்", std::string("கோப்பு").size() + 1 + std::string("கோப்புகள்").size())},
+  };
+  std::string out;
+  const auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  const uint32_t n = static_cast<uint32_t>(entries.size());
+  u32(0x950412de);
+  u32(0);
+  u32(n);
+  u32(28);
+  u32(28 + 8 * n);
+  u32(0);
+  u32(0);
+  uint32_t offset = 28 + 16 * n;
+  for (const auto& e : entries) u32(static_cast<uint32_t>(e.first.size())), u32(offset), offset += e.first.size() + 1;
+  for (const auto& e : entries) u32(static_cast<uint32_t>(e.second.size())), u32(offset), offset += e.second.size() + 1;
+  for (const auto& e : entries) out += e.first, out.push_back('\0');
+  for (const auto& e : entries) out += e.second, out.push_back('\0');
+  return out;
+}
+
+TEST(MoCatalog, ReadsTranslationsAndPluralForms) {
+  EXPECT_EQ(ReadMoTranslations(Catalog()), (std::vector<std::string>{"திற", "கோப்பு", "கோப்புகள்"}));
+}
+
+TEST(MoCatalog, RefusesDamagedCatalogs) {
+  EXPECT_THROW(ReadMoTranslations("short"), std::runtime_error);
+  std::string bad = Catalog();
+  bad[0] = 'x';
+  EXPECT_THROW(ReadMoTranslations(bad), std::runtime_error);
+  const std::string cut = Catalog().substr(0, 60);  // strings beyond the end
+  EXPECT_THROW(ReadMoTranslations(cut), std::runtime_error);
+  std::string huge = Catalog();
+  huge[8] = '\xFF', huge[9] = '\xFF', huge[10] = '\xFF';  // a message count far beyond the file
+  EXPECT_THROW(ReadMoTranslations(huge), std::runtime_error);
+}
+
+TEST(ListFiles, ReadsEntriesWithOptionalNumbers) {
+  ModelContent content;
+  ReadWordList("# aspell words\nஅம்மா\nஅப்பா\t40\n\n", 1, content);
+  ReadPairList("அம்மா அப்பா 3\n", content);
+  ReadTripleList("அம்மா அப்பா அம்மா\n", content);
+  ReadShortcutList("அஅ அம்மா 7\n", content);
+  const ModelInput input = content.toInput();
+  ASSERT_EQ(input.words.size(), 3u);  // அஅ, அப்பா, அம்மா
+  EXPECT_EQ(input.words[1].frequency, 40u);
+  EXPECT_EQ(input.words[2].frequency, 1u);
+  EXPECT_EQ(input.pairs[0].frequency, 3u);
+  EXPECT_EQ(input.triples[0].frequency, 1u);
+  ASSERT_EQ(input.shortcuts.size(), 1u);
+  EXPECT_EQ(input.shortcuts[0].priority, 7u);
+}
+
+TEST(ListFiles, NamesTheBadLine) {
+  ModelContent content;
+  const auto message = [&](const std::function<void()>& read) {
+    try {
+      read();
+    } catch (const std::runtime_error& error) {
+      return std::string(error.what());
+    }
+    return std::string("(accepted)");
+  };
+  EXPECT_EQ(message([&] { ReadWordList("அ\nஆ x\n", 1, content); }), "word list line 2: 'x' is not a number");
+  EXPECT_EQ(message([&] { ReadPairList("அ\n", content); }), "pair list line 1: expected 2 words");
+  EXPECT_EQ(message([&] { ReadWordList("\xC3\x28\n", 1, content); }), "word list line 1: not valid UTF-8");
+  EXPECT_EQ(message([&] { ReadShortcutList("அ ஆ 70000\n", content); }), "shortcut list: a priority is above 65535");
+}
+
+}  // namespace
+}  // namespace velmor::modelwriter

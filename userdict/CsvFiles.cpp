@@ -1,0 +1,137 @@
+// The word-list CSV file: export of every word with its shortcut, annotation
+// and emoji flag, and import of such a file at the user keep level.
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "shared/dialogs/StringConvert.h"
+#include "userdict/CsvFormat.h"
+#include "userdict/QuorinUserDictionary.h"
+#include "userdict/SqliteStatement.h"
+#include "userdict/StoreMessages.h"
+#include "userdict/TextFileLines.h"
+
+using velmor::userdict::errorLine;
+using velmor::userdict::Statement;
+
+namespace {
+
+constexpr int kCsvWordLimit = 2000;
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+std::string columnUtf8(const Statement& statement, int column) {
+  const unsigned char* text = sqlite3_column_text(statement.get(), column);
+  if (text == nullptr) return {};
+  return std::string(reinterpret_cast<const char*>(text),
+                     static_cast<size_t>(sqlite3_column_bytes(statement.get(), column)));
+}
+
+// The emoji field read as a decimal integer from its start (leading white
+// space and a sign allowed, anything after the digits ignored). Empty means 0;
+// nullopt when the field does not start with a number that fits an int.
+std::optional<int> parseEmojiValue(const std::string& field) {
+  if (field.empty()) return 0;
+  errno = 0;
+  char* end = nullptr;
+  const long value = std::strtol(field.c_str(), &end, 10);
+  if (end == field.c_str() || errno == ERANGE || value < INT_MIN || value > INT_MAX) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+std::optional<std::wstring> optionalField(const std::vector<std::string>& fields, size_t index) {
+  if (index >= fields.size() || fields[index].empty()) return std::nullopt;
+  return utf8ToWstring(fields[index]);
+}
+
+}  // namespace
+
+int QuorinUserDictionary::exportWordsToCSVFile(const std::string& path) {
+  auto guard = lock();
+  Statement select(db_,
+                   "SELECT w.word, w.shortcut, a.annotation, w.emoji FROM words w LEFT JOIN annotations a ON w.id = "
+                   "a.word_id ORDER BY w.word;");
+  if (!select.ok()) {
+    errorLine("Failed to prepare statement: " + velmor::userdict::dbMessage(db_));
+    return -1;
+  }
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  if (!file) {
+    errorLine("Failed to open CSV file for writing.");
+    return -1;
+  }
+  bool written = std::fputs("\"Word\",\"Shortcut\",\"Annotation\",\"Emoji\"\n", file.get()) >= 0;
+  int count = 0;
+  int rc;
+  while ((rc = select.step()) == SQLITE_ROW) {
+    using velmor::userdict::csvQuote;
+    const std::string line = csvQuote(columnUtf8(select, 0)) + "," + csvQuote(columnUtf8(select, 1)) + "," +
+                             csvQuote(columnUtf8(select, 2)) + "," + std::to_string(select.columnInt(3)) + "\n";
+    written = written && std::fwrite(line.data(), 1, line.size(), file.get()) == line.size();
+    ++count;
+  }
+  if (rc != SQLITE_DONE) {
+    errorLine("Error reading data: " + select.message());
+    return -1;
+  }
+  // A full disk or a failed write must not be reported as an exported list.
+  const bool closed = std::fclose(file.release()) == 0;
+  if (!written || !closed) {
+    errorLine("Failed to write CSV file.");
+    return -1;
+  }
+  return count;
+}
+
+int QuorinUserDictionary::importWordsFromCSVFile(const std::string& path) {
+  auto guard = lock();
+  const std::optional<std::string> bytes = velmor::userdict::readWholeFile(path);
+  if (!bytes) {
+    errorLine("Failed to open CSV file for reading: " + path);
+    return -1;
+  }
+  using velmor::userdict::shownText;
+  const std::vector<velmor::userdict::CsvRecord> records = velmor::userdict::parseCsvRecords(*bytes);
+  int added = 0;
+  int dropped = 0;
+  // The first record is the header, whatever it holds.
+  for (size_t r = 1; r < records.size(); ++r) {
+    const velmor::userdict::CsvRecord& record = records[r];
+    try {
+      const std::vector<std::string>& fields = record.fields;
+      if (fields.empty() || fields[0].empty()) {
+        ++dropped;
+        continue;
+      }
+      const std::wstring word = utf8ToWstring(fields[0]);
+      const std::optional<std::wstring> shortcut = optionalField(fields, 1);
+      const std::optional<std::wstring> annotation = optionalField(fields, 2);
+      std::optional<int> emoji = parseEmojiValue(fields.size() > 3 ? fields[3] : std::string());
+      if (!emoji) {
+        errorLine("Invalid emoji value for word: " + shownText(fields[0], record.line));
+        emoji = 0;
+      }
+      const int id = addSingleWord(word, shortcut, kKeepUser, kCsvWordLimit, annotation, *emoji);
+      if (id >= 1) {
+        ++added;
+      } else {
+        ++dropped;
+        errorLine("Failed to add word: " + shownText(fields[0], record.line));
+      }
+    } catch (const std::exception& e) {
+      errorLine("Error processing line: " + shownText(record.text, record.line));
+      errorLine(std::string("Exception: ") + e.what());
+      ++dropped;
+    }
+  }
+  velmor::userdict::outputLine("Import completed: " + std::to_string(added) + " words imported, " +
+                               std::to_string(dropped) + " words dropped.");
+  return added;
+}

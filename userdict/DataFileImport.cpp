@@ -1,0 +1,122 @@
+// Import of a dictionary-data file into the store, in one transaction.
+#include <sqlite3.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "userdict/DataFileCodec.h"
+#include "userdict/DataFileTables.h"
+#include "userdict/QuorinUserDictionary.h"
+#include "userdict/SqliteStatement.h"
+#include "userdict/StoreMessages.h"
+#include "userdict/TextFileLines.h"
+
+using velmor::userdict::errorLine;
+using Json = nlohmann::json;
+
+namespace {
+
+// The file's JSON text (unpacked and unscrambled for the scrambled kind);
+// nullopt after a message when it cannot be had.
+std::optional<std::string> readDocumentText(const std::string& path, bool scrambled) {
+  std::optional<std::string> bytes = velmor::userdict::readWholeFile(path);
+  if (!bytes) {
+    errorLine("Unable to open file for reading: " + path);
+    return std::nullopt;
+  }
+  if (!scrambled) return bytes;
+  // The buffer grows with the content: a well-packed file may hold far more
+  // than ten times its size.
+  std::optional<std::string> text = velmor::userdict::zlibInflate(*bytes);
+  if (!text) {
+    errorLine("Decompression failed");
+    return std::nullopt;
+  }
+  velmor::userdict::scrambleWithKey(*text, velmor::userdict::dataFileKey());
+  return text;
+}
+
+std::int64_t largestWordId(sqlite3* db) {
+  velmor::userdict::Statement select(db, "SELECT MAX(id) FROM words;");
+  return select.step() == SQLITE_ROW ? select.columnInt64(0) : 0;
+}
+
+}  // namespace
+
+bool QuorinUserDictionary::executeStatement(const std::u16string& sql) {
+  auto guard = lock();
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare16_v2(db_, sql.data(), static_cast<int>(sql.size() * sizeof(char16_t)), &statement, nullptr) !=
+      SQLITE_OK) {
+    errorLine("Failed to prepare statement: " + velmor::userdict::dbMessage(db_));
+    sqlite3_finalize(statement);
+    return false;
+  }
+  const int rc = sqlite3_step(statement);
+  sqlite3_finalize(statement);
+  return rc == SQLITE_DONE;
+}
+
+bool QuorinUserDictionary::importDatabaseFromJson(const std::string& path, bool merge, bool scrambled) {
+  auto guard = lock();
+  bool inTransaction = false;
+  try {
+    const std::optional<std::string> text = readDocumentText(path, scrambled);
+    if (!text) return false;
+    Json root;
+    try {
+      root = Json::parse(*text);
+    } catch (const Json::parse_error& e) {
+      errorLine(std::string("JSON parsing failed: ") + e.what());
+      return false;
+    }
+    if (!root.is_object() || !root.contains("data")) {
+      errorLine("JSON does not contain 'data' key");
+      return false;
+    }
+    const Json& data = root["data"];
+    // A replace empties the store: never for a file that holds no tables.
+    if (!merge && !data.is_object()) {
+      errorLine("JSON 'data' is not an object of tables");
+      return false;
+    }
+    // IMMEDIATE takes the write lock at once, so the import cannot fail
+    // half-way on the other program's lock after reading.
+    if (!executeStatement(u"BEGIN IMMEDIATE TRANSACTION;")) return false;
+    inTransaction = true;
+    velmor::userdict::DataImport import;
+    import.db = db_;
+    import.merge = merge;
+    if (!merge) {
+      // Emptied inside the transaction: a failed import leaves the store as it was.
+      std::string error;
+      if (!deleteAllRows(&error)) {
+        errorLine("Failed to empty the store for the import: " + error);
+        executeStatement(u"ROLLBACK;");
+        return false;
+      }
+    }
+    import.idCounter = largestWordId(db_);
+    if (data.is_object() && !velmor::userdict::importDataTables(import, data)) {
+      executeStatement(u"ROLLBACK;");
+      return false;
+    }
+    if (import.rowsLeftOut > 0) {
+      errorLine("Left out " + std::to_string(import.rowsLeftOut) + " rows that refer to words the file does not hold");
+    }
+    if (import.shortcutsLeftOut > 0) {
+      errorLine("Left out " + std::to_string(import.shortcutsLeftOut) + " shortcuts that other words already hold");
+    }
+    if (executeStatement(u"COMMIT;")) return true;
+    executeStatement(u"ROLLBACK;");
+    return false;
+  } catch (const std::exception& e) {
+    errorLine(std::string("Import of the dictionary data failed: ") + e.what());
+    if (inTransaction) executeStatement(u"ROLLBACK;");
+    return false;
+  } catch (...) {
+    errorLine("Import of the dictionary data failed");
+    if (inTransaction) executeStatement(u"ROLLBACK;");
+    return false;
+  }
+}

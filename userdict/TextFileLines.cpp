@@ -1,0 +1,93 @@
+#include "userdict/TextFileLines.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "shared/dialogs/StringConvert.h"
+#include "userdict/StoreMessages.h"
+#include "userdict/TamilText.h"
+
+namespace velmor::userdict {
+namespace {
+
+constexpr char32_t kWhiteSpace[] = {0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x0020, 0x0085, 0x00A0, 0x1680,
+                                    0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008,
+                                    0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
+
+}  // namespace
+
+DecodedLines decodeLines(const std::string& bytes) {
+  DecodedLines result;
+  size_t start = 0;
+  size_t number = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    ++number;
+    try {
+      result.lines.push_back(utf8ToWstring(bytes.substr(start, end - start)));
+    } catch (const std::exception&) {
+      result.invalidLine = number;
+      return result;
+    }
+    start = end + 1;
+  }
+  return result;
+}
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return std::move(bytes).str();
+}
+
+bool isFormatSpace(wchar_t c) {
+  return std::binary_search(std::begin(kWhiteSpace), std::end(kWhiteSpace), static_cast<char32_t>(c));
+}
+
+std::wstring trimSpaces(const std::wstring& text) {
+  size_t first = 0;
+  size_t last = text.size();
+  while (first < last && isFormatSpace(text[first])) ++first;
+  while (last > first && isFormatSpace(text[last - 1])) --last;
+  return text.substr(first, last - first);
+}
+
+bool isCommentLine(const std::wstring& line) { return line.empty() || line[0] == L'#'; }
+
+std::wstring keepTamil(const std::wstring& text) {
+  std::wstring kept;
+  std::copy_if(text.begin(), text.end(), std::back_inserter(kept), isTamilCharacter);
+  return kept;
+}
+
+std::wstring keepLettersAndNonAscii(const std::wstring& text) {
+  std::wstring kept;
+  std::copy_if(text.begin(), text.end(), std::back_inserter(kept), [](wchar_t c) {
+    return static_cast<char32_t>(c) > 0x7F || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+  });
+  return kept;
+}
+
+std::string shownText(const std::wstring& text, size_t lineNumber) {
+  return debugOutputEnabled() ? messageText(text) : "line " + std::to_string(lineNumber);
+}
+
+std::string shownText(const std::string& utf8Text, size_t lineNumber) {
+  return debugOutputEnabled() ? utf8Text : "line " + std::to_string(lineNumber);
+}
+
+std::string invalidUtf8Message(const std::string& path, size_t lineNumber, int imported) {
+  return "Invalid UTF-8 text at line " + std::to_string(lineNumber) + " of " + path + ": reading stopped there after " +
+         std::to_string(imported) + " imported entries.";
+}
+
+}  // namespace velmor::userdict

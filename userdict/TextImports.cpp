@@ -1,0 +1,107 @@
+// Imports of the shortcuts and blacklist text files (also the seed files the
+// programs import into an empty store).
+#include <sqlite3.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "userdict/QuorinUserDictionary.h"
+#include "userdict/SqliteStatement.h"
+#include "userdict/StoreMessages.h"
+#include "userdict/TextFileLines.h"
+
+using velmor::userdict::errorLine;
+using velmor::userdict::outputLine;
+
+namespace {
+
+constexpr int kShortcutWordLimit = 2000;
+
+// The first `count` comma-separated fields of the line; false when the line
+// has fewer, or when the last of them would be empty because the line ends
+// right after the comma before it.
+bool splitFields(const std::wstring& line, size_t count, std::vector<std::wstring>& fields) {
+  size_t start = 0;
+  for (size_t k = 0; k < count; ++k) {
+    if (start > line.size()) return false;
+    const size_t comma = line.find(L',', start);
+    const size_t end = comma == std::wstring::npos ? line.size() : comma;
+    if (k + 1 == count && start == line.size()) return false;
+    fields.push_back(line.substr(start, end - start));
+    start = comma == std::wstring::npos ? line.size() + 1 : comma + 1;
+  }
+  return true;
+}
+
+velmor::userdict::DecodedLines readTextFile(const std::string& path) {
+  const std::optional<std::string> bytes = velmor::userdict::readWholeFile(path);
+  if (!bytes) throw std::runtime_error("Unable to open file: " + path);
+  return velmor::userdict::decodeLines(*bytes);
+}
+
+}  // namespace
+
+int QuorinUserDictionary::importShortcutsFromTextFile(const std::string& path) {
+  auto guard = lock();
+  {
+    velmor::userdict::Statement any(db_, "SELECT 1 FROM words LIMIT 1;");
+    if (any.step() == SQLITE_ROW) outputLine("Database is not empty.");
+  }
+  const velmor::userdict::DecodedLines text = readTextFile(path);
+  using velmor::userdict::trimSpaces;
+  int imported = 0;
+  size_t lineNumber = 0;
+  for (const std::wstring& line : text.lines) {
+    ++lineNumber;
+    if (velmor::userdict::isCommentLine(line)) continue;
+    std::vector<std::wstring> fields;
+    if (!splitFields(line, 3, fields)) continue;
+    const std::wstring shortcut = trimSpaces(fields[0]);
+    const std::wstring word = trimSpaces(fields[1]);
+    const std::wstring flag = trimSpaces(fields[2]);
+    if (shortcut.empty() || !isAllTamil(shortcut, false) || word.empty() || (flag != L"0" && flag != L"1")) continue;
+    try {
+      // Only entries the store accepted count (a shortcut another word holds
+      // is refused by the store).
+      if (addSingleWord(word, shortcut, kKeepUser, kShortcutWordLimit, std::nullopt, flag == L"1" ? 1 : 0) >= 1) {
+        ++imported;
+      }
+    } catch (const std::exception& e) {
+      errorLine("Error processing line " + std::to_string(lineNumber) + ": " + e.what());
+    }
+  }
+  outputLine("Processed " + std::to_string(text.lines.size()) + " lines. Successfully imported " +
+             std::to_string(imported) + " shortcuts.");
+  if (text.invalidLine) {
+    throw std::runtime_error(velmor::userdict::invalidUtf8Message(path, *text.invalidLine, imported));
+  }
+  return imported;
+}
+
+int QuorinUserDictionary::importBlacklistFromTextFile(const std::string& path) {
+  auto guard = lock();
+  const velmor::userdict::DecodedLines text = readTextFile(path);
+  int imported = 0;
+  size_t lineNumber = 0;
+  for (const std::wstring& line : text.lines) {
+    ++lineNumber;
+    if (velmor::userdict::isCommentLine(line)) continue;
+    const std::wstring trimmed = velmor::userdict::trimSpaces(line);
+    const bool prefix = !trimmed.empty() && trimmed.back() == L'*';
+    std::wstring entry = velmor::userdict::keepTamil(trimmed);
+    if (entry.empty()) continue;
+    if (prefix) entry.push_back(L'*');
+    try {
+      // A full blacklist or a refused write is not an imported entry.
+      if (addToBlacklist(entry) == kBlacklistStored) ++imported;
+    } catch (const std::exception& e) {
+      errorLine("Error processing line " + std::to_string(lineNumber) + ": " + e.what());
+    }
+  }
+  outputLine("Processed " + std::to_string(text.lines.size()) + " lines. Successfully imported " +
+             std::to_string(imported) + " blacklist entries.");
+  if (text.invalidLine) {
+    throw std::runtime_error(velmor::userdict::invalidUtf8Message(path, *text.invalidLine, imported));
+  }
+  return imported;
+}

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "testing/test_support.h"
+#include "userdict/CsvFormat.h"
+#include "userdict/QuorinUserDictionary.h"
+#include "userdict/tests/store_fixture.h"
+
+namespace velmor::userdict::testing {
+namespace {
+
+using velmor::testing::CaptureFd;
+using velmor::testing::ReadFile;
+using velmor::testing::TestRoot;
+using velmor::testing::WriteFile;
+
+const std::optional<std::wstring> kNone;
+
+class CsvFiles : public StoreTest {
+ protected:
+  // A small store: a word with shortcut and annotation, a plain word, an
+  // emoji entry, a phrase holding quotes and a comma, and a protected word.
+  void fill() {
+    ASSERT_GT(store_.addSingleWord(L"அம்மா", L"அம", 1, 0, L"mother", 0), 0);
+    ASSERT_GT(store_.addSingleWord(L"ஆ", kNone, 1, 0, kNone, 0), 0);
+    ASSERT_GT(store_.addSingleWord(L"😀", L"சிரி", 1, 0, kNone, 1), 0);
+    ASSERT_GT(store_.addSingleWord(L"say \"hi\", ok", L"சொல்", 1, 0, L"a \"quoted\", text", 0), 0);
+    ASSERT_GT(store_.addSingleWord(L"வீடு", kNone, 2, 0, L"house", 0), 0);
+  }
+  std::string csvPath(const std::string& name = "words.csv") { return (TestRoot() / name).string(); }
+};
+
+TEST_F(CsvFiles, ExportWritesEveryWordQuotedInByteOrder) {
+  fill();
+  CaptureFd err(2);
+  EXPECT_EQ(store_.exportWordsToCSVFile(csvPath()), 5);
+  EXPECT_EQ(err.Finish(), "");
+  EXPECT_EQ(ReadFile(csvPath()), U8(L"\"Word\",\"Shortcut\",\"Annotation\",\"Emoji\"\n"
+                                    L"\"say \"\"hi\"\", ok\",\"சொல்\",\"a \"\"quoted\"\", text\",0\n"
+                                    L"\"அம்மா\",\"அம\",\"mother\",0\n"
+                                    L"\"ஆ\",\"\",\"\",0\n"
+                                    L"\"வீடு\",\"\",\"house\",0\n"
+                                    L"\"😀\",\"சிரி\",\"\",1\n"));
+}
+
+TEST_F(CsvFiles, ExportReadBackGivesTheSameList) {
+  fill();
+  ASSERT_EQ(store_.exportWordsToCSVFile(csvPath()), 5);
+  QuorinUserDictionary second;
+  ASSERT_TRUE(second.initialize((TestRoot() / "second.data").string()));
+  CaptureFd out(1);
+  EXPECT_EQ(second.importWordsFromCSVFile(csvPath()), 5);
+  EXPECT_EQ(out.Finish(), "Import completed: 5 words imported, 0 words dropped.\n");
+  ASSERT_EQ(second.exportWordsToCSVFile(csvPath("again.csv")), 5);
+  EXPECT_EQ(ReadFile(csvPath("again.csv")), ReadFile(csvPath()));
+  // Every row comes back at the user level, protected words included.
+  RawDb secondRaw((TestRoot() / "second.data").string());
+  EXPECT_EQ(secondRaw.integer("SELECT COUNT(*) FROM words WHERE keep = 1"), 5);
+}
+
+TEST_F(CsvFiles, ExportFailures) {
+  CaptureFd err(2);
+  EXPECT_EQ(store_.exportWordsToCSVFile((TestRoot() / "missing" / "words.csv").string()), -1);
+  EXPECT_EQ(err.Finish(), "Failed to open CSV file for writing.\n");
+  QuorinUserDictionary closed;
+  CaptureFd err2(2);
+  EXPECT_EQ(closed.exportWordsToCSVFile(csvPath()), -1);
+  EXPECT_EQ(err2.Finish(), "Failed to prepare statement: no database connection\n");
+}
+
+TEST(CsvFormat, RecordsAndFields) {
+  const struct {
+    std::string bytes;
+    std::vector<std::vector<std::string>> records;
+  } cases[] = {
+      {"\"a\",\"b,c\",\"\",0\n", {{"a", "b,c", "", "0"}}},
+      {"\"say \"\"hi\"\"\",x\n", {{"say \"hi\"", "x"}}},
+      {"a,b\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},  // CRLF ends a record
+      {"\"x\r\",y", {{"x\r", "y"}}},                 // a quoted CR is data
+      {"\"two\nlines\",x\nnext\n", {{"two\nlines", "x"}, {"next"}}},
+      {"a,,\n\n\nb", {{"a", "", ""}, {"b"}}},               // empty lines are no records
+      {"ab\"c,d\n", {{"ab\"c", "d"}}},                      // a quote inside a bare field is data
+      {"\"open,x\nnext,y\n", {{"open,x"}, {"next", "y"}}},  // an unclosed quote ends with its line
+      {"\"q\"tail,z", {{"qtail", "z"}}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<CsvRecord> records = parseCsvRecords(c.bytes);
+    std::vector<std::vector<std::string>> fields;
+    for (const CsvRecord& r : records) fields.push_back(r.fields);
+    EXPECT_EQ(fields, c.records) << c.bytes;
+  }
+  const std::vector<CsvRecord> lines = parseCsvRecords("h\n\"a\nb\",1\nc\n");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1].line, 2u);
+  EXPECT_EQ(lines[2].line, 4u);
+  EXPECT_EQ(lines[1].text, "\"a\nb\",1");
+}
+
+TEST_F(CsvFiles, ImportCountsOnlyAcceptedWordsAndNamesTheRest) {
+  WriteFile(csvPath(), U8(L"anything, even \"unbalanced\n"
+                          L"அப்பா,,,\n"
+                          L"\n"
+                          L",அ,x,0\n"                  // no word: dropped silently
+                          L"hello,,,0\n"               // not Tamil, no shortcut: refused
+                          L"கடல்,\"கட\",sea,  +1xyz\n"  // sign and trailing text around the value
+                          L"மலை,,,abc\n"               // emoji value that is no number
+                          L"நதி\r\n"));
+  CaptureFd out(1);
+  CaptureFd err(2);
+  EXPECT_EQ(store_.importWordsFromCSVFile(csvPath()), 4);
+  EXPECT_EQ(err.Finish(), "Failed to add word: line 5\nInvalid emoji value for word: line 7\n");
+  // (The refused word's own look-up writes a line of its own first.)
+  const std::string progress = out.Finish();
+  const std::string summary = "Import completed: 4 words imported, 2 words dropped.\n";
+  EXPECT_EQ(progress.substr(progress.size() - std::min(progress.size(), summary.size())), summary);
+  EXPECT_EQ(raw().column("SELECT word || '/' || COALESCE(shortcut, '') || '/' || emoji || '/' || keep FROM words "
+                         "ORDER BY word"),
+            (std::vector<std::string>{U8(L"அப்பா//0/1"), U8(L"கடல்/கட/1/1"), U8(L"நதி//0/1"), U8(L"மலை//0/1")}));
+  EXPECT_EQ(raw().text("SELECT annotation FROM annotations"), "sea");
+}
+
+TEST_F(CsvFiles, ImportShowsWordsOnlyWhileDebugging) {
+  WriteFile(csvPath(), "h\nhello,,,0\n");
+  setenv("VELMOR_DEBUG", "1", 1);
+  CaptureFd out(1);
+  CaptureFd err(2);
+  EXPECT_EQ(store_.importWordsFromCSVFile(csvPath()), 0);
+  out.Finish();
+  EXPECT_EQ(err.Finish(), "Failed to add word: hello\n");
+}
+
+TEST_F(CsvFiles, ImportOfAMissingFile) {
+  CaptureFd err(2);
+  EXPECT_EQ(store_.importWordsFromCSVFile(csvPath("nothing.csv")), -1);
+  EXPECT_EQ(err.Finish(), "Failed to open CSV file for reading: " + csvPath("nothing.csv") + "\n");
+}
+
+TEST_F(CsvFiles, ImportGoesOnAfterALineThatIsNotUtf8) {
+  WriteFile(csvPath(), "h\n\xff\xfe,,,0\n" + U8(L"மலை") + "\n");
+  CaptureFd out(1);
+  CaptureFd err(2);
+  EXPECT_EQ(store_.importWordsFromCSVFile(csvPath()), 1);
+  EXPECT_EQ(err.Finish(), "Error processing line: line 2\nException: wstring_convert: from_bytes error\n");
+  EXPECT_EQ(out.Finish(), "Import completed: 1 words imported, 1 words dropped.\n");
+}
+
+}  // namespace
+}  // namespace velmor::userdict::testing

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "testing/test_support.h"
+#include "userdict/QuorinUserDictionary.h"
+#include "userdict/tests/store_fixture.h"
+
+namespace velmor::userdict::testing {
+namespace {
+
+using velmor::testing::CaptureFd;
+using velmor::testing::ReadFile;
+using velmor::testing::SourceDir;
+using velmor::testing::TestRoot;
+using velmor::testing::WriteFile;
+
+class TextImports : public StoreTest {
+ protected:
+  std::string file(const std::wstring& text, const std::string& name = "list.txt") {
+    const std::string path = (TestRoot() / name).string();
+    WriteFile(path, U8(text));
+    return path;
+  }
+  std::vector<std::string> rows(const std::string& sql) { return raw().column(sql); }
+};
+
+TEST_F(TextImports, ShortcutLinesAndTheirSkipRules) {
+  const std::string path = file(
+      L"# shortcut,word,flag\n"
+      L"\n"
+      L"வண,வணக்கம்,0\n"
+      L" சிரி , 😀 , 1 , ignored\r\n"  // fields trimmed, a fourth field ignored
+      L"ab,வணக்கம்,0\n"                 // Latin shortcut
+      L"நன்,நன்றி,2\n"                  // flag neither 0 nor 1
+      L"நன்,நன்றி\n"                    // two fields
+      L"நன்,நன்றி,\n"                   // empty third field
+      L" ,நன்றி,0\n"                   // empty shortcut
+      L"நன்,,0\n"                      // empty word
+      L"இர,இரவு வணக்கம்,0\n"            // a phrase behind a shortcut
+      L"வண,வேறு,0\n");                // shortcut already held: refused, not counted
+  CaptureFd out(1);
+  EXPECT_EQ(store_.importShortcutsFromTextFile(path), 3);
+  EXPECT_EQ(out.Finish(), "Processed 12 lines. Successfully imported 3 shortcuts.\n");
+  EXPECT_EQ(rows("SELECT word || '/' || shortcut || '/' || emoji || '/' || keep FROM words ORDER BY word"),
+            (std::vector<std::string>{U8(L"இரவு வணக்கம்/இர/0/1"), U8(L"வணக்கம்/வண/0/1"), U8(L"😀/சிரி/1/1")}));
+
+  // A second import says the store is not empty and goes on.
+  CaptureFd again(1);
+  EXPECT_EQ(store_.importShortcutsFromTextFile(file(L"நன்,நன்றி,0", "more.txt")), 1);
+  EXPECT_EQ(again.Finish(), "Database is not empty.\nProcessed 1 lines. Successfully imported 1 shortcuts.\n");
+}
+
+TEST_F(TextImports, AnnotationLines) {
+  const std::string path = file(
+      L"# annotations\n"
+      L"அம்மா : mother\n"
+      L"அப்பா: good father\n"  // the space between the words goes
+      L"வீடு : a:b, 42\n"      // split at the first colon; digits and punctuation go
+      L"abcமலை : hill\n"      // the word keeps its Tamil letters
+      L"hello : world\n"      // no Tamil letter: skipped
+      L"no colon at all\n"
+      L": nothing\n"
+      L"கடல் : 123\n"             // nothing left of the annotation
+      L" # not a comment : x\n"  // comments are tested before trimming
+      L"நதி : ஆறு\n");           // a Tamil annotation
+  CaptureFd out(1);
+  EXPECT_EQ(store_.importAnnotationsFromTextFile(path), 5);
+  EXPECT_EQ(out.Finish(), "Processed 10 lines. Successfully imported 5 annotations.\n");
+  EXPECT_EQ(rows("SELECT w.word || '=' || a.annotation || '/' || w.keep FROM words w JOIN annotations a ON "
+                 "a.word_id = w.id ORDER BY w.word"),
+            (std::vector<std::string>{U8(L"அப்பா=goodfather/2"), U8(L"அம்மா=mother/2"), U8(L"நதி=ஆறு/2"),
+                                      U8(L"மலை=hill/2"), U8(L"வீடு=ab/2")}));
+
+  // A later file replaces an annotation.
+  CaptureFd out2(1);
+  EXPECT_EQ(store_.importAnnotationsFromTextFile(file(L"அம்மா : mom", "more.txt")), 1);
+  out2.Finish();
+  EXPECT_EQ(raw().text("SELECT annotation FROM annotations a JOIN words w ON w.id = a.word_id WHERE w.word = '" +
+                       U8(L"அம்மா") + "'"),
+            "mom");
+}
+
+TEST_F(TextImports, AnnotationExport) {
+  CaptureFd out(1);
+  ASSERT_EQ(store_.importAnnotationsFromTextFile(file(L"வீடு : house\nஅம்மா : mother\n")), 2);
+  ASSERT_GT(store_.addSingleWord(L"கடல்", std::nullopt, 1, 0, std::nullopt, 0), 0);  // no annotation
+  const std::string path = (TestRoot() / "out.txt").string();
+  EXPECT_EQ(store_.exportAnnotationsToTextFile(path), 2);
+  EXPECT_EQ(out.Finish(),
+            "Processed 2 lines. Successfully imported 2 annotations.\nExported 2 annotations to " + path + "\n");
+  EXPECT_EQ(ReadFile(path), U8(L"# annotations\nஅம்மா : mother\nவீடு : house\n"));
+  EXPECT_TRUE(QuorinUserDictionary::isAnnotationFile(path));
+
+  const std::string missing = (TestRoot() / "no" / "out.txt").string();
+  try {
+    store_.exportAnnotationsToTextFile(missing);
+    ADD_FAILURE() << "no error raised";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "Unable to open file for writing: " + missing);
+  }
+}
+
+TEST_F(TextImports, BlacklistLines) {
+  const std::string path = file(
+      L"# entries\n"
+      L"முட்டாள்\n"
+      L"abcமடையன்xyz\n"  // Tamil letters kept wherever they stand
+      L"hello\n"        // nothing Tamil: skipped
+      L"சனியன் *\r\n"    // prefix entry after a space
+      L"hello*\n"       // no Tamil letter: no lone "*"
+      L"\n"
+      L"முட்டாள்\n");  // already listed: still accepted
+  CaptureFd out(1);
+  EXPECT_EQ(store_.importBlacklistFromTextFile(path), 4);
+  EXPECT_EQ(out.Finish(), "Processed 8 lines. Successfully imported 4 blacklist entries.\n");
+  EXPECT_EQ(rows("SELECT word FROM blacklist ORDER BY word"),
+            (std::vector<std::string>{U8(L"சனியன்*"), U8(L"மடையன்"), U8(L"முட்டாள்")}));
+}
+
+TEST_F(TextImports, BlacklistEntriesBeyondItsCapacityAreNotCounted) {
+  raw().exec(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 999) "
+      "INSERT INTO blacklist (word) SELECT 'w' || i FROM n");
+  CaptureFd out(1);
+  EXPECT_EQ(store_.importBlacklistFromTextFile(file(L"அ\nஆ\nஇ\n")), 1);
+  EXPECT_EQ(out.Finish(), "Processed 3 lines. Successfully imported 1 blacklist entries.\n");
+}
+
+TEST_F(TextImports, MissingFilesRaiseAnErrorNamingThePath) {
+  const std::string missing = (TestRoot() / "missing.txt").string();
+  using Import = int (QuorinUserDictionary::*)(const std::string&);
+  for (Import import :
+       {&QuorinUserDictionary::importShortcutsFromTextFile, &QuorinUserDictionary::importAnnotationsFromTextFile,
+        &QuorinUserDictionary::importBlacklistFromTextFile}) {
+    try {
+      (store_.*import)(missing);
+      ADD_FAILURE() << "no error raised";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "Unable to open file: " + missing);
+    }
+  }
+}
+
+// Reading stops at the first line that is not UTF-8: the lines before it are
+// imported and the error names the line, so half a file is not reported as a
+// success.
+TEST_F(TextImports, InvalidUtf8StopsTheImportWithTheLineNumber) {
+  const std::string path = (TestRoot() / "bad.txt").string();
+  WriteFile(path, U8(L"அம்மா : mother\n") + "\xff\xfe : x\n" + U8(L"அப்பா : father\n"));
+  CaptureFd out(1);
+  try {
+    store_.importAnnotationsFromTextFile(path);
+    ADD_FAILURE() << "no error raised";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Invalid UTF-8 text at line 2 of " + path + ": reading stopped there after 1 imported entries.");
+  }
+  EXPECT_EQ(out.Finish(), "Processed 1 lines. Successfully imported 1 annotations.\n");
+  EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM annotations"), 1);
+
+  WriteFile(path, U8(L"அ\n") + "\xc3\n");
+  CaptureFd out2(1);
+  EXPECT_THROW(store_.importBlacklistFromTextFile(path), std::runtime_error);
+  out2.Finish();
+  EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM blacklist"), 1);
+}
+
+TEST_F(TextImports, SeedFilesOfTheInputMethod) {
+  const auto resources = SourceDir() / "ime" / "app" / "resources";
+  CaptureFd out(1);
+  EXPECT_EQ(store_.importShortcutsFromTextFile((resources / "sys_shortcuts.txt").string()), 6);
+  EXPECT_EQ(store_.importAnnotationsFromTextFile((resources / "sys_annotations.txt").string()), 6);
+  EXPECT_EQ(store_.importBlacklistFromTextFile((resources / "sys_blacklist.txt").string()), 4);
+  out.Finish();
+  EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM words WHERE emoji = 1"), 2);
+  EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM words WHERE keep = 2"), 6);
+  EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM blacklist WHERE word LIKE '%*'"), 2);
+  EXPECT_TRUE(QuorinUserDictionary::isAnnotationFile((resources / "sys_annotations.txt").string()));
+  EXPECT_EQ(QuorinUserDictionary::validateAnnotationFile((resources / "sys_annotations.txt").string()), "OK");
+}
+
+TEST(AnnotationMarker, MarkerLines) {
+  const std::wstring tamil = L"குறிப்புரைகள்";
+  const struct {
+    std::wstring line;
+    bool marker;
+  } cases[] = {
+      {L"#annotations", true},
+      {L"# annotations", true},
+      {L"#     annotation", true},
+      {L"  # annotations \r", true},
+      {L"# " + tamil, true},
+      {L"#" + tamil.substr(0, 10), true},
+      {L"# Annotations", false},
+      {L"#\tannotations", false},
+      {L"\uFEFF# annotations", false},
+      {L"# annotations!", false},
+      {L"annotations", false},
+      {L"#", false},
+      {L"# " + tamil.substr(0, 11), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QuorinUserDictionary::isAnnotationMark(c.line), c.marker) << U8(c.line);
+  EXPECT_FALSE(QuorinUserDictionary::isAnnotationFile((TestRoot() / "missing.txt").string()));
+}
+
+TEST(AnnotationValidation, FirstProblemAsAMessage) {
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {U8(L"# annotations\nஅம்மா : mother\n"), "OK"},
+      {"# only\n# comments\n", "OK"},
+      {"", "Error: The file is empty. Please provide a file with valid content."},
+      {U8(L"# a\n\nஅம்மா mother\n"),
+       "Error: Invalid format at line 3. Each line should contain a word and an annotation separated by a colon (:)."},
+      {" : x\n", "Error: Empty word at line 1. Each line must have a non-empty word before the colon."},
+      {U8(L"அம்மா :  \n"),
+       "Error: Empty annotation at line 1. Each line must have a non-empty annotation after the colon."},
+      {U8(L"அம்மா : ok\namma : x\n"),
+       "Error: Non-Tamil characters found in word at line 2. Words must contain only Tamil characters."},
+      {U8(L"அம்மா : my mother\n"),
+       "Error: Invalid characters found in annotation at line 1. Annotations must contain only alphabets and Unicode "
+       "characters. No spaces."},
+      {U8(L"அம்மா : அன்னை\n"), "OK"},
+      {U8(L"அம்மா : ok\n") + "\xff\n", "Error: Invalid UTF-8 text at line 2. The file must be saved as UTF-8 text."},
+  };
+  const std::string path = (TestRoot() / "check.txt").string();
+  for (const auto& c : cases) {
+    WriteFile(path, c.text);
+    EXPECT_EQ(QuorinUserDictionary::validateAnnotationFile(path), c.message) << c.text;
+  }
+  EXPECT_EQ(QuorinUserDictionary::validateAnnotationFile((TestRoot() / "missing.txt").string()),
+            "Error: Unable to open file. Please check if the file exists and you have permission to read it.");
+}
+
+}  // namespace
+}  // namespace velmor::userdict::testing
