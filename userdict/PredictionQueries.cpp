@@ -22,9 +22,12 @@ std::vector<UserWordData> QuorinUserDictionary::getPredictionsByConsonantPattern
   auto guard = lock();
   std::vector<UserWordData> rows;
   if (pattern.empty()) return rows;
+  // "+shortcut" keeps the planner off the shortcut index: "IS NULL" looks
+  // like an equality on a unique column, yet almost every row matches it. The
+  // pattern's range on the consonants index is what narrows the rows.
   Statement select(db_,
                    "SELECT word, frequency, last_used FROM words WHERE consonants GLOB ? AND length(consonants) <= ? "
-                   "AND (frequency > 3 OR keep == 1) AND shortcut IS NULL ORDER BY frequency DESC, last_used DESC "
+                   "AND (frequency > 3 OR keep == 1) AND +shortcut IS NULL ORDER BY frequency DESC, last_used DESC "
                    "LIMIT 5;");
   if (!select.ok()) return rows;
   select.bindText16(1, pattern + u"*");

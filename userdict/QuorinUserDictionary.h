@@ -252,6 +252,10 @@ class QuorinUserDictionary {
   // Deletes the rows of every table (inside the caller's transaction); false
   // with the library's message in *error at the first failure.
   bool deleteAllRows(std::string* error);
+  // The writes of addBigram and addTrigram, which run them in one commit.
+  int addBigramRows(const std::wstring& first, const std::wstring& second, int keep, int wordLimit);
+  int addTrigramRows(const std::wstring& first, const std::wstring& second, const std::wstring& third, int keep,
+                     int wordLimit);
 
   sqlite3* db_ = nullptr;
   bool initialized_ = false;

@@ -54,6 +54,11 @@ CREATE INDEX IF NOT EXISTS idx_words_shortcut ON words(shortcut);
 CREATE INDEX IF NOT EXISTS idx_words_word ON words(word);
 CREATE INDEX IF NOT EXISTS idx_words_word_freq_last_used ON words(word, frequency DESC, last_used DESC);
 CREATE INDEX IF NOT EXISTS idx_words_consonants ON words(consonants, frequency DESC, last_used DESC);
+-- Every column the completion query reads: a short prefix spans thousands of
+-- words, which are then read from the index alone
+CREATE INDEX IF NOT EXISTS idx_words_completion ON words(word, frequency, last_used, keep, emoji, shortcut);
+-- The words of one first letter, best first: a one-letter prefix reads five
+CREATE INDEX IF NOT EXISTS idx_words_initial ON words(substr(word, 1, 1), frequency DESC, last_used DESC, keep);
 CREATE INDEX IF NOT EXISTS idx_bigrams_word1_freq_last_used ON bigrams(word1_id, frequency DESC, last_used);
 CREATE INDEX IF NOT EXISTS idx_bigrams_word1_word2 ON bigrams(word1_id, word2_id);
 CREATE INDEX IF NOT EXISTS idx_trigrams_word1_word2_word3 ON trigrams(word1_id, word2_id, word3_id);

@@ -12,6 +12,16 @@ const char kSelect[] = "SELECT word, shortcut, frequency, last_used, emoji FROM 
 const char kOfferedAndOrdered[] = ") AND (frequency > 3 OR keep == 1) ORDER BY frequency DESC, last_used DESC LIMIT 5;";
 const char kLikeTerm[] = "(word LIKE ? || '%' OR shortcut LIKE ? || '%')";
 const char kRangeTerm[] = "((word >= ? AND word < ?) OR (shortcut >= ? AND shortcut < ?))";
+// One letter: the five best words that begin with it come in order from the
+// index on (first letter, frequency, last use), which the query leaves after
+// five rows; the five best shortcuts in its range join them. The best five
+// of those ten are the best five of the whole.
+const char kInitialLetterQuery[] =
+    "SELECT word, shortcut, frequency, last_used, emoji FROM (SELECT * FROM (SELECT id, word, shortcut, frequency, "
+    "last_used, emoji FROM words WHERE substr(word, 1, 1) = ?1 AND (frequency > 3 OR keep == 1) ORDER BY frequency "
+    "DESC, last_used DESC LIMIT 5) UNION SELECT * FROM (SELECT id, word, shortcut, frequency, last_used, emoji FROM "
+    "words WHERE shortcut >= ?1 AND shortcut < ?2 AND (frequency > 3 OR keep == 1) ORDER BY frequency DESC, "
+    "last_used DESC LIMIT 5)) ORDER BY frequency DESC, last_used DESC LIMIT 5;";
 
 // True for a code unit that LIKE compares exactly, as the byte order does:
 // not an ASCII letter (compared without case), not a wildcard, not U+0000
@@ -43,6 +53,11 @@ bool shortcutMatches(const std::wstring& shortcut, const PrefixVariations& varia
   return false;
 }
 
+// A single variation of one letter that a range can stand for.
+bool isInitialLetter(const PrefixVariations& variations) {
+  return variations.size() == 1 && variations[0].first.size() == 1 && rangeSuccessor(variations[0].first);
+}
+
 }  // namespace
 
 std::optional<std::u16string> rangeSuccessor(const std::u16string& variation) {
@@ -60,6 +75,7 @@ std::optional<std::u16string> rangeSuccessor(const std::u16string& variation) {
 }
 
 std::string variationQuerySql(const PrefixVariations& variations, VariationQueryForm form) {
+  if (form == VariationQueryForm::kIndexed && isInitialLetter(variations)) return kInitialLetterQuery;
   std::string sql = kSelect;
   for (size_t i = 0; i < variations.size(); ++i) {
     if (i > 0) sql += " OR ";
@@ -76,18 +92,23 @@ std::vector<UserWordData> queryVariations(sqlite3* db, const PrefixVariations& v
 
   Statement select(db, variationQuerySql(variations, form));
   if (!select.ok()) return rows;
-  int index = 1;
-  for (const auto& [text, weight] : variations) {
-    const std::optional<std::u16string> successor =
-        form == VariationQueryForm::kIndexed ? rangeSuccessor(text) : std::nullopt;
-    if (successor) {
-      for (int column = 0; column < 2; ++column) {
+  if (form == VariationQueryForm::kIndexed && isInitialLetter(variations)) {
+    select.bindText16(1, variations[0].first);
+    select.bindText16(2, *rangeSuccessor(variations[0].first));
+  } else {
+    int index = 1;
+    for (const auto& [text, weight] : variations) {
+      const std::optional<std::u16string> successor =
+          form == VariationQueryForm::kIndexed ? rangeSuccessor(text) : std::nullopt;
+      if (successor) {
+        for (int column = 0; column < 2; ++column) {
+          select.bindText16(index++, text);
+          select.bindText16(index++, *successor);
+        }
+      } else {
         select.bindText16(index++, text);
-        select.bindText16(index++, *successor);
+        select.bindText16(index++, text);
       }
-    } else {
-      select.bindText16(index++, text);
-      select.bindText16(index++, text);
     }
   }
 

@@ -7,7 +7,9 @@
 //   exactly (no ASCII letter, no '%' or '_') as a range of the indexed
 //   column, "word >= v AND word < successor(v)" (likewise for the shortcut),
 //   and keeps LIKE for the other variations. When every variation is a range
-//   the indexes of both columns answer the query.
+//   the indexes of both columns answer the query. A single variation of one
+//   letter (a one-letter prefix, which thousands of words begin with) is
+//   answered from the index on the first letter, best first, instead.
 // The store uses the indexed form; the literal one serves to check it.
 #pragma once
 

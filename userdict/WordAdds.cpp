@@ -8,6 +8,7 @@
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/SqliteStatement.h"
 #include "userdict/StoreMessages.h"
+#include "userdict/WriteTransaction.h"
 
 using velmor::userdict::Statement;
 
@@ -44,6 +45,28 @@ int stepReturningId(Statement& statement, const std::string& errorPrefix) {
   const int id = statement.columnInt(0);
   if (statement.step() != SQLITE_DONE) throw std::runtime_error(errorPrefix + statement.message());
   return id;
+}
+
+// Runs the writes of one pair or triple (its words, then its row) as one
+// transaction when the caller has none open, so that learning them costs one
+// commit instead of three or four. What was written before a refusal or an
+// error is kept, as it was when every write committed by itself. When the
+// transaction cannot begin, the writes commit one by one.
+template <typename Body>
+int inOneCommit(sqlite3* db, Body body) {
+  if (!sqlite3_get_autocommit(db)) return body();
+  velmor::userdict::WriteTransaction transaction(db);
+  int result = 0;
+  try {
+    result = body();
+  } catch (...) {
+    transaction.commit();
+    throw;
+  }
+  if (transaction.began() && !transaction.commit()) {
+    throw std::runtime_error("SQL error while committing: " + transaction.error());
+  }
+  return result;
 }
 
 }  // namespace
@@ -145,6 +168,11 @@ int QuorinUserDictionary::addWord(const std::wstring& text, const std::optional<
 
 int QuorinUserDictionary::addBigram(const std::wstring& first, const std::wstring& second, int keep, int wordLimit) {
   auto guard = lock();
+  return inOneCommit(db_, [&] { return addBigramRows(first, second, keep, wordLimit); });
+}
+
+int QuorinUserDictionary::addBigramRows(const std::wstring& first, const std::wstring& second, int keep,
+                                        int wordLimit) {
   const int id1 = addWord(first, std::nullopt, keep, wordLimit, std::nullopt, 0);
   if (id1 <= 0) return id1;
   const int id2 = addWord(second, std::nullopt, keep, wordLimit, std::nullopt, 0);
@@ -160,6 +188,11 @@ int QuorinUserDictionary::addBigram(const std::wstring& first, const std::wstrin
 int QuorinUserDictionary::addTrigram(const std::wstring& first, const std::wstring& second, const std::wstring& third,
                                      int keep, int wordLimit) {
   auto guard = lock();
+  return inOneCommit(db_, [&] { return addTrigramRows(first, second, third, keep, wordLimit); });
+}
+
+int QuorinUserDictionary::addTrigramRows(const std::wstring& first, const std::wstring& second,
+                                         const std::wstring& third, int keep, int wordLimit) {
   const int id1 = addWord(first, std::nullopt, keep, wordLimit, std::nullopt, 0);
   if (id1 <= 0) return id1;
   const int id2 = addWord(second, std::nullopt, keep, wordLimit, std::nullopt, 0);

@@ -79,13 +79,14 @@ TEST_F(PredictionQueries, ShortcutMatchAndEmojiFlags) {
 
 TEST_F(PredictionQueries, ConsonantPatternLengthBound) {
   // Consonant patterns: கடல் → கடல, கடலலை → கடலல, கடலோரம் → கடலரம, கடலோரமே → கடலரமம... (vowel signs dropped)
-  put({L"கடல்", 5, 0});          // pattern of 3
-  put({L"கடலலை", 5, 0});        // 4
-  put({L"கடலோரம்", 6, 0});       // 5: the longest allowed for a pattern of 2
-  put({L"கடலோரமும்", 9, 0});     // 6: too long
-  put({L"கடி", 3, 0});          // not offered
-  put({L"கட்டு", 9, 1, L"கட்"});  // has a shortcut: never offered here
-  put({L"அகடு", 9, 0});         // the pattern is not at its start
+  const std::int64_t t = 1'700'000'000;
+  put({L"கடல்", 5, 0, std::nullopt, t + 1});  // pattern of 3; used last, so first of the two of frequency 5
+  put({L"கடலலை", 5, 0, std::nullopt, t});    // 4
+  put({L"கடலோரம்", 6, 0});                    // 5: the longest allowed for a pattern of 2
+  put({L"கடலோரமும்", 9, 0});                  // 6: too long
+  put({L"கடி", 3, 0});                       // not offered
+  put({L"கட்டு", 9, 1, L"கட்"});               // has a shortcut: never offered here
+  put({L"அகடு", 9, 0});                      // the pattern is not at its start
   const std::vector<UserWordData> rows = store_.getPredictionsByConsonantPattern(u"கட");
   EXPECT_EQ(words(rows), (std::vector<std::wstring>{L"கடலோரம்", L"கடல்", L"கடலலை"}));
   EXPECT_TRUE(store_.getPredictionsByConsonantPattern(u"").empty());

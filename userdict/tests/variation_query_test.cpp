@@ -82,11 +82,11 @@ std::u16string randomVariation(std::mt19937& random, const std::vector<std::wstr
   return wstringToU16string(text);
 }
 
-TEST_F(VariationQuery, SameRowsAsTheLiteralQueryOnARandomStore) {
-  std::mt19937 random(4242);
+// Fills the store with random rows; answers the words and shortcuts stored.
+std::vector<std::wstring> fillRandomly(RawDb& raw, std::mt19937& random) {
   std::vector<std::wstring> texts;
   std::set<std::wstring> used;
-  raw().exec("BEGIN");
+  raw.exec("BEGIN");
   for (int i = 0; i < 3000; ++i) {
     WordRow row;
     row.word = randomText(random, 1, 6);
@@ -99,11 +99,29 @@ TEST_F(VariationQuery, SameRowsAsTheLiteralQueryOnARandomStore) {
     row.keep = static_cast<int>(random() % 3);
     row.lastUsed = 1'600'000'000 + i;  // no two rows tie in the order
     row.emoji = random() % 10 == 0 ? 1 : 0;
-    PutWord(raw().get(), row);
+    PutWord(raw.get(), row);
     texts.push_back(row.word);
     if (row.shortcut) texts.push_back(*row.shortcut);
   }
-  raw().exec("COMMIT");
+  raw.exec("COMMIT");
+  return texts;
+}
+
+void expectSameRows(const std::vector<UserWordData>& actual, const std::vector<UserWordData>& expected,
+                    const std::string& where) {
+  ASSERT_EQ(actual.size(), expected.size()) << where;
+  for (size_t i = 0; i < actual.size(); ++i) {
+    EXPECT_EQ(wstring_to_string(actual[i].word), wstring_to_string(expected[i].word)) << where;
+    EXPECT_EQ(actual[i].frequency, expected[i].frequency);
+    EXPECT_EQ(actual[i].lastUsed, expected[i].lastUsed);
+    EXPECT_EQ(actual[i].isShortcutMatch, expected[i].isShortcutMatch);
+    EXPECT_EQ(actual[i].isEmoji, expected[i].isEmoji);
+  }
+}
+
+TEST_F(VariationQuery, SameRowsAsTheLiteralQueryOnARandomStore) {
+  std::mt19937 random(4242);
+  const std::vector<std::wstring> texts = fillRandomly(raw(), random);
 
   sqlite3* db = QuorinUserDictionaryTestAccess::connection(store_);
   int allRanges = 0, nonEmpty = 0;
@@ -119,19 +137,32 @@ TEST_F(VariationQuery, SameRowsAsTheLiteralQueryOnARandomStore) {
     const std::vector<UserWordData> actual = store_.getPredictionsForVariations(variations);
     allRanges += ranges;
     nonEmpty += !expected.empty();
-    ASSERT_EQ(actual.size(), expected.size()) << "round " << round;
-    for (size_t i = 0; i < actual.size(); ++i) {
-      EXPECT_EQ(wstring_to_string(actual[i].word), wstring_to_string(expected[i].word)) << "round " << round;
-      EXPECT_EQ(actual[i].frequency, expected[i].frequency);
-      EXPECT_EQ(actual[i].lastUsed, expected[i].lastUsed);
-      EXPECT_EQ(actual[i].isShortcutMatch, expected[i].isShortcutMatch);
-      EXPECT_EQ(actual[i].isEmoji, expected[i].isEmoji);
-    }
+    expectSameRows(actual, expected, "round " + std::to_string(round));
+  }
+  // Every one-letter prefix (answered from the first-letter index) too.
+  for (const char16_t letter : std::u16string(u"கஙசடதநமலளழாிுெ்அஇaAbBzZ19%_ ")) {
+    const PrefixVariations variations = {{std::u16string(1, letter), 1.0f}};
+    expectSameRows(store_.getPredictionsForVariations(variations),
+                   queryVariations(db, variations, VariationQueryForm::kLiteral),
+                   wstring_to_string(std::wstring(1, letter)));
   }
   // Both forms and both outcomes were exercised.
   EXPECT_GT(allRanges, 40);
   EXPECT_LT(allRanges, 360);
   EXPECT_GT(nonEmpty, 200);
+}
+
+// A one-letter prefix is read best first from the first-letter index.
+TEST_F(VariationQuery, OneLetterUsesTheFirstLetterIndex) {
+  sqlite3_stmt* plan = nullptr;
+  const std::string sql = "EXPLAIN QUERY PLAN " + variationQuerySql({{u"க", 1.0f}}, VariationQueryForm::kIndexed);
+  ASSERT_EQ(sqlite3_prepare_v2(raw().get(), sql.c_str(), -1, &plan, nullptr), SQLITE_OK);
+  std::string details;
+  while (sqlite3_step(plan) == SQLITE_ROW)
+    details += std::string(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3))) + "\n";
+  sqlite3_finalize(plan);
+  EXPECT_NE(details.find("idx_words_initial"), std::string::npos) << details;
+  EXPECT_EQ(details.find("SCAN words"), std::string::npos) << details;
 }
 
 }  // namespace

@@ -1,0 +1,288 @@
+// The engine as the input method waits for it, through the flat interface,
+// with the debug flag off: the build's default model and a generated model at
+// the loader's capacities (150,000 nodes, 400,000 pairs and triples), each
+// with a user dictionary of 150,000 words, 150,000 pairs and 150,000 triples.
+// The session starts in the input method's order of calls (seed files
+// included).
+//   WordPredictions/<model>/<n>: Predictor_GetWordPredictions for prefixes of
+//     n UTF-16 units (1 to 8) of model and user words, 10 results
+//     (target: p95 at most 5 ms).
+//   NgramPredictions/<model>/<1|2>: Predictor_GetNgramPredictions after one
+//     or two context words from the user's and the model's pairs and triples,
+//     half without a prefix, half with one letter (target: p95 at most 2 ms).
+//   Learning/<model>: a commit's learning, Predictor_AddWordEx +
+//     Predictor_AddBigram + Predictor_AddTrigram (target: p95 at most 10 ms).
+// Percentiles are over single calls, in milliseconds; a summary table with
+// the targets follows the benchmark output.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/predictor/user_dictionary_fill.h"
+#include "ime/engine/PredictorApi.h"
+#include "ime/engine/VectorBasedPredictor.h"
+#include "tools/predictor-driver/PredictorSession.h"
+
+namespace {
+
+using velmor::predictordriver::PredictorSession;
+
+constexpr size_t kUserWords = 150000;
+constexpr size_t kUserPairs = 150000;
+constexpr size_t kUserTriples = 150000;
+constexpr int kWordSamples = 300;
+constexpr int kNgramSamples = 400;
+constexpr int kLearningSamples = 200;
+constexpr double kWordTargetMs = 5.0;
+constexpr double kNgramTargetMs = 2.0;
+constexpr double kLearningTargetMs = 10.0;
+
+// A fixed raw key: the store opens without key derivation.
+const char kRawKey[] = "x'5f2e3d4c5b6a79880f1e2d3c4b5a69788796a5b4c3d2e1f00112233445566778'";
+
+struct Percentiles {
+  double p50 = 0, p95 = 0, p99 = 0;
+};
+
+Percentiles Summarise(std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  const auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<size_t>(q * ms.size()))]; };
+  return {at(0.50), at(0.95), at(0.99)};
+}
+
+struct Scenario {
+  std::string name;
+  std::string modelPath;
+  std::filesystem::path folder;
+  std::unique_ptr<PredictorSession> session;
+  std::vector<std::u16string> modelWords;
+  velmor::bench::UserDictionaryContent user;
+  std::vector<std::pair<std::u16string, std::u16string>> modelPairs;  // (first, second) contexts of model triples
+  std::vector<std::u16string> modelPairFirsts;
+  std::map<std::string, std::vector<double>> samples;  // every sample by table row
+};
+
+std::vector<std::unique_ptr<Scenario>> scenarios;
+
+template <typename Call>
+double TimeMs(Call&& call) {
+  const auto start = std::chrono::steady_clock::now();
+  call();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Report(benchmark::State& state, std::vector<double>& all, const std::vector<double>& ms, double target) {
+  const Percentiles p = Summarise(ms);
+  state.counters["p50_ms"] = p.p50;
+  state.counters["p95_ms"] = p.p95;
+  state.counters["p99_ms"] = p.p99;
+  state.counters["p95_target_ms"] = target;
+  all.insert(all.end(), ms.begin(), ms.end());
+}
+
+std::unique_ptr<Scenario> Prepare(const std::string& name, const std::string& modelPath) {
+  auto s = std::make_unique<Scenario>();
+  s->name = name;
+  s->modelPath = modelPath;
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/velmor-bench-predictor-XXXXXX";
+  if (mkdtemp(folder.data()) == nullptr) std::exit(1);
+  s->folder = folder;
+
+  velmorime::VectorBasedPredictor model(false);
+  if (!model.initialize(modelPath)) {
+    std::fprintf(stderr, "the model %s did not load\n", modelPath.c_str());
+    std::exit(1);
+  }
+  std::vector<std::pair<uint32_t, uint32_t>> ids(model.getWordIdIndex().begin(), model.getWordIdIndex().end());
+  std::sort(ids.begin(), ids.end());
+  for (const auto& [id, node] : ids) s->modelWords.push_back(model.getCompleteNodeString(node));
+  const auto wordOf = [&](uint32_t id) {
+    const auto node = model.getWordIdIndex().find(id);
+    return node == model.getWordIdIndex().end() ? std::u16string() : model.getCompleteNodeString(node->second);
+  };
+  std::mt19937 random(9);
+  for (int i = 0; i < 200 && !model.getTrigrams().empty(); ++i) {
+    const auto& row = model.getTrigrams()[random() % model.getTrigrams().size()];
+    s->modelPairs.emplace_back(wordOf(row.word1Id), wordOf(row.word2Id));
+  }
+  for (int i = 0; i < 200 && !model.getBigrams().empty(); ++i) {
+    s->modelPairFirsts.push_back(wordOf(model.getBigrams()[random() % model.getBigrams().size()].word1Id));
+  }
+
+  const auto start = std::chrono::steady_clock::now();
+  const std::string database = (s->folder / "kivrauser.data").string();
+  s->user = velmor::bench::FillUserDictionary(database, s->modelWords, kUserWords, kUserPairs, kUserTriples);
+  const double fillSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  s->session = std::make_unique<PredictorSession>(
+      velmor::predictordriver::SessionPaths{modelPath, database, std::string(VELMOR_SEED_FOLDER)});
+  const auto& report = s->session->startup();
+  if (report.initialize != 0 || report.setUserDictionary != 0 || report.loadBlacklist != 0) {
+    std::fprintf(stderr, "the %s session did not start\n", name.c_str());
+    std::exit(1);
+  }
+  std::fprintf(stderr, "%s: %zu model words, user dictionary filled in %.1f s\n", name.c_str(), s->modelWords.size(),
+               fillSeconds);
+  return s;
+}
+
+// Prefixes of `length` units of model and user words, alternately.
+std::vector<std::u16string> Prefixes(const Scenario& s, size_t length, size_t count) {
+  std::mt19937 random(static_cast<unsigned>(length));
+  std::vector<std::u16string> prefixes;
+  for (size_t tries = 0; prefixes.size() < count && tries < 1000 * count; ++tries) {
+    const auto& source = tries % 2 ? s.user.words : s.modelWords;
+    const std::u16string& word = source[random() % source.size()];
+    if (word.size() >= length && word[0] >= 0x0B80 && word[0] <= 0x0BFF) prefixes.push_back(word.substr(0, length));
+  }
+  return prefixes;
+}
+
+void WordPredictions(benchmark::State& state, Scenario* s) {
+  const auto prefixes = Prefixes(*s, static_cast<size_t>(state.range(0)), kWordSamples);
+  std::vector<double> ms;
+  size_t next = 0, found = 0;
+  for (auto _ : state) {
+    const std::u16string& prefix = prefixes[next++ % prefixes.size()];
+    PredictorResult* results = nullptr;
+    size_t count = 0;
+    ms.push_back(TimeMs([&] {
+      Predictor_GetWordPredictions(s->session->handle(), prefix.c_str(), TARGET_SCRIPT_TAMIL, ANNOTATION_MEANING, 10,
+                                   &results, &count);
+      velmor::predictordriver::copyResults(results, count);
+      Predictor_FreeResults(results);
+    }));
+    found += count;
+  }
+  state.counters["results"] = static_cast<double>(found) / static_cast<double>(ms.size());
+  Report(state, s->samples["word predictions, all lengths"], ms, kWordTargetMs);
+  s->samples["word predictions, " + std::to_string(state.range(0)) + " units"] = ms;
+}
+
+void NgramPredictions(benchmark::State& state, Scenario* s) {
+  const bool triples = state.range(0) == 2;
+  std::mt19937 random(11);
+  std::vector<double> ms;
+  size_t found = 0;
+  int i = 0;
+  for (auto _ : state) {
+    std::u16string first, second;
+    const bool fromUser = i % 2 == 0 || (triples ? s->modelPairs.empty() : s->modelPairFirsts.empty());
+    if (triples && fromUser) {
+      const auto& triple = s->user.triples[random() % s->user.triples.size()];
+      first = triple[0];
+      second = triple[1];
+    } else if (triples) {
+      const auto& context = s->modelPairs[random() % s->modelPairs.size()];
+      first = context.first;
+      second = context.second;
+    } else {
+      first = fromUser ? s->user.pairs[random() % s->user.pairs.size()].first
+                       : s->modelPairFirsts[random() % s->modelPairFirsts.size()];
+    }
+    const std::u16string prefix = (i / 2) % 2 == 0 ? u"" : std::u16string(1, u"கதபமவசநஅஇ"[random() % 9]);
+    ++i;
+    PredictorResult* results = nullptr;
+    size_t count = 0;
+    ms.push_back(TimeMs([&] {
+      Predictor_GetNgramPredictions(s->session->handle(), first.c_str(), second.c_str(), prefix.c_str(),
+                                    TARGET_SCRIPT_TAMIL, ANNOTATION_MEANING, 10, &results, &count);
+      velmor::predictordriver::copyResults(results, count);
+      Predictor_FreeResults(results);
+    }));
+    found += count;
+  }
+  state.counters["results"] = static_cast<double>(found) / static_cast<double>(ms.size());
+  Report(state, s->samples[std::string("next words after ") + (triples ? "two words" : "one word")], ms,
+         kNgramTargetMs);
+}
+
+void Learning(benchmark::State& state, Scenario* s) {
+  std::mt19937 random(13);
+  std::vector<double> ms;
+  std::u16string earlier = s->user.words[100], last = s->user.words[200];
+  unsigned seed = 900000;
+  for (auto _ : state) {
+    // Mostly words the user has, sometimes new ones.
+    const std::u16string word =
+        random() % 4 == 0 ? velmor::bench::RandomTamilWord(seed++) : s->user.words[random() % s->user.words.size()];
+    PredictorHandle* handle = s->session->handle();
+    ms.push_back(TimeMs([&] {
+      Predictor_AddWordEx(handle, word.c_str(), 0);
+      Predictor_AddBigram(handle, last.c_str(), word.c_str());
+      Predictor_AddTrigram(handle, earlier.c_str(), last.c_str(), word.c_str());
+    }));
+    earlier = last;
+    last = word;
+  }
+  Report(state, s->samples["a commit's learning"], ms, kLearningTargetMs);
+}
+
+void PrintSummary() {
+  std::printf("\nEngine through the flat interface, user dictionary of %zu words (milliseconds):\n", kUserWords);
+  bool met = true;
+  for (const auto& s : scenarios) {
+    std::printf("%s model\n%-36s %8s %8s %8s %8s\n", s->name.c_str(), "", "p50", "p95", "p99", "target");
+    for (const auto& [row, ms] : s->samples) {
+      if (ms.empty()) continue;
+      const Percentiles p = Summarise(ms);
+      const double target = row.starts_with("word")   ? kWordTargetMs
+                            : row.starts_with("next") ? kNgramTargetMs
+                                                      : kLearningTargetMs;
+      if (p.p95 > target) met = false;
+      std::printf("%-36s %8.3f %8.3f %8.3f %8.1f%s\n", row.c_str(), p.p50, p.p95, p.p99, target,
+                  p.p95 > target ? "  NOT met" : "");
+    }
+  }
+  std::printf("Targets (p95): word predictions <= 5 ms, next words <= 2 ms, learning <= 10 ms: %s\n",
+              met ? "met" : "NOT met");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("VELMOR_USERDICT_KEY", kRawKey, 0);
+  benchmark::Initialize(&argc, argv);
+  scenarios.push_back(Prepare("default", VELMOR_DEFAULT_MODEL));
+  scenarios.push_back(Prepare("capacity", VELMOR_CAPACITY_MODEL));
+
+  for (const auto& s : scenarios) {
+    for (int length = 1; length <= 8; ++length) {
+      benchmark::RegisterBenchmark(("WordPredictions/" + s->name + "/" + std::to_string(length)).c_str(),
+                                   WordPredictions, s.get())
+          ->Arg(length)
+          ->Iterations(kWordSamples)
+          ->Unit(benchmark::kMillisecond);
+    }
+    for (int context = 1; context <= 2; ++context) {
+      benchmark::RegisterBenchmark(("NgramPredictions/" + s->name + "/" + std::to_string(context)).c_str(),
+                                   NgramPredictions, s.get())
+          ->Arg(context)
+          ->Iterations(kNgramSamples)
+          ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark(("Learning/" + s->name).c_str(), Learning, s.get())
+        ->Iterations(kLearningSamples)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  PrintSummary();
+
+  for (auto& s : scenarios) {
+    const auto folder = s->folder;
+    s.reset();
+    std::filesystem::remove_all(folder);
+  }
+  return 0;
+}

@@ -1,0 +1,77 @@
+// The engine's pass-throughs to the user dictionary store: learning, removal,
+// blacklist loading, imports, counts and maintenance.
+#include <iostream>
+#include <optional>
+
+#include "ime/engine/EnhancedVectorPredictor.h"
+#include "shared/dialogs/StringConvert.h"
+#include "userdict/QuorinUserDictionary.h"
+
+namespace velmorime::predictor {
+
+void EnhancedVectorPredictor::load_blacklist() {
+  BlacklistSet entries;
+  if (QuorinUserDictionary* store = openStore()) entries = store->getBlacklistedWordsAsOrderedSet(kBlacklistLoadLimit);
+  std::cout << "Loaded " << entries.size() << " blacklisted words" << '\n';
+  // The in-memory list mirrors the store: an entry the user took out of the
+  // blacklist is offered again, and reloading does not pile up entries.
+  blacklistPatterns.clear();
+  for (const std::u16string& entry : entries) blacklistPatterns.addPattern(entry);
+}
+
+int EnhancedVectorPredictor::addWord(const std::wstring& word, int keep) {
+  return requireStore().addWord(word, std::nullopt, keep, 0, std::nullopt, 0);
+}
+
+int EnhancedVectorPredictor::addBigram(const std::wstring& first, const std::wstring& second) {
+  return requireStore().addBigram(first, second, kKeepLearned, 0);
+}
+
+int EnhancedVectorPredictor::addTrigram(const std::wstring& first, const std::wstring& second,
+                                        const std::wstring& third) {
+  return requireStore().addTrigram(first, second, third, kKeepLearned, 0);
+}
+
+int EnhancedVectorPredictor::removeWord(const std::wstring& word) {
+  int answer = kBlacklistStored;
+  if (!word.empty()) {
+    QuorinUserDictionary& store = requireStore();
+    store.deleteWord(word);
+    // A word of the model would come back from the model: it is hidden by
+    // the blacklist instead.
+    if (getWordId(wstringToU16string(word)) != 0) answer = store.addToBlacklist(word);
+  }
+  load_blacklist();
+  return answer;
+}
+
+void EnhancedVectorPredictor::maintainDatabase() {
+  // Without a store there is nothing to prune.
+  if (QuorinUserDictionary* store = openStore()) store->maintainDatabase(kMaxUserWords, kMaxUserPairs, kMaxUserTriples);
+}
+
+int EnhancedVectorPredictor::getAnnotationsCount() { return requireStore().getAnnotationCount(); }
+
+int EnhancedVectorPredictor::importAnnotationsFromTextFile(const std::string& path) {
+  return requireStore().importAnnotationsFromTextFile(path);
+}
+
+int EnhancedVectorPredictor::importShortcutsFromTextFile(const std::string& path) {
+  return requireStore().importShortcutsFromTextFile(path);
+}
+
+int EnhancedVectorPredictor::importBlacklistFromTextFile(const std::string& path) {
+  QuorinUserDictionary& store = requireStore();
+  int imported = 0;
+  try {
+    imported = store.importBlacklistFromTextFile(path);
+  } catch (...) {
+    // Entries stored before a bad line take effect all the same.
+    load_blacklist();
+    throw;
+  }
+  load_blacklist();
+  return imported;
+}
+
+}  // namespace velmorime::predictor

@@ -1,0 +1,78 @@
+// Construction, wiring and small helpers of the engine.
+#include "ime/engine/EnhancedVectorPredictor.h"
+
+#include <iostream>
+#include <stdexcept>
+
+#include "userdict/QuorinUserDictionary.h"
+
+namespace velmorime::predictor {
+
+uint16_t saturatedFrequency(int64_t value) {
+  if (value <= 0) return 0;
+  return value >= 65535 ? uint16_t{65535} : static_cast<uint16_t>(value);
+}
+
+EnhancedVectorPredictor::EnhancedVectorPredictor(bool debug) : VectorBasedPredictor(debug) {}
+
+EnhancedVectorPredictor::~EnhancedVectorPredictor() = default;
+
+int EnhancedVectorPredictor::setUserDictionaryFile(const std::string& path) {
+  // The store held so far is closed first: the engine reads one file only.
+  userDictionary.reset();
+  auto store = std::make_unique<QuorinUserDictionary>();
+  if (!store->initialize(path)) return 0;
+  userDictionary = std::move(store);
+  return 1;
+}
+
+bool EnhancedVectorPredictor::hasUserDictionary() const { return openStore() != nullptr; }
+
+QuorinUserDictionary* EnhancedVectorPredictor::openStore() const {
+  return userDictionary && userDictionary->isDbInitialized() ? userDictionary.get() : nullptr;
+}
+
+QuorinUserDictionary& EnhancedVectorPredictor::requireStore() const {
+  QuorinUserDictionary* store = openStore();
+  if (store == nullptr) throw std::runtime_error("No user dictionary is open");
+  return *store;
+}
+
+void EnhancedVectorPredictor::setLanguageEnhancer(std::unique_ptr<LanguageEnhancer> enhancer) {
+  languageEnhancer = std::move(enhancer);
+}
+
+void EnhancedVectorPredictor::configureScoringSystem(const ScoringConfig& config) {
+  if (languageEnhancer) languageEnhancer->configure(config);
+}
+
+void EnhancedVectorPredictor::setDebugMode(bool enabled) {
+  debugMode = enabled;
+  if (languageEnhancer) languageEnhancer->setDebugMode(enabled);
+}
+
+std::vector<EnhancedPrediction> EnhancedVectorPredictor::wrapBasicPredictions(
+    const std::vector<PredictionResult>& rows) const {
+  std::vector<EnhancedPrediction> wrapped;
+  wrapped.reserve(rows.size());
+  for (const PredictionResult& row : rows) {
+    EnhancedPrediction candidate;
+    candidate.word = row.word;
+    candidate.frequency = row.frequency;
+    candidate.wordId = row.wordId.value();
+    candidate.similarity = 1.0f;
+    candidate.score = static_cast<float>(row.frequency);
+    wrapped.push_back(std::move(candidate));
+  }
+  return wrapped;
+}
+
+bool EnhancedVectorPredictor::isValidCandidate(const EnhancedPrediction& candidate) const {
+  return candidate.isUserWord || getWordId(candidate.word) != 0;
+}
+
+void EnhancedVectorPredictor::traceLine(const std::string& line) const {
+  if (debugMode) std::cout << line << '\n';
+}
+
+}  // namespace velmorime::predictor

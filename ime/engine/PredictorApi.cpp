@@ -1,0 +1,234 @@
+// The flat interface over the engine. Every function catches whatever the
+// engine or the store raises and answers a status instead.
+#include "ime/engine/PredictorApi.h"
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "ime/engine/PredictorHandle.h"
+#include "ime/engine/ScriptConverter.h"
+#include "ime/engine/TamilEnhancer.h"
+#include "ime/engine/TraceText.h"
+#include "shared/dialogs/StringConvert.h"
+
+using velmorime::EnhancedPrediction;
+using velmorime::EnhancementOptions;
+
+namespace {
+
+constexpr uint32_t kHighestKeepLevel = 2;
+
+void debugLine(const std::string& text) { std::cout << "[DEBUG] " << text << '\n' << std::flush; }
+
+// UTF-16 text as the store's wide text: surrogate pairs become one character
+// (an emoji stays one word); a lone surrogate raises an error.
+std::wstring widen(const char16_t* text) { return u16stringToWstring(std::u16string(text)); }
+
+// Hands the candidates to the caller; on any failure the outputs are empty.
+PredictorStatus answer(PredictorHandle& handle, const std::vector<EnhancedPrediction>& candidates, TargetScript script,
+                       PredictorResult** results, size_t* count) {
+  *results = velmorime::predictor::flattenResults(handle, candidates, script);
+  *count = candidates.size();
+  return PREDICTOR_SUCCESS;
+}
+
+PredictorStatus failed(PredictorResult** results, size_t* count) {
+  *results = nullptr;
+  *count = 0;
+  return PREDICTOR_ERROR_INTERNAL;
+}
+
+// Runs a store operation that answers a count.
+template <typename Operation>
+PredictorStatus countOf(PredictorHandle* handle, int64_t* count, Operation&& operation) {
+  if (!handle || !count) return PREDICTOR_ERROR_INVALID_ARGUMENT;
+  try {
+    *count = static_cast<int64_t>(operation(handle->engine));
+    return PREDICTOR_SUCCESS;
+  } catch (...) {
+    return PREDICTOR_ERROR_INTERNAL;
+  }
+}
+
+// Runs a learning operation: a negative answer is a refusal.
+template <typename Operation>
+PredictorStatus learn(PredictorHandle* handle, Operation&& operation) {
+  try {
+    return operation(handle->engine) >= 0 ? PREDICTOR_SUCCESS : PREDICTOR_ERROR_INTERNAL;
+  } catch (...) {
+    return PREDICTOR_ERROR_INTERNAL;
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+PredictorHandle* Predictor_Create(int debugMode, PredictorStatus* status) {
+  try {
+    debugLine("Creating predictor in debug_mode=" + std::to_string(debugMode));
+    auto handle = std::make_unique<PredictorHandle>(debugMode != 0);
+    debugLine("   handle obtained");
+    if (status) {
+      debugLine("   setting status = PREDICTOR_SUCCESS");
+      *status = PREDICTOR_SUCCESS;
+    }
+    debugLine("   returning handle");
+    return handle.release();
+  } catch (...) {
+    if (status) *status = PREDICTOR_ERROR_INITIALIZATION;
+    try {
+      debugLine("   PREDICTOR_ERROR_INITIALIZATION returning nullptr");
+    } catch (...) {
+    }
+    return nullptr;
+  }
+}
+
+void Predictor_Destroy(PredictorHandle* handle) { delete handle; }
+
+PredictorStatus Predictor_Initialize(PredictorHandle* handle, const char* modelPath) {
+  if (!handle || !modelPath) return PREDICTOR_ERROR_INVALID_ARGUMENT;
+  try {
+    const bool loaded = handle->engine.initialize(modelPath);
+    debugLine("predictor initialized successfully");
+    debugLine(std::string("   trie_path: ") + modelPath);
+    if (loaded) {
+      auto enhancer = std::make_unique<velmorime::predictor::TamilEnhancer>();
+      // The enhancer's trace shows typed text: it follows the engine's flag.
+      enhancer->setDebugMode(handle->engine.isDebugMode());
+      debugLine("   setting Tamil language enhancer");
+      handle->engine.setLanguageEnhancer(std::move(enhancer));
+    }
+    debugLine(std::string("   returning success=") + (loaded ? "1" : "0"));
+    return loaded ? PREDICTOR_SUCCESS : PREDICTOR_ERROR_INTERNAL;
+  } catch (...) {
+    try {
+      debugLine("   returning PREDICTOR_ERROR_INTERNAL");
+    } catch (...) {
+    }
+    return PREDICTOR_ERROR_INTERNAL;
+  }
+}
+
+PredictorStatus Predictor_SetUserDictionary(PredictorHandle* handle, const char* databasePath) {
+  if (!handle || !databasePath) return PREDICTOR_ERROR_INVALID_ARGUMENT;
+  try {
+    return handle->engine.setUserDictionaryFile(databasePath) ? PREDICTOR_SUCCESS : PREDICTOR_ERROR_INTERNAL;
+  } catch (...) {
+    return PREDICTOR_ERROR_INTERNAL;
+  }
+}
+
+PredictorStatus Predictor_MaintainDatabase(PredictorHandle* handle) {
+  if (!handle) return PREDICTOR_ERROR_INVALID_ARGUMENT;
+  try {
+    handle->engine.maintainDatabase();
+    return PREDICTOR_SUCCESS;
+  } catch (...) {
+    return PREDICTOR_ERROR_INTERNAL;
+  }
+}
+
+PredictorStatus Predictor_GetWordPredictions(PredictorHandle* handle, const char16_t* prefix, TargetScript script,
+                                             AnnotationDataType annotationType, size_t maxResults,
+                                             PredictorResult** results, size_t* count) {
+  if (!handle || !prefix || !results || !count) return PREDICTOR_ERROR_INVALID_ARGUMENT;
+  try {
+    EnhancementOptions options;
+    options.useCharacterVariations = true;
+    options.useDialectalPatterns = false;
+    options.minSimilarity = 0.8f;
+    options.maxVariations = 3;
+    options.annotationType = annotationType;
+    const std::vector<EnhancedPrediction> candidates =
+        handle->engine.getEnhancedWordPredictions(std::u16string(prefix), maxResults, options);
+    return answer(*handle, candidates, script, results, count);
+  } catch (...) {
+    return failed(results, count);
+  }
+}
+
+PredictorStatus Predictor_GetNgramPredictions(PredictorHandle* handle, const char16_t* firstWord,
+                                              const char16_t* secondWord, const char16_t* prefix, TargetScript script,
+                                              AnnotationDataType annotationType, size_t maxResults,
+                                              PredictorResult** results, size_t* count) {
+  if (!handle || !firstWord || !secondWord || !prefix || !results || !count) return PREDICTOR_ERROR_INVALID_ARGUMENT;
+  try {
+    std::vector<EnhancedPrediction> candidates = handle->engine.getEnhancedNgramPredictions(
+        std::u16string(firstWord), std::u16string(secondWord), annotationType, maxResults);
+    const std::u16string typed(prefix);
+    if (!typed.empty()) {
+      std::erase_if(candidates, [&](const EnhancedPrediction& candidate) {
+        if (candidate.word.size() < typed.size()) return true;
+        if (handle->engine.isDebugMode()) {
+          std::cout << "Checking '" << velmorime::traceText(candidate.word) << "' against '"
+                    << velmorime::traceText(typed) << "'" << '\n';
+        }
+        return !velmorime::predictor::keepsForPrefix(candidate.word, typed);
+      });
+    }
+    return answer(*handle, candidates, script, results, count);
+  } catch (...) {
+    return failed(results, count);
+  }
+}
+
+void Predictor_FreeResults(PredictorResult* results) { delete[] results; }
+
+PredictorStatus Predictor_AddWordEx(PredictorHandle* handle, const char16_t* word, uint32_t keep) {
+  if (!handle || !word || keep > kHighestKeepLevel) return PREDICTOR_ERROR_INVALID_ARGUMENT;
+  return learn(handle, [&](auto& engine) { return engine.addWord(widen(word), static_cast<int>(keep)); });
+}
+
+PredictorStatus Predictor_AddBigram(PredictorHandle* handle, const char16_t* firstWord, const char16_t* secondWord) {
+  if (!handle || !firstWord || !secondWord) return PREDICTOR_ERROR_INVALID_ARGUMENT;
+  return learn(handle, [&](auto& engine) { return engine.addBigram(widen(firstWord), widen(secondWord)); });
+}
+
+PredictorStatus Predictor_AddTrigram(PredictorHandle* handle, const char16_t* firstWord, const char16_t* secondWord,
+                                     const char16_t* thirdWord) {
+  if (!handle || !firstWord || !secondWord || !thirdWord) return PREDICTOR_ERROR_INVALID_ARGUMENT;
+  return learn(handle,
+               [&](auto& engine) { return engine.addTrigram(widen(firstWord), widen(secondWord), widen(thirdWord)); });
+}
+
+PredictorStatus Predictor_RemoveWord(PredictorHandle* handle, const char16_t* word, int64_t* result) {
+  if (!word) return PREDICTOR_ERROR_INVALID_ARGUMENT;
+  return countOf(handle, result, [&](auto& engine) { return engine.removeWord(widen(word)); });
+}
+
+PredictorStatus Predictor_GetAnnotationsCount(PredictorHandle* handle, int64_t* count) {
+  return countOf(handle, count, [](auto& engine) { return engine.getAnnotationsCount(); });
+}
+
+PredictorStatus Predictor_ImportAnnotationsFromTextFile(PredictorHandle* handle, const char* path, int64_t* count) {
+  if (!path) return PREDICTOR_ERROR_INVALID_ARGUMENT;
+  return countOf(handle, count, [&](auto& engine) { return engine.importAnnotationsFromTextFile(path); });
+}
+
+PredictorStatus Predictor_ImportShortcutsFromTextFile(PredictorHandle* handle, const char* path, int64_t* count) {
+  if (!path) return PREDICTOR_ERROR_INVALID_ARGUMENT;
+  return countOf(handle, count, [&](auto& engine) { return engine.importShortcutsFromTextFile(path); });
+}
+
+PredictorStatus Predictor_ImportBlacklistFromTextFile(PredictorHandle* handle, const char* path, int64_t* count) {
+  if (!path) return PREDICTOR_ERROR_INVALID_ARGUMENT;
+  return countOf(handle, count, [&](auto& engine) { return engine.importBlacklistFromTextFile(path); });
+}
+
+PredictorStatus Predictor_ConvertToBrahmi(const char16_t* text, char16_t** converted) {
+  if (!converted) return PREDICTOR_ERROR_INVALID_ARGUMENT;
+  *converted = nullptr;
+  try {
+    *converted = velmorime::ScriptConverter::convert(text, TARGET_SCRIPT_BRAHMI);
+    return PREDICTOR_SUCCESS;
+  } catch (...) {
+    return PREDICTOR_ERROR_INTERNAL;
+  }
+}
+
+void Predictor_FreeString(char16_t* text) { velmorime::ScriptConverter::freeString(text); }
+
+}  // extern "C"

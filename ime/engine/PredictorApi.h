@@ -1,0 +1,126 @@
+/* The prediction engine's flat interface, callable from C and C++.
+ *
+ * One handle holds one engine (language model, user dictionary, blacklist,
+ * Tamil enhancer) and the texts of its last prediction call. Texts in and
+ * out are NUL-terminated UTF-16; paths are NUL-terminated UTF-8. Every
+ * function that reports a status returns a PredictorStatus; no error of the
+ * engine leaves a function in any other way.
+ *
+ * The input method's order of calls: Predictor_Create; Predictor_Initialize
+ * with the model file; Predictor_SetUserDictionary; Predictor_MaintainDatabase;
+ * then, for each client, Predictor_GetAnnotationsCount, the imports of the
+ * seed files when it answers 0, and Predictor_RemoveWord with an empty word
+ * (which loads the blacklist); then predictions and learning as the user
+ * types.
+ *
+ * A handle and the texts it hands out are used from one thread at a time. */
+#ifndef VELMOR_IME_ENGINE_PREDICTOR_API_H
+#define VELMOR_IME_ENGINE_PREDICTOR_API_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifndef __cplusplus
+#include <stdbool.h>
+#include <uchar.h>
+#endif
+
+#include "ime/engine/EngineEnums.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef int32_t PredictorStatus;
+enum {
+  PREDICTOR_SUCCESS = 0,
+  PREDICTOR_ERROR_INVALID_ARGUMENT = -1, /* a required pointer is null, or the keep level is above 2 */
+  PREDICTOR_ERROR_OUT_OF_MEMORY = -2,    /* reserved: no function returns it */
+  PREDICTOR_ERROR_INITIALIZATION = -3,   /* the handle could not be created */
+  PREDICTOR_ERROR_INTERNAL = -4          /* the model or store failed, or a learning call was refused */
+};
+
+typedef struct PredictorHandle PredictorHandle;
+
+/* One candidate. The two texts belong to the handle: they stay valid until
+ * the next Predictor_GetWordPredictions or Predictor_GetNgramPredictions call
+ * on the same handle, or Predictor_Destroy; Predictor_FreeResults does not
+ * release them. */
+typedef struct PredictorResult {
+  const char16_t* word;       /* the candidate (in Brahmi with output script 1) */
+  const char16_t* annotation; /* never null; the Tamil word with output script 1 */
+  double frequency;           /* the engine's frequency of the candidate */
+  int32_t wordId;             /* the model's word id; 0 when none */
+  float finalScore;           /* ranking score; 0 for next-word candidates */
+  bool userWord;              /* from the user dictionary */
+  bool isEmoji;               /* the user's emoji entry */
+} PredictorResult;
+
+/* A new handle, or null (status -3) when it could not be created. `status`
+ * may be null. A non-zero `debugMode` switches the engine's trace lines on;
+ * they show what the user types. */
+PredictorHandle* Predictor_Create(int debugMode, PredictorStatus* status);
+/* Releases the handle, its engine and its texts; null is ignored. */
+void Predictor_Destroy(PredictorHandle* handle);
+
+/* Loads the language model and attaches the Tamil enhancer; -4 when the
+ * model did not load (the handle stays usable, without the enhancer). */
+PredictorStatus Predictor_Initialize(PredictorHandle* handle, const char* modelPath);
+/* Opens the user dictionary database (created when missing); -4 when it did
+ * not open (the engine then answers from the model alone). */
+PredictorStatus Predictor_SetUserDictionary(PredictorHandle* handle, const char* databasePath);
+/* Prunes the user dictionary to its size limits (at most once a day). */
+PredictorStatus Predictor_MaintainDatabase(PredictorHandle* handle);
+
+/* Ranked completions of `prefix`. On success `*results` is a new array of
+ * `*count` records (non-null even when empty), released with
+ * Predictor_FreeResults. At most `maxResults` records, except that the top
+ * candidate and the user's emoji are always given room (so 1 may give 2).
+ * On -4 `*results` is null and `*count` 0. */
+PredictorStatus Predictor_GetWordPredictions(PredictorHandle* handle, const char16_t* prefix, TargetScript script,
+                                             AnnotationDataType annotationType, size_t maxResults,
+                                             PredictorResult** results, size_t* count);
+/* Next words after `firstWord`, or after `firstWord secondWord` when the
+ * second is not empty. With a non-empty `prefix` only the candidates that
+ * begin with it stay (a single independent vowel also keeps its long form
+ * and diphthongs: அ keeps ஆ, ஐ and ஔ). Results as above. */
+PredictorStatus Predictor_GetNgramPredictions(PredictorHandle* handle, const char16_t* firstWord,
+                                              const char16_t* secondWord, const char16_t* prefix, TargetScript script,
+                                              AnnotationDataType annotationType, size_t maxResults,
+                                              PredictorResult** results, size_t* count);
+/* Releases an array of results; null is ignored. */
+void Predictor_FreeResults(PredictorResult* results);
+
+/* Learning into the user dictionary; -4 when the store refused or failed.
+ * `keep`: 0 learned, 1 added by the user, 2 protected. */
+PredictorStatus Predictor_AddWordEx(PredictorHandle* handle, const char16_t* word, uint32_t keep);
+PredictorStatus Predictor_AddBigram(PredictorHandle* handle, const char16_t* firstWord, const char16_t* secondWord);
+PredictorStatus Predictor_AddTrigram(PredictorHandle* handle, const char16_t* firstWord, const char16_t* secondWord,
+                                     const char16_t* thirdWord);
+
+/* Removes the word from the user dictionary and, when the model knows it,
+ * blacklists it. `*result`: 0 done, 1 the blacklist could not be written, 2
+ * the blacklist is full. An empty word removes nothing; every call reloads
+ * the engine's blacklist from the store. */
+PredictorStatus Predictor_RemoveWord(PredictorHandle* handle, const char16_t* word, int64_t* result);
+
+/* The number of annotations in the user dictionary. */
+PredictorStatus Predictor_GetAnnotationsCount(PredictorHandle* handle, int64_t* count);
+/* Imports of the user dictionary's text files; `*count` is the number of
+ * entries stored. The blacklist import reloads the engine's blacklist. */
+PredictorStatus Predictor_ImportAnnotationsFromTextFile(PredictorHandle* handle, const char* path, int64_t* count);
+PredictorStatus Predictor_ImportShortcutsFromTextFile(PredictorHandle* handle, const char* path, int64_t* count);
+PredictorStatus Predictor_ImportBlacklistFromTextFile(PredictorHandle* handle, const char* path, int64_t* count);
+
+/* Tamil text in Brahmi: every converted character a surrogate pair, every
+ * character without a Brahmi form left out. `*converted` is a new text
+ * (released with Predictor_FreeString), or null when `text` is null. */
+PredictorStatus Predictor_ConvertToBrahmi(const char16_t* text, char16_t** converted);
+/* Releases a text returned by Predictor_ConvertToBrahmi; null is ignored. */
+void Predictor_FreeString(char16_t* text);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,113 @@
+#include "ime/engine/tests/predictor_api_fixture.h"
+
+#include "ime/engine/tests/model_fixtures.h"
+#include "testing/test_support.h"
+#include "userdict/DatabaseKey.h"
+#include "userdict/TamilText.h"
+
+namespace velmor::enginetest {
+
+void FlatInterfaceTest::SetUp() {
+  modelPath_ = WriteModelFile(ExampleInput());
+  dbPath_ = (velmor::testing::MakeTempDir("userdict") / "kivrauser.data").string();
+  PredictorStatus status = 1;
+  {
+    velmor::testing::CaptureFd out(1);
+    handle_ = Predictor_Create(0, &status);
+    ASSERT_NE(handle_, nullptr);
+    ASSERT_EQ(Predictor_Initialize(handle_, modelPath_.c_str()), PREDICTOR_SUCCESS);
+    ASSERT_EQ(Predictor_SetUserDictionary(handle_, dbPath_.c_str()), PREDICTOR_SUCCESS);
+  }
+  ASSERT_EQ(status, PREDICTOR_SUCCESS);
+  ASSERT_EQ(sqlite3_open(dbPath_.c_str(), &raw_), SQLITE_OK);
+  const std::string key = velmor::userdict::databaseKey();
+  ASSERT_EQ(sqlite3_key(raw_, key.data(), static_cast<int>(key.size())), SQLITE_OK);
+}
+
+void FlatInterfaceTest::TearDown() {
+  Predictor_Destroy(handle_);
+  sqlite3_close(raw_);
+}
+
+void FlatInterfaceTest::exec(const std::string& sql) {
+  char* message = nullptr;
+  const int rc = sqlite3_exec(raw_, sql.c_str(), nullptr, nullptr, &message);
+  EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (message ? message : "");
+  sqlite3_free(message);
+}
+
+void FlatInterfaceTest::addUserWord(const std::u16string& word, int frequency, int keep, const std::u16string& shortcut,
+                                    bool emoji) {
+  sqlite3_stmt* insert = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(raw_,
+                               "INSERT INTO words (word, consonants, shortcut, frequency, last_used, keep, emoji) "
+                               "VALUES (?, ?, ?, ?, 1700000000, ?, ?)",
+                               -1, &insert, nullptr),
+            SQLITE_OK);
+  const std::u16string consonants = getConsonantPattern(emoji && !shortcut.empty() ? shortcut : word);
+  sqlite3_bind_text16(insert, 1, word.data(), static_cast<int>(word.size() * 2), SQLITE_TRANSIENT);
+  sqlite3_bind_text16(insert, 2, consonants.data(), static_cast<int>(consonants.size() * 2), SQLITE_TRANSIENT);
+  if (shortcut.empty()) {
+    sqlite3_bind_null(insert, 3);
+  } else {
+    sqlite3_bind_text16(insert, 3, shortcut.data(), static_cast<int>(shortcut.size() * 2), SQLITE_TRANSIENT);
+  }
+  sqlite3_bind_int(insert, 4, frequency);
+  sqlite3_bind_int(insert, 5, keep);
+  sqlite3_bind_int(insert, 6, emoji ? 1 : 0);
+  EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE) << sqlite3_errmsg(raw_);
+  sqlite3_finalize(insert);
+}
+
+int64_t FlatInterfaceTest::integer(const std::string& sql) {
+  sqlite3_stmt* select = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(raw_, sql.c_str(), -1, &select, nullptr), SQLITE_OK) << sql;
+  const int64_t value = sqlite3_step(select) == SQLITE_ROW ? sqlite3_column_int64(select, 0) : -1;
+  sqlite3_finalize(select);
+  return value;
+}
+
+void FlatInterfaceTest::loadBlacklist() {
+  velmor::testing::CaptureFd out(1);
+  int64_t result = -1;
+  ASSERT_EQ(Predictor_RemoveWord(handle_, u"", &result), PREDICTOR_SUCCESS);
+  ASSERT_EQ(result, 0);
+}
+
+std::vector<Candidate> FlatInterfaceTest::predict(const std::u16string& prefix, TargetScript script,
+                                                  AnnotationDataType annotations, size_t maxResults) {
+  PredictorResult* results = nullptr;
+  size_t count = 99;
+  EXPECT_EQ(Predictor_GetWordPredictions(handle_, prefix.c_str(), script, annotations, maxResults, &results, &count),
+            PREDICTOR_SUCCESS);
+  EXPECT_NE(results, nullptr);
+  std::vector<Candidate> copied = velmor::predictordriver::copyResults(results, count);
+  Predictor_FreeResults(results);
+  return copied;
+}
+
+std::vector<Candidate> FlatInterfaceTest::next(const std::u16string& first, const std::u16string& second,
+                                               const std::u16string& prefix, size_t maxResults,
+                                               AnnotationDataType annotations) {
+  PredictorResult* results = nullptr;
+  size_t count = 99;
+  EXPECT_EQ(Predictor_GetNgramPredictions(handle_, first.c_str(), second.c_str(), prefix.c_str(), TARGET_SCRIPT_TAMIL,
+                                          annotations, maxResults, &results, &count),
+            PREDICTOR_SUCCESS);
+  EXPECT_NE(results, nullptr);
+  std::vector<Candidate> copied = velmor::predictordriver::copyResults(results, count);
+  Predictor_FreeResults(results);
+  return copied;
+}
+
+std::vector<std::u16string> WordsOf(const std::vector<Candidate>& candidates) {
+  std::vector<std::u16string> words;
+  for (const Candidate& candidate : candidates) words.push_back(candidate.word);
+  return words;
+}
+
+std::string SeedFile(const std::string& name) {
+  return (velmor::testing::SourceDir() / "ime" / "app" / "resources" / name).string();
+}
+
+}  // namespace velmor::enginetest

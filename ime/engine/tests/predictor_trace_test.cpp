@@ -1,0 +1,103 @@
+// The engine's trace lines show typed text, so they are written only while
+// the handle's debug flag is on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "ime/engine/tests/model_fixtures.h"
+#include "ime/engine/tests/predictor_api_fixture.h"
+#include "testing/test_support.h"
+
+namespace velmor::enginetest {
+namespace {
+
+using velmor::testing::CaptureFd;
+
+// Everything the calls of a typing session write on standard output.
+std::string TypingSessionOutput(PredictorHandle* handle) {
+  CaptureFd out(1);
+  for (const std::u16string prefix : {u"ந", u"கல", u"களை", u"த", u"நன்"}) {
+    for (const AnnotationDataType kind : {ANNOTATION_NONE, ANNOTATION_TRANSLITERATION}) {
+      PredictorResult* results = nullptr;
+      size_t count = 0;
+      EXPECT_EQ(Predictor_GetWordPredictions(handle, prefix.c_str(), 0, kind, 10, &results, &count), 0);
+      Predictor_FreeResults(results);
+    }
+  }
+  PredictorResult* results = nullptr;
+  size_t count = 0;
+  EXPECT_EQ(Predictor_GetNgramPredictions(handle, u"வணக்கம்", u"", u"ந", 0, 0, 10, &results, &count), 0);
+  Predictor_FreeResults(results);
+  EXPECT_EQ(Predictor_AddWordEx(handle, u"கப்பல்", 0), 0);
+  return out.Finish();
+}
+
+TEST_F(FlatInterfaceTest, WithTheDebugFlagOffNothingTypedIsWritten) {
+  const std::string text = TypingSessionOutput(handle_);
+  // Not a byte of Tamil text, and none of the trace lines.
+  EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+      << text;
+  for (const char* line : {"Getting enhanced word prediction", "Turning debug mode ON", "Checking", "Transliterating",
+                           "predicting by consonant pattern", "Boosting", "[Enhancer Debug]"}) {
+    EXPECT_EQ(text.find(line), std::string::npos) << line;
+  }
+}
+
+TEST_F(FlatInterfaceTest, WithTheDebugFlagOnTheTraceLinesAreWritten) {
+  PredictorHandle* traced = nullptr;
+  {
+    CaptureFd out(1);
+    traced = Predictor_Create(1, nullptr);
+    ASSERT_EQ(Predictor_Initialize(traced, modelPath_.c_str()), 0);
+    ASSERT_EQ(Predictor_SetUserDictionary(traced, dbPath_.c_str()), 0);
+  }
+  const std::string text = TypingSessionOutput(traced);
+  for (const char* line : {
+           "Getting enhanced word prediction for 'கல'\n",
+           "Checking word: 'கலை'\nBlacklisted  :No\nValid word   :Yes\n",
+           "predicting by consonant pattern: 'த்\n",
+           "Transliterating 'நன்றி'\n",
+           "Checking 'நன்றி' against 'ந'\n",
+           "[Enhancer Debug] ",
+       }) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n--- in ---\n" << text;
+  }
+  EXPECT_EQ(text.find("Turning debug mode ON"), std::string::npos);
+  Predictor_Destroy(traced);
+}
+
+TEST_F(FlatInterfaceTest, AFuzzyOnlyAnswerIsBoostedForAllowedConfusions) {
+  // Nothing begins with களை; the model's கலை differs by an allowed confusion.
+  PredictorHandle* traced = nullptr;
+  std::string text;
+  std::vector<Candidate> candidates;
+  {
+    CaptureFd out(1);
+    traced = Predictor_Create(1, nullptr);
+    ASSERT_EQ(Predictor_Initialize(traced, modelPath_.c_str()), 0);
+    ASSERT_EQ(Predictor_SetUserDictionary(traced, dbPath_.c_str()), 0);
+    PredictorResult* results = nullptr;
+    size_t count = 0;
+    ASSERT_EQ(Predictor_GetWordPredictions(traced, u"களை", 0, 0, 10, &results, &count), 0);
+    candidates = velmor::predictordriver::copyResults(results, count);
+    Predictor_FreeResults(results);
+    text = out.Finish();
+  }
+  Predictor_Destroy(traced);
+  ASSERT_FALSE(candidates.empty());
+  EXPECT_EQ(candidates[0].word, u"கலை");
+  std::ostringstream score;
+  score << candidates[0].finalScore;
+  EXPECT_NE(text.find("Boosting score for word with allowed variations: கலை New score: " + score.str() + "\n"),
+            std::string::npos)
+      << text;
+
+  // The same prefix without the trace gives the same boosted score.
+  const auto plain = predict(u"களை");
+  ASSERT_FALSE(plain.empty());
+  EXPECT_EQ(plain[0].finalScore, candidates[0].finalScore);
+}
+
+}  // namespace
+}  // namespace velmor::enginetest

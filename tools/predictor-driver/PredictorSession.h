@@ -1,0 +1,93 @@
+// A client of the engine's flat interface that makes the input method's calls
+// in the input method's order: create, load the model, open the user
+// dictionary, maintain it, seed an empty one from the three seed files, load
+// the blacklist; then predictions, learning of committed words with their
+// context, and removals. Used by the command-line driver, the flat
+// interface's tests and the benchmark.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ime/engine/PredictorApi.h"
+
+namespace velmor::predictordriver {
+
+struct SessionPaths {
+  std::string model;           // the language model; empty: none
+  std::string userDictionary;  // the user dictionary database; empty: none
+  std::string seedFolder;      // holds sys_shortcuts.txt, sys_annotations.txt, sys_blacklist.txt
+};
+
+// The statuses of the start-up steps (0 success; a step not made keeps 1).
+struct StartupReport {
+  PredictorStatus create = 1;
+  PredictorStatus initialize = 1;
+  PredictorStatus setUserDictionary = 1;
+  PredictorStatus maintain = 1;
+  PredictorStatus annotationsCount = 1;
+  int64_t annotations = 0;
+  bool seeded = false;  // the seed files were imported
+  PredictorStatus importShortcuts = 1;
+  PredictorStatus importAnnotations = 1;
+  PredictorStatus importBlacklist = 1;
+  PredictorStatus loadBlacklist = 1;
+};
+
+// One candidate, copied out of the engine's result array.
+struct Candidate {
+  std::u16string word;
+  std::u16string annotation;
+  double frequency = 0;
+  int32_t wordId = 0;
+  float finalScore = 0;
+  bool userWord = false;
+  bool isEmoji = false;
+};
+
+// Characters as the user sees them, roughly: a Tamil vowel sign or pulli,
+// a variation selector or a zero-width joiner joins the character before it.
+size_t perceivedLength(const std::u16string& text);
+
+class PredictorSession {
+ public:
+  PredictorSession(const SessionPaths& paths, bool debug = false);
+  ~PredictorSession();
+  PredictorSession(const PredictorSession&) = delete;
+  PredictorSession& operator=(const PredictorSession&) = delete;
+
+  const StartupReport& startup() const { return report_; }
+  PredictorHandle* handle() const { return handle_; }
+
+  // Completions of the typed prefix.
+  PredictorStatus predict(const std::u16string& prefix, std::vector<Candidate>& out,
+                          TargetScript script = TARGET_SCRIPT_TAMIL, AnnotationDataType annotations = ANNOTATION_NONE,
+                          size_t maxResults = 10);
+  // Next words after the committed context (the two last words when the
+  // earlier one is not empty, else the last one), filtered by the prefix.
+  PredictorStatus next(const std::u16string& prefix, std::vector<Candidate>& out,
+                       TargetScript script = TARGET_SCRIPT_TAMIL, AnnotationDataType annotations = ANNOTATION_NONE,
+                       size_t maxResults = 10);
+  // Commits a word: learns it (when longer than one character) with the
+  // pair and the triple it forms with the context, then moves the context
+  // on. The first failing status, or 0.
+  PredictorStatus commit(const std::u16string& word, bool trusted = false);
+  PredictorStatus remove(const std::u16string& word, int64_t& result);
+  void clearContext();
+
+  const std::u16string& lastWord() const { return last_; }
+  const std::u16string& earlierWord() const { return earlier_; }
+
+ private:
+  PredictorHandle* handle_ = nullptr;
+  StartupReport report_;
+  std::u16string last_;
+  std::u16string earlier_;
+};
+
+// Copies an engine result array (the texts up to their first zero unit).
+std::vector<Candidate> copyResults(const PredictorResult* results, size_t count);
+
+}  // namespace velmor::predictordriver
