@@ -77,6 +77,17 @@ void QuorinUserDictionary::createTables() {
   }
 }
 
+bool QuorinUserDictionary::ensureCompletionIndexes() {
+  auto guard = lock();
+  if (db_ == nullptr) return false;
+  std::string error;
+  if (velmor::userdict::execSql(db_, velmor::userdict::kCompletionIndexScript, &error) != SQLITE_OK) {
+    errorLine("SQL error while creating the completion indexes: " + error);
+    return false;
+  }
+  return true;
+}
+
 bool QuorinUserDictionary::isDbInitialized() const {
   auto guard = lock();
   return initialized_ && db_ != nullptr;

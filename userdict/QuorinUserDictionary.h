@@ -196,6 +196,12 @@ class QuorinUserDictionary {
   // read so far when a step fails); text that is not valid UTF-16 raises the
   // conversion's runtime error.
 
+  // Adds the two indexes that make the completion queries fast on a large
+  // store (the input method calls it once it has opened the store); the
+  // queries answer the same without them. False, with a line on standard
+  // error, when they cannot be made.
+  bool ensureCompletionIndexes();
+
   // Completions of any of the variations, by word or by shortcut, among the
   // offered words (frequency above 3, or keep level 1); at most 5, most
   // frequent and most recent first.

@@ -54,11 +54,6 @@ CREATE INDEX IF NOT EXISTS idx_words_shortcut ON words(shortcut);
 CREATE INDEX IF NOT EXISTS idx_words_word ON words(word);
 CREATE INDEX IF NOT EXISTS idx_words_word_freq_last_used ON words(word, frequency DESC, last_used DESC);
 CREATE INDEX IF NOT EXISTS idx_words_consonants ON words(consonants, frequency DESC, last_used DESC);
--- Every column the completion query reads: a short prefix spans thousands of
--- words, which are then read from the index alone
-CREATE INDEX IF NOT EXISTS idx_words_completion ON words(word, frequency, last_used, keep, emoji, shortcut);
--- The words of one first letter, best first: a one-letter prefix reads five
-CREATE INDEX IF NOT EXISTS idx_words_initial ON words(substr(word, 1, 1), frequency DESC, last_used DESC, keep);
 CREATE INDEX IF NOT EXISTS idx_bigrams_word1_freq_last_used ON bigrams(word1_id, frequency DESC, last_used);
 CREATE INDEX IF NOT EXISTS idx_bigrams_word1_word2 ON bigrams(word1_id, word2_id);
 CREATE INDEX IF NOT EXISTS idx_trigrams_word1_word2_word3 ON trigrams(word1_id, word2_id, word3_id);
@@ -68,6 +63,14 @@ CREATE INDEX IF NOT EXISTS idx_word_representations_script ON word_representatio
 CREATE INDEX IF NOT EXISTS idx_annotations_word_id ON annotations(word_id);
 -- Set initial schema version
 INSERT OR REPLACE INTO metadata (key, value) VALUES ('schema_version', '1');
+)SQL";
+
+// Two indexes the input method adds for its completion queries, on top of the
+// schema: a short prefix spans thousands of words, which the first reads from
+// the index alone; the second holds the words of one first letter best first,
+// so a one-letter prefix reads five rows instead of sorting thousands.
+const char kCompletionIndexScript[] = R"SQL(CREATE INDEX IF NOT EXISTS idx_words_completion ON words(word, frequency, last_used, keep, emoji, shortcut);
+CREATE INDEX IF NOT EXISTS idx_words_initial ON words(substr(word, 1, 1), frequency DESC, last_used DESC, keep);
 )SQL";
 
 }  // namespace velmor::userdict

@@ -5,5 +5,6 @@
 namespace velmor::userdict {
 
 extern const char kSchemaScript[];
+extern const char kCompletionIndexScript[];
 
 }  // namespace velmor::userdict

@@ -22,6 +22,9 @@ int EnhancedVectorPredictor::setUserDictionaryFile(const std::string& path) {
   userDictionary.reset();
   auto store = std::make_unique<QuorinUserDictionary>();
   if (!store->initialize(path)) return 0;
+  // Every keystroke queries the store: give it the indexes that keep short
+  // prefixes fast. Without them the answers are the same, only slower.
+  store->ensureCompletionIndexes();
   userDictionary = std::move(store);
   return 1;
 }

@@ -30,9 +30,9 @@ TEST_F(StoreTest, FreshFileHasTheWholeSchema) {
   EXPECT_EQ(raw().column("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' "
                          "ORDER BY rowid"),
             (Names{"idx_words_shortcut", "idx_words_word", "idx_words_word_freq_last_used", "idx_words_consonants",
-                   "idx_words_completion", "idx_words_initial", "idx_bigrams_word1_freq_last_used",
-                   "idx_bigrams_word1_word2", "idx_trigrams_word1_word2_word3", "idx_trigrams_word1_freq_last_used",
-                   "idx_word_representations_word_id", "idx_word_representations_script", "idx_annotations_word_id"}));
+                   "idx_bigrams_word1_freq_last_used", "idx_bigrams_word1_word2", "idx_trigrams_word1_word2_word3",
+                   "idx_trigrams_word1_freq_last_used", "idx_word_representations_word_id",
+                   "idx_word_representations_script", "idx_annotations_word_id"}));
   EXPECT_EQ(raw().column("SELECT key || '=' || value FROM metadata"), Names{"schema_version=1"});
   EXPECT_EQ(raw().column("SELECT name FROM pragma_table_info('words') ORDER BY cid"),
             (Names{"id", "word", "consonants", "shortcut", "frequency", "last_used", "emoji", "keep"}));
@@ -41,6 +41,16 @@ TEST_F(StoreTest, FreshFileHasTheWholeSchema) {
   EXPECT_EQ(raw().text("SELECT frequency || ',' || emoji || ',' || keep || ',' || typeof(last_used) FROM words"),
             "1,0,0,integer");
   EXPECT_NEAR(raw().integer("SELECT last_used FROM words"), static_cast<std::int64_t>(time(nullptr)), 5);
+}
+
+TEST_F(StoreTest, CompletionIndexesComeOnTopOfTheSchemaOnRequest) {
+  const std::string count = "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%'";
+  EXPECT_EQ(raw().integer(count), 11);
+  EXPECT_TRUE(store_.ensureCompletionIndexes());
+  EXPECT_TRUE(store_.ensureCompletionIndexes());  // a second call finds them in place
+  EXPECT_EQ(raw().column("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' "
+                         "ORDER BY rowid LIMIT -1 OFFSET 11"),
+            (Names{"idx_words_completion", "idx_words_initial"}));
 }
 
 TEST_F(StoreTest, ReopeningKeepsRowsAndRewritesTheVersion) {

@@ -154,6 +154,7 @@ TEST_F(VariationQuery, SameRowsAsTheLiteralQueryOnARandomStore) {
 
 // A one-letter prefix is read best first from the first-letter index.
 TEST_F(VariationQuery, OneLetterUsesTheFirstLetterIndex) {
+  ASSERT_TRUE(store_.ensureCompletionIndexes());
   sqlite3_stmt* plan = nullptr;
   const std::string sql = "EXPLAIN QUERY PLAN " + variationQuerySql({{u"க", 1.0f}}, VariationQueryForm::kIndexed);
   ASSERT_EQ(sqlite3_prepare_v2(raw().get(), sql.c_str(), -1, &plan, nullptr), SQLITE_OK);
