@@ -64,6 +64,7 @@ bool QuorinUserDictionary::initialize(const std::string& path) {
     return false;
   }
   db_ = db;
+  velmor::userdict::useWriteAheadLog(db_);
   createTables();
   initialized_ = true;
   return true;

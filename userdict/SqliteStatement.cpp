@@ -27,6 +27,8 @@ void setBusyWait(sqlite3* db, int milliseconds) {
   sqlite3_busy_handler(db, &busyWait, reinterpret_cast<void*>(static_cast<std::intptr_t>(milliseconds)));
 }
 
+void useWriteAheadLog(sqlite3* db) { sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr); }
+
 std::string dbMessage(sqlite3* db) {
   if (db == nullptr) return "no database connection";
   const char* message = sqlite3_errmsg(db);

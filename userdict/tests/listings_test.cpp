@@ -108,14 +108,15 @@ TEST(ListingsWithoutConnection, RaiseTheirErrors) {
 }
 
 TEST_F(Listings, CountStepFailureRaises) {
-  raw().exec("BEGIN EXCLUSIVE");
+  useRollbackJournal();
+  raw().lockOutOtherConnections();
   try {
     store_.getWordCount(1);
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "Error counting words: database is locked");
   }
-  raw().exec("ROLLBACK");
+  raw().releaseLock();
 }
 
 }  // namespace

@@ -133,15 +133,16 @@ TEST_F(PredictionQueries, LiteralStatementForOneVariation) {
 // While the other program holds the write lock, a query answers an empty list
 // and reports nothing.
 TEST_F(PredictionQueries, EmptyWhileTheFileIsLocked) {
+  useRollbackJournal();
   put({L"அம்மா", 9, 1, L"அ"});
   ASSERT_EQ(store_.getPredictionsForVariations(variations({u"அ"})).size(), 1u);
-  raw().exec("BEGIN EXCLUSIVE");
+  raw().lockOutOtherConnections();
   CaptureFd out(1), err(2);
   EXPECT_TRUE(store_.getPredictionsForVariations(variations({u"அ"})).empty());
   EXPECT_TRUE(store_.getBigramPredictionsEx(L"அம்மா").empty());
   EXPECT_EQ(out.Finish(), "");
   EXPECT_EQ(err.Finish(), "");
-  raw().exec("ROLLBACK");
+  raw().releaseLock();
 }
 
 }  // namespace

@@ -22,6 +22,10 @@ void RawDb::exec(const std::string& sql) {
   sqlite3_free(message);
 }
 
+void RawDb::lockOutOtherConnections() { exec("BEGIN EXCLUSIVE"); }
+
+void RawDb::releaseLock() { exec("ROLLBACK"); }
+
 std::int64_t RawDb::integer(const std::string& sql) {
   sqlite3_stmt* statement = nullptr;
   EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
@@ -58,6 +62,17 @@ std::vector<std::string> RawDb::column(const std::string& sql) {
 void StoreTest::SetUp() {
   path_ = (velmor::testing::TestRoot() / "kivrauser.data").string();
   ASSERT_TRUE(store_.initialize(path_));
+}
+
+void StoreTest::useRollbackJournal() {
+  raw_.reset();  // the store's connection must be the only one to switch
+  sqlite3_stmt* statement = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(QuorinUserDictionaryTestAccess::connection(store_), "PRAGMA journal_mode=DELETE", -1,
+                               &statement, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "delete");
+  sqlite3_finalize(statement);
 }
 
 RawDb& StoreTest::raw() {

@@ -29,6 +29,11 @@ class RawDb {
 
   // Runs SQL; a failure fails the test.
   void exec(const std::string& sql);
+  // Holds the file's exclusive lock past the store's busy wait, until
+  // releaseLock(). Readers are kept out only in rollback-journal mode (see
+  // StoreTest::useRollbackJournal); in write-ahead-log mode only writers are.
+  void lockOutOtherConnections();
+  void releaseLock();
   // The first column of the first row: an integer (-1 without a row), or text
   // as UTF-8 ("<null>" for NULL, "<none>" without a row).
   std::int64_t integer(const std::string& sql);
@@ -45,6 +50,10 @@ class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override;
   RawDb& raw();
+  // Puts the store's file back in rollback-journal mode, as a file the store
+  // could not switch to its write-ahead log stays; there a writer keeps
+  // readers out, which lets tests reach the store's failed-read paths.
+  void useRollbackJournal();
 
   std::string path_;
   QuorinUserDictionary store_;

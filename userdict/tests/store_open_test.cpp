@@ -34,6 +34,7 @@ TEST_F(StoreTest, FreshFileHasTheWholeSchema) {
                    "idx_trigrams_word1_freq_last_used", "idx_word_representations_word_id",
                    "idx_word_representations_script", "idx_annotations_word_id"}));
   EXPECT_EQ(raw().column("SELECT key || '=' || value FROM metadata"), Names{"schema_version=1"});
+  EXPECT_EQ(raw().text("PRAGMA journal_mode"), "wal");  // kept in the file for every connection
   EXPECT_EQ(raw().column("SELECT name FROM pragma_table_info('words') ORDER BY cid"),
             (Names{"id", "word", "consonants", "shortcut", "frequency", "last_used", "emoji", "keep"}));
   // A new row takes the declared defaults.

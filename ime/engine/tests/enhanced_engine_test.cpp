@@ -98,12 +98,15 @@ int DescriptorsOn(const std::string& path) {
 }
 
 TEST_F(EngineWithStore, TheEngineClosesItsStore) {
-  EXPECT_EQ(DescriptorsOn(dbPath), 1);
+  // A file only this engine has open (the database library keeps a file's
+  // descriptor until the process's last connection to it closes).
+  const std::string own = (velmor::testing::MakeTempDir() / "own.data").string();
   auto owned = std::make_unique<EnhancedVectorPredictor>(false);
-  ASSERT_EQ(owned->setUserDictionaryFile(dbPath), 1);
+  ASSERT_EQ(owned->setUserDictionaryFile(own), 1);
   EXPECT_TRUE(owned->hasUserDictionary());
-  EXPECT_EQ(DescriptorsOn(dbPath), 2);
+  EXPECT_EQ(DescriptorsOn(own), 1);
   owned.reset();
+  EXPECT_EQ(DescriptorsOn(own), 0);
   EXPECT_EQ(DescriptorsOn(dbPath), 1);
 
   // Setting another file closes the first; a file that does not open leaves none.
