@@ -7,7 +7,9 @@
 
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/SqliteStatement.h"
+#include "userdict/WordRows.h"
 
+using velmor::userdict::readWordFrequencyRows;
 using velmor::userdict::Statement;
 
 namespace {
@@ -42,19 +44,6 @@ bool prepareWithWords(Statement& select, std::initializer_list<const std::wstrin
   return true;
 }
 
-std::vector<UserWordData> readRows(Statement& select) {
-  std::vector<UserWordData> rows;
-  while (select.step() == SQLITE_ROW) {
-    UserWordData row;
-    row.word = getSqliteTextAsWstring(select.get(), 0);
-    if (row.word.empty()) continue;
-    row.frequency = select.columnInt(1);
-    row.lastUsed = select.columnInt64(2);
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
-
 std::vector<std::wstring> readWords(Statement& select) {
   std::vector<std::wstring> words;
   while (select.step() == SQLITE_ROW) {
@@ -70,7 +59,7 @@ std::vector<UserWordData> QuorinUserDictionary::getBigramPredictionsEx(const std
   auto guard = lock();
   Statement select(db_, kBigramRows);
   if (!prepareWithWords(select, {&previous})) return {};
-  return readRows(select);
+  return readWordFrequencyRows(select);
 }
 
 std::vector<UserWordData> QuorinUserDictionary::getTrigramPredictionsEx(const std::wstring& first,
@@ -78,7 +67,7 @@ std::vector<UserWordData> QuorinUserDictionary::getTrigramPredictionsEx(const st
   auto guard = lock();
   Statement select(db_, kTrigramRows);
   if (!prepareWithWords(select, {&first, &second})) return {};
-  return readRows(select);
+  return readWordFrequencyRows(select);
 }
 
 std::vector<std::wstring> QuorinUserDictionary::getBigramPredictions(const std::wstring& previous) {

@@ -10,7 +10,9 @@
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/SqliteStatement.h"
 #include "userdict/VariationQuery.h"
+#include "userdict/WordRows.h"
 
+using velmor::userdict::readWordFrequencyRows;
 using velmor::userdict::Statement;
 
 std::vector<UserWordData> QuorinUserDictionary::getPredictionsForVariations(const PrefixVariations& variations) {
@@ -32,15 +34,7 @@ std::vector<UserWordData> QuorinUserDictionary::getPredictionsByConsonantPattern
   if (!select.ok()) return rows;
   select.bindText16(1, pattern + u"*");
   select.bindInt64(2, static_cast<std::int64_t>(pattern.size()) + 3);
-  while (select.step() == SQLITE_ROW) {
-    UserWordData row;
-    row.word = getSqliteTextAsWstring(select.get(), 0);
-    if (row.word.empty()) continue;
-    row.frequency = select.columnInt(1);
-    row.lastUsed = select.columnInt64(2);
-    rows.push_back(std::move(row));
-  }
-  return rows;
+  return readWordFrequencyRows(select);
 }
 
 std::vector<std::wstring> QuorinUserDictionary::getPredictions(const std::wstring& prefix) {
