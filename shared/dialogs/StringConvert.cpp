@@ -7,6 +7,8 @@ namespace {
 const char kToBytesError[] = "wstring_convert: to_bytes error";
 const char kFromBytesError[] = "wstring_convert: from_bytes error";
 
+constexpr char32_t kReplacement = 0xFFFD;
+
 bool IsScalar(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -37,41 +39,58 @@ void AppendUtf16(std::u16string& out, char32_t c) {
   }
 }
 
-// Decodes well-formed UTF-8 (Unicode Table 3-7), calling sink(code point).
+// Length and value of the well-formed UTF-8 sequence at p[i] (Unicode Table
+// 3-7: no overlong forms, no surrogates, nothing above U+10FFFF, nothing cut
+// short), or 0 when the bytes there are not one.
+size_t DecodeOneUtf8(const unsigned char* p, size_t n, size_t i, char32_t& out) {
+  const unsigned char b0 = p[i];
+  if (b0 < 0x80) {
+    out = b0;
+    return 1;
+  }
+  size_t len;
+  char32_t c;
+  unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    len = 2, c = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    len = 3, c = b0 & 0x0F;
+    if (b0 == 0xE0) lo = 0xA0;  // no overlong forms
+    if (b0 == 0xED) hi = 0x9F;  // no surrogates
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    len = 4, c = b0 & 0x07;
+    if (b0 == 0xF0) lo = 0x90;  // no overlong forms
+    if (b0 == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (n - i < len) return 0;
+  for (size_t k = 1; k < len; ++k) {
+    const unsigned char b = p[i + k];
+    if (b < (k == 1 ? lo : 0x80) || b > (k == 1 ? hi : 0xBF)) return 0;
+    c = (c << 6) | (b & 0x3F);
+  }
+  out = c;
+  return len;
+}
+
+// Decodes UTF-8, calling sink(code point). An ill-formed sequence throws the
+// range error, or with `lenient` becomes one U+FFFD (its lead byte and the
+// continuation bytes after it are skipped).
 template <typename Sink>
-void DecodeUtf8(const std::string& bytes, Sink sink) {
+void DecodeUtf8(const std::string& bytes, Sink sink, bool lenient = false) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
   size_t i = 0;
   while (i < n) {
-    const unsigned char b0 = p[i];
-    if (b0 < 0x80) {
-      sink(static_cast<char32_t>(b0));
+    char32_t c = 0;
+    const size_t len = DecodeOneUtf8(p, n, i, c);
+    if (len == 0) {
+      if (!lenient) throw std::range_error(kFromBytesError);
+      sink(kReplacement);
       ++i;
+      while (i < n && (p[i] & 0xC0) == 0x80) ++i;
       continue;
-    }
-    size_t len;
-    char32_t c;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-      len = 2, c = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      len = 3, c = b0 & 0x0F;
-      if (b0 == 0xE0) lo = 0xA0;  // no overlong forms
-      if (b0 == 0xED) hi = 0x9F;  // no surrogates
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      len = 4, c = b0 & 0x07;
-      if (b0 == 0xF0) lo = 0x90;  // no overlong forms
-      if (b0 == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
-    } else {
-      throw std::range_error(kFromBytesError);
-    }
-    if (n - i < len) throw std::range_error(kFromBytesError);
-    for (size_t k = 1; k < len; ++k) {
-      const unsigned char b = p[i + k];
-      const unsigned char min = k == 1 ? lo : 0x80, max = k == 1 ? hi : 0xBF;
-      if (b < min || b > max) throw std::range_error(kFromBytesError);
-      c = (c << 6) | (b & 0x3F);
     }
     sink(c);
     i += len;
@@ -79,9 +98,9 @@ void DecodeUtf8(const std::string& bytes, Sink sink) {
 }
 
 // Decodes UTF-16, calling sink(code point); unpaired surrogates are errors
-// with the given message.
+// with the given message, or U+FFFD when no message is given.
 template <typename Sink>
-void DecodeUtf16(const std::u16string& text, Sink sink, const char* error) {
+void DecodeUtf16(std::u16string_view text, Sink sink, const char* error) {
   const size_t n = text.size();
   for (size_t i = 0; i < n; ++i) {
     const char32_t u = text[i];
@@ -90,8 +109,10 @@ void DecodeUtf16(const std::u16string& text, Sink sink, const char* error) {
     } else if (u <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
       sink(0x10000 + ((u - 0xD800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xDC00));
       ++i;
-    } else {
+    } else if (error != nullptr) {
       throw std::range_error(error);
+    } else {
+      sink(kReplacement);
     }
   }
 }
@@ -116,6 +137,14 @@ std::wstring utf8ToWstring(const std::string& bytes) {
   return out;
 }
 
+std::wstring utf8ToWstringLenient(const std::string& bytes) {
+  std::wstring out;
+  out.reserve(bytes.size());
+  DecodeUtf8(
+      bytes, [&](char32_t c) { out.push_back(static_cast<wchar_t>(c)); }, /*lenient=*/true);
+  return out;
+}
+
 std::u16string utf8ToUtf16(const std::string& bytes) {
   std::u16string out;
   out.reserve(bytes.size());
@@ -126,7 +155,16 @@ std::u16string utf8ToUtf16(const std::string& bytes) {
 std::string utf16ToUtf8(const std::u16string& text) {
   std::string out;
   out.reserve(text.size() * 3);
-  DecodeUtf16(text, [&](char32_t c) { AppendUtf8(out, c); }, kToBytesError);
+  DecodeUtf16(
+      text, [&](char32_t c) { AppendUtf8(out, c); }, kToBytesError);
+  return out;
+}
+
+std::string utf16ToUtf8Lenient(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size() * 3);
+  DecodeUtf16(
+      text, [&](char32_t c) { AppendUtf8(out, c); }, nullptr);
   return out;
 }
 
@@ -149,7 +187,8 @@ std::wstring u16stringToWstring(const std::u16string& text) {
   try {
     std::wstring out;
     out.reserve(text.size());
-    DecodeUtf16(text, [&](char32_t c) { out.push_back(static_cast<wchar_t>(c)); }, kToBytesError);
+    DecodeUtf16(
+        text, [&](char32_t c) { out.push_back(static_cast<wchar_t>(c)); }, kToBytesError);
     return out;
   } catch (const std::exception& e) {
     throw std::runtime_error(std::string("Failed to convert u16string to wstring: ") + e.what());

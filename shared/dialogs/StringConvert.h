@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Wide -> UTF-16. On invalid input throws std::runtime_error
 // "Failed to convert wstring to u16string: wstring_convert: to_bytes error".
@@ -31,6 +32,13 @@ std::string utf16ToUtf8(const std::u16string& text);
 // UTF-8 -> wide. On invalid input throws std::range_error
 // "wstring_convert: from_bytes error".
 std::wstring utf8ToWstring(const std::string& bytes);
+
+// Forms that never fail, for text of unknown quality that must still be
+// shown or read (diagnostic lines, lines of a file): each ill-formed UTF-8
+// sequence (its lead byte with the continuation bytes after it) and each
+// unpaired surrogate becomes U+FFFD.
+std::wstring utf8ToWstringLenient(const std::string& bytes);
+std::string utf16ToUtf8Lenient(std::u16string_view text);
 
 // The one-byte scrambler for short stored key material: every byte XORed with
 // the suite's mask. Both names are the same operation; applying it twice gives

@@ -1,9 +1,9 @@
-#include "shared/dialogs/StringConvert.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
+
+#include "shared/dialogs/StringConvert.h"
 
 namespace {
 
@@ -34,7 +34,12 @@ TEST(StringConvert, SameTextInAllThreeForms) {
   } cases[] = {
       {L"\x0B95\x0BCD", u"\x0B95\x0BCD", "\xE0\xAE\x95\xE0\xAF\x8D"},
       {L"\x1F600", {char16_t(0xD83D), char16_t(0xDE00)}, "\xF0\x9F\x98\x80"},
-      {L"\xFEFF" L"a", u"\xFEFF" u"a", "\xEF\xBB\xBF" "a"},
+      {L"\xFEFF"
+       L"a",
+       u"\xFEFF"
+       u"a",
+       "\xEF\xBB\xBF"
+       "a"},
       {L"A\x7F\x80\x7FF\x800\xFFFF\x10000\x10FFFF",
        {u'A', 0x7F, 0x80, 0x7FF, 0x800, 0xFFFF, 0xD800, 0xDC00, 0xDBFF, 0xDFFF},
        "A\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
@@ -87,6 +92,19 @@ TEST(StringConvert, MalformedUtf8) {
     EXPECT_EQ(ErrorText([&] { utf8ToUtf16(bytes); }), "wstring_convert: from_bytes error");
     EXPECT_THROW(utf8ToWstring(bytes), std::range_error);
   }
+}
+
+TEST(StringConvert, LenientFormsReplaceWhatIsIllFormed) {
+  EXPECT_EQ(utf8ToWstringLenient("a\xE0\xAE"
+                                 "b"),
+            L"a\xFFFD"
+            L"b");  // cut short
+  EXPECT_EQ(utf8ToWstringLenient("\xC0\x80x"),
+            L"\xFFFD"
+            L"x");                                             // overlong: lead and its continuation byte
+  EXPECT_EQ(utf8ToWstringLenient("\xE0\xAE\x95"), L"\x0B95");  // well formed stays
+  EXPECT_EQ(utf16ToUtf8Lenient(std::u16string{u'a', char16_t(0xD83D)}), "a\xEF\xBF\xBD");
+  EXPECT_EQ(utf16ToUtf8Lenient(u"\xD83D\xDE00"), "\xF0\x9F\x98\x80");
 }
 
 TEST(Scrambler, TwiceGivesBackTheArgument) {
