@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "ime/app/keymap/KeyMapInternal.h"
+#include "ime/app/keymap/Utf16Text.h"
 #include "ime/app/log/InputMethodLog.h"
+#include "shared/dialogs/StringConvert.h"
 
 namespace velmor::keymap {
 namespace {
@@ -14,78 +16,16 @@ constexpr char32_t kLetterKa = 0x0B95;
 constexpr char32_t kLetterSsa = 0x0BB7;
 constexpr char32_t kVowelO = 0x0B92;
 
-bool IsSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDFFF; }
-
-void AppendUtf16(std::u16string& out, char32_t ch) {
-  if (ch <= 0xFFFF && !IsSurrogate(ch)) {
-    out.push_back(static_cast<char16_t>(ch));
-  } else if (ch >= 0x10000 && ch <= 0x10FFFF) {
-    ch -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (ch >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (ch & 0x3FF)));
-  }
-}
-
-void AppendUtf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out.push_back(static_cast<char>(ch));
-  } else if (ch < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  } else if (ch < 0x10000 && !IsSurrogate(ch)) {
-    out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  } else if (ch >= 0x10000 && ch <= 0x10FFFF) {
-    out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  }
-}
-
-std::string Utf8(const char32_t* text) {
-  std::string out;
-  for (; *text != 0; ++text) AppendUtf8(out, *text);
-  return out;
-}
-
-std::string Utf8(std::u16string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t u = text[i];
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      u = 0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    }
-    AppendUtf8(out, u);
-  }
-  return out;
+// A 0-terminated text of code points as trace text.
+std::string TraceText(const char32_t* text) {
+  std::u16string units;
+  AppendUtf16(units, text);
+  return utf16ToUtf8Lenient(units);
 }
 
 void Trace(const std::string& line) { ime::LogObjC(line, "ObjC", ime::LogType::Debug); }
 
 bool Tracing() { return ime::LogEnabled(ime::LogType::Debug); }
-
-// Removes the last character (a surrogate pair as a whole).
-void PopLastScalar(std::u16string& text) {
-  if (text.empty()) return;
-  const char16_t last = text.back();
-  text.pop_back();
-  if (last >= 0xDC00 && last <= 0xDFFF && !text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF)
-    text.pop_back();
-}
-
-// The text without its last `count` characters (surrogate pairs count once).
-std::u16string_view DropLastScalars(std::u16string_view text, std::size_t count) {
-  while (count-- > 0 && !text.empty()) {
-    const char16_t last = text.back();
-    text.remove_suffix(1);
-    if (last >= 0xDC00 && last <= 0xDFFF && !text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF)
-      text.remove_suffix(1);
-  }
-  return text;
-}
 
 bool IsIndependentVowel(char32_t ch) {
   return ch == 0x0B83 || (ch >= 0x0B85 && ch <= 0x0B8A) || (ch >= 0x0B8E && ch <= 0x0B90) ||
@@ -177,7 +117,8 @@ std::u16string KeyTranslatorKivraWindows::translateCompositionInString(std::u16s
   const bool openEmptySequence =
       prevKeyCode != 0 && prevTranslation[0] == 0 && KeyMapState().prevKeyType == FIRST_CONSO;
   if (composition.empty() && !openEmptySequence) clearResults();
-  if (Tracing()) {
+  const bool tracing = Tracing();
+  if (tracing) {
     char line[80];
     std::snprintf(line, sizeof line, "Calling with keyCode %d, prevKeyCode %d", keyCode, prevKeyCode);
     Trace(line);
@@ -189,7 +130,8 @@ std::u16string KeyTranslatorKivraWindows::translateCompositionInString(std::u16s
   }
 
   const int instruction = GetCharStringForKey(keyCode, prevKeyCode, translatedString);
-  if (Tracing()) Trace("Translated string " + Utf8(translatedString) + " Previous tranlation " + Utf8(prevTranslation));
+  if (tracing)
+    Trace("Translated string " + TraceText(translatedString) + " Previous tranlation " + TraceText(prevTranslation));
 
   std::u16string result;
   std::size_t removed = 0;
@@ -209,9 +151,9 @@ std::u16string KeyTranslatorKivraWindows::translateCompositionInString(std::u16s
   }
   // ஷ right after க் would join into the ligature க்ஷ: keep them apart. What
   // counts is the text the new characters follow, after the deletion.
-  if (translatedString[0] == kLetterSsa && stringEndsWithKshaPrefix(DropLastScalars(composition, removed)))
+  if (translatedString[0] == kLetterSsa && stringEndsWithKshaPrefix(DropLastChars(composition, removed)))
     result.push_back(kZwnj);
-  for (const char32_t* p = translatedString; *p != 0; ++p) AppendUtf16(result, *p);
+  AppendUtf16(result, translatedString);
 
   prevKeyCode = keyCode;
   WStringCopy(prevTranslation, kKeyOutputSize, translatedString);
@@ -255,10 +197,10 @@ std::u16string KeyTranslatorKivraWindows::deleteLastCharInString(std::u16string_
       text.back() = static_cast<char16_t>(LeftVowelSignFor(last));
       SetWytiwygVowelLeftHalf(LeftVowelSignFor(last));
     } else {
-      PopLastScalar(text);
+      RemoveLastChars(text, 1);
     }
   } else if (!text.empty()) {
-    PopLastScalar(text);
+    RemoveLastChars(text, 1);
     if (typewriter && !text.empty() && IsVowelSign(text.back())) {
       SetWytiwygVowelLeftHalf(0);
       restart = true;
@@ -301,8 +243,8 @@ std::u16string KeyTranslatorKivraWindows::getUnmappedCharFor(std::int32_t key, s
     Trace("Received delCount: " + std::to_string(instruction) +
           ", first unmapped char: " + std::to_string(static_cast<std::uint32_t>(buffer[0])));
   std::u16string result;
-  for (const char32_t* p = buffer; *p != 0; ++p) AppendUtf16(result, *p);
-  if (tracing) Trace("Returning: " + Utf8(result));
+  AppendUtf16(result, buffer);
+  if (tracing) Trace("Returning: " + utf16ToUtf8Lenient(result));
   return result;
 }
 

@@ -4,23 +4,13 @@
 
 #include "ime/app/keymap/CompositionEdit.h"
 #include "ime/app/keymap/KivraKeyMap.h"
+#include "ime/app/keymap/Utf16Text.h"
 #include "shared/dialogs/StringConvert.h"
 
 namespace velmor::keymap {
 namespace {
 
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-void AppendScalar(std::u16string& out, std::int32_t ch) {
-  if (ch < 0 || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return;
-  if (ch <= 0xFFFF) {
-    out.push_back(static_cast<char16_t>(ch));
-  } else {
-    ch -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (ch >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (ch & 0x3FF)));
-  }
-}
 
 std::optional<KeyStroke> NamedKey(const std::u32string& name) {
   if (name == U"BS") return KeyStroke{KeyStroke::Kind::Backspace, 8, false};
@@ -75,7 +65,7 @@ std::string DescribeKeyStroke(const KeyStroke& stroke) {
       return "<BS>";
     case KeyStroke::Kind::Option: {
       std::u16string key;
-      AppendScalar(key, stroke.key);
+      AppendUtf16(key, static_cast<char32_t>(stroke.key));
       return (stroke.shifted ? "<OPT-SHIFT:" : "<OPT:") + utf16ToUtf8(key) + ">";
     }
     case KeyStroke::Kind::Character:
@@ -83,7 +73,7 @@ std::string DescribeKeyStroke(const KeyStroke& stroke) {
       if (stroke.key == '\t') return "<TAB>";
       if (stroke.key == '\r') return "<RET>";
       std::u16string key;
-      AppendScalar(key, stroke.key);
+      AppendUtf16(key, static_cast<char32_t>(stroke.key));
       return utf16ToUtf8(key);
   }
   return {};
@@ -106,12 +96,8 @@ TypingStep TypingSession::Type(const KeyStroke& stroke) {
       if (!composition_.empty()) {
         if (translator_.respondsTo(KeyTranslator::Operation::DeleteLastCharInString))
           composition_ = translator_.deleteLastCharInString(composition_);
-      } else if (!committed_.empty()) {
-        const char16_t last = committed_.back();
-        committed_.pop_back();
-        if (last >= 0xDC00 && last <= 0xDFFF && !committed_.empty() && committed_.back() >= 0xD800 &&
-            committed_.back() <= 0xDBFF)
-          committed_.pop_back();
+      } else {
+        RemoveLastChars(committed_, 1);
       }
       break;
     case KeyStroke::Kind::Option:
@@ -131,7 +117,7 @@ TypingStep TypingSession::Type(const KeyStroke& stroke) {
         AppendComposition(composition_, step.result);
       } else {
         Commit();
-        if (stroke.key != '\r') AppendScalar(committed_, stroke.key);
+        if (stroke.key != '\r') AppendUtf16(committed_, static_cast<char32_t>(stroke.key));
       }
       break;
     }
