@@ -12,23 +12,15 @@ constexpr char32_t kRupee = 0x20B9;
 
 bool IsNamedPhoneticLayout(std::int32_t id) { return id == 0 || id == 1 || id == 2 || id == 7; }
 
-struct Rows {
-  explicit Rows(std::int32_t id) {
-    for (int r = 0; r < kLayoutRowCount; ++r) row[r] = LayoutRowOf(id, static_cast<LayoutRow>(r));
-  }
-  const char* operator[](LayoutRow r) const { return row[r]; }
-  const char* row[kLayoutRowCount];
-};
-
 // First position where row `a` holds keyA and row `b` holds keyB.
-int FindPair(const Rows& rows, LayoutRow a, std::int32_t keyA, LayoutRow b, std::int32_t keyB) {
+int FindPair(const LayoutRows& rows, LayoutRow a, std::int32_t keyA, LayoutRow b, std::int32_t keyB) {
   const int n = RowLength(rows[a]);
   for (int i = 0; i < n; ++i)
     if (KeyAt(rows[a], i, keyA) && KeyAt(rows[b], i, keyB)) return i;
   return -1;
 }
 
-int FindTriple(const Rows& rows, std::int32_t c3, std::int32_t c2, std::int32_t c1) {
+int FindTriple(const LayoutRows& rows, std::int32_t c3, std::int32_t c2, std::int32_t c1) {
   const int n = RowLength(rows[C3Keys]);
   for (int i = 0; i < n; ++i)
     if (KeyAt(rows[C3Keys], i, c3) && KeyAt(rows[C2Keys], i, c2) && KeyAt(rows[C1Keys], i, c1)) return i;
@@ -65,7 +57,7 @@ void TracePrevKeyType(std::int32_t type) {
 }
 
 // A vowel key after a consonant: the syllable of the waiting consonant.
-bool AttachVowel(KivraKeyMapState& s, const Rows& rows, std::int32_t key, Output& out) {
+bool AttachVowel(KivraKeyMapState& s, const LayoutRows& rows, std::int32_t key, Output& out) {
   const int v = FindKey(rows[V1Keys], key, true);
   if (v < 0) return false;
   s.vowelChar = CodeAt(rows[V1Codes], v);
@@ -76,7 +68,7 @@ bool AttachVowel(KivraKeyMapState& s, const Rows& rows, std::int32_t key, Output
 
 // Step 2: the key continues the current sequence. Returns true with `result`
 // set when it did.
-bool ContinueSequence(KivraKeyMapState& s, const Rows& rows, std::int32_t key, std::int32_t prevKey, char column,
+bool ContinueSequence(KivraKeyMapState& s, const LayoutRows& rows, std::int32_t key, std::int32_t prevKey, char column,
                       Output& out, int& result) {
   const std::int32_t layout = s.kbdType;
   TracePrevKeyType(s.prevKeyType);
@@ -175,7 +167,7 @@ bool ContinueSequence(KivraKeyMapState& s, const Rows& rows, std::int32_t key, s
 }
 
 // Step 3: the key begins a new sequence.
-int FreshSequence(KivraKeyMapState& s, const Rows& rows, std::int32_t key, std::int32_t prevKey, char column,
+int FreshSequence(KivraKeyMapState& s, const LayoutRows& rows, std::int32_t key, std::int32_t prevKey, char column,
                   Output& out) {
   const std::int32_t layout = s.kbdType;
   s.startFreshSeq = 1;
@@ -246,7 +238,7 @@ int PhoneticKey(KivraKeyMapState& s, std::int32_t key, std::int32_t prevKey, Out
     s.prevKeyType = FRESH_SEQ;
     return 0;
   }
-  const Rows rows(layout);
+  const LayoutRows& rows = kbdTable[layout];    // a named layout: its id is a slot
   const char column = layout == 0 ? 'q' : 'a';  // Kivra's consonant keys give the dead consonant
 
   // Step 1: fixed keys.

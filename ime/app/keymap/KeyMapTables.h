@@ -53,6 +53,7 @@ inline constexpr int kMaxRowLength = 49;
 // One layout slot: thirteen ASCII rows. In the phonetic layouts "*" fills a
 // position without an entry.
 struct LayoutRows {
+  const char* operator[](LayoutRow r) const { return rows[r]; }
   const char* rows[kLayoutRowCount];
 };
 

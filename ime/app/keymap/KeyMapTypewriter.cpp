@@ -21,14 +21,6 @@ constexpr char32_t kVowelAU = 0x0B94;  // ஔ
 constexpr char32_t kKsha[] = {0x0B95, kPulli, 0x0BB7, 0};
 constexpr char32_t kShri[] = {0x0BB8, kPulli, 0x0BB0, 0x0BC0, 0};
 
-struct Rows {
-  explicit Rows(std::int32_t id) {
-    for (int r = 0; r < kLayoutRowCount; ++r) row[r] = LayoutRowOf(id, static_cast<LayoutRow>(r));
-  }
-  const char* operator[](LayoutRow r) const { return row[r]; }
-  const char* row[kLayoutRowCount];
-};
-
 void Placeholder(Output& out, char32_t sign) {
   out.Set(kZeroWidthSpace);
   out.Append(sign);
@@ -127,7 +119,7 @@ bool LayoutRule(KivraKeyMapState& s, std::int32_t key, std::int32_t prevKey, Out
   return false;
 }
 
-int ConsonantKey(KivraKeyMapState& s, const Rows& rows, int pos, Output& out) {
+int ConsonantKey(KivraKeyMapState& s, const LayoutRows& rows, int pos, Output& out) {
   s.lastConsoChar = CodeAt(rows[C1Codes], pos);
   if (s.prevKeyType != PREFIX_SIGN) s.vowelChar = 'a';
   out.Set(GetCompoundString(s.lastConsoChar, s.vowelChar));
@@ -142,7 +134,7 @@ int ConsonantKey(KivraKeyMapState& s, const Rows& rows, int pos, Output& out) {
   return result;
 }
 
-int VowelKey(KivraKeyMapState& s, const Rows& rows, int pos, Output& out) {
+int VowelKey(KivraKeyMapState& s, const LayoutRows& rows, int pos, Output& out) {
   if (s.prevKeyType == LEFT_SIGN) {
     out.Clear();
     return 0;
@@ -154,7 +146,7 @@ int VowelKey(KivraKeyMapState& s, const Rows& rows, int pos, Output& out) {
   return 0;
 }
 
-int SyllableKey(KivraKeyMapState& s, const Rows& rows, int pos, Output& out) {
+int SyllableKey(KivraKeyMapState& s, const LayoutRows& rows, int pos, Output& out) {
   if (s.prevKeyType == LEFT_SIGN) {  // ignored while a left sign waits; the sign keeps waiting
     out.Clear();
     return 0;
@@ -168,7 +160,7 @@ int SyllableKey(KivraKeyMapState& s, const Rows& rows, int pos, Output& out) {
   return result;
 }
 
-int SignKey(KivraKeyMapState& s, const Rows& rows, int pos, std::int32_t key, std::int32_t prevKey, Output& out) {
+int SignKey(KivraKeyMapState& s, const LayoutRows& rows, int pos, std::int32_t key, std::int32_t prevKey, Output& out) {
   s.vowelChar = CodeAt(rows[V1Codes], pos);
   const char32_t sign = SignOfColumn(s.vowelChar);
   if (pos <= 2) {  // a left sign: waits as a placeholder for its consonant
@@ -219,7 +211,7 @@ int SignKey(KivraKeyMapState& s, const Rows& rows, int pos, std::int32_t key, st
   return 0;
 }
 
-int FurtherSignKey(KivraKeyMapState& s, const Rows& rows, int pos, Output& out) {
+int FurtherSignKey(KivraKeyMapState& s, const LayoutRows& rows, int pos, Output& out) {
   s.vowelChar = CodeAt(rows[V2Codes], pos);
   if (s.kbdType == 5 || s.kbdType == 9) {  // typed before its consonant
     Placeholder(out, SignOfColumn(s.vowelChar));
@@ -238,7 +230,7 @@ int FurtherSignKey(KivraKeyMapState& s, const Rows& rows, int pos, Output& out) 
   return result;
 }
 
-int OtherKey(KivraKeyMapState& s, const Rows& rows, int pos, Output& out) {
+int OtherKey(KivraKeyMapState& s, const LayoutRows& rows, int pos, Output& out) {
   s.prevKeyType = FRESH_SEQ;
   const char ch = CharAt(rows[OtherChars], pos);
   out.Clear();
@@ -255,7 +247,7 @@ int OtherKey(KivraKeyMapState& s, const Rows& rows, int pos, Output& out) {
   return 0;
 }
 
-int RowKey(KivraKeyMapState& s, const Rows& rows, std::int32_t key, std::int32_t prevKey, Output& out) {
+int RowKey(KivraKeyMapState& s, const LayoutRows& rows, std::int32_t key, std::int32_t prevKey, Output& out) {
   int p;
   if ((p = FindKey(rows[C1Keys], key, false)) >= 0) return ConsonantKey(s, rows, p, out);
   if ((p = FindKey(rows[C2Keys], key, false)) >= 0) return VowelKey(s, rows, p, out);
@@ -273,7 +265,7 @@ int RowKey(KivraKeyMapState& s, const Rows& rows, std::int32_t key, std::int32_t
 
 int TypewriterKey(KivraKeyMapState& s, std::int32_t key, std::int32_t prevKey, Output& out) {
   if (s.kbdType == 10) return InscriptKey(s, key, out);
-  const Rows rows(s.kbdType);
+  const LayoutRows& rows = kbdTable[s.kbdType];  // only typewriter slots come here
 
   const std::int32_t half = s.wytiwygVowelLeftHalf;
   if ((half == static_cast<std::int32_t>(kSignE) || half == static_cast<std::int32_t>(kVowelO)) &&
