@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -55,23 +54,6 @@ struct Options {
   std::vector<std::string> keys;
 };
 
-// UTF-8 of a text; a unit that cannot be converted shows as U+FFFD.
-std::string Utf8(const std::u16string& text) {
-  try {
-    return utf16ToUtf8(text);
-  } catch (const std::exception&) {
-    std::string out;
-    for (char16_t u : text) {
-      try {
-        out += utf16ToUtf8(std::u16string(1, u));
-      } catch (const std::exception&) {
-        out += "\xEF\xBF\xBD";
-      }
-    }
-    return out;
-  }
-}
-
 // Invisible characters are shown by name in the step lines.
 std::string Visible(const std::u16string& text) {
   std::u16string plain;
@@ -81,11 +63,11 @@ std::string Visible(const std::u16string& text) {
       plain.push_back(u);
       continue;
     }
-    out += Utf8(plain);
+    out += utf16ToUtf8Lenient(plain);
     plain.clear();
     out += u == 0x200B ? "<ZWSP>" : "<ZWNJ>";
   }
-  return out + Utf8(plain);
+  return out + utf16ToUtf8Lenient(plain);
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -153,7 +135,7 @@ bool TypeSequence(velmor::keymap::KeyTranslator& translator, const std::string& 
                 Visible(session.Text()).c_str());
   }
   session.Commit();
-  std::printf("%s%s\n", options.finalOnly ? "" : "= ", Utf8(session.Text()).c_str());
+  std::printf("%s%s\n", options.finalOnly ? "" : "= ", utf16ToUtf8Lenient(session.Text()).c_str());
   std::fflush(stdout);
   return true;
 }
