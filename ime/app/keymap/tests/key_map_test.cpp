@@ -8,18 +8,14 @@
 
 #include "ime/app/keymap/KeyMapTables.h"
 #include "ime/app/keymap/KivraKeyMap.h"
+#include "ime/app/keymap/tests/text_helpers.h"
 #include "ime/app/log/InputMethodLog.h"
-#include "shared/dialogs/StringConvert.h"
 #include "testing/test_support.h"
 
 namespace velmor::keymap {
 namespace {
 
-std::string Utf8(const char32_t* text) {
-  std::wstring w;
-  for (; *text != 0; ++text) w.push_back(static_cast<wchar_t>(*text));
-  return wstring_to_string(w);
-}
+using testing::Utf8;
 
 class KeyMapTest : public ::testing::Test {
  protected:

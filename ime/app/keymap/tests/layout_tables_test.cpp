@@ -8,16 +8,12 @@
 
 #include "ime/app/keymap/KeyMapTables.h"
 #include "ime/app/keymap/KivraKeyMap.h"
-#include "shared/dialogs/StringConvert.h"
+#include "ime/app/keymap/tests/text_helpers.h"
 
 namespace velmor::keymap {
 namespace {
 
-std::string Utf8(const char32_t* text) {
-  std::wstring w;
-  for (; *text != 0; ++text) w.push_back(static_cast<wchar_t>(*text));
-  return wstring_to_string(w);
-}
+using testing::Utf8;
 
 std::string WithoutZwnj(std::string text) {
   const std::string zwnj = "\u200C";
