@@ -47,7 +47,9 @@ std::u16string Composition(int letters, bool confusable) {
 }
 
 WeightedVariations Variations(const std::u16string& prefix, bool bounded) {
-  return bounded ? TamilEnhancer().generatePrefixVariations(prefix) : buildPrefixVariations(prefix, kUnbounded);
+  // One enhancer for the whole run, as the engine holds one.
+  static const TamilEnhancer enhancer;
+  return bounded ? enhancer.generatePrefixVariations(prefix) : buildPrefixVariations(prefix, kUnbounded);
 }
 
 void Report(benchmark::State& state, const std::u16string& prefix, size_t variations) {

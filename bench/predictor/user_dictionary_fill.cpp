@@ -53,6 +53,10 @@ void StepAndReset(sqlite3* db, sqlite3_stmt* statement) {
 
 std::u16string RandomTamilWord(unsigned seed) {
   std::mt19937 random(seed);
+  return RandomTamilWord(random);
+}
+
+std::u16string RandomTamilWord(std::mt19937& random) {
   std::u16string word;
   if (random() % 8 == 0) word += kVowels[random() % kVowels.size()];
   const int syllables = 2 + static_cast<int>(random() % 4);

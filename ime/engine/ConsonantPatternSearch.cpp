@@ -66,7 +66,7 @@ std::u16string VectorBasedPredictor::createConsonantPattern(const std::u16string
 std::vector<PredictionResult> VectorBasedPredictor::getWordPredictionsByConsonantPattern(const std::u16string& pattern,
                                                                                          size_t maxResults) {
   if (!IsValidPattern(pattern)) {
-    trace("Invalid consonant pattern: " + traceText(pattern));
+    if (debugMode) trace("Invalid consonant pattern: " + traceText(pattern));
     return {};
   }
   if (nodes.empty()) return {};

@@ -64,7 +64,7 @@ std::vector<EnhancedPrediction> EnhancedVectorPredictor::getEnhancedWordPredicti
   if (!languageEnhancer || !options.useCharacterVariations) {
     return wrapBasicPredictions(VectorBasedPredictor::getWordPredictions(prefix, maxResults));
   }
-  traceLine("Getting enhanced word prediction for '" + traceText(prefix) + "'");
+  if (debugMode) traceLine("Getting enhanced word prediction for '" + traceText(prefix) + "'");
 
   QuorinUserDictionary* store = openStore();
   const WeightedVariations variations = languageEnhancer->generatePrefixVariations(prefix);
@@ -86,7 +86,7 @@ std::vector<EnhancedPrediction> EnhancedVectorPredictor::getEnhancedWordPredicti
     enhanced = languageEnhancer->enhancePredictions(candidates, prefix, options);
   } else {
     const std::u16string pattern = createConsonantPattern(prefix);
-    traceLine("predicting by consonant pattern: '" + traceText(pattern));
+    if (debugMode) traceLine("predicting by consonant pattern: '" + traceText(pattern));
     candidates = getWordPredictionsByConsonantPattern(pattern, maxResults);
     emoji.reset();
     if (store)
@@ -174,7 +174,7 @@ void EnhancedVectorPredictor::attachAnnotations(std::vector<EnhancedPrediction>&
       answer[i].annotation = annotations[i].annotation;
   } else if (annotationType == ANNOTATION_TRANSLITERATION) {
     for (EnhancedPrediction& candidate : answer) {
-      if (trace) traceLine("Transliterating '" + traceText(candidate.word) + "'");
+      if (trace && debugMode) traceLine("Transliterating '" + traceText(candidate.word) + "'");
       // Empty for a word too long to transliterate.
       candidate.annotation = wstringToU16string(ScriptConverter::transliterate(u16stringToWstring(candidate.word)));
     }

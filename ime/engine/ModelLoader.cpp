@@ -166,17 +166,18 @@ bool VectorBasedPredictor::loadNodes(ModelByteReader& file, uint32_t offset) {
   std::vector<bool> listed(count, false);
   for (uint32_t n = 0; n < count; ++n) {
     VectorNode& node = nodes[n];
-    const std::string where = "node " + std::to_string(n);
+    // The node's name in a damage report, made only when one is written.
+    const auto where = [n] { return "node " + std::to_string(n); };
     if (n == 0) {
       node.parent = 0;
     } else {
       if (node.labelIndex >= strings.size()) {
-        return fail(where + " has the label index " + std::to_string(node.labelIndex) + " outside the string table");
+        return fail(where() + " has the label index " + std::to_string(node.labelIndex) + " outside the string table");
       }
       if (node.parent != rootIndex) {
         const auto parent = RecordAt(recordOffsets, node.parent);
-        if (!parent) return fail(where + " names a parent that is not a node record");
-        if (*parent >= n) return fail(where + " names a parent that does not come before it");
+        if (!parent) return fail(where() + " names a parent that is not a node record");
+        if (*parent >= n) return fail(where() + " names a parent that does not come before it");
         node.parent = *parent;
       }
     }
@@ -187,10 +188,10 @@ bool VectorBasedPredictor::loadNodes(ModelByteReader& file, uint32_t offset) {
       const auto child = RecordAt(recordOffsets, target);
       if (!child) {
         // Inside a record: left out of the list. Past the last record: damage.
-        if (target >= sectionEnd) return fail(where + " lists a child outside the node section");
+        if (target >= sectionEnd) return fail(where() + " lists a child outside the node section");
         continue;
       }
-      if (*child <= n) return fail(where + " lists a child that does not come after it");
+      if (*child <= n) return fail(where() + " lists a child that does not come after it");
       if (listed[*child]) return fail("node " + std::to_string(*child) + " is listed as a child twice");
       listed[*child] = true;
       childIndices.push_back(*child);

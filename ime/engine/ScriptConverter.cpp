@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cwchar>
-#include <memory>
+#include <optional>
 #include <utility>
 
 namespace velmorime {
@@ -107,26 +107,36 @@ const Table& ScriptConverter::tamilToTranslitMap() {
   return table;
 }
 
-char16_t* ScriptConverter::convert(const char16_t* text, TargetScript script) {
-  if (!text) return nullptr;
-  if (script == TARGET_SCRIPT_LATIN) {
-    const size_t n = Length16(text);
-    if (n > kMaxTranslitLength) return nullptr;
-    std::wstring wide(text, text + n);  // one element per unit
-    const wchar_t* latin = convertToTranslit(wide.c_str());
-    std::u16string out;
-    for (; latin && *latin; ++latin) AppendCodePoint(out, static_cast<char32_t>(*latin));
-    return CopyOut(out);
-  }
-  const Table& table = script == TARGET_SCRIPT_BRAHMI ? tamilToBrahmiMap() : tamilToVatteluttuMap();
+namespace {
+
+// The converted text of `convert` (non-null text), or no value when the
+// transliteration refuses the text for its length.
+std::optional<std::u16string> Converted(const char16_t* text, TargetScript script) {
   const size_t n = Length16(text);
   std::u16string out;
+  if (script == TARGET_SCRIPT_LATIN) {
+    if (n > ScriptConverter::kMaxTranslitLength) return std::nullopt;
+    std::wstring wide(text, text + n);  // one element per unit
+    const wchar_t* latin = ScriptConverter::convertToTranslit(wide.c_str());
+    for (; latin && *latin; ++latin) AppendCodePoint(out, static_cast<char32_t>(*latin));
+    return out;
+  }
+  const Table& table =
+      script == TARGET_SCRIPT_BRAHMI ? ScriptConverter::tamilToBrahmiMap() : ScriptConverter::tamilToVatteluttuMap();
   out.reserve(2 * n);
   for (size_t i = 0; i < n; ++i) {
     const auto row = table.find(text[i]);
     if (row != table.end()) AppendCodePoint(out, row->second);
   }
-  return CopyOut(out);
+  return out;
+}
+
+}  // namespace
+
+char16_t* ScriptConverter::convert(const char16_t* text, TargetScript script) {
+  if (!text) return nullptr;
+  const std::optional<std::u16string> converted = Converted(text, script);
+  return converted ? CopyOut(*converted) : nullptr;
 }
 
 const wchar_t* ScriptConverter::convert(const wchar_t* text, TargetScript script) {
@@ -176,8 +186,7 @@ const wchar_t* ScriptConverter::convertToTranslit(const wchar_t* text) {
 void ScriptConverter::freeString(char16_t* text) { delete[] text; }
 
 std::u16string ScriptConverter::convertToString(const std::u16string& text, TargetScript script) {
-  std::unique_ptr<char16_t[]> converted(convert(text.c_str(), script));
-  return converted ? std::u16string(converted.get()) : std::u16string();
+  return Converted(text.c_str(), script).value_or(std::u16string());
 }
 
 std::wstring ScriptConverter::transliterate(const std::wstring& text) {

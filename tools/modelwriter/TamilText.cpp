@@ -1,5 +1,8 @@
 #include "tools/modelwriter/TamilText.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace velmor::modelwriter {
 
 namespace {
@@ -22,6 +25,19 @@ bool BeginsWithDoubledConsonant(const std::u16string& word) {
   return word.size() >= 3 && word[1] == 0x0BCD && word[2] == word[0];
 }
 
+// The two-part vowels written as two code points, and the one each becomes.
+struct Composition {
+  char16_t first;
+  char16_t second;
+  char16_t composed;
+};
+constexpr Composition kCompositions[] = {
+    {0x0BC6, 0x0BBE, 0x0BCA},
+    {0x0BC7, 0x0BBE, 0x0BCB},
+    {0x0BC6, 0x0BD7, 0x0BCC},
+    {0x0B92, 0x0BD7, 0x0B94},
+};
+
 }  // namespace
 
 std::u16string ComposeTamil(const std::u16string& text) {
@@ -29,21 +45,11 @@ std::u16string ComposeTamil(const std::u16string& text) {
   out.reserve(text.size());
   for (char16_t unit : text) {
     if (!out.empty()) {
-      char16_t& last = out.back();
-      if (last == 0x0BC6 && unit == 0x0BBE) {
-        last = 0x0BCA;
-        continue;
-      }
-      if (last == 0x0BC7 && unit == 0x0BBE) {
-        last = 0x0BCB;
-        continue;
-      }
-      if (last == 0x0BC6 && unit == 0x0BD7) {
-        last = 0x0BCC;
-        continue;
-      }
-      if (last == 0x0B92 && unit == 0x0BD7) {
-        last = 0x0B94;
+      const auto composed = std::find_if(std::begin(kCompositions), std::end(kCompositions), [&](const auto& row) {
+        return row.first == out.back() && row.second == unit;
+      });
+      if (composed != std::end(kCompositions)) {
+        out.back() = composed->composed;
         continue;
       }
     }

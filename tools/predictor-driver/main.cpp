@@ -36,26 +36,12 @@ int usage() {
   return 2;
 }
 
-// Text for the output: a lone surrogate shows as U+FFFD.
-std::string shown(const std::u16string& text) {
-  std::u16string repaired;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i];
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      repaired += unit;
-      repaired += text[++i];
-    } else {
-      repaired += (unit >= 0xD800 && unit <= 0xDFFF) ? u'\uFFFD' : unit;
-    }
-  }
-  return utf16ToUtf8(repaired);
-}
-
+// A lone surrogate in a text shows as U+FFFD.
 void print(PredictorStatus status, const std::vector<Candidate>& candidates) {
   std::cout << "status " << status << '\n';
   for (const Candidate& c : candidates) {
-    std::cout << shown(c.word) << '\t' << shown(c.annotation) << '\t' << c.frequency << '\t' << c.wordId << '\t'
-              << c.finalScore << '\t' << (c.userWord ? "u" : "") << (c.isEmoji ? "e" : "") << '\n';
+    std::cout << utf16ToUtf8Lenient(c.word) << '\t' << utf16ToUtf8Lenient(c.annotation) << '\t' << c.frequency << '\t'
+              << c.wordId << '\t' << c.finalScore << '\t' << (c.userWord ? "u" : "") << (c.isEmoji ? "e" : "") << '\n';
   }
 }
 

@@ -30,6 +30,19 @@ TEST(TamilText, SplitsRunsOfNeighbouringWords) {
   for (const auto& [text, runs] : cases) EXPECT_EQ(TamilWordRuns(text), runs);
 }
 
+TEST(TamilText, ComposesTwoPartVowels) {
+  const std::vector<std::pair<std::u16string, std::u16string>> cases = {
+      {u"\u0B95\u0BC6\u0BBE", u"\u0B95\u0BCA"},  // கொ
+      {u"\u0B95\u0BC7\u0BBE", u"\u0B95\u0BCB"},  // கோ
+      {u"\u0B95\u0BC6\u0BD7", u"\u0B95\u0BCC"},  // கௌ
+      {u"\u0B92\u0BD7", u"\u0B94"},              // ஔ
+      {u"\u0BBE\u0BC6", u"\u0BBE\u0BC6"},        // the wrong order stays
+      {u"\u0B92\u0BD7\u0BD7", u"\u0B94\u0BD7"},  // a composed vowel composes no further
+      {u"\u0BD7", u"\u0BD7"},
+  };
+  for (const auto& [text, composed] : cases) EXPECT_EQ(ComposeTamil(text), composed);
+}
+
 TEST(ModelContent, CountsWordsPairsAndTriples) {
   ModelContent content;
   content.addText(u"ஒரு கோப்பு திற. ஒரு கோப்பு", 10);
