@@ -7,6 +7,7 @@
 #include "apps/reader/tts/PreformatterStrings.h"
 #include "apps/reader/tts/TarnelPreformatterCpp.h"
 #include "apps/reader/tts/TextScanners.h"
+#include "shared/dialogs/StringConvert.h"
 
 using tarnel::replaceAll;
 
@@ -86,7 +87,7 @@ void SpaceDotsInTamil(std::wstring& text) {
 std::wstring TarnelPreformatterCpp::cleanupStringForTTS(std::string line) {
   // Text from a badly decoded file is read with its invalid bytes dropped
   // (U+FFFD is removed with the other unknown characters).
-  std::wstring text = CollapseRepeatedMarks(tarnel::string2wstringLenient(line));
+  std::wstring text = CollapseRepeatedMarks(utf8ToWstringLenient(line));
   std::erase(text, kVisarga);
   SpaceDotsInTamil(text);
   static const std::pair<std::wstring_view, std::wstring_view> kSigns[] = {

@@ -14,10 +14,6 @@ namespace tarnel {
 // "wstring_convert: from_bytes error".
 std::wstring string2wstring(const std::string& bytes);
 
-// The same decoding, but each invalid sequence becomes U+FFFD instead of an
-// error, so text read from a badly decoded file can still be spoken.
-std::wstring string2wstringLenient(const std::string& bytes);
-
 // Removes every leading and trailing character that occurs in `chars`.
 std::wstring trim(const std::wstring& text, const std::wstring& chars);
 
