@@ -115,20 +115,9 @@ std::wstring TarnelPreformatterCpp::replaceTamilNumbers(std::wstring text) {
   for (wchar_t& c : text) {
     if (IsTamilDigit(c)) c = static_cast<wchar_t>(L'0' + (c - kTamilZero));
   }
-  auto inRun = [](wchar_t c) { return tarnel::IsAsciiDigit(c) || IsTamilNumeral(c); };
-  std::wstring out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    if (!inRun(text[i])) {
-      out.push_back(text[i++]);
-      continue;
-    }
-    size_t end = i;
-    while (end < text.size() && inRun(text[end])) ++end;
-    out += evaluateTamilNumber(text.substr(i, end - i));
-    i = end;
-  }
-  return out;
+  return tarnel::ReplaceRuns(
+      text, [](wchar_t c) { return tarnel::IsAsciiDigit(c) || IsTamilNumeral(c); },
+      [this](std::wstring_view run) { return evaluateTamilNumber(std::wstring(run)); });
 }
 
 // Reads a run of digits (ASCII or Tamil) and the numerals ௰ ௱ ௲ as the

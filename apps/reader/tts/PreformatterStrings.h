@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarnel {
@@ -24,6 +25,25 @@ bool replace(std::wstring& text, const std::wstring& from, const std::wstring& t
 // inserted text (so a `to` that contains `from` terminates). An empty `from`
 // changes nothing.
 void replaceAll(std::wstring& text, const std::wstring& from, const std::wstring& to);
+
+// The text with every longest run of characters for which `inRun` holds
+// replaced by `change(run)`; the characters between runs are kept.
+template <typename InRun, typename Change>
+std::wstring ReplaceRuns(std::wstring_view text, InRun inRun, Change change) {
+  std::wstring out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    if (!inRun(text[i])) {
+      out.push_back(text[i++]);
+      continue;
+    }
+    size_t end = i;
+    while (end < text.size() && inRun(text[end])) ++end;
+    out += change(text.substr(i, end - i));
+    i = end;
+  }
+  return out;
+}
 
 // Appends the words of `text`, split at any run of ASCII white space, to `out`.
 void explode_string(const std::string& text, std::vector<std::string>& out);
