@@ -90,11 +90,12 @@ std::wstring TarnelPreformatterCpp::cleanupStringForTTS(std::string line) {
   std::wstring text = CollapseRepeatedMarks(utf8ToWstringLenient(line));
   std::erase(text, kVisarga);
   SpaceDotsInTamil(text);
-  static const std::pair<std::wstring_view, std::wstring_view> kSigns[] = {
+  // Made once, not for every line.
+  static const std::pair<std::wstring, std::wstring> kSigns[] = {
       {L"\x0BF3", L"நாள்"},  {L"\x0BF4", L"மாதம்"},   {L"\x0BF5", L"ஆண்டு"}, {L"\x0BF6", L"பற்று"},
       {L"\x0BF7", L"வரவு"}, {L"\x0BF8", L"மேற்படி"}, {L"\x0BFA", L"எண்"},   {L"\x0BD0", L"ஓம்"},
   };
-  for (const auto& [sign, word] : kSigns) replaceAll(text, std::wstring(sign), std::wstring(word));
+  for (const auto& [sign, word] : kSigns) replaceAll(text, sign, word);
   return text;
 }
 
