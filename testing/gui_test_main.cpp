@@ -5,12 +5,9 @@
 // test instead of asking the user.
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/image.h>
 #include <wx/log.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
+#include <cstdio>
 
 #include "testing/test_support.h"
 
@@ -21,17 +18,13 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
                                         << msg.utf8_str();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  velmor::testing::PrepareTestProcess();
-  ::testing::InitGoogleTest(&argc, argv);
+int RunTests(char* program) {
   // Listing the tests (at build time, with no display) needs no toolkit.
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
 
   wxApp::SetInstance(new wxApp);
   int wxArgc = 1;
-  char* wxArgv[] = {argv[0], nullptr};
+  char* wxArgv[] = {program, nullptr};
   if (!wxEntryStart(wxArgc, wxArgv)) {
     std::fprintf(stderr, "Cannot start the toolkit (is DISPLAY set?)\n");
     return 1;
@@ -40,6 +33,17 @@ int main(int argc, char** argv) {
   wxSetAssertHandler(FailOnAssert);
   const int rc = RUN_ALL_TESTS();
   wxEntryCleanup();
+  return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  velmor::testing::PrepareTestProcess();
+  ::testing::InitGoogleTest(&argc, argv);
+  // Every way out removes the process's fresh folder, the listing at build
+  // time included.
+  const int rc = RunTests(argv[0]);
   velmor::testing::FinishTestProcess();
   return rc;
 }

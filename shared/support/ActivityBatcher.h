@@ -15,12 +15,11 @@
 #include <vector>
 
 #include "shared/support/ActivityLog.h"
-
-class KivraUserDefaults;
+#include "shared/support/KivraUserDefaults.h"
 
 class ActivityBatcher {
  public:
-  static constexpr char kKeyPendingActivities[] = "pending_activity_batch";
+  static constexpr const char* kKeyPendingActivities = kKeyPendingActivityBatch;
   static constexpr std::size_t kBatchThreshold = 10;
   static constexpr std::size_t kMaxUrlParameterLength = 2000;
 

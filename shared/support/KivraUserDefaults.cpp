@@ -42,7 +42,7 @@ std::string KivraUserDefaults::GetUserDefaultString(const std::string& key, cons
   return value ? AsString(*value) : defaultValue;
 }
 
-void KivraUserDefaults::SetUserDefaultString(const std::string& key, const std::string& value, bool /*unusedFlag*/) {
+void KivraUserDefaults::SetUserDefaultString(const std::string& key, const std::string& value) {
   if (impl_->suite) impl_->suite->Set(key, value);
 }
 

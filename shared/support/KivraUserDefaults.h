@@ -32,8 +32,7 @@ class KivraUserDefaults {
   KivraUserDefaults& operator=(const KivraUserDefaults&) = delete;
 
   std::string GetUserDefaultString(const std::string& key, const std::string& defaultValue) const;
-  // Some callers pass a third flag; it has no effect.
-  void SetUserDefaultString(const std::string& key, const std::string& value, bool unusedFlag = false);
+  void SetUserDefaultString(const std::string& key, const std::string& value);
   std::int32_t GetUserDefaultInt(const std::string& key, std::int32_t defaultValue) const;
   void SetUserDefaultInt(const std::string& key, std::int32_t value);
 

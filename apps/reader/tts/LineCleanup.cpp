@@ -7,6 +7,7 @@
 #include "apps/reader/tts/PreformatterStrings.h"
 #include "apps/reader/tts/TarnelPreformatterCpp.h"
 #include "apps/reader/tts/TextScanners.h"
+#include "shared/dialogs/StringConvert.h"
 
 using tarnel::replaceAll;
 
@@ -86,14 +87,15 @@ void SpaceDotsInTamil(std::wstring& text) {
 std::wstring TarnelPreformatterCpp::cleanupStringForTTS(std::string line) {
   // Text from a badly decoded file is read with its invalid bytes dropped
   // (U+FFFD is removed with the other unknown characters).
-  std::wstring text = CollapseRepeatedMarks(tarnel::string2wstringLenient(line));
+  std::wstring text = CollapseRepeatedMarks(utf8ToWstringLenient(line));
   std::erase(text, kVisarga);
   SpaceDotsInTamil(text);
-  static const std::pair<std::wstring_view, std::wstring_view> kSigns[] = {
+  // Made once, not for every line.
+  static const std::pair<std::wstring, std::wstring> kSigns[] = {
       {L"\x0BF3", L"நாள்"},  {L"\x0BF4", L"மாதம்"},   {L"\x0BF5", L"ஆண்டு"}, {L"\x0BF6", L"பற்று"},
       {L"\x0BF7", L"வரவு"}, {L"\x0BF8", L"மேற்படி"}, {L"\x0BFA", L"எண்"},   {L"\x0BD0", L"ஓம்"},
   };
-  for (const auto& [sign, word] : kSigns) replaceAll(text, std::wstring(sign), std::wstring(word));
+  for (const auto& [sign, word] : kSigns) replaceAll(text, sign, word);
   return text;
 }
 
@@ -114,20 +116,9 @@ std::wstring TarnelPreformatterCpp::replaceTamilNumbers(std::wstring text) {
   for (wchar_t& c : text) {
     if (IsTamilDigit(c)) c = static_cast<wchar_t>(L'0' + (c - kTamilZero));
   }
-  auto inRun = [](wchar_t c) { return tarnel::IsAsciiDigit(c) || IsTamilNumeral(c); };
-  std::wstring out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    if (!inRun(text[i])) {
-      out.push_back(text[i++]);
-      continue;
-    }
-    size_t end = i;
-    while (end < text.size() && inRun(text[end])) ++end;
-    out += evaluateTamilNumber(text.substr(i, end - i));
-    i = end;
-  }
-  return out;
+  return tarnel::ReplaceRuns(
+      text, [](wchar_t c) { return tarnel::IsAsciiDigit(c) || IsTamilNumeral(c); },
+      [this](std::wstring_view run) { return evaluateTamilNumber(std::wstring(run)); });
 }
 
 // Reads a run of digits (ASCII or Tamil) and the numerals ௰ ௱ ௲ as the

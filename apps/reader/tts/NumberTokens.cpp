@@ -57,19 +57,10 @@ std::wstring TarnelPreformatterCpp::replaceNumbers(std::wstring token, bool digi
 
   // Any other token: each run of digits and number punctuation is read in
   // place; the rest of the token stays.
-  std::wstring out;
-  for (size_t i = 0; i < text.size();) {
-    if (!IsNumberRunChar(text[i])) {
-      out.push_back(text[i++]);
-      continue;
-    }
-    size_t end = i;
-    while (end < text.size() && IsNumberRunChar(text[end])) ++end;
-    const std::string run = wstring_to_string(std::wstring(text.substr(i, end - i)));
-    out += tarnel::string2wstring(digitReading ? spellOutDigitsInString(run) : spellOutNumberInString(run));
-    i = end;
-  }
-  return out;
+  return tarnel::ReplaceRuns(text, IsNumberRunChar, [&](std::wstring_view number) {
+    const std::string run = wstring_to_string(std::wstring(number));
+    return tarnel::string2wstring(digitReading ? spellOutDigitsInString(run) : spellOutNumberInString(run));
+  });
 }
 
 std::wstring TarnelPreformatterCpp::getCurrencyName(std::wstring text) {

@@ -142,14 +142,15 @@ int TarnelPreformatterCpp::getTokenType(std::string word) {
 
 // Rewrites words into the forms they take before the next word: "மூன்று"
 // before "நூறு" becomes "முந்", "இருபது" before a unit "இருபத்து",
-// "ஆயிரம்" before more words "ஆயிரத்து".
+// "ஆயிரம்" before more words "ஆயிரத்து". Every word is judged by the types
+// of the words as given (a rewritten word still counts with its old type).
 void TarnelPreformatterCpp::correctTokens(std::vector<std::string>& words) {
   std::vector<int> types;
   types.reserve(words.size());
   for (const std::string& word : words) types.push_back(getTokenType(word));
   for (size_t i = words.size(); i-- > 0;) {
     std::string& word = words[i];
-    const int e = getTokenType(word);
+    const int e = types[i];
     const int d = i + 1 < words.size() ? types[i + 1] : Other;
     if (i + 1 == words.size() && e == Unit) continue;
     if (e == Unit && d == Hundred) {

@@ -1,6 +1,5 @@
 #include "apps/reader/tts/PreformatterStrings.h"
 
-#include <stdexcept>
 #include <utility>
 
 #include "shared/dialogs/StringConvert.h"
@@ -13,8 +12,6 @@ bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\
 }  // namespace
 
 std::wstring string2wstring(const std::string& bytes) { return utf8ToWstring(bytes); }
-
-std::wstring string2wstringLenient(const std::string& bytes) { return utf8ToWstringLenient(bytes); }
 
 std::wstring trim(const std::wstring& text, const std::wstring& chars) {
   const size_t first = text.find_first_not_of(chars);

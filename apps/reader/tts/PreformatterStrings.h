@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarnel {
@@ -13,10 +14,6 @@ namespace tarnel {
 // or cut-short sequences). Invalid input throws std::range_error
 // "wstring_convert: from_bytes error".
 std::wstring string2wstring(const std::string& bytes);
-
-// The same decoding, but each invalid sequence becomes U+FFFD instead of an
-// error, so text read from a badly decoded file can still be spoken.
-std::wstring string2wstringLenient(const std::string& bytes);
 
 // Removes every leading and trailing character that occurs in `chars`.
 std::wstring trim(const std::wstring& text, const std::wstring& chars);
@@ -28,6 +25,25 @@ bool replace(std::wstring& text, const std::wstring& from, const std::wstring& t
 // inserted text (so a `to` that contains `from` terminates). An empty `from`
 // changes nothing.
 void replaceAll(std::wstring& text, const std::wstring& from, const std::wstring& to);
+
+// The text with every longest run of characters for which `inRun` holds
+// replaced by `change(run)`; the characters between runs are kept.
+template <typename InRun, typename Change>
+std::wstring ReplaceRuns(std::wstring_view text, InRun inRun, Change change) {
+  std::wstring out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    if (!inRun(text[i])) {
+      out.push_back(text[i++]);
+      continue;
+    }
+    size_t end = i;
+    while (end < text.size() && inRun(text[end])) ++end;
+    out += change(text.substr(i, end - i));
+    i = end;
+  }
+  return out;
+}
 
 // Appends the words of `text`, split at any run of ASCII white space, to `out`.
 void explode_string(const std::string& text, std::vector<std::string>& out);

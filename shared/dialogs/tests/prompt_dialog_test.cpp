@@ -6,7 +6,7 @@
 #include <wx/stattext.h>
 
 #include "shared/dialogs/PromptDialog.h"
-#include "shared/dialogs/tests/gui_test_support.h"
+#include "testing/gui_test_support.h"
 #include "testing/test_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <wx/weakref.h>
 
 #include "shared/dialogs/ToastNotification.h"
-#include "shared/dialogs/tests/gui_test_support.h"
+#include "testing/gui_test_support.h"
 
 namespace {
 

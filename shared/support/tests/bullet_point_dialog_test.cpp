@@ -2,8 +2,8 @@
 #include <wx/button.h>
 #include <wx/richtext/richtextctrl.h>
 
-#include "shared/dialogs/tests/gui_test_support.h"
 #include "shared/support/BulletPointDialog.h"
+#include "testing/gui_test_support.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <wx/stattext.h>
 
 #include "shared/dialogs/ToastNotification.h"
-#include "shared/dialogs/tests/gui_test_support.h"
 #include "shared/support/ImageButtons.h"
+#include "testing/gui_test_support.h"
 #include "testing/test_support.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <wx/settings.h>
 #include <wx/statbmp.h>
 
-#include "shared/dialogs/tests/gui_test_support.h"
 #include "shared/support/ImageButtons.h"
 #include "shared/support/PlatformFacts.h"
+#include "testing/gui_test_support.h"
 #include "testing/test_support.h"
 
 namespace {

@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "apps/reader/tts/TarnelPreformatterCpp.h"
+#include "apps/reader/tts/tests/wide_cases.h"
 #include "testing/test_support.h"
 
 namespace {
+
+using tarnel_test::ExpectEachCase;
+using tarnel_test::WideCase;
 
 using Segments = std::vector<std::string>;
 
@@ -88,10 +92,7 @@ TEST(LinePipeline, CleanUp) {
 
 TEST(LinePipeline, TamilNumerals) {
   TarnelPreformatterCpp p;
-  const struct {
-    const wchar_t* run;
-    const wchar_t* value;
-  } cases[] = {
+  const WideCase cases[] = {
       {L"௲௨௱௩௰௪", L"1234"},
       {L"௨௰௲", L"20000"},
       {L"௰௨", L"12"},
@@ -102,7 +103,7 @@ TEST(LinePipeline, TamilNumerals) {
       // beyond 64 bits the run is left as written
       {L"௲௲௲௲௲௲௲", L"௲௲௲௲௲௲௲"},
   };
-  for (const auto& c : cases) EXPECT_EQ(p.evaluateTamilNumber(c.run), c.value);
+  ExpectEachCase(cases, [&](const wchar_t* run) { return p.evaluateTamilNumber(run); });
   EXPECT_EQ(p.replaceTamilNumbers(L"ஆண்டு ௨௦௨௪, ௩௰ நாள்"), L"ஆண்டு 2024, 30 நாள்");
 }
 

@@ -3,15 +3,16 @@
 #include <string>
 
 #include "apps/reader/tts/TarnelPreformatterCpp.h"
+#include "apps/reader/tts/tests/wide_cases.h"
 
 namespace {
 
+using tarnel_test::ExpectEachCase;
+using tarnel_test::WideCase;
+
 TEST(NumberTokens, QuantitiesAndDates) {
   TarnelPreformatterCpp p;
-  const struct {
-    const wchar_t* token;
-    const wchar_t* reading;
-  } cases[] = {
+  const WideCase cases[] = {
       {L"RM50", L"ரிங்கிட் ஐம்பது"},
       {L"Rs.20", L"ரூபாய் இருபது"},
       {L"Rs20", L"ரூபாய் இருபது"},
@@ -36,9 +37,7 @@ TEST(NumberTokens, QuantitiesAndDates) {
       {L"12:30", L"ஒன்று இரண்டு முக்காற்புள்ளி, மூன்று சுழியம்"},
       {L"5(.5)", L"ஐந்து(புள்ளி, ஐந்து)"},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(p.replaceNumbers(c.token, false), c.reading) << std::wstring(c.token).size();
-  }
+  ExpectEachCase(cases, [&](const wchar_t* token) { return p.replaceNumbers(token, false); });
 }
 
 TEST(NumberTokens, DigitReadingAppliesOnlyToPlainDigits) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "apps/reader/tts/PreformatterStrings.h"
+#include "shared/dialogs/StringConvert.h"
 
 using namespace tarnel;
 
@@ -15,15 +16,16 @@ TEST(PreformatterStrings, DecodesStrictUtf8) {
   }
 }
 
+// The line clean-up reads lines with the shared lenient decoder.
 TEST(PreformatterStrings, LenientDecodingMarksEachBadSequence) {
-  EXPECT_EQ(string2wstringLenient("a\xFF"
-                                  "b\xE0\xAE"
-                                  "c"),
+  EXPECT_EQ(utf8ToWstringLenient("a\xFF"
+                                 "b\xE0\xAE"
+                                 "c"),
             L"a\xFFFD"
             L"b\xFFFD"
             L"c");
-  EXPECT_EQ(string2wstringLenient("\xC3\x28"), L"\xFFFD(");
-  EXPECT_EQ(string2wstringLenient("\xE0\xAE\x85"), L"\x0B85");
+  EXPECT_EQ(utf8ToWstringLenient("\xC3\x28"), L"\xFFFD(");
+  EXPECT_EQ(utf8ToWstringLenient("\xE0\xAE\x85"), L"\x0B85");
 }
 
 TEST(PreformatterStrings, TrimAndReplace) {

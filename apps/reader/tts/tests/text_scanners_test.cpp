@@ -28,6 +28,14 @@ std::vector<std::wstring> Texts(std::wstring_view alphabet, unsigned seed) {
   return texts;
 }
 
+// The scanner's match starts, ends its number (the pattern's first group)
+// and ends where the pattern's match does.
+void ExpectSameQuantity(const std::wsmatch& m, const QuantityMatch& mine) {
+  EXPECT_EQ(static_cast<size_t>(m.position(0)), mine.begin);
+  EXPECT_EQ(static_cast<size_t>(m.position(0) + m.length(1)), mine.numberEnd);
+  EXPECT_EQ(static_cast<size_t>(m.position(0) + m.length(0)), mine.end);
+}
+
 TEST(TextScanners, CurrencyAgreesWithItsPattern) {
   const std::wregex search(L"(([௹$€£₨﷼₹¥৳] ?)|(RM ?)|(Rs\\.? ?))([0-9.,]+)");
   for (const std::wstring& text : Texts(L"௹$€£₨﷼₹¥৳RMRMsRs.., 0123x", 1)) {
@@ -62,18 +70,13 @@ TEST(TextScanners, TemperatureAndPercentageAgreeWithTheirPatterns) {
     const auto mine = FindTemperature(text);
     ASSERT_EQ(found, mine.has_value());
     if (found) {
-      EXPECT_EQ(static_cast<size_t>(m.position(0)), mine->begin);
-      EXPECT_EQ(static_cast<size_t>(m.position(0) + m.length(1)), mine->numberEnd);
-      EXPECT_EQ(static_cast<size_t>(m.position(0) + m.length(0)), mine->end);
+      ExpectSameQuantity(m, *mine);
       EXPECT_EQ(m[3].matched ? m.str(3)[0] : L'\0', mine->unit);
     }
     const bool foundPercent = std::regex_search(text, m, percentage);
     const auto minePercent = FindPercentage(text);
     ASSERT_EQ(foundPercent, minePercent.has_value());
-    if (foundPercent) {
-      EXPECT_EQ(static_cast<size_t>(m.position(0)), minePercent->begin);
-      EXPECT_EQ(static_cast<size_t>(m.position(0) + m.length(0)), minePercent->end);
-    }
+    if (foundPercent) ExpectSameQuantity(m, *minePercent);
   }
 }
 

@@ -1,5 +1,6 @@
-// Helpers of the window tests: running the event loop, pressing buttons,
-// answering nested message boxes and making PNG fixtures.
+// Helpers of the window tests (programs made with velmor_add_gtest(GUI)):
+// running the event loop, pressing buttons, answering nested message boxes
+// and making PNG fixtures.
 #pragma once
 
 #include <wx/app.h>
@@ -70,10 +71,6 @@ inline void WritePng(const std::filesystem::path& path, int width, int height) {
   std::filesystem::create_directories(path.parent_path());
   image.SaveFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG);
 }
-
-}  // namespace gui_test
-
-namespace gui_test {
 
 // The shown modal dialog of type T, or null.
 template <typename T>
