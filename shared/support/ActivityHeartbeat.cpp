@@ -23,13 +23,21 @@ std::string TodayString() {
 
 std::string NowRfc3339() {
   const std::time_t now = velmor::support::CurrentTime();
-  std::tm local{};
+  std::tm local{}, utc{};
   localtime_r(&now, &local);
-  const long offset = local.tm_gmtoff / 60;  // minutes east of UTC
+  gmtime_r(&now, &utc);
+  int offset = (local.tm_hour * 60 + local.tm_min) - (utc.tm_hour * 60 + utc.tm_min);
+  // The two broken-down times may lie on different days; across a new year
+  // the day-of-year difference is large and its sign flips.
+  const int dayDiff = local.tm_yday - utc.tm_yday;
+  if (dayDiff == 1 || dayDiff < -1)
+    offset += 1440;
+  else if (dayDiff == -1 || dayDiff >= 2)
+    offset -= 1440;
   const char sign = offset < 0 ? '-' : '+';
-  const long magnitude = std::labs(offset);
+  const int magnitude = std::abs(offset);
   char buf[96];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", local.tm_year + 1900, local.tm_mon + 1,
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
                 local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, sign, magnitude / 60, magnitude % 60);
   return buf;
 }
