@@ -82,6 +82,18 @@ std::int64_t Statement::columnInt64(int column) const { return sqlite3_column_in
 
 bool Statement::columnIsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
+std::string Statement::columnUtf8(int column) const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+  if (text == nullptr) return {};
+  return std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+}
+
+std::u16string Statement::columnText16(int column) const {
+  const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(stmt_, column));
+  if (text == nullptr) return {};
+  return std::u16string(text, static_cast<size_t>(sqlite3_column_bytes16(stmt_, column)) / sizeof(char16_t));
+}
+
 int Statement::finalize() {
   const int rc = sqlite3_finalize(stmt_);
   stmt_ = nullptr;

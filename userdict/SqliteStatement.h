@@ -58,6 +58,10 @@ class Statement {
   int columnInt(int column) const;
   std::int64_t columnInt64(int column) const;
   bool columnIsNull(int column) const;
+  // The column's text as stored, without conversion; NULL gives the empty
+  // string.
+  std::string columnUtf8(int column) const;
+  std::u16string columnText16(int column) const;
 
   // Finalises now and returns the library's result code of the finalisation.
   int finalize();
