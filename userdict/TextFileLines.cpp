@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 
 #include "shared/dialogs/StringConvert.h"
 #include "userdict/StoreMessages.h"
@@ -47,6 +48,12 @@ std::optional<std::string> readWholeFile(const std::string& path) {
   bytes << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return std::move(bytes).str();
+}
+
+DecodedLines readImportLines(const std::string& path) {
+  const std::optional<std::string> bytes = readWholeFile(path);
+  if (!bytes) throw std::runtime_error("Unable to open file: " + path);
+  return decodeLines(*bytes);
 }
 
 bool isFormatSpace(wchar_t c) {
