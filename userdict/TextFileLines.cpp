@@ -12,13 +12,6 @@
 #include "userdict/TamilText.h"
 
 namespace velmor::userdict {
-namespace {
-
-constexpr char32_t kWhiteSpace[] = {0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x0020, 0x0085, 0x00A0, 0x1680,
-                                    0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008,
-                                    0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
-
-}  // namespace
 
 DecodedLines decodeLines(const std::string& bytes) {
   DecodedLines result;
@@ -56,9 +49,8 @@ DecodedLines readImportLines(const std::string& path) {
   return decodeLines(*bytes);
 }
 
-bool isFormatSpace(wchar_t c) {
-  return std::binary_search(std::begin(kWhiteSpace), std::end(kWhiteSpace), static_cast<char32_t>(c));
-}
+// The word separators less the zero-width space, which is no white space.
+bool isFormatSpace(wchar_t c) { return c != L'\u200B' && isSpaceCharacter(c); }
 
 std::wstring trimSpaces(const std::wstring& text) {
   size_t first = 0;
