@@ -73,9 +73,7 @@ std::wstring validateLines(const velmor::userdict::DecodedLines& text) {
 
 int QuorinUserDictionary::importAnnotationsFromTextFile(const std::string& path) {
   auto guard = lock();
-  const std::optional<std::string> bytes = velmor::userdict::readWholeFile(path);
-  if (!bytes) throw std::runtime_error("Unable to open file: " + path);
-  const velmor::userdict::DecodedLines text = velmor::userdict::decodeLines(*bytes);
+  const velmor::userdict::DecodedLines text = velmor::userdict::readImportLines(path);
   int imported = 0;
   size_t contentLines = 0;
   for (const std::wstring& line : text.lines) {

@@ -20,14 +20,6 @@ namespace {
 // answered in several, since a statement takes a bounded number of parameters.
 constexpr size_t kWordsPerStatement = 500;
 
-// The column's text as UTF-16, as stored; NULL gives the empty string.
-std::u16string columnText16(const Statement& row, int column) {
-  const void* text = sqlite3_column_text16(row.get(), column);
-  if (text == nullptr) return {};
-  const int bytes = sqlite3_column_bytes16(row.get(), column);
-  return std::u16string(static_cast<const char16_t*>(text), static_cast<size_t>(bytes) / sizeof(char16_t));
-}
-
 std::string annotationsSql(size_t count) {
   std::string sql =
       "SELECT w.word, a.annotation, w.keep FROM annotations a JOIN words w ON a.word_id = w.id WHERE w.word IN (";
@@ -50,10 +42,10 @@ std::vector<Annotation> QuorinUserDictionary::getAnnotationsForWords(const std::
     if (!select.ok()) return annotations;
     for (size_t i = 0; i < count; ++i) select.bindText16(static_cast<int>(i) + 1, words[start + i]);
     while (select.step() == SQLITE_ROW) {
-      const auto found = positions.find(columnText16(select, 0));
+      const auto found = positions.find(select.columnText16(0));
       if (found == positions.end()) continue;
       Annotation& entry = annotations[found->second];
-      entry.annotation = columnText16(select, 1);
+      entry.annotation = select.columnText16(1);
       entry.keep = select.columnInt(2);
     }
   }
@@ -68,7 +60,7 @@ Annotation QuorinUserDictionary::getAnnotationForWord(const std::wstring& word) 
   if (!select.ok()) return result;
   select.bindWide(1, word);
   if (select.step() == SQLITE_ROW) {
-    result.annotation = columnText16(select, 0);
+    result.annotation = select.columnText16(0);
     result.keep = select.columnInt(1);
   }
   return result;
@@ -87,7 +79,7 @@ BlacklistSet QuorinUserDictionary::getBlacklistedWordsAsOrderedSet(int limit) {
     return entries;
   }
   while (select.step() == SQLITE_ROW) {
-    if (!select.columnIsNull(0)) entries.insert(columnText16(select, 0));
+    if (!select.columnIsNull(0)) entries.insert(select.columnText16(0));
   }
   return entries;
 }

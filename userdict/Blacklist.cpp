@@ -12,6 +12,27 @@
 using velmor::userdict::errorLine;
 using velmor::userdict::Statement;
 
+namespace {
+
+// Runs a write of one entry; false, after a line on standard error that
+// begins with the given text, when it cannot be prepared or does not complete.
+bool writeEntry(sqlite3* db, const char* sql, const std::wstring& entry, const char* prepareError,
+                const char* stepError) {
+  Statement write(db, sql);
+  if (!write.ok()) {
+    errorLine(prepareError + write.message());
+    return false;
+  }
+  write.bindWide(1, entry);
+  if (write.step() != SQLITE_DONE) {
+    errorLine(stepError + write.message());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int QuorinUserDictionary::addToBlacklist(const std::wstring& entry) {
   auto guard = lock();
   if (entry.empty()) return kBlacklistStored;
@@ -27,17 +48,10 @@ int QuorinUserDictionary::addToBlacklist(const std::wstring& entry) {
   if (count.columnInt(0) >= kMaxBlacklistEntries) return kBlacklistFull;
   count.finalize();
 
-  Statement insert(db_, "INSERT OR IGNORE INTO blacklist (word) VALUES (?)");
-  if (!insert.ok()) {
-    errorLine("Failed to prepare insert statement: " + insert.message());
-    return kBlacklistFailed;
-  }
-  insert.bindWide(1, entry);
-  if (insert.step() != SQLITE_DONE) {
-    errorLine("Failed to add word to blacklist: " + insert.message());
-    return kBlacklistFailed;
-  }
-  return kBlacklistStored;
+  return writeEntry(db_, "INSERT OR IGNORE INTO blacklist (word) VALUES (?)", entry,
+                    "Failed to prepare insert statement: ", "Failed to add word to blacklist: ")
+             ? kBlacklistStored
+             : kBlacklistFailed;
 }
 
 bool QuorinUserDictionary::isWordBlacklisted(const std::wstring& word) {
@@ -65,14 +79,8 @@ bool QuorinUserDictionary::isWordBlacklisted(const std::wstring& word) {
 
 bool QuorinUserDictionary::removeFromBlacklist(const std::wstring& entry) {
   auto guard = lock();
-  Statement remove(db_, "DELETE FROM blacklist WHERE word = ?");
-  if (!remove.ok()) {
-    errorLine("Failed to prepare statement: " + remove.message());
-    return false;
-  }
-  remove.bindWide(1, entry);
-  if (remove.step() != SQLITE_DONE) {
-    errorLine("Failed to remove word from blacklist: " + remove.message());
+  if (!writeEntry(db_, "DELETE FROM blacklist WHERE word = ?", entry,
+                  "Failed to prepare statement: ", "Failed to remove word from blacklist: ")) {
     return false;
   }
   // The entry is text the user typed: shown only while debugging.

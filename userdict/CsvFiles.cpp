@@ -27,13 +27,6 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-std::string columnUtf8(const Statement& statement, int column) {
-  const unsigned char* text = sqlite3_column_text(statement.get(), column);
-  if (text == nullptr) return {};
-  return std::string(reinterpret_cast<const char*>(text),
-                     static_cast<size_t>(sqlite3_column_bytes(statement.get(), column)));
-}
-
 // The emoji field read as a decimal integer from its start (leading white
 // space and a sign allowed, anything after the digits ignored). Empty means 0;
 // nullopt when the field does not start with a number that fits an int.
@@ -72,8 +65,8 @@ int QuorinUserDictionary::exportWordsToCSVFile(const std::string& path) {
   int rc;
   while ((rc = select.step()) == SQLITE_ROW) {
     using velmor::userdict::csvQuote;
-    const std::string line = csvQuote(columnUtf8(select, 0)) + "," + csvQuote(columnUtf8(select, 1)) + "," +
-                             csvQuote(columnUtf8(select, 2)) + "," + std::to_string(select.columnInt(3)) + "\n";
+    const std::string line = csvQuote(select.columnUtf8(0)) + "," + csvQuote(select.columnUtf8(1)) + "," +
+                             csvQuote(select.columnUtf8(2)) + "," + std::to_string(select.columnInt(3)) + "\n";
     written = written && std::fwrite(line.data(), 1, line.size(), file.get()) == line.size();
     ++count;
   }

@@ -10,6 +10,7 @@
 #include "userdict/SqliteStatement.h"
 #include "userdict/StoreMessages.h"
 #include "userdict/TextFileLines.h"
+#include "userdict/WriteTransaction.h"
 
 using velmor::userdict::errorLine;
 using Json = nlohmann::json;
@@ -59,7 +60,6 @@ bool QuorinUserDictionary::executeStatement(const std::u16string& sql) {
 
 bool QuorinUserDictionary::importDatabaseFromJson(const std::string& path, bool merge, bool scrambled) {
   auto guard = lock();
-  bool inTransaction = false;
   try {
     const std::optional<std::string> text = readDocumentText(path, scrambled);
     if (!text) return false;
@@ -80,10 +80,15 @@ bool QuorinUserDictionary::importDatabaseFromJson(const std::string& path, bool 
       errorLine("JSON 'data' is not an object of tables");
       return false;
     }
-    // IMMEDIATE takes the write lock at once, so the import cannot fail
-    // half-way on the other program's lock after reading.
-    if (!executeStatement(u"BEGIN IMMEDIATE TRANSACTION;")) return false;
-    inTransaction = true;
+    // Taking the write lock at once, the import cannot fail half-way on the
+    // other program's lock after reading. Any failure below rolls it back.
+    velmor::userdict::WriteTransaction transaction(db_);
+    if (!transaction.began()) {
+      // Inside a transaction the caller holds open the import writes nothing
+      // and says nothing; a store without connection says so.
+      if (db_ == nullptr) errorLine("Failed to prepare statement: " + transaction.error());
+      return false;
+    }
     velmor::userdict::DataImport import;
     import.db = db_;
     import.merge = merge;
@@ -92,31 +97,23 @@ bool QuorinUserDictionary::importDatabaseFromJson(const std::string& path, bool 
       std::string error;
       if (!deleteAllRows(&error)) {
         errorLine("Failed to empty the store for the import: " + error);
-        executeStatement(u"ROLLBACK;");
         return false;
       }
     }
     import.idCounter = largestWordId(db_);
-    if (data.is_object() && !velmor::userdict::importDataTables(import, data)) {
-      executeStatement(u"ROLLBACK;");
-      return false;
-    }
+    if (data.is_object() && !velmor::userdict::importDataTables(import, data)) return false;
     if (import.rowsLeftOut > 0) {
       errorLine("Left out " + std::to_string(import.rowsLeftOut) + " rows that refer to words the file does not hold");
     }
     if (import.shortcutsLeftOut > 0) {
       errorLine("Left out " + std::to_string(import.shortcutsLeftOut) + " shortcuts that other words already hold");
     }
-    if (executeStatement(u"COMMIT;")) return true;
-    executeStatement(u"ROLLBACK;");
-    return false;
+    return transaction.commit();
   } catch (const std::exception& e) {
     errorLine(std::string("Import of the dictionary data failed: ") + e.what());
-    if (inTransaction) executeStatement(u"ROLLBACK;");
     return false;
   } catch (...) {
     errorLine("Import of the dictionary data failed");
-    if (inTransaction) executeStatement(u"ROLLBACK;");
     return false;
   }
 }

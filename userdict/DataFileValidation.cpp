@@ -69,11 +69,6 @@ std::optional<std::string> fileText(const Json& row, const char* key) {
   return it->get<std::string>();
 }
 
-std::string columnUtf8(sqlite3_stmt* statement, int column) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-  return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, column)));
-}
-
 std::int64_t countRows(sqlite3* db, const std::string& table) {
   Statement count(db, "SELECT COUNT(*) FROM " + table + ";");
   if (!count.ok()) {
@@ -119,7 +114,7 @@ std::int64_t ngramsAfterMerge(sqlite3* db, const Json& data, const char* table, 
       if (stored.columnIsNull(n + k)) {
         words.emplace_back();
       } else {
-        words.emplace_back(columnUtf8(stored.get(), n + k));
+        words.emplace_back(stored.columnUtf8(n + k));
       }
     }
     keys.insert(ngramKey(words, ids));
@@ -143,7 +138,7 @@ std::int64_t ngramsAfterMerge(sqlite3* db, const Json& data, const char* table, 
 std::int64_t textsAfterMerge(sqlite3* db, const Json& data, const char* table) {
   std::set<std::string> texts;
   Statement stored(db, std::string("SELECT word FROM ") + table + ";");
-  while (stored.ok() && stored.step() == SQLITE_ROW) texts.insert(columnUtf8(stored.get(), 0));
+  while (stored.ok() && stored.step() == SQLITE_ROW) texts.insert(stored.columnUtf8(0));
   for (const Json& row : *tableRows(data, table)) {
     if (const auto word = fileText(row, "word")) texts.insert(*word);
   }

@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "userdict/QuorinUserDictionary.h"
@@ -25,17 +26,6 @@ const char kTrigramRows[] =
     "words AS words_result ON trigrams.word3_id = words_result.id WHERE words_match1.word = ? AND words_match2.word = "
     "? ORDER BY trigrams.frequency DESC, trigrams.last_used DESC LIMIT 5;";
 
-const char kBigramWords[] =
-    "SELECT words_result.word FROM bigrams JOIN words AS words_match ON bigrams.word1_id = words_match.id JOIN words "
-    "AS words_result ON bigrams.word2_id = words_result.id WHERE words_match.word = ? ORDER BY bigrams.frequency "
-    "DESC, bigrams.last_used DESC LIMIT 5;";
-
-const char kTrigramWords[] =
-    "SELECT words_result.word FROM trigrams JOIN words AS words_match1 ON trigrams.word1_id = words_match1.id JOIN "
-    "words AS words_match2 ON trigrams.word2_id = words_match2.id JOIN words AS words_result ON trigrams.word3_id = "
-    "words_result.id WHERE words_match1.word = ? AND words_match2.word = ? ORDER BY trigrams.frequency DESC, "
-    "trigrams.last_used DESC LIMIT 5;";
-
 // Binds the context words in order; false when the statement did not prepare.
 bool prepareWithWords(Statement& select, std::initializer_list<const std::wstring*> words) {
   if (!select.ok()) return false;
@@ -44,12 +34,11 @@ bool prepareWithWords(Statement& select, std::initializer_list<const std::wstrin
   return true;
 }
 
-std::vector<std::wstring> readWords(Statement& select) {
+// The words of next-word rows, in order.
+std::vector<std::wstring> wordsOf(std::vector<UserWordData> rows) {
   std::vector<std::wstring> words;
-  while (select.step() == SQLITE_ROW) {
-    std::wstring word = getSqliteTextAsWstring(select.get(), 0);
-    if (!word.empty()) words.push_back(std::move(word));
-  }
+  words.reserve(rows.size());
+  for (UserWordData& row : rows) words.push_back(std::move(row.word));
   return words;
 }
 
@@ -71,16 +60,10 @@ std::vector<UserWordData> QuorinUserDictionary::getTrigramPredictionsEx(const st
 }
 
 std::vector<std::wstring> QuorinUserDictionary::getBigramPredictions(const std::wstring& previous) {
-  auto guard = lock();
-  Statement select(db_, kBigramWords);
-  if (!prepareWithWords(select, {&previous})) return {};
-  return readWords(select);
+  return wordsOf(getBigramPredictionsEx(previous));
 }
 
 std::vector<std::wstring> QuorinUserDictionary::getTrigramPredictions(const std::wstring& first,
                                                                       const std::wstring& second) {
-  auto guard = lock();
-  Statement select(db_, kTrigramWords);
-  if (!prepareWithWords(select, {&first, &second})) return {};
-  return readWords(select);
+  return wordsOf(getTrigramPredictionsEx(first, second));
 }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -258,10 +259,11 @@ class QuorinUserDictionary {
   // Deletes the rows of every table (inside the caller's transaction); false
   // with the library's message in *error at the first failure.
   bool deleteAllRows(std::string* error);
-  // The writes of addBigram and addTrigram, which run them in one commit.
-  int addBigramRows(const std::wstring& first, const std::wstring& second, int keep, int wordLimit);
-  int addTrigramRows(const std::wstring& first, const std::wstring& second, const std::wstring& third, int keep,
-                     int wordLimit);
+  // The writes of addBigram and addTrigram, which run them in one commit:
+  // each word, then the upsert of the pair's or triple's row (its parameters
+  // the word ids, then the frequency cap).
+  int addRowOfWords(const char* upsertSql, const char* errorPrefix, std::initializer_list<const std::wstring*> words,
+                    int keep, int wordLimit);
 
   sqlite3* db_ = nullptr;
   bool initialized_ = false;

@@ -47,6 +47,12 @@ int execSql(sqlite3* db, const char* sql, std::string* error) {
   return rc;
 }
 
+std::u16string columnText16(sqlite3_stmt* statement, int column) {
+  const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(statement, column));
+  if (text == nullptr) return {};
+  return std::u16string(text, static_cast<size_t>(sqlite3_column_bytes16(statement, column)) / sizeof(char16_t));
+}
+
 Statement::Statement(sqlite3* db, const char* sql) : db_(db) {
   if (db_ == nullptr) return;
   if (sqlite3_prepare_v2(db_, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
@@ -81,6 +87,12 @@ int Statement::columnInt(int column) const { return sqlite3_column_int(stmt_, co
 std::int64_t Statement::columnInt64(int column) const { return sqlite3_column_int64(stmt_, column); }
 
 bool Statement::columnIsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
+std::string Statement::columnUtf8(int column) const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+  if (text == nullptr) return {};
+  return std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+}
 
 int Statement::finalize() {
   const int rc = sqlite3_finalize(stmt_);

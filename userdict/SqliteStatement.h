@@ -32,6 +32,10 @@ void setBusyWait(sqlite3* db, int milliseconds);
 // rollback-journal mode, which works the same, only slower.
 void useWriteAheadLog(sqlite3* db);
 
+// The column's UTF-16 text as stored, without conversion; NULL gives the
+// empty string.
+std::u16string columnText16(sqlite3_stmt* statement, int column);
+
 // One prepared statement, finalised when the object goes.
 class Statement {
  public:
@@ -58,6 +62,10 @@ class Statement {
   int columnInt(int column) const;
   std::int64_t columnInt64(int column) const;
   bool columnIsNull(int column) const;
+  // The column's text as stored, without conversion; NULL gives the empty
+  // string.
+  std::string columnUtf8(int column) const;
+  std::u16string columnText16(int column) const { return userdict::columnText16(stmt_, column); }
 
   // Finalises now and returns the library's result code of the finalisation.
   int finalize();

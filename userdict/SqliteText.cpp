@@ -3,14 +3,11 @@
 #include <sqlite3.h>
 
 #include "shared/dialogs/StringConvert.h"
+#include "userdict/SqliteStatement.h"
 #include "userdict/StoreMessages.h"
 
 std::wstring getSqliteTextAsWstring(sqlite3_stmt* statement, int column) {
-  const void* text = sqlite3_column_text16(statement, column);
-  if (text == nullptr) return {};
-  const int bytes = sqlite3_column_bytes16(statement, column);
-  const std::u16string units(static_cast<const char16_t*>(text), static_cast<size_t>(bytes) / sizeof(char16_t));
-  return u16stringToWstring(units);
+  return u16stringToWstring(velmor::userdict::columnText16(statement, column));
 }
 
 std::optional<std::u16string> convertOptionalWstringToU16string(const std::optional<std::wstring>& text) {

@@ -4,6 +4,7 @@
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/SqliteStatement.h"
 #include "userdict/StoreMessages.h"
+#include "userdict/WriteTransaction.h"
 
 using velmor::userdict::errorLine;
 using velmor::userdict::execSql;
@@ -26,21 +27,18 @@ bool QuorinUserDictionary::deleteAllRows(std::string* error) {
 
 bool QuorinUserDictionary::deleteAllData() {
   auto guard = lock();
-  std::string error;
-  // IMMEDIATE takes the write lock at once (waiting through the busy timeout),
-  // so the deletes cannot meet the other program's lock half-way.
-  if (execSql(db_, "BEGIN IMMEDIATE TRANSACTION;", &error) != SQLITE_OK) {
-    errorLine("Failed to begin transaction: " + error);
+  velmor::userdict::WriteTransaction transaction(db_);
+  if (!transaction.began()) {
+    errorLine("Failed to begin transaction: " + transaction.error());
     return false;
   }
+  std::string error;
   if (!deleteAllRows(&error)) {
     errorLine("SQL error in deleteAllData: " + error);
-    execSql(db_, "ROLLBACK;");
     return false;
   }
-  if (execSql(db_, "COMMIT;", &error) != SQLITE_OK) {
-    errorLine("Failed to commit transaction: " + error);
-    execSql(db_, "ROLLBACK;");
+  if (!transaction.commit()) {
+    errorLine("Failed to commit transaction: " + transaction.error());
     return false;
   }
   if (execSql(db_, "VACUUM;", &error) != SQLITE_OK) {

@@ -5,19 +5,13 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 
 #include "shared/dialogs/StringConvert.h"
 #include "userdict/StoreMessages.h"
 #include "userdict/TamilText.h"
 
 namespace velmor::userdict {
-namespace {
-
-constexpr char32_t kWhiteSpace[] = {0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x0020, 0x0085, 0x00A0, 0x1680,
-                                    0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008,
-                                    0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
-
-}  // namespace
 
 DecodedLines decodeLines(const std::string& bytes) {
   DecodedLines result;
@@ -49,9 +43,14 @@ std::optional<std::string> readWholeFile(const std::string& path) {
   return std::move(bytes).str();
 }
 
-bool isFormatSpace(wchar_t c) {
-  return std::binary_search(std::begin(kWhiteSpace), std::end(kWhiteSpace), static_cast<char32_t>(c));
+DecodedLines readImportLines(const std::string& path) {
+  const std::optional<std::string> bytes = readWholeFile(path);
+  if (!bytes) throw std::runtime_error("Unable to open file: " + path);
+  return decodeLines(*bytes);
 }
+
+// The word separators less the zero-width space, which is no white space.
+bool isFormatSpace(wchar_t c) { return c != L'\u200B' && isSpaceCharacter(c); }
 
 std::wstring trimSpaces(const std::wstring& text) {
   size_t first = 0;

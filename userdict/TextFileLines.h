@@ -23,6 +23,10 @@ DecodedLines decodeLines(const std::string& bytes);
 // Reads the whole file as bytes; nullopt when it cannot be opened or read.
 std::optional<std::string> readWholeFile(const std::string& path);
 
+// The decoded lines of a text file to import; raises a runtime error
+// "Unable to open file: <path>" when it cannot be read.
+DecodedLines readImportLines(const std::string& path);
+
 // White space of the text formats: the Unicode White_Space characters (ASCII
 // tab to carriage return, blank, U+0085, U+00A0, U+1680, U+2000..U+200A,
 // U+2028, U+2029, U+202F, U+205F, U+3000). A byte-order mark is not white

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/SqliteStatement.h"
@@ -33,10 +34,30 @@ bool splitFields(const std::wstring& line, size_t count, std::vector<std::wstrin
   return true;
 }
 
-velmor::userdict::DecodedLines readTextFile(const std::string& path) {
-  const std::optional<std::string> bytes = velmor::userdict::readWholeFile(path);
-  if (!bytes) throw std::runtime_error("Unable to open file: " + path);
-  return velmor::userdict::decodeLines(*bytes);
+// Reads the file and hands each line that is not a comment to `importLine`,
+// which answers whether the store accepted an entry from it; an error on one
+// line is reported and the import goes on. Ends with the summary line, then
+// raises the invalid UTF-8 error when reading stopped before the end.
+template <typename ImportLine>
+int importLines(const std::string& path, const std::string& entries, ImportLine importLine) {
+  const velmor::userdict::DecodedLines text = velmor::userdict::readImportLines(path);
+  int imported = 0;
+  size_t lineNumber = 0;
+  for (const std::wstring& line : text.lines) {
+    ++lineNumber;
+    if (velmor::userdict::isCommentLine(line)) continue;
+    try {
+      if (importLine(line)) ++imported;
+    } catch (const std::exception& e) {
+      errorLine("Error processing line " + std::to_string(lineNumber) + ": " + e.what());
+    }
+  }
+  outputLine("Processed " + std::to_string(text.lines.size()) + " lines. Successfully imported " +
+             std::to_string(imported) + " " + entries + ".");
+  if (text.invalidLine) {
+    throw std::runtime_error(velmor::userdict::invalidUtf8Message(path, *text.invalidLine, imported));
+  }
+  return imported;
 }
 
 }  // namespace
@@ -47,61 +68,31 @@ int QuorinUserDictionary::importShortcutsFromTextFile(const std::string& path) {
     velmor::userdict::Statement any(db_, "SELECT 1 FROM words LIMIT 1;");
     if (any.step() == SQLITE_ROW) outputLine("Database is not empty.");
   }
-  const velmor::userdict::DecodedLines text = readTextFile(path);
   using velmor::userdict::trimSpaces;
-  int imported = 0;
-  size_t lineNumber = 0;
-  for (const std::wstring& line : text.lines) {
-    ++lineNumber;
-    if (velmor::userdict::isCommentLine(line)) continue;
+  return importLines(path, "shortcuts", [&](const std::wstring& line) {
     std::vector<std::wstring> fields;
-    if (!splitFields(line, 3, fields)) continue;
+    if (!splitFields(line, 3, fields)) return false;
     const std::wstring shortcut = trimSpaces(fields[0]);
     const std::wstring word = trimSpaces(fields[1]);
     const std::wstring flag = trimSpaces(fields[2]);
-    if (shortcut.empty() || !isAllTamil(shortcut, false) || word.empty() || (flag != L"0" && flag != L"1")) continue;
-    try {
-      // Only entries the store accepted count (a shortcut another word holds
-      // is refused by the store).
-      if (addSingleWord(word, shortcut, kKeepUser, kShortcutWordLimit, std::nullopt, flag == L"1" ? 1 : 0) >= 1) {
-        ++imported;
-      }
-    } catch (const std::exception& e) {
-      errorLine("Error processing line " + std::to_string(lineNumber) + ": " + e.what());
+    if (shortcut.empty() || !isAllTamil(shortcut, false) || word.empty() || (flag != L"0" && flag != L"1")) {
+      return false;
     }
-  }
-  outputLine("Processed " + std::to_string(text.lines.size()) + " lines. Successfully imported " +
-             std::to_string(imported) + " shortcuts.");
-  if (text.invalidLine) {
-    throw std::runtime_error(velmor::userdict::invalidUtf8Message(path, *text.invalidLine, imported));
-  }
-  return imported;
+    // Only entries the store accepted count (a shortcut another word holds
+    // is refused by the store).
+    return addSingleWord(word, shortcut, kKeepUser, kShortcutWordLimit, std::nullopt, flag == L"1" ? 1 : 0) >= 1;
+  });
 }
 
 int QuorinUserDictionary::importBlacklistFromTextFile(const std::string& path) {
   auto guard = lock();
-  const velmor::userdict::DecodedLines text = readTextFile(path);
-  int imported = 0;
-  size_t lineNumber = 0;
-  for (const std::wstring& line : text.lines) {
-    ++lineNumber;
-    if (velmor::userdict::isCommentLine(line)) continue;
+  return importLines(path, "blacklist entries", [&](const std::wstring& line) {
     const std::wstring trimmed = velmor::userdict::trimSpaces(line);
     const bool prefix = !trimmed.empty() && trimmed.back() == L'*';
     std::wstring entry = velmor::userdict::keepTamil(trimmed);
-    if (entry.empty()) continue;
+    if (entry.empty()) return false;
     if (prefix) entry.push_back(L'*');
-    try {
-      // A full blacklist or a refused write is not an imported entry.
-      if (addToBlacklist(entry) == kBlacklistStored) ++imported;
-    } catch (const std::exception& e) {
-      errorLine("Error processing line " + std::to_string(lineNumber) + ": " + e.what());
-    }
-  }
-  outputLine("Processed " + std::to_string(text.lines.size()) + " lines. Successfully imported " +
-             std::to_string(imported) + " blacklist entries.");
-  if (text.invalidLine) {
-    throw std::runtime_error(velmor::userdict::invalidUtf8Message(path, *text.invalidLine, imported));
-  }
-  return imported;
+    // A full blacklist or a refused write is not an imported entry.
+    return addToBlacklist(entry) == kBlacklistStored;
+  });
 }

@@ -1,7 +1,5 @@
 #include "userdict/VariationQuery.h"
 
-#include <cstring>
-
 #include "userdict/SqliteStatement.h"
 #include "userdict/SqliteText.h"
 
@@ -36,9 +34,7 @@ bool comparedExactlyByLike(char16_t unit) {
 
 bool connectionIsUtf8(sqlite3* db) {
   Statement encoding(db, "PRAGMA encoding;");
-  if (encoding.step() != SQLITE_ROW) return false;
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(encoding.get(), 0));
-  return text != nullptr && std::strcmp(text, "UTF-8") == 0;
+  return encoding.step() == SQLITE_ROW && encoding.columnUtf8(0) == "UTF-8";
 }
 
 // The first variation that is empty, or that the shortcut begins with (each

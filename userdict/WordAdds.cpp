@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "shared/dialogs/StringConvert.h"
 #include "userdict/QuorinUserDictionary.h"
@@ -168,44 +169,33 @@ int QuorinUserDictionary::addWord(const std::wstring& text, const std::optional<
 
 int QuorinUserDictionary::addBigram(const std::wstring& first, const std::wstring& second, int keep, int wordLimit) {
   auto guard = lock();
-  return inOneCommit(db_, [&] { return addBigramRows(first, second, keep, wordLimit); });
-}
-
-int QuorinUserDictionary::addBigramRows(const std::wstring& first, const std::wstring& second, int keep,
-                                        int wordLimit) {
-  const int id1 = addWord(first, std::nullopt, keep, wordLimit, std::nullopt, 0);
-  if (id1 <= 0) return id1;
-  const int id2 = addWord(second, std::nullopt, keep, wordLimit, std::nullopt, 0);
-  if (id2 <= 0) return id2;
-  Statement upsert(db_, kUpsertBigram);
-  if (!upsert.ok()) return kAddNotStored;
-  upsert.bindInt(1, id1);
-  upsert.bindInt(2, id2);
-  upsert.bindInt(3, kMaxUseCount);
-  return stepReturningId(upsert, "SQL error in adding bigram: ");
+  return inOneCommit(db_, [&] {
+    return addRowOfWords(kUpsertBigram, "SQL error in adding bigram: ", {&first, &second}, keep, wordLimit);
+  });
 }
 
 int QuorinUserDictionary::addTrigram(const std::wstring& first, const std::wstring& second, const std::wstring& third,
                                      int keep, int wordLimit) {
   auto guard = lock();
-  return inOneCommit(db_, [&] { return addTrigramRows(first, second, third, keep, wordLimit); });
+  return inOneCommit(db_, [&] {
+    return addRowOfWords(kUpsertTrigram, "SQL error in adding trigram: ", {&first, &second, &third}, keep, wordLimit);
+  });
 }
 
-int QuorinUserDictionary::addTrigramRows(const std::wstring& first, const std::wstring& second,
-                                         const std::wstring& third, int keep, int wordLimit) {
-  const int id1 = addWord(first, std::nullopt, keep, wordLimit, std::nullopt, 0);
-  if (id1 <= 0) return id1;
-  const int id2 = addWord(second, std::nullopt, keep, wordLimit, std::nullopt, 0);
-  if (id2 <= 0) return id2;
-  const int id3 = addWord(third, std::nullopt, keep, wordLimit, std::nullopt, 0);
-  if (id3 <= 0) return id3;
-  Statement upsert(db_, kUpsertTrigram);
+int QuorinUserDictionary::addRowOfWords(const char* upsertSql, const char* errorPrefix,
+                                        std::initializer_list<const std::wstring*> words, int keep, int wordLimit) {
+  std::vector<int> ids;
+  for (const std::wstring* word : words) {
+    const int id = addWord(*word, std::nullopt, keep, wordLimit, std::nullopt, 0);
+    if (id <= 0) return id;
+    ids.push_back(id);
+  }
+  Statement upsert(db_, upsertSql);
   if (!upsert.ok()) return kAddNotStored;
-  upsert.bindInt(1, id1);
-  upsert.bindInt(2, id2);
-  upsert.bindInt(3, id3);
-  upsert.bindInt(4, kMaxUseCount);
-  return stepReturningId(upsert, "SQL error in adding trigram: ");
+  int index = 1;
+  for (int id : ids) upsert.bindInt(index++, id);
+  upsert.bindInt(index, kMaxUseCount);
+  return stepReturningId(upsert, errorPrefix);
 }
 
 void QuorinUserDictionary::ensureUniqueShortcut(const std::wstring& word, const std::wstring& shortcut) {

@@ -6,9 +6,10 @@
 
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/SqliteStatement.h"
+#include "userdict/WriteTransaction.h"
 
-using velmor::userdict::execSql;
 using velmor::userdict::Statement;
+using velmor::userdict::WriteTransaction;
 
 namespace {
 
@@ -39,47 +40,26 @@ constexpr DependentDelete kDependentDeletes[] = {
      "Failed to delete word"},
 };
 
-// Runs `body` inside a transaction that takes the write lock at once (waiting
-// through the busy timeout rather than failing half-way on the other
-// program's lock). Anything `body` raises rolls the transaction back first.
-template <typename Body>
-auto inWriteTransaction(sqlite3* db, Body body) {
-  if (execSql(db, "BEGIN IMMEDIATE TRANSACTION;") != SQLITE_OK) throw std::runtime_error("Failed to begin transaction");
-  try {
-    return body();
-  } catch (...) {
-    execSql(db, "ROLLBACK;");
-    throw;
-  }
-}
-
-void commit(sqlite3* db) {
-  if (execSql(db, "COMMIT;") != SQLITE_OK) throw std::runtime_error("Failed to commit transaction");
-}
-
 }  // namespace
 
 void QuorinUserDictionary::deleteWord(const std::wstring& word) {
   auto guard = lock();
   if (word.empty()) return;
-  inWriteTransaction(db_, [&] {
-    Statement keep(db_, "SELECT keep FROM words WHERE word = ?;");
-    if (!keep.ok()) throw std::runtime_error("Failed to prepare check keep statement");
-    keep.bindWide(1, word);
-    const bool isProtected = keep.step() == SQLITE_ROW && keep.columnInt(0) == kKeepProtected;
-    keep.finalize();
-    if (isProtected) {
-      execSql(db_, "ROLLBACK;");
-      return;
-    }
-    for (const DependentDelete& step : kDependentDeletes) {
-      Statement remove(db_, step.sql);
-      if (!remove.ok()) throw std::runtime_error(step.prepareError);
-      for (int i = 1; i <= step.binds; ++i) remove.bindWide(i, word);
-      if (remove.step() != SQLITE_DONE) throw std::runtime_error(step.stepError);
-    }
-    commit(db_);
-  });
+  WriteTransaction transaction(db_);
+  if (!transaction.began()) throw std::runtime_error("Failed to begin transaction");
+  Statement keep(db_, "SELECT keep FROM words WHERE word = ?;");
+  if (!keep.ok()) throw std::runtime_error("Failed to prepare check keep statement");
+  keep.bindWide(1, word);
+  const bool isProtected = keep.step() == SQLITE_ROW && keep.columnInt(0) == kKeepProtected;
+  keep.finalize();
+  if (isProtected) return;
+  for (const DependentDelete& step : kDependentDeletes) {
+    Statement remove(db_, step.sql);
+    if (!remove.ok()) throw std::runtime_error(step.prepareError);
+    for (int i = 1; i <= step.binds; ++i) remove.bindWide(i, word);
+    if (remove.step() != SQLITE_DONE) throw std::runtime_error(step.stepError);
+  }
+  if (!transaction.commit()) throw std::runtime_error("Failed to commit transaction");
 }
 
 int QuorinUserDictionary::changeWordDetails(const std::wstring& word, const std::optional<std::wstring>& shortcutArg,
@@ -89,33 +69,28 @@ int QuorinUserDictionary::changeWordDetails(const std::wstring& word, const std:
   // can be without one.
   const std::optional<std::wstring> shortcut =
       shortcutArg && !shortcutArg->empty() ? shortcutArg : std::optional<std::wstring>();
-  return inWriteTransaction(db_, [&] {
-    if (shortcut) {
-      Statement taken(db_, "SELECT COUNT(*) FROM words WHERE shortcut = ? AND word != ?;");
-      if (!taken.ok()) throw std::runtime_error("Failed to prepare check shortcut statement");
-      taken.bindWide(1, *shortcut);
-      taken.bindWide(2, word);
-      if (taken.step() != SQLITE_ROW) throw std::runtime_error("Failed to check shortcut existence");
-      const bool isTaken = taken.columnInt(0) > 0;
-      taken.finalize();
-      if (isTaken) {
-        execSql(db_, "ROLLBACK;");
-        return kChangeShortcutTaken;
-      }
-    }
-    Statement update(db_, "UPDATE words SET shortcut = ? WHERE word = ?;");
-    if (!update.ok()) throw std::runtime_error("Failed to prepare update word statement");
-    if (shortcut) {
-      update.bindWide(1, *shortcut);
-    } else {
-      update.bindNull(1);
-    }
-    update.bindWide(2, word);
-    if (update.step() != SQLITE_DONE) throw std::runtime_error("Failed to update word details");
-    const bool changed = sqlite3_changes(db_) > 0;
-    update.finalize();
-    if (annotation) addAnnotation(word, *annotation);
-    commit(db_);
-    return changed || annotation ? kChangeDone : kChangeNoSuchWord;
-  });
+  WriteTransaction transaction(db_);
+  if (!transaction.began()) throw std::runtime_error("Failed to begin transaction");
+  if (shortcut) {
+    Statement taken(db_, "SELECT COUNT(*) FROM words WHERE shortcut = ? AND word != ?;");
+    if (!taken.ok()) throw std::runtime_error("Failed to prepare check shortcut statement");
+    taken.bindWide(1, *shortcut);
+    taken.bindWide(2, word);
+    if (taken.step() != SQLITE_ROW) throw std::runtime_error("Failed to check shortcut existence");
+    if (taken.columnInt(0) > 0) return kChangeShortcutTaken;
+  }
+  Statement update(db_, "UPDATE words SET shortcut = ? WHERE word = ?;");
+  if (!update.ok()) throw std::runtime_error("Failed to prepare update word statement");
+  if (shortcut) {
+    update.bindWide(1, *shortcut);
+  } else {
+    update.bindNull(1);
+  }
+  update.bindWide(2, word);
+  if (update.step() != SQLITE_DONE) throw std::runtime_error("Failed to update word details");
+  const bool changed = sqlite3_changes(db_) > 0;
+  update.finalize();
+  if (annotation) addAnnotation(word, *annotation);
+  if (!transaction.commit()) throw std::runtime_error("Failed to commit transaction");
+  return changed || annotation ? kChangeDone : kChangeNoSuchWord;
 }

@@ -3,9 +3,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,10 +12,12 @@
 #include "userdict/DocxText.h"
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/StoreMessages.h"
+#include "userdict/TextFileLines.h"
 #include "userdict/WriteTransaction.h"
 
 using velmor::userdict::errorLine;
 using velmor::userdict::outputLine;
+using velmor::userdict::readWholeFile;
 
 namespace {
 
@@ -27,16 +26,6 @@ namespace {
 // store's mutex, are free between them for the input method and the editor's
 // other threads.
 constexpr size_t kWordsPerBatch = 64;
-
-std::optional<std::string> readWholeFile(const std::string& path) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
 
 }  // namespace
 

@@ -2,9 +2,9 @@
 // keystroke, on a generated store of 150,000 words with as many pairs and
 // triples. For 1, 3, 10 and 30 prefix variations it times the literal query
 // (a LIKE prefix test per variation, which reads the whole table) and the
-// indexed one that getPredictionsForVariations runs, and reports both and
-// their ratio. Target: 95th percentile of the indexed query at most 5 ms for
-// 30 variations.
+// indexed one that getPredictionsForVariations runs (with the completion
+// indexes the input method adds), and reports both and their ratio. Target: 95th percentile of the indexed query at
+// most 5 ms for 30 variations.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -240,6 +240,8 @@ int main(int argc, char** argv) {
   const std::string key = velmor::userdict::databaseKey();
   sqlite3_key(f->raw, key.data(), static_cast<int>(key.size()));
   fillStore(*f);
+  // The indexes the input method adds once it has opened the store.
+  if (!f->store.ensureCompletionIndexes()) return 1;
   makeQueries(*f);
 
   for (int count : kVariationCounts) {

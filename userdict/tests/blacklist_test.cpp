@@ -11,8 +11,6 @@
 namespace velmor::userdict::testing {
 namespace {
 
-using velmor::testing::CaptureFd;
-
 TEST_F(StoreTest, BlacklistHoldsAtMostAThousandEntries) {
   EXPECT_TRUE(store_.getBlacklistedWords().empty());
   EXPECT_EQ(store_.addToBlacklist(L""), kBlacklistStored);

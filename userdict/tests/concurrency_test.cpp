@@ -42,7 +42,7 @@ TEST_F(StoreTest, TwoProcessesLearnIntoOneFile) {
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM words"), 2 * kCount + 1);
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM bigrams"), 2 * kCount);
   // Each learner counted the shared word once per pair.
-  EXPECT_EQ(raw().integer("SELECT frequency FROM words WHERE word = '" + U8(L"பொது") + "'"), 2 * kCount);
+  EXPECT_EQ(wordInteger("frequency", L"பொது"), 2 * kCount);
   // Each learned word: once alone, once through its pair.
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM words WHERE frequency = 2"), 2 * kCount);
 }
@@ -69,7 +69,7 @@ TEST_F(StoreTest, ThreadsShareOneStore) {
   a.join();
   b.join();
   EXPECT_EQ(failures, 0);
-  EXPECT_EQ(raw().integer("SELECT frequency FROM words WHERE word = '" + U8(L"பொது") + "'"), 200);
+  EXPECT_EQ(wordInteger("frequency", L"பொது"), 200);
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM annotations"), 0);
 }
 

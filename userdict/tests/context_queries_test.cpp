@@ -11,8 +11,6 @@
 namespace velmor::userdict::testing {
 namespace {
 
-using velmor::testing::CaptureFd;
-
 class ContextQueries : public StoreTest {
  protected:
   void SetUp() override {

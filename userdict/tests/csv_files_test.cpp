@@ -13,13 +13,6 @@
 namespace velmor::userdict::testing {
 namespace {
 
-using velmor::testing::CaptureFd;
-using velmor::testing::ReadFile;
-using velmor::testing::TestRoot;
-using velmor::testing::WriteFile;
-
-const std::optional<std::wstring> kNone;
-
 class CsvFiles : public StoreTest {
  protected:
   // A small store: a word with shortcut and annotation, a plain word, an
@@ -31,7 +24,7 @@ class CsvFiles : public StoreTest {
     ASSERT_GT(store_.addSingleWord(L"say \"hi\", ok", L"சொல்", 1, 0, L"a \"quoted\", text", 0), 0);
     ASSERT_GT(store_.addSingleWord(L"வீடு", kNone, 2, 0, L"house", 0), 0);
   }
-  std::string csvPath(const std::string& name = "words.csv") { return (TestRoot() / name).string(); }
+  std::string csvPath(const std::string& name = "words.csv") { return TestFile(name); }
 };
 
 TEST_F(CsvFiles, ExportWritesEveryWordQuotedInByteOrder) {
@@ -51,14 +44,14 @@ TEST_F(CsvFiles, ExportReadBackGivesTheSameList) {
   fill();
   ASSERT_EQ(store_.exportWordsToCSVFile(csvPath()), 5);
   QuorinUserDictionary second;
-  ASSERT_TRUE(second.initialize((TestRoot() / "second.data").string()));
+  ASSERT_TRUE(second.initialize(TestFile("second.data")));
   CaptureFd out(1);
   EXPECT_EQ(second.importWordsFromCSVFile(csvPath()), 5);
   EXPECT_EQ(out.Finish(), "Import completed: 5 words imported, 0 words dropped.\n");
   ASSERT_EQ(second.exportWordsToCSVFile(csvPath("again.csv")), 5);
   EXPECT_EQ(ReadFile(csvPath("again.csv")), ReadFile(csvPath()));
   // Every row comes back at the user level, protected words included.
-  RawDb secondRaw((TestRoot() / "second.data").string());
+  RawDb secondRaw(TestFile("second.data"));
   EXPECT_EQ(secondRaw.integer("SELECT COUNT(*) FROM words WHERE keep = 1"), 5);
 }
 

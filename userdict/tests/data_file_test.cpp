@@ -15,13 +15,6 @@
 namespace velmor::userdict::testing {
 namespace {
 
-using velmor::testing::CaptureFd;
-using velmor::testing::ReadFile;
-using velmor::testing::TestRoot;
-using velmor::testing::WriteFile;
-
-const std::optional<std::wstring> kNone;
-
 const char kFreshStoreDocument[] =
     R"({"data":{"annotations":[],"bigrams":[],"blacklist":[],"metadata":[{"key":"schema_version","value":"1"}],)"
     R"("trigrams":[],"word_representations":[],"words":[]}})";
@@ -42,11 +35,6 @@ class DataFiles : public StoreTest {
   }
   void fill() { fill(store_, raw()); }
   std::string dump() { return dumpTables(raw().get()); }
-  std::string path(const std::string& name) { return (TestRoot() / name).string(); }
-  std::string file(const std::string& name, const std::string& bytes) {
-    WriteFile(path(name), bytes);
-    return path(name);
-  }
   static std::string scrambled(std::string text) {
     scrambleWithKey(text, dataFileKey());
     return *zlibCompress(text);
@@ -62,9 +50,9 @@ class DataFiles : public StoreTest {
 
 TEST_F(DataFiles, PlainExportOfAFreshStore) {
   CaptureFd err(2);
-  EXPECT_TRUE(store_.exportDatabaseToJson(path("fresh.json"), false));
+  EXPECT_TRUE(store_.exportDatabaseToJson(TestFile("fresh.json"), false));
   EXPECT_EQ(err.Finish(), "");
-  EXPECT_EQ(ReadFile(path("fresh.json")), kFreshStoreDocument);
+  EXPECT_EQ(ReadFile(TestFile("fresh.json")), kFreshStoreDocument);
   // The file was written beside its place and renamed: nothing else is left.
   for (const auto& entry : std::filesystem::directory_iterator(TestRoot())) {
     EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();
@@ -76,8 +64,8 @@ TEST_F(DataFiles, ValuesFollowTheirStorageType) {
   raw().exec("UPDATE words SET last_used = 7, frequency = 2");
   raw().exec("INSERT INTO metadata (key, value) VALUES ('b', x'00ff'), ('n', NULL), ('t', 'a\"\\/\x01')");
   raw().exec("INSERT INTO word_representations (word_id, script, representation) VALUES (1, 1.5, 'r')");
-  ASSERT_TRUE(store_.exportDatabaseToJson(path("types.json"), false));
-  const std::string text = ReadFile(path("types.json"));
+  ASSERT_TRUE(store_.exportDatabaseToJson(TestFile("types.json"), false));
+  const std::string text = ReadFile(TestFile("types.json"));
   EXPECT_NE(text.find(R"({"key":"b","value":"UNSUPPORTED_TYPE"})"), std::string::npos) << text;
   EXPECT_NE(text.find(R"({"key":"n","value":null})"), std::string::npos);
   EXPECT_NE(text.find(R"({"representation":"r","script":1.5,"word_id":1})"), std::string::npos);
@@ -87,7 +75,7 @@ TEST_F(DataFiles, ValuesFollowTheirStorageType) {
             std::string::npos);
   // Back into the store: the blob comes back as its text, null as NULL, and
   // the fraction of a whole-number field is cut off.
-  ASSERT_TRUE(import(path("types.json"), false, false));
+  ASSERT_TRUE(import(TestFile("types.json"), false, false));
   EXPECT_EQ(raw().integer("SELECT script FROM word_representations"), 1);
   EXPECT_EQ(raw().text("SELECT value FROM metadata WHERE key = 'b'"), "UNSUPPORTED_TYPE");
   EXPECT_EQ(raw().text("SELECT value FROM metadata WHERE key = 'n'"), "<null>");
@@ -96,10 +84,10 @@ TEST_F(DataFiles, ValuesFollowTheirStorageType) {
 
 TEST_F(DataFiles, ScrambledExportUnpacksToThePlainExport) {
   fill();
-  ASSERT_TRUE(store_.exportDatabaseToJson(path("plain.json"), false));
-  ASSERT_TRUE(store_.exportDatabaseToJson(path("packed.data"), true));
-  const std::string plain = ReadFile(path("plain.json"));
-  const std::string packed = ReadFile(path("packed.data"));
+  ASSERT_TRUE(store_.exportDatabaseToJson(TestFile("plain.json"), false));
+  ASSERT_TRUE(store_.exportDatabaseToJson(TestFile("packed.data"), true));
+  const std::string plain = ReadFile(TestFile("plain.json"));
+  const std::string packed = ReadFile(TestFile("packed.data"));
   ASSERT_GE(packed.size(), 6u);
   EXPECT_EQ(static_cast<unsigned char>(packed[0]), 0x78);  // one zlib stream, nothing before it
   std::string text(plain.size() + 100, '\0');
@@ -120,10 +108,10 @@ TEST_F(DataFiles, ScrambleKeyComesFromItsSetting) {
   const std::string before = dump();
   setenv("VELMOR_DATAFILE_KEY", "hex:0102030405060708090a0b0c0d0e0f101112", 1);
   ASSERT_EQ(dataFileKey(), std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10\x11\x12"));
-  ASSERT_TRUE(store_.exportDatabaseToJson(path("other-key.data"), true));
+  ASSERT_TRUE(store_.exportDatabaseToJson(TestFile("other-key.data"), true));
   unsetenv("VELMOR_DATAFILE_KEY");
   std::string errors;
-  EXPECT_FALSE(import(path("other-key.data"), false, true, &errors));
+  EXPECT_FALSE(import(TestFile("other-key.data"), false, true, &errors));
   EXPECT_EQ(errors.rfind("JSON parsing failed: ", 0), 0u) << errors;
   EXPECT_EQ(dump(), before);
 }
@@ -131,7 +119,7 @@ TEST_F(DataFiles, ScrambleKeyComesFromItsSetting) {
 TEST_F(DataFiles, ReplaceRestoresEveryRowWithItsIds) {
   fill();
   const std::string original = dump();
-  ASSERT_TRUE(store_.exportDatabaseToJson(path("backup.data"), true));
+  ASSERT_TRUE(store_.exportDatabaseToJson(TestFile("backup.data"), true));
   // Change the store every way the file must undo.
   ASSERT_GT(store_.addSingleWord(L"கடல்", L"அம்ம", 1, 0, L"sea", 0), 0);
   store_.deleteWord(L"அவன்");
@@ -139,44 +127,44 @@ TEST_F(DataFiles, ReplaceRestoresEveryRowWithItsIds) {
   raw().exec("UPDATE annotations SET annotation = 'changed'");
 
   std::string errors;
-  ASSERT_TRUE(import(path("backup.data"), false, true, &errors)) << errors;
+  ASSERT_TRUE(import(TestFile("backup.data"), false, true, &errors)) << errors;
   EXPECT_EQ(errors, "");
   EXPECT_EQ(dump(), original);
-  ASSERT_TRUE(import(path("backup.data"), false, true));
+  ASSERT_TRUE(import(TestFile("backup.data"), false, true));
   EXPECT_EQ(dump(), original);
 
   // Into another, fresh store: the same rows, ids included.
   QuorinUserDictionary second;
-  ASSERT_TRUE(second.initialize(path("second.data")));
+  ASSERT_TRUE(second.initialize(TestFile("second.data")));
   CaptureFd err(2);
-  ASSERT_TRUE(second.importDatabaseFromJson(path("backup.data"), false, true));
+  ASSERT_TRUE(second.importDatabaseFromJson(TestFile("backup.data"), false, true));
   EXPECT_EQ(err.Finish(), "");
-  RawDb secondRaw(path("second.data"));
+  RawDb secondRaw(TestFile("second.data"));
   EXPECT_EQ(dumpTables(secondRaw.get()), original);
 }
 
 TEST_F(DataFiles, MergeRaisesCountsAndKeepsStoredValues) {
   fill();
-  ASSERT_TRUE(store_.exportDatabaseToJson(path("mine.json"), false));
+  ASSERT_TRUE(store_.exportDatabaseToJson(TestFile("mine.json"), false));
   const std::string exported = dump();
   // Merging the store's own file changes nothing, however often.
-  ASSERT_TRUE(import(path("mine.json"), true, false));
+  ASSERT_TRUE(import(TestFile("mine.json"), true, false));
   EXPECT_EQ(dump(), exported);
 
   // A stored word under another id with other values.
   raw().exec("UPDATE words SET frequency = 1, last_used = 5, keep = 0, shortcut = NULL WHERE word = '" + U8(L"அம்மா") +
              "'");
   raw().exec("UPDATE annotations SET annotation = 'mine'");
-  ASSERT_TRUE(import(path("mine.json"), true, false));
+  ASSERT_TRUE(import(TestFile("mine.json"), true, false));
   EXPECT_EQ(raw().text("SELECT id || '/' || frequency || '/' || last_used || '/' || keep || '/' || shortcut FROM "
                        "words WHERE word = '" +
                        U8(L"அம்மா") + "'"),
             U8(L"1/3/1700000001/1/அம"));
   EXPECT_EQ(raw().column("SELECT annotation FROM annotations ORDER BY word_id"),
             (std::vector<std::string>{"mine", "mine"}));  // stored annotations stay
-  ASSERT_TRUE(import(path("mine.json"), true, false));
+  ASSERT_TRUE(import(TestFile("mine.json"), true, false));
   const std::string twice = dump();
-  ASSERT_TRUE(import(path("mine.json"), true, false));
+  ASSERT_TRUE(import(TestFile("mine.json"), true, false));
   EXPECT_EQ(dump(), twice);
 }
 
@@ -187,16 +175,16 @@ TEST_F(DataFiles, MergeOfAnotherStoresFileKeepsRowsWithTheirWords) {
   ASSERT_GT(store_.addSingleWord(L"நான்", L"நா", 1, 0, kNone, 0), 0);  // id 3, shortcut நா
 
   QuorinUserDictionary other;
-  ASSERT_TRUE(other.initialize(path("other.data")));
-  RawDb otherRaw(path("other.data"));
+  ASSERT_TRUE(other.initialize(TestFile("other.data")));
+  RawDb otherRaw(TestFile("other.data"));
   ASSERT_GT(other.addWord(L"வீடு கடல் அம்மா", kNone, 1, 0, kNone, 0), 0);  // ids 1, 2, 3
   ASSERT_GT(other.addSingleWord(L"நதி", L"நா", 1, 0, L"river", 0), 0);  // the shortcut held here
   ASSERT_GT(other.addSingleWord(L"கடல்", kNone, 1, 0, L"sea", 0), 0);
   otherRaw.exec("INSERT INTO word_representations (word_id, script, representation) VALUES (2, 1, 'kadal')");
-  ASSERT_TRUE(other.exportDatabaseToJson(path("other.data.export"), true));
+  ASSERT_TRUE(other.exportDatabaseToJson(TestFile("other.data.export"), true));
 
   std::string errors;
-  ASSERT_TRUE(import(path("other.data.export"), true, true, &errors)) << errors;
+  ASSERT_TRUE(import(TestFile("other.data.export"), true, true, &errors)) << errors;
   EXPECT_EQ(errors, "Left out 1 shortcuts that other words already hold\n");
   const auto byText = [&](const std::string& sql) { return raw().column(sql); };
   EXPECT_EQ(byText("SELECT w1.word || ' ' || w2.word FROM bigrams b JOIN words w1 ON w1.id = b.word1_id JOIN words "
@@ -227,7 +215,7 @@ TEST_F(DataFiles, RowsOfWordsTheFileDoesNotHoldAreLeftOutOfAMerge) {
          LR"("annotations":[{"word_id":99,"annotation":"x"},{"word_id":7,"annotation":"car"}],)"
          LR"("bigrams":[{"id":1,"word1_id":7,"word2_id":99,"frequency":1,"last_used":0}]}})");
   std::string errors;
-  ASSERT_TRUE(import(file("partial.json", doc), true, false, &errors));
+  ASSERT_TRUE(import(WriteTestFile("partial.json", doc), true, false, &errors));
   EXPECT_EQ(errors, "Left out 2 rows that refer to words the file does not hold\n");
   EXPECT_EQ(raw().column("SELECT annotation FROM annotations"), (std::vector<std::string>{"car"}));
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM bigrams"), 0);
@@ -239,18 +227,18 @@ TEST_F(DataFiles, WordsWithoutIdsAreNumbered) {
       U8(LR"({"data":{"words":[{"consonants":"க","frequency":1,"last_used":0,"word":"க"},)"
          LR"({"consonants":"ச","frequency":1,"id":5,"last_used":0,"word":"ச"},)"
          LR"({"consonants":"ட","frequency":1,"id":null,"last_used":0,"word":"ட"}]}})");
-  ASSERT_TRUE(import(file("ids.json", doc), true, false));
+  ASSERT_TRUE(import(WriteTestFile("ids.json", doc), true, false));
   EXPECT_EQ(raw().column("SELECT id || word FROM words WHERE id > 3 ORDER BY id"),
             (std::vector<std::string>{U8(L"4க"), U8(L"5ச"), U8(L"6ட")}));
   // A replace numbers them after every id the file carries.
-  ASSERT_TRUE(import(path("ids.json"), false, false));
+  ASSERT_TRUE(import(TestFile("ids.json"), false, false));
   EXPECT_EQ(raw().column("SELECT id || word FROM words ORDER BY id"),
             (std::vector<std::string>{U8(L"5ச"), U8(L"6க"), U8(L"7ட")}));
 }
 
 TEST_F(DataFiles, FailedImportsLeaveTheStoreAsItWas) {
   fill();
-  ASSERT_TRUE(store_.exportDatabaseToJson(path("good.json"), false));
+  ASSERT_TRUE(store_.exportDatabaseToJson(TestFile("good.json"), false));
   const std::string before = dump();
   const std::string word = R"("consonants":"க","frequency":1,"id":50,"last_used":0)";
   const std::string goodWord = "{" + word + R"(,"word":"x"})";
@@ -264,8 +252,8 @@ TEST_F(DataFiles, FailedImportsLeaveTheStoreAsItWas) {
   } cases[] = {
       {"", Plain, "JSON parsing failed: "},
       {"", AsScrambled, "Decompression failed\n"},
-      {ReadFile(path("good.json")), AsScrambled, "Decompression failed\n"},
-      {scrambled(ReadFile(path("good.json"))), Plain, "JSON parsing failed: "},
+      {ReadFile(TestFile("good.json")), AsScrambled, "Decompression failed\n"},
+      {scrambled(ReadFile(TestFile("good.json"))), Plain, "JSON parsing failed: "},
       {R"({"data":{}} trailing)", Plain, "JSON parsing failed: "},
       {R"({"data":{}} // comment)", Plain, "JSON parsing failed: "},
       {R"({"x":1})", Plain, "JSON does not contain 'data' key\n"},
@@ -298,29 +286,29 @@ TEST_F(DataFiles, FailedImportsLeaveTheStoreAsItWas) {
     for (const auto& c : cases) {
       const std::string bytes = c.kind == Packed ? scrambled(c.bytes) : c.bytes;
       std::string errors;
-      EXPECT_FALSE(import(file("case", bytes), merge, c.kind != Plain, &errors)) << c.bytes;
+      EXPECT_FALSE(import(WriteTestFile("case", bytes), merge, c.kind != Plain, &errors)) << c.bytes;
       EXPECT_EQ(errors.rfind(c.error, 0), 0u) << "merge " << merge << ": " << c.bytes << "\n" << errors;
       EXPECT_EQ(dump(), before) << "merge " << merge << ": " << c.bytes;
     }
   }
   std::string errors;
-  EXPECT_FALSE(import(path("nothing.json"), true, false, &errors));
-  EXPECT_EQ(errors, "Unable to open file for reading: " + path("nothing.json") + "\n");
+  EXPECT_FALSE(import(TestFile("nothing.json"), true, false, &errors));
+  EXPECT_EQ(errors, "Unable to open file for reading: " + TestFile("nothing.json") + "\n");
 }
 
 TEST_F(DataFiles, DataThatHoldsNoTables) {
   fill();
   const std::string before = dump();
   std::string errors;
-  EXPECT_TRUE(import(file("five.json", R"({"data":5})"), true, false));
+  EXPECT_TRUE(import(WriteTestFile("five.json", R"({"data":5})"), true, false));
   EXPECT_EQ(dump(), before);
   // A replace would empty the store for a file that holds nothing.
-  EXPECT_FALSE(import(path("five.json"), false, false, &errors));
+  EXPECT_FALSE(import(TestFile("five.json"), false, false, &errors));
   EXPECT_EQ(errors, "JSON 'data' is not an object of tables\n");
   EXPECT_EQ(dump(), before);
-  EXPECT_TRUE(import(file("empty.json", R"({"data":{}})"), true, false));
+  EXPECT_TRUE(import(WriteTestFile("empty.json", R"({"data":{}})"), true, false));
   EXPECT_EQ(dump(), before);
-  EXPECT_TRUE(import(path("empty.json"), false, false));  // replace with nothing
+  EXPECT_TRUE(import(TestFile("empty.json"), false, false));  // replace with nothing
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM words"), 0);
 }
 
@@ -329,19 +317,19 @@ TEST_F(DataFiles, ScrambledFilesOfAnyPackingRatio) {
   const std::string doc = R"({"data":{"metadata":[{"key":"long","value":")" + std::string(200000, 'a') + R"("}]}})";
   const std::string packed = scrambled(doc);
   ASSERT_LT(packed.size() * 10, doc.size());
-  ASSERT_TRUE(import(file("dense.data", packed), true, true));
+  ASSERT_TRUE(import(WriteTestFile("dense.data", packed), true, true));
   EXPECT_EQ(raw().integer("SELECT length(value) FROM metadata WHERE key = 'long'"), 200000);
   // A stream cut short is no file.
   std::string errors;
-  EXPECT_FALSE(import(file("cut.data", packed.substr(0, packed.size() / 2)), true, true, &errors));
+  EXPECT_FALSE(import(WriteTestFile("cut.data", packed.substr(0, packed.size() / 2)), true, true, &errors));
   EXPECT_EQ(errors, "Decompression failed\n");
 }
 
 TEST_F(DataFiles, ImportInsideAnOpenTransactionWritesNothing) {
-  ASSERT_TRUE(store_.exportDatabaseToJson(path("fresh.json"), false));
+  ASSERT_TRUE(store_.exportDatabaseToJson(TestFile("fresh.json"), false));
   ASSERT_TRUE(store_.executeStatement(u"BEGIN;"));
   std::string errors;
-  EXPECT_FALSE(import(path("fresh.json"), true, false, &errors));
+  EXPECT_FALSE(import(TestFile("fresh.json"), true, false, &errors));
   EXPECT_EQ(errors, "");
   EXPECT_TRUE(store_.executeStatement(u"ROLLBACK;"));
   CaptureFd err(2);
@@ -350,18 +338,18 @@ TEST_F(DataFiles, ImportInsideAnOpenTransactionWritesNothing) {
 }
 
 TEST_F(DataFiles, ExportFailuresKeepTheEarlierFile) {
-  const std::string missing = path("no/such/folder/out.data");
+  const std::string missing = TestFile("no/such/folder/out.data");
   CaptureFd err(2);
   EXPECT_FALSE(store_.exportDatabaseToJson(missing, true));
   EXPECT_EQ(err.Finish(), "Unable to open file for writing: " + missing + "\n");
 
   // A store that cannot be read writes nothing over the earlier file.
-  WriteFile(path("keep.json"), "earlier");
+  WriteFile(TestFile("keep.json"), "earlier");
   QuorinUserDictionary closed;
   CaptureFd err2(2);
-  EXPECT_FALSE(closed.exportDatabaseToJson(path("keep.json"), false));
+  EXPECT_FALSE(closed.exportDatabaseToJson(TestFile("keep.json"), false));
   EXPECT_NE(err2.Finish(), "");
-  EXPECT_EQ(ReadFile(path("keep.json")), "earlier");
+  EXPECT_EQ(ReadFile(TestFile("keep.json")), "earlier");
 }
 
 }  // namespace

@@ -10,19 +10,11 @@
 namespace velmor::userdict::testing {
 namespace {
 
-using velmor::testing::CaptureFd;
-using velmor::testing::TestRoot;
-using velmor::testing::WriteFile;
-
 using Impact = QuorinUserDictionary::MergeImpact;
 
 class DataFileChecks : public StoreTest {
  protected:
-  std::string file(const std::string& bytes) {
-    const std::string path = (TestRoot() / "check.json").string();
-    WriteFile(path, bytes);
-    return path;
-  }
+  std::string file(const std::string& bytes) { return WriteTestFile("check.json", bytes); }
   std::string clean(const std::string& bytes, bool requireDataKey, bool expected) {
     const std::string path = file(bytes);
     CaptureFd err(2);
@@ -47,8 +39,8 @@ void expectCounts(const Impact& i, std::initializer_list<std::int64_t> counts) {
 
 TEST_F(DataFileChecks, RequiredFieldsOfTheExaminedTables) {
   ASSERT_GT(store_.addWord(L"அம்மா அப்பா", std::nullopt, 1, 0, std::nullopt, 0), 0);
-  ASSERT_TRUE(store_.exportDatabaseToJson((TestRoot() / "export.json").string(), false));
-  const std::string exported = velmor::testing::ReadFile(TestRoot() / "export.json");
+  ASSERT_TRUE(store_.exportDatabaseToJson(TestFile("export.json"), false));
+  const std::string exported = ReadFile(TestFile("export.json"));
   EXPECT_EQ(clean(exported, true, true), "");
   EXPECT_EQ(clean(exported, false, true), "");  // its root holds none of the tables
 
@@ -78,10 +70,9 @@ TEST_F(DataFileChecks, RequiredFieldsOfTheExaminedTables) {
     EXPECT_EQ(clean(c.bytes, c.requireDataKey, c.message.empty()), c.message) << c.bytes;
   }
   const std::string parseError = clean("{oops", true, false);
-  EXPECT_EQ(parseError.rfind("Error: JSON parse error in file " + (TestRoot() / "check.json").string() + ": ", 0), 0u)
-      << parseError;
+  EXPECT_EQ(parseError.rfind("Error: JSON parse error in file " + TestFile("check.json") + ": ", 0), 0u) << parseError;
   CaptureFd err(2);
-  const std::string missing = (TestRoot() / "missing.json").string();
+  const std::string missing = TestFile("missing.json");
   EXPECT_FALSE(QuorinUserDictionary::isJsonDataClean(missing, true));
   EXPECT_EQ(err.Finish(), "Error: Unable to open file " + missing + "\n");
 }
@@ -113,7 +104,7 @@ TEST_F(DataFileChecks, MergeImpactOfUnreadableFiles) {
   EXPECT_EQ(errors, "JSON does not contain 'data' key\n");
   expectCounts(impact("{broken", &errors), {0, 0, 0, 0, 0, 0, 0, 0});
   EXPECT_EQ(errors.rfind("JSON parsing failed: ", 0), 0u) << errors;
-  const std::string missing = (TestRoot() / "missing.json").string();
+  const std::string missing = TestFile("missing.json");
   CaptureFd err(2);
   expectCounts(store_.analyzeMergeImpact(missing), {0, 0, 0, 0, 0, 0, 0, 0});
   EXPECT_EQ(err.Finish(), "Unable to open file for reading: " + missing + "\n");

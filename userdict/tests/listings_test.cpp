@@ -12,7 +12,6 @@ namespace velmor::userdict::testing {
 namespace {
 
 using Texts = std::vector<std::wstring>;
-const std::optional<std::wstring> kNone;
 
 class Listings : public StoreTest {
  protected:

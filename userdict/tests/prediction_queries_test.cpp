@@ -12,8 +12,6 @@
 namespace velmor::userdict::testing {
 namespace {
 
-using velmor::testing::CaptureFd;
-
 class PredictionQueries : public StoreTest {
  protected:
   void put(const WordRow& row) { PutWord(raw().get(), row); }

@@ -1,14 +1,33 @@
 #include "userdict/tests/query_fixture.h"
 
+#include <initializer_list>
+
 #include "shared/dialogs/StringConvert.h"
 #include "userdict/TamilText.h"
 
 namespace velmor::userdict::testing {
 namespace {
 
+void bindText16(sqlite3_stmt* statement, int index, const std::u16string& text) {
+  sqlite3_bind_text16(statement, index, text.data(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+}
+
 void bindWide(sqlite3_stmt* statement, int index, const std::wstring& text) {
-  const std::u16string units = wstringToU16string(text);
-  sqlite3_bind_text16(statement, index, units.data(), static_cast<int>(units.size() * 2), SQLITE_TRANSIENT);
+  bindText16(statement, index, wstringToU16string(text));
+}
+
+// Inserts a pair or triple: the statement's parameters are the words' texts,
+// then the frequency and the last use.
+void putRowOfWords(sqlite3* db, const char* sql, std::initializer_list<std::wstring> words, int frequency,
+                   std::int64_t lastUsed) {
+  sqlite3_stmt* insert = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &insert, nullptr), SQLITE_OK);
+  int index = 1;
+  for (const std::wstring& word : words) bindWide(insert, index++, word);
+  sqlite3_bind_int(insert, index++, frequency);
+  sqlite3_bind_int64(insert, index, lastUsed);
+  EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE) << sqlite3_errmsg(db);
+  sqlite3_finalize(insert);
 }
 
 }  // namespace
@@ -22,8 +41,7 @@ std::int64_t PutWord(sqlite3* db, const WordRow& row) {
             SQLITE_OK);
   bindWide(insert, 1, row.word);
   const std::wstring& keyText = row.emoji == 1 && row.shortcut ? *row.shortcut : row.word;
-  const std::u16string consonants = getConsonantPattern(wstringToU16string(keyText));
-  sqlite3_bind_text16(insert, 2, consonants.data(), static_cast<int>(consonants.size() * 2), SQLITE_TRANSIENT);
+  bindText16(insert, 2, getConsonantPattern(wstringToU16string(keyText)));
   if (row.shortcut) bindWide(insert, 3, *row.shortcut);
   sqlite3_bind_int(insert, 4, row.frequency);
   sqlite3_bind_int64(insert, 5, row.lastUsed);
@@ -36,36 +54,19 @@ std::int64_t PutWord(sqlite3* db, const WordRow& row) {
 
 void PutBigram(sqlite3* db, const std::wstring& first, const std::wstring& second, int frequency,
                std::int64_t lastUsed) {
-  sqlite3_stmt* insert = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(db,
-                               "INSERT INTO bigrams (word1_id, word2_id, frequency, last_used) VALUES ((SELECT id "
-                               "FROM words WHERE word = ?), (SELECT id FROM words WHERE word = ?), ?, ?)",
-                               -1, &insert, nullptr),
-            SQLITE_OK);
-  bindWide(insert, 1, first);
-  bindWide(insert, 2, second);
-  sqlite3_bind_int(insert, 3, frequency);
-  sqlite3_bind_int64(insert, 4, lastUsed);
-  EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE) << sqlite3_errmsg(db);
-  sqlite3_finalize(insert);
+  putRowOfWords(db,
+                "INSERT INTO bigrams (word1_id, word2_id, frequency, last_used) VALUES ((SELECT id FROM words WHERE "
+                "word = ?), (SELECT id FROM words WHERE word = ?), ?, ?)",
+                {first, second}, frequency, lastUsed);
 }
 
 void PutTrigram(sqlite3* db, const std::wstring& first, const std::wstring& second, const std::wstring& third,
                 int frequency, std::int64_t lastUsed) {
-  sqlite3_stmt* insert = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(db,
-                               "INSERT INTO trigrams (word1_id, word2_id, word3_id, frequency, last_used) VALUES "
-                               "((SELECT id FROM words WHERE word = ?), (SELECT id FROM words WHERE word = ?), "
-                               "(SELECT id FROM words WHERE word = ?), ?, ?)",
-                               -1, &insert, nullptr),
-            SQLITE_OK);
-  bindWide(insert, 1, first);
-  bindWide(insert, 2, second);
-  bindWide(insert, 3, third);
-  sqlite3_bind_int(insert, 4, frequency);
-  sqlite3_bind_int64(insert, 5, lastUsed);
-  EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE) << sqlite3_errmsg(db);
-  sqlite3_finalize(insert);
+  putRowOfWords(db,
+                "INSERT INTO trigrams (word1_id, word2_id, word3_id, frequency, last_used) VALUES ((SELECT id FROM "
+                "words WHERE word = ?), (SELECT id FROM words WHERE word = ?), (SELECT id FROM words WHERE word = ?), "
+                "?, ?)",
+                {first, second, third}, frequency, lastUsed);
 }
 
 }  // namespace velmor::userdict::testing

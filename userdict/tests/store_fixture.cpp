@@ -1,7 +1,6 @@
 #include "userdict/tests/store_fixture.h"
 
 #include "shared/dialogs/StringConvert.h"
-#include "testing/test_support.h"
 #include "userdict/DatabaseKey.h"
 
 namespace velmor::userdict::testing {
@@ -60,7 +59,7 @@ std::vector<std::string> RawDb::column(const std::string& sql) {
 }
 
 void StoreTest::SetUp() {
-  path_ = (velmor::testing::TestRoot() / "kivrauser.data").string();
+  path_ = TestFile("kivrauser.data");
   ASSERT_TRUE(store_.initialize(path_));
 }
 
@@ -80,6 +79,17 @@ RawDb& StoreTest::raw() {
   return *raw_;
 }
 
+std::int64_t StoreTest::wordInteger(const std::string& column, const std::wstring& word) {
+  return raw().integer("SELECT " + column + " FROM words WHERE word = '" + U8(word) + "'");
+}
+
 std::string U8(const std::wstring& text) { return wstring_to_string(text); }
+
+std::string TestFile(const std::string& name) { return (TestRoot() / name).string(); }
+
+std::string WriteTestFile(const std::string& name, const std::string& bytes) {
+  WriteFile(TestFile(name), bytes);
+  return TestFile(name);
+}
 
 }  // namespace velmor::userdict::testing

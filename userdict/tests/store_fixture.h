@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "testing/test_support.h"
 #include "userdict/QuorinUserDictionary.h"
 
 class QuorinUserDictionaryTestAccess {
@@ -18,6 +20,14 @@ class QuorinUserDictionaryTestAccess {
 };
 
 namespace velmor::userdict::testing {
+
+using velmor::testing::CaptureFd;
+using velmor::testing::ReadFile;
+using velmor::testing::TestRoot;
+using velmor::testing::WriteFile;
+
+// No shortcut, no annotation.
+inline const std::optional<std::wstring> kNone;
 
 // A connection of its own to a store file, keyed like the store.
 class RawDb {
@@ -50,6 +60,8 @@ class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override;
   RawDb& raw();
+  // An integer column of the word's row (-1 when the word is not stored).
+  std::int64_t wordInteger(const std::string& column, const std::wstring& word);
   // Puts the store's file back in rollback-journal mode, as a file the store
   // could not switch to its write-ahead log stays; there a writer keeps
   // readers out, which lets tests reach the store's failed-read paths.
@@ -64,5 +76,10 @@ class StoreTest : public ::testing::Test {
 
 // UTF-8 form of wide text, for comparing with RawDb's texts.
 std::string U8(const std::wstring& text);
+
+// The path of a file in the test's folder; the same after writing the bytes
+// to it.
+std::string TestFile(const std::string& name);
+std::string WriteTestFile(const std::string& name, const std::string& bytes);
 
 }  // namespace velmor::userdict::testing

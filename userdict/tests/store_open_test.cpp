@@ -14,11 +14,6 @@
 namespace velmor::userdict::testing {
 namespace {
 
-using velmor::testing::CaptureFd;
-using velmor::testing::ReadFile;
-using velmor::testing::TestRoot;
-using velmor::testing::WriteFile;
-
 using Names = std::vector<std::string>;
 
 TEST_F(StoreTest, FreshFileHasTheWholeSchema) {
@@ -78,12 +73,12 @@ TEST(StoreOpen, RefusalsAndMessages) {
     EXPECT_EQ(err.Finish(), "SQLite: Can't open database: unable to open database file\n");
   }
   EXPECT_FALSE(store.isDbInitialized());
-  const std::string path = (TestRoot() / "kivrauser.data").string();
+  const std::string path = TestFile("kivrauser.data");
   ASSERT_TRUE(store.initialize(path));  // a later initialize may try again
   EXPECT_EQ(store.getDBPath(), std::filesystem::canonical(path).string());
   {
     CaptureFd err(2);
-    EXPECT_FALSE(store.initialize((TestRoot() / "other.data").string()));
+    EXPECT_FALSE(store.initialize(TestFile("other.data")));
     EXPECT_EQ(err.Finish(), "SQLite: already initialized \n");
   }
   EXPECT_EQ(store.getDBPath(), std::filesystem::canonical(path).string());
@@ -91,7 +86,7 @@ TEST(StoreOpen, RefusalsAndMessages) {
 }
 
 TEST(StoreOpen, FileUnderAnotherKeyIsRefused) {
-  const std::string path = (TestRoot() / "kivrauser.data").string();
+  const std::string path = TestFile("kivrauser.data");
   {
     QuorinUserDictionary store;
     ASSERT_TRUE(store.initialize(path));
@@ -125,7 +120,7 @@ TEST(StoreOpen, FileThatIsNoDatabaseIsRefused) {
 TEST(StoreOpen, BuiltInKeyIsUsedWithoutTheSetting) {
   unsetenv("VELMOR_USERDICT_KEY");
   EXPECT_EQ(databaseKey().size(), 18u);
-  const std::string path = (TestRoot() / "kivrauser.data").string();
+  const std::string path = TestFile("kivrauser.data");
   {
     QuorinUserDictionary store;
     ASSERT_TRUE(store.initialize(path));

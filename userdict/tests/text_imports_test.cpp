@@ -11,18 +11,12 @@
 namespace velmor::userdict::testing {
 namespace {
 
-using velmor::testing::CaptureFd;
-using velmor::testing::ReadFile;
 using velmor::testing::SourceDir;
-using velmor::testing::TestRoot;
-using velmor::testing::WriteFile;
 
 class TextImports : public StoreTest {
  protected:
   std::string file(const std::wstring& text, const std::string& name = "list.txt") {
-    const std::string path = (TestRoot() / name).string();
-    WriteFile(path, U8(text));
-    return path;
+    return WriteTestFile(name, U8(text));
   }
   std::vector<std::string> rows(const std::string& sql) { return raw().column(sql); }
 };
@@ -87,7 +81,7 @@ TEST_F(TextImports, AnnotationExport) {
   CaptureFd out(1);
   ASSERT_EQ(store_.importAnnotationsFromTextFile(file(L"வீடு : house\nஅம்மா : mother\n")), 2);
   ASSERT_GT(store_.addSingleWord(L"கடல்", std::nullopt, 1, 0, std::nullopt, 0), 0);  // no annotation
-  const std::string path = (TestRoot() / "out.txt").string();
+  const std::string path = TestFile("out.txt");
   EXPECT_EQ(store_.exportAnnotationsToTextFile(path), 2);
   EXPECT_EQ(out.Finish(),
             "Processed 2 lines. Successfully imported 2 annotations.\nExported 2 annotations to " + path + "\n");
@@ -130,7 +124,7 @@ TEST_F(TextImports, BlacklistEntriesBeyondItsCapacityAreNotCounted) {
 }
 
 TEST_F(TextImports, MissingFilesRaiseAnErrorNamingThePath) {
-  const std::string missing = (TestRoot() / "missing.txt").string();
+  const std::string missing = TestFile("missing.txt");
   using Import = int (QuorinUserDictionary::*)(const std::string&);
   for (Import import :
        {&QuorinUserDictionary::importShortcutsFromTextFile, &QuorinUserDictionary::importAnnotationsFromTextFile,
@@ -148,7 +142,7 @@ TEST_F(TextImports, MissingFilesRaiseAnErrorNamingThePath) {
 // imported and the error names the line, so half a file is not reported as a
 // success.
 TEST_F(TextImports, InvalidUtf8StopsTheImportWithTheLineNumber) {
-  const std::string path = (TestRoot() / "bad.txt").string();
+  const std::string path = TestFile("bad.txt");
   WriteFile(path, U8(L"அம்மா : mother\n") + "\xff\xfe : x\n" + U8(L"அப்பா : father\n"));
   CaptureFd out(1);
   try {
@@ -203,7 +197,7 @@ TEST(AnnotationMarker, MarkerLines) {
       {L"# " + tamil.substr(0, 11), false},
   };
   for (const auto& c : cases) EXPECT_EQ(QuorinUserDictionary::isAnnotationMark(c.line), c.marker) << U8(c.line);
-  EXPECT_FALSE(QuorinUserDictionary::isAnnotationFile((TestRoot() / "missing.txt").string()));
+  EXPECT_FALSE(QuorinUserDictionary::isAnnotationFile(TestFile("missing.txt")));
 }
 
 TEST(AnnotationValidation, FirstProblemAsAMessage) {
@@ -227,12 +221,12 @@ TEST(AnnotationValidation, FirstProblemAsAMessage) {
       {U8(L"அம்மா : அன்னை\n"), "OK"},
       {U8(L"அம்மா : ok\n") + "\xff\n", "Error: Invalid UTF-8 text at line 2. The file must be saved as UTF-8 text."},
   };
-  const std::string path = (TestRoot() / "check.txt").string();
+  const std::string path = TestFile("check.txt");
   for (const auto& c : cases) {
     WriteFile(path, c.text);
     EXPECT_EQ(QuorinUserDictionary::validateAnnotationFile(path), c.message) << c.text;
   }
-  EXPECT_EQ(QuorinUserDictionary::validateAnnotationFile((TestRoot() / "missing.txt").string()),
+  EXPECT_EQ(QuorinUserDictionary::validateAnnotationFile(TestFile("missing.txt")),
             "Error: Unable to open file. Please check if the file exists and you have permission to read it.");
 }
 

@@ -11,16 +11,9 @@
 namespace velmor::userdict::testing {
 namespace {
 
-using velmor::testing::CaptureFd;
-
-const std::optional<std::wstring> kNone;
-
 class WordAdds : public StoreTest {
  protected:
   int add(const std::wstring& word, int keep = 1) { return store_.addSingleWord(word, kNone, keep, 0, kNone, 0); }
-  std::int64_t column(const std::string& column, const std::wstring& word) {
-    return raw().integer("SELECT " + column + " FROM words WHERE word = '" + U8(word) + "'");
-  }
 };
 
 // Each case breaks several rules; the code is that of the first check in
@@ -70,17 +63,17 @@ TEST_F(WordAdds, NotStoredWhenTheUpsertCannotBePrepared) {
 TEST_F(WordAdds, UpsertCountsUsesUpToTheCap) {
   const int id = add(L"அம்மா");
   ASSERT_GT(id, 0);
-  EXPECT_EQ(column("frequency", L"அம்மா"), 1);
-  EXPECT_NEAR(column("last_used", L"அம்மா"), std::time(nullptr), 5);
+  EXPECT_EQ(wordInteger("frequency", L"அம்மா"), 1);
+  EXPECT_NEAR(wordInteger("last_used", L"அம்மா"), std::time(nullptr), 5);
   EXPECT_EQ(raw().text("SELECT consonants FROM words"), U8(L"அமம"));
   raw().exec("UPDATE words SET last_used = 0");
   EXPECT_EQ(add(L"அம்மா"), id);
-  EXPECT_EQ(column("frequency", L"அம்மா"), 2);
-  EXPECT_NEAR(column("last_used", L"அம்மா"), std::time(nullptr), 5);
+  EXPECT_EQ(wordInteger("frequency", L"அம்மா"), 2);
+  EXPECT_NEAR(wordInteger("last_used", L"அம்மா"), std::time(nullptr), 5);
   raw().exec("UPDATE words SET frequency = 9999999");
   EXPECT_EQ(add(L"அம்மா"), id);
   EXPECT_EQ(add(L"அம்மா"), id);
-  EXPECT_EQ(column("frequency", L"அம்மா"), 10000000);
+  EXPECT_EQ(wordInteger("frequency", L"அம்மா"), 10000000);
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM words"), 1);
 }
 
@@ -90,7 +83,7 @@ TEST_F(WordAdds, KeepLevelOnlyRises) {
     ASSERT_TRUE(store_.deleteAllData());
     ASSERT_GT(add(L"அம்மா", c.stored), 0);
     ASSERT_GT(add(L"அம்மா", c.added), 0);
-    EXPECT_EQ(column("keep", L"அம்மா"), c.result) << c.stored << "->" << c.added;
+    EXPECT_EQ(wordInteger("keep", L"அம்மா"), c.result) << c.stored << "->" << c.added;
   }
 }
 
@@ -149,7 +142,7 @@ TEST_F(WordAdds, LimitCountsOnlyWordsTheUserAdded) {
   // A word already stored is never refused, learned ones included.
   EXPECT_GT(store_.addSingleWord(L"எ", kNone, 1, 2, kNone, 0), 0);
   EXPECT_GT(store_.addSingleWord(L"அ", kNone, 1, 2, kNone, 0), 0);
-  EXPECT_EQ(column("keep", L"அ"), 1);
+  EXPECT_EQ(wordInteger("keep", L"அ"), 1);
 }
 
 TEST_F(WordAdds, AddWordOfSeveralWords) {
@@ -157,7 +150,7 @@ TEST_F(WordAdds, AddWordOfSeveralWords) {
   // word's id.
   const int last = store_.addWord(L" அம்மா  அப்பா தாத்தா ", kNone, 0, 0, kNone, 0);
   ASSERT_GT(last, 0);
-  EXPECT_EQ(raw().integer("SELECT id FROM words WHERE word = '" + U8(L"தாத்தா") + "'"), last);
+  EXPECT_EQ(wordInteger("id", L"தாத்தா"), last);
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM words"), 3);
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM bigrams"), 2);
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM trigrams"), 1);
@@ -180,13 +173,13 @@ TEST_F(WordAdds, AddWordOfSeveralWords) {
 TEST_F(WordAdds, PairsAndTriplesCountTheirWordsToo) {
   const int pair = store_.addBigram(L"அம்மா", L"அப்பா", 0, 0);
   ASSERT_GT(pair, 0);
-  EXPECT_EQ(column("frequency", L"அம்மா"), 1);
-  EXPECT_EQ(column("frequency", L"அப்பா"), 1);
+  EXPECT_EQ(wordInteger("frequency", L"அம்மா"), 1);
+  EXPECT_EQ(wordInteger("frequency", L"அப்பா"), 1);
   EXPECT_EQ(raw().text("SELECT frequency || ',' || word1_id || ',' || word2_id FROM bigrams"),
-            "1," + std::to_string(column("id", L"அம்மா")) + "," + std::to_string(column("id", L"அப்பா")));
+            "1," + std::to_string(wordInteger("id", L"அம்மா")) + "," + std::to_string(wordInteger("id", L"அப்பா")));
   EXPECT_EQ(store_.addBigram(L"அம்மா", L"அப்பா", 0, 0), pair);
   EXPECT_EQ(raw().integer("SELECT frequency FROM bigrams"), 2);
-  EXPECT_EQ(column("frequency", L"அம்மா"), 2);
+  EXPECT_EQ(wordInteger("frequency", L"அம்மா"), 2);
   raw().exec("UPDATE bigrams SET frequency = 10000000");
   EXPECT_EQ(store_.addBigram(L"அம்மா", L"அப்பா", 0, 0), pair);
   EXPECT_EQ(raw().integer("SELECT frequency FROM bigrams"), 10000000);

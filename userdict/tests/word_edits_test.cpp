@@ -10,15 +10,9 @@
 namespace velmor::userdict::testing {
 namespace {
 
-using velmor::testing::CaptureFd;
-
-const std::optional<std::wstring> kNone;
-
 class WordEdits : public StoreTest {
  protected:
-  std::string id(const std::wstring& word) {
-    return std::to_string(raw().integer("SELECT id FROM words WHERE word = '" + U8(word) + "'"));
-  }
+  std::string id(const std::wstring& word) { return std::to_string(wordInteger("id", word)); }
 };
 
 TEST_F(WordEdits, DeleteWordRemovesItsRowsOnly) {

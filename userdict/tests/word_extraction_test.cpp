@@ -12,9 +12,7 @@
 namespace velmor::userdict::testing {
 namespace {
 
-using velmor::testing::CaptureFd;
 using velmor::testing::MakeTempDir;
-using velmor::testing::WriteFile;
 
 const char kWordNamespace[] = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 
@@ -77,7 +75,7 @@ TEST_F(WordExtraction, WordsPairsAndTriplesOfText) {
   for (const auto& c : cases) EXPECT_EQ(store_.extractWordsAndNGramsFromText(c.text), c.distinct) << U8(c.text);
   EXPECT_TRUE(hasWord(L"தமிழ்"));
   EXPECT_FALSE(hasPair(L"தமிழ்", L"மொழி"));
-  EXPECT_EQ(raw().integer("SELECT frequency FROM words WHERE word = '" + U8(L"மழை") + "'"),
+  EXPECT_EQ(wordInteger("frequency", L"மழை"),
             10);  // three words, two pairs, one triple
 
   // A line feed does not break a group; three neighbours make a triple.
