@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/settings.h"
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 
 namespace velmor::userdict {
 namespace {

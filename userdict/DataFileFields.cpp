@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 
 namespace velmor::userdict {
 namespace {

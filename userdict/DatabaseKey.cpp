@@ -1,7 +1,7 @@
 #include "userdict/DatabaseKey.h"
 
 #include "platform/settings.h"
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 
 namespace velmor::userdict {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/SqliteStatement.h"
 #include "userdict/VariationQuery.h"

@@ -3,7 +3,7 @@
 
 #include <sqlite3.h>
 
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 #include "userdict/DatabaseKey.h"
 #include "userdict/Schema.h"
 #include "userdict/SqliteStatement.h"

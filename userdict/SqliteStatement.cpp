@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <thread>
 
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 
 namespace velmor::userdict {
 namespace {

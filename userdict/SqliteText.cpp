@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 #include "userdict/SqliteStatement.h"
 #include "userdict/StoreMessages.h"
 

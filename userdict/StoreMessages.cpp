@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "platform/settings.h"
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 
 namespace velmor::userdict {
 

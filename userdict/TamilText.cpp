@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 #include "userdict/StoreMessages.h"
 #include "userdict/TamilText.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/SqliteStatement.h"
 #include "userdict/StoreMessages.h"

@@ -10,7 +10,7 @@
 #include "apps/reader/tts/PreformatterStrings.h"
 #include "apps/reader/tts/TamilPhoneFrontEnd.h"
 #include "apps/reader/tts/TarnelPreformatterCpp.h"
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 
 namespace {
 

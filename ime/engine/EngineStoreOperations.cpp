@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "ime/engine/EnhancedVectorPredictor.h"
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 #include "userdict/QuorinUserDictionary.h"
 
 namespace velmorime::predictor {

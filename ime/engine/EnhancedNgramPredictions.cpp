@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "ime/engine/EnhancedVectorPredictor.h"
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 #include "userdict/QuorinUserDictionary.h"
 
 namespace velmorime::predictor {

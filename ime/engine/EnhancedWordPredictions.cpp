@@ -12,7 +12,7 @@
 #include "ime/engine/ScoreOrder.h"
 #include "ime/engine/ScriptConverter.h"
 #include "ime/engine/TraceText.h"
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 #include "userdict/QuorinUserDictionary.h"
 
 namespace velmorime::predictor {

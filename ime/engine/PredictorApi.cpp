@@ -10,7 +10,7 @@
 #include "ime/engine/ScriptConverter.h"
 #include "ime/engine/TamilEnhancer.h"
 #include "ime/engine/TraceText.h"
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 
 using velmorime::EnhancedPrediction;
 using velmorime::EnhancementOptions;

@@ -1,6 +1,6 @@
 #include "ime/engine/TraceText.h"
 
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 
 namespace velmorime {
 

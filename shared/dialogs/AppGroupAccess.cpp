@@ -5,7 +5,7 @@
 #include "platform/app_group_container.h"
 #include "platform/preferences_suite.h"
 #include "platform/system_log.h"
-#include "shared/dialogs/UrlHelpers.h"
+#include "shared/text/UrlHelpers.h"
 
 namespace {
 using velmor::platform::Log;

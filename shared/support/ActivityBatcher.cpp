@@ -7,7 +7,7 @@
 
 #include "platform/platform_info.h"
 #include "platform/system_log.h"
-#include "shared/dialogs/UrlHelpers.h"
+#include "shared/text/UrlHelpers.h"
 #include "shared/support/KivraUserDefaults.h"
 
 using velmor::platform::Log;

@@ -17,7 +17,7 @@
 #include "ime/app/InputMethodPlatform.h"
 #include "ime/app/keymap/KivraKeyMap.h"
 #include "ime/app/keymap/TypingSession.h"
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 #include "tools/keymap/LayoutNames.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 
 namespace velmor::modelwriter {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 #include "tools/modelwriter/ListFiles.h"
 #include "tools/modelwriter/MoCatalog.h"
 #include "tools/modelwriter/ModelContent.h"

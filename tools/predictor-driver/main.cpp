@@ -20,7 +20,7 @@
 #include <iostream>
 #include <string>
 
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 #include "tools/predictor-driver/PredictorSession.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/tests/store_fixture.h"
 

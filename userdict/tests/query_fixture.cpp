@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 #include "userdict/TamilText.h"
 
 namespace velmor::userdict::testing {

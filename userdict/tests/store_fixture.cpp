@@ -1,6 +1,6 @@
 #include "userdict/tests/store_fixture.h"
 
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 #include "userdict/DatabaseKey.h"
 
 namespace velmor::userdict::testing {

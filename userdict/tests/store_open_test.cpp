@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 #include "testing/test_support.h"
 #include "userdict/DatabaseKey.h"
 #include "userdict/QuorinUserDictionary.h"

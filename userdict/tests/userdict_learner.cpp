@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 #include "userdict/QuorinUserDictionary.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/VariationQuery.h"
 #include "userdict/tests/query_fixture.h"

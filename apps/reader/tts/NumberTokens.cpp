@@ -6,7 +6,7 @@
 #include "apps/reader/tts/PreformatterStrings.h"
 #include "apps/reader/tts/TarnelPreformatterCpp.h"
 #include "apps/reader/tts/TextScanners.h"
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 
 namespace {
 

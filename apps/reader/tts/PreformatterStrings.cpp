@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 
 namespace tarnel {
 namespace {

@@ -5,7 +5,7 @@
 #include "ime/app/keymap/KeyMapInternal.h"
 #include "ime/app/keymap/Utf16Text.h"
 #include "ime/app/log/InputMethodLog.h"
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 
 namespace velmor::keymap {
 namespace {

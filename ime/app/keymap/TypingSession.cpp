@@ -5,7 +5,7 @@
 #include "ime/app/keymap/CompositionEdit.h"
 #include "ime/app/keymap/KivraKeyMap.h"
 #include "ime/app/keymap/Utf16Text.h"
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 
 namespace velmor::keymap {
 namespace {

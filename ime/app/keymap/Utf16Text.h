@@ -1,6 +1,6 @@
 // UTF-16 one character at a time, for compositions and translator results:
 // a surrogate pair counts as one character. (Whole-string conversions are in
-// shared/dialogs/StringConvert.h.)
+// shared/text/StringConvert.h.)
 #pragma once
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ime/engine/tests/predictor_api_fixture.h"
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 #include "testing/test_support.h"
 
 namespace velmor::enginetest {

@@ -8,7 +8,7 @@
 
 #include "ime/engine/ScriptConverter.h"
 #include "ime/engine/tests/predictor_api_fixture.h"
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 #include "testing/test_support.h"
 
 namespace velmor::enginetest {

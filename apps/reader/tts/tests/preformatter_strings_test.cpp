@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "apps/reader/tts/PreformatterStrings.h"
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 
 using namespace tarnel;
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 
 namespace velmor::keymap::testing {
 

@@ -10,7 +10,7 @@
 #include "ime/app/keymap/KeyTranslatorKivraWindows.h"
 #include "ime/app/keymap/KivraKeyMap.h"
 #include "ime/app/keymap/TypingSession.h"
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 
 namespace velmor::keymap::testing {
 

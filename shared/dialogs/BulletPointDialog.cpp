@@ -1,4 +1,4 @@
-#include "shared/support/BulletPointDialog.h"
+#include "shared/dialogs/BulletPointDialog.h"
 
 #include <wx/button.h>
 #include <wx/msgdlg.h>

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "shared/support/FontPackPaths.h"
+#include "shared/dialogs/FontPackPaths.h"
 #include "testing/test_support.h"
 
 namespace {

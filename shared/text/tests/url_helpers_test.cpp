@@ -1,4 +1,4 @@
-#include "shared/dialogs/UrlHelpers.h"
+#include "shared/text/UrlHelpers.h"
 
 #include <gtest/gtest.h>
 

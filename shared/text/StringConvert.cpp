@@ -1,4 +1,4 @@
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 
 #include <stdexcept>
 

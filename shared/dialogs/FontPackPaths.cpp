@@ -1,4 +1,4 @@
-#include "shared/support/FontPackPaths.h"
+#include "shared/dialogs/FontPackPaths.h"
 
 #include <wx/app.h>
 

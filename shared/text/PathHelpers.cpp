@@ -1,16 +1,15 @@
-#include "shared/dialogs/PathHelpers.h"
-
-#include <sys/stat.h>
+#include "shared/text/PathHelpers.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
 #include "platform/app_group_container.h"
 #include "platform/executable.h"
 #include "platform/resources_dir.h"
-#include "shared/dialogs/UrlHelpers.h"
+#include "shared/text/UrlHelpers.h"
 
 std::string GetDictionaryPath() {
   const std::string folder = AppGroupApplicationSupportDirectory(std::string(velmor::platform::kAppGroupId));
@@ -39,8 +38,8 @@ std::string GetExecutablePath() {
 }
 
 bool FileExistsAtPath(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
 }
 
 void SaveStringToFile(std::string content, std::string path) {

@@ -1,4 +1,4 @@
-#include "shared/support/ImageButtons.h"
+#include "shared/dialogs/ImageButtons.h"
 
 #include <wx/image.h>
 #include <wx/log.h>

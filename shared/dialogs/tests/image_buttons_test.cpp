@@ -4,8 +4,8 @@
 #include <wx/settings.h>
 #include <wx/statbmp.h>
 
-#include "shared/support/ImageButtons.h"
-#include "shared/support/PlatformFacts.h"
+#include "shared/dialogs/ImageButtons.h"
+#include "shared/dialogs/PlatformFacts.h"
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
 

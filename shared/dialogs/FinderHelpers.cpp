@@ -1,4 +1,4 @@
-#include "shared/support/FinderHelpers.h"
+#include "shared/dialogs/FinderHelpers.h"
 
 #include <wx/filefn.h>
 #include <wx/log.h>

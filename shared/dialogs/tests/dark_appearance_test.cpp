@@ -5,7 +5,7 @@
 #include <wx/stattext.h>
 
 #include "shared/dialogs/ToastNotification.h"
-#include "shared/support/ImageButtons.h"
+#include "shared/dialogs/ImageButtons.h"
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
 

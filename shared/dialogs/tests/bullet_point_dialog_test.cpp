@@ -2,7 +2,7 @@
 #include <wx/button.h>
 #include <wx/richtext/richtextctrl.h>
 
-#include "shared/support/BulletPointDialog.h"
+#include "shared/dialogs/BulletPointDialog.h"
 #include "testing/gui_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shared/dialogs/PathHelpers.h"
+#include "shared/text/PathHelpers.h"
 
 #include <gtest/gtest.h>
 

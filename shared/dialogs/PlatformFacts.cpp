@@ -1,4 +1,4 @@
-#include "shared/support/PlatformFacts.h"
+#include "shared/dialogs/PlatformFacts.h"
 
 #include "platform/platform_info.h"
 

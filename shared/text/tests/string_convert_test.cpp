@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "shared/dialogs/StringConvert.h"
+#include "shared/text/StringConvert.h"
 
 namespace {
 
