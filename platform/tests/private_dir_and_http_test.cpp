@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/http_request.h"
+#include "platform/private_dir.h"
+#include "testing/http_standin.h"
+#include "testing/test_support.h"
+
+namespace fs = std::filesystem;
+using velmor::platform::HttpRequest;
+using velmor::platform::PerformHttpRequest;
+using velmor::testing::HttpStandin;
+using velmor::testing::StandinRequest;
+using velmor::testing::StandinResponse;
+
+namespace {
+mode_t ModeOf(const fs::path& p) {
+  struct stat st {};
+  ::lstat(p.c_str(), &st);
+  return st.st_mode & 0777;
+}
+}  // namespace
+
+TEST(PrivateDir, RuntimeFolderIsPrivateAndFilesAreNewEachTime) {
+  const fs::path dir = velmor::platform::PrivateRuntimeDir();
+  EXPECT_EQ(dir, fs::path(std::getenv("XDG_RUNTIME_DIR")) / "velmor");
+  EXPECT_EQ(ModeOf(dir), 0700u);
+  const fs::path temp = velmor::platform::MakePrivateTempDir("job");
+  EXPECT_EQ(temp.parent_path(), dir);
+  EXPECT_EQ(ModeOf(temp), 0700u);
+  const fs::path a = velmor::platform::CreatePrivateFile(temp, "seg-", ".wav");
+  const fs::path b = velmor::platform::CreatePrivateFile(temp, "seg-", ".wav");
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a.extension(), ".wav");
+  EXPECT_EQ(ModeOf(a), 0600u);
+}
+
+TEST(PrivateDir, FolderOpenToOthersOrALinkIsRefused) {
+  const fs::path run = velmor::testing::MakeTempDir("run");
+  setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+  fs::create_directory(run / "velmor");
+  fs::permissions(run / "velmor", fs::perms::all, fs::perm_options::replace);
+  EXPECT_THROW(velmor::platform::PrivateRuntimeDir(), std::runtime_error);
+  fs::remove(run / "velmor");
+  fs::create_directory_symlink(velmor::testing::MakeTempDir("elsewhere"), run / "velmor");
+  EXPECT_THROW(velmor::platform::PrivateRuntimeDir(), std::runtime_error);
+  unsetenv("XDG_RUNTIME_DIR");
+  const fs::path fallback = velmor::platform::PrivateRuntimeDir();
+  EXPECT_EQ(fallback.filename(), "velmor-" + std::to_string(::geteuid()));
+  EXPECT_EQ(ModeOf(fallback), 0700u);
+}
+
+TEST(HttpRequest, PostsAndReadsTheAnswer) {
+  HttpStandin server(
+      [](const StandinRequest& r) { return velmor::testing::Reply(201, "{\"echo\":\"" + r.body + "\"}"); });
+  HttpRequest request;
+  request.method = "POST";
+  request.url = server.BaseUrl() + "/activity/batch?x=1";
+  request.headers = {{"Content-Type", "application/json"}};
+  request.body = "hi";
+  const auto response = PerformHttpRequest(request);
+  EXPECT_TRUE(response.completed);
+  EXPECT_EQ(response.status, 201);
+  EXPECT_EQ(response.body, "{\"echo\":\"hi\"}");
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(server.Requests()[0].path, "/activity/batch");
+  EXPECT_EQ(server.Requests()[0].headers.at("content-type"), "application/json");
+}
+
+TEST(HttpRequest, FailuresAreReportedNotAnswered) {
+  HttpStandin server([](const StandinRequest& r) {
+    StandinResponse answer;
+    if (r.path == "/silent") answer.silent = true;
+    if (r.path == "/huge") answer.body = std::string(1 << 20, 'x');
+    return answer;
+  });
+  HttpRequest request;
+  request.url = server.BaseUrl() + "/silent";
+  request.totalTimeoutMs = 300;
+  auto response = PerformHttpRequest(request);
+  EXPECT_FALSE(response.completed);
+  EXPECT_TRUE(response.timedOut);
+
+  request.url = server.BaseUrl() + "/huge";
+  request.maxBodyBytes = 1000;
+  response = PerformHttpRequest(request);
+  EXPECT_FALSE(response.completed);
+  EXPECT_TRUE(response.tooLarge);
+  EXPECT_TRUE(response.body.empty());
+
+  request.url = "ftp://127.0.0.1/file";
+  EXPECT_FALSE(PerformHttpRequest(request).completed);
+  request.url = "not a url";
+  EXPECT_FALSE(PerformHttpRequest(request).completed);
+}
+
+TEST(HttpRequest, SinkAndCancel) {
+  HttpStandin server([](const StandinRequest&) { return velmor::testing::Reply(200, std::string(100000, 'y')); });
+  HttpRequest request;
+  request.url = server.BaseUrl() + "/pack";
+  std::string received;
+  request.sink = [&](const char* data, size_t size) {
+    received.append(data, size);
+    return true;
+  };
+  auto response = PerformHttpRequest(request);
+  EXPECT_TRUE(response.completed);
+  EXPECT_TRUE(response.body.empty());
+  EXPECT_EQ(received.size(), 100000u);
+
+  std::atomic<bool> cancel{true};
+  request.cancel = &cancel;
+  response = PerformHttpRequest(request);
+  EXPECT_FALSE(response.completed);
+  EXPECT_TRUE(response.cancelled);
+}
