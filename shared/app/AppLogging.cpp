@@ -32,7 +32,7 @@ void InstallLogTarget(const std::string& identifier) {
   delete wxLog::SetActiveTarget(target);
 }
 
-void SystemLogTarget::DoLogTextAtLevel(wxLogLevel level, const wxString& message) {
+void SystemLogTarget::DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) {
   LogLevel mapped = LogLevel::Info;
   if (level <= wxLOG_Error) {
     mapped = LogLevel::Error;

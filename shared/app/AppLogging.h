@@ -24,10 +24,11 @@ void InstallLogTarget(const std::string& identifier);
 // True when the setting "LOG_STDERR" is on (tests set it).
 bool LogToStandardError();
 
-// The log target that writes to the system log (platform/system_log.h).
+// The log target that writes to the system log (platform/system_log.h):
+// the message alone, the system log adds the time and the program.
 class SystemLogTarget : public wxLog {
  protected:
-  void DoLogTextAtLevel(wxLogLevel level, const wxString& message) override;
+  void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo& info) override;
 };
 
 }  // namespace velmor::app
