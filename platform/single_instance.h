@@ -19,7 +19,7 @@
 namespace velmor::platform {
 
 // The largest message one copy hands to another, in bytes.
-inline constexpr std::size_t kMaxHandOverBytes = 1 << 20;
+inline constexpr std::size_t kMaxHandOverBytes = std::size_t{8} << 20;
 
 // True for a name a lock and a socket may be named after: 1 to 64 ASCII
 // letters, digits, '.', '_' or '-', not starting with '.'.

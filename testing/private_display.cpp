@@ -1,5 +1,6 @@
 #include "testing/private_display.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -42,6 +43,9 @@ void StartPrivateDisplay() {
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (::getppid() != parent) ::_exit(1);
     ::close(pipeFds[0]);
+    // Its notes on the displays it tried are no concern of the tests.
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    if (quiet >= 0) ::dup2(quiet, 2);
     const std::string fd = std::to_string(pipeFds[1]);
     ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-terminate",
              static_cast<char*>(nullptr));

@@ -96,8 +96,15 @@ std::unique_ptr<SingleInstance> SingleInstance::Start(const std::string& program
     return instance;
   }
   if (!lock) {
-    const HandOverStatus status =
-        platform::HandOverToRunningCopy(program, EncodeHandOver(message), {}, handOverTimeoutMs);
+    const std::string bytes = EncodeHandOver(message);
+    if (bytes.size() > platform::kMaxHandOverBytes) {
+      std::unique_ptr<SingleInstance> instance(new SingleInstance(Role::Unreachable));
+      instance->problem_ = wxString::Format("the text is too long to hand over (%zu bytes, at most %zu)", bytes.size(),
+                                            platform::kMaxHandOverBytes);
+      wxLogError("Another copy is running, but %s", instance->problem_);
+      return instance;
+    }
+    const HandOverStatus status = platform::HandOverToRunningCopy(program, bytes, {}, handOverTimeoutMs);
     if (status == HandOverStatus::Delivered)
       return std::unique_ptr<SingleInstance>(new SingleInstance(Role::HandedOver));
     std::unique_ptr<SingleInstance> instance(new SingleInstance(Role::Unreachable));

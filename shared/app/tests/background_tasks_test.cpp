@@ -68,6 +68,7 @@ TEST(BackgroundTasks, AnOlderAnswerOfTheChannelIsDropped) {
   gate->open.set_value();
   ASSERT_TRUE(WaitFor([&] { return gate->finished.load(); }));
   RunEventLoopFor(200);
+  std::sort(answers.begin(), answers.end());  // the two channels answer in either order
   EXPECT_EQ(answers, (std::vector<std::string>{"new search", "other channel"}));
 }
 

@@ -1,5 +1,7 @@
 // The single-instance guard and the hand-over inside one process: a second
 // guard of the same program is the "later copy".
+#include "platform/single_instance.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -41,6 +43,21 @@ TEST(SingleInstance, ALaterCopyHandsItsMessageToTheFirst) {
   first.reset();
   EXPECT_FALSE(fs::exists(RuntimeFolder() / "inprocess.sock"));
   EXPECT_EQ(SingleInstance::Start("inprocess", url)->role(), Role::First);
+}
+
+TEST(SingleInstance, ALongSelectionArrivesWholeATooLongOneIsRefused) {
+  auto first = SingleInstance::Start("long", HandOverMessage::Activate());
+  ASSERT_EQ(first->role(), Role::First);
+  std::vector<HandOverMessage> received;
+  first->SetReceiver([&](const HandOverMessage& message) { received.push_back(message); });
+  // Whole chapters: every byte but the kind's letter is text.
+  const wxString chapter(wxUniChar(0x0BA4), (velmor::platform::kMaxHandOverBytes - 1) / 3);
+  EXPECT_EQ(SingleInstance::Start("long", HandOverMessage::Text(chapter))->role(), Role::HandedOver);
+  auto refused = SingleInstance::Start("long", HandOverMessage::Text(chapter + "xx"));
+  EXPECT_EQ(refused->role(), Role::Unreachable);
+  EXPECT_NE(refused->problem().find("too long"), wxString::npos) << refused->problem();
+  ASSERT_TRUE(WaitFor([&] { return received.size() == 1; }));
+  EXPECT_EQ(received[0].text.length(), chapter.length());
 }
 
 TEST(SingleInstance, MessagesBeforeTheReceiverAreKeptInOrder) {
