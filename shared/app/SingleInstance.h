@@ -9,6 +9,8 @@
 //     default: ... exit ...
 //   }
 // A program that only needs the lock (console): SingleInstance::CheckOnly.
+// It reports through wxLog: install the program's log target first
+// (AppLogging.h), or a refused folder would open the toolkit's log box.
 #pragma once
 
 #include <wx/string.h>
