@@ -23,7 +23,7 @@ function(velmor_add_gtest name)
   if(ARG_GUI)
     # Linked as an object so that its main() is the program's.
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:velmor_gui_testmain>)
-    target_link_libraries(${name} PRIVATE velmor_wx)
+    target_link_libraries(${name} PRIVATE velmor_wx velmor_gui_test_support)
   endif()
   target_link_libraries(${name} PRIVATE velmor_testmain GTest::gtest GTest::gmock ${ARG_LIBS})
   velmor_warnings(${name})

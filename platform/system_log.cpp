@@ -28,10 +28,14 @@ void EnsureOpen() {
 
 int Priority(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return LOG_DEBUG;
-    case LogLevel::Info: return LOG_INFO;
-    case LogLevel::Warning: return LOG_WARNING;
-    case LogLevel::Error: return LOG_ERR;
+    case LogLevel::Debug:
+      return LOG_DEBUG;
+    case LogLevel::Info:
+      return LOG_INFO;
+    case LogLevel::Warning:
+      return LOG_WARNING;
+    case LogLevel::Error:
+      return LOG_ERR;
   }
   return LOG_INFO;
 }
@@ -49,7 +53,8 @@ void Log(LogLevel level, std::string_view message) {
   std::lock_guard lock(g_mutex);
   EnsureOpen();
   syslog(Priority(level), "%.*s", static_cast<int>(message.size()), message.data());
-  if (DebugEnabled()) std::fprintf(stderr, "%s: %.*s\n", g_identifier.c_str(), static_cast<int>(message.size()), message.data());
+  if (DebugEnabled())
+    std::fprintf(stderr, "%s: %.*s\n", g_identifier.c_str(), static_cast<int>(message.size()), message.data());
 }
 
 }  // namespace velmor::platform

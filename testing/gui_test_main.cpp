@@ -1,6 +1,6 @@
 // main() of the window tests: the same fresh HOME, XDG folders and TMPDIR as
-// every test process (PrepareTestProcess), then one wxWidgets
-// application for the whole program. Logging goes to standard error, so a
+// every test process (PrepareTestProcess), a private X server of its own
+// (private_display.h), then one wxWidgets application for the whole program. Logging goes to standard error, so a
 // wxLogError never opens a modal box, and a failed wx assertion fails the
 // test instead of asking the user.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+#include "testing/private_display.h"
 #include "testing/test_support.h"
 
 namespace {
@@ -22,6 +23,7 @@ int RunTests(char* program) {
   // Listing the tests (at build time, with no display) needs no toolkit.
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
 
+  velmor::testing::StartPrivateDisplay();
   wxApp::SetInstance(new wxApp);
   int wxArgc = 1;
   char* wxArgv[] = {program, nullptr};
@@ -33,6 +35,7 @@ int RunTests(char* program) {
   wxSetAssertHandler(FailOnAssert);
   const int rc = RUN_ALL_TESTS();
   wxEntryCleanup();
+  velmor::testing::StopPrivateDisplay();
   return rc;
 }
 

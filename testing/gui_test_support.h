@@ -1,6 +1,11 @@
-// Helpers of the window tests (programs made with velmor_add_gtest(GUI)):
-// running the event loop, pressing buttons, answering nested message boxes
-// and making PNG fixtures.
+// Helpers of the window tests (programs made with velmor_add_gtest(GUI),
+// which link the library velmor_gui_test_support): running the event loop
+// and waiting for a condition, driving windows with the mouse and keyboard
+// as a user would (wxUIActionSimulator), pressing buttons, answering modal
+// dialogs (MessageBoxAnswerer below, or wx's own wxTEST_DIALOG from
+// <wx/testing.h>, included here), finding the window of a program started
+// as a child process (testing/child_program.h) and saving PNG screenshots
+// into the build tree.
 #pragma once
 
 #include <wx/app.h>
@@ -9,11 +14,13 @@
 #include <wx/image.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/testing.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,5 +99,40 @@ inline int RunModal(const std::function<int()>& show, const std::function<void()
   guard.StartOnce(10000);
   return show();
 }
+
+// Runs the event loop until `condition` holds or `timeoutMs` has passed;
+// returns the condition's last answer.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+// Shows the window, raises it and waits until it is on screen and painted.
+void ShowAndWait(wxWindow* window);
+
+// The mouse and the keyboard of a user (XTest events through the X server):
+// a left click in the middle of the window; text typed into the window
+// after giving it the focus (characters the keyboard has: ASCII); one key
+// with modifiers (wxMOD_*). Each runs the event loop until the events are
+// handled.
+void ClickOn(wxWindow* window);
+void TypeText(wxWindow* window, const wxString& text);
+void PressKey(wxWindow* window, int keyCode, int modifiers = wxMOD_NONE);
+
+// Where a screenshot is saved: <build>/screenshots/<name>.png, the name
+// defaulting to the running test's "<Suite>.<Test>".
+std::filesystem::path ScreenshotPath(const std::string& name = {});
+// Saves a PNG of the window as GTK draws it (its own pixels, which no other
+// window on the screen can cover) and returns its path.
+std::filesystem::path SaveScreenshot(wxWindow* window, const std::string& name = {});
+// Saves a PNG of what the screen shows in a rectangle, or on the whole
+// screen. Windows of tests running at the same time may show in it.
+std::filesystem::path SaveScreenshot(const wxRect& screenRect, const std::string& name = {});
+std::filesystem::path SaveScreenScreenshot(const std::string& name = {});
+
+// Windows of programs started as child processes (testing/child_program.h):
+// the screen rectangle of the shown top-level window with the title, or of
+// the process (found by its pid, which GTK records on its windows); and a
+// PNG of that window, raised above the others first.
+std::optional<wxRect> FindWindowTitled(const std::string& title);
+std::optional<wxRect> WaitForWindowOf(long pid, int timeoutMs = 10000);
+std::filesystem::path SaveScreenshotOfProcess(long pid, const std::string& name = {});
 
 }  // namespace gui_test

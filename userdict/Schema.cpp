@@ -69,7 +69,8 @@ INSERT OR REPLACE INTO metadata (key, value) VALUES ('schema_version', '1');
 // schema: a short prefix spans thousands of words, which the first reads from
 // the index alone; the second holds the words of one first letter best first,
 // so a one-letter prefix reads five rows instead of sorting thousands.
-const char kCompletionIndexScript[] = R"SQL(CREATE INDEX IF NOT EXISTS idx_words_completion ON words(word, frequency, last_used, keep, emoji, shortcut);
+const char kCompletionIndexScript[] =
+    R"SQL(CREATE INDEX IF NOT EXISTS idx_words_completion ON words(word, frequency, last_used, keep, emoji, shortcut);
 CREATE INDEX IF NOT EXISTS idx_words_initial ON words(substr(word, 1, 1), frequency DESC, last_used DESC, keep);
 )SQL";
 

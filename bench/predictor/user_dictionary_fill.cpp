@@ -15,9 +15,6 @@
 namespace velmor::bench {
 namespace {
 
-const std::u16string kConsonants = u"கசடதபமயரறலளழவநணனஙஞ";
-const std::u16string kSigns[] = {u"", u"ா", u"ி", u"ீ", u"ு", u"ூ", u"ெ", u"ே", u"ை", u"ொ", u"ோ", u"்"};
-const std::u16string kVowels = u"அஆஇஈஉஊஎஏஐஒஓ";
 const char16_t* const kEmoji[] = {u"😀", u"😂", u"❤️", u"👍", u"🙏", u"🎉", u"🔥", u"😢"};
 
 void Exec(sqlite3* db, const char* sql) {
@@ -50,22 +47,6 @@ void StepAndReset(sqlite3* db, sqlite3_stmt* statement) {
 }
 
 }  // namespace
-
-std::u16string RandomTamilWord(unsigned seed) {
-  std::mt19937 random(seed);
-  return RandomTamilWord(random);
-}
-
-std::u16string RandomTamilWord(std::mt19937& random) {
-  std::u16string word;
-  if (random() % 8 == 0) word += kVowels[random() % kVowels.size()];
-  const int syllables = 2 + static_cast<int>(random() % 4);
-  for (int i = 0; i < syllables; ++i) {
-    word += kConsonants[random() % kConsonants.size()];
-    word += kSigns[random() % std::size(kSigns)];
-  }
-  return word;
-}
 
 UserDictionaryContent FillUserDictionary(const std::string& path, const std::vector<std::u16string>& modelWords,
                                          size_t wordCount, size_t pairCount, size_t tripleCount) {
@@ -107,9 +88,9 @@ UserDictionaryContent FillUserDictionary(const std::string& path, const std::vec
   // A shortcut of two or three letters that no other row holds.
   const auto newShortcut = [&]() {
     for (;;) {
-      std::u16string shortcut(1, kConsonants[random() % kConsonants.size()]);
-      shortcut += kConsonants[random() % kConsonants.size()];
-      if (random() % 2) shortcut += kConsonants[random() % kConsonants.size()];
+      std::u16string shortcut(1, kTamilConsonants[random() % kTamilConsonants.size()]);
+      shortcut += kTamilConsonants[random() % kTamilConsonants.size()];
+      if (random() % 2) shortcut += kTamilConsonants[random() % kTamilConsonants.size()];
       if (used.insert(u"#" + shortcut).second) return shortcut;
     }
   };

@@ -1,16 +1,17 @@
 // A generated user dictionary for the engine's benchmark: 150,000 words (the
-// model's own words first, then Tamil-like words made of random syllables),
+// model's own words first, then Tamil-like words of bench/words),
 // some with shortcuts, a few emoji entries, and 150,000 word pairs and as many
 // triples, written in one transaction. Any benchmark that needs a store of
-// that shape, or Tamil-like words, may link velmor_bench_user_dictionary.
+// that shape may link velmor_bench_user_dictionary.
 #pragma once
 
 #include <array>
 #include <cstddef>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "bench/words/tamil_words.h"
 
 namespace velmor::bench {
 
@@ -25,11 +26,5 @@ struct UserDictionaryContent {
 // message when the database cannot be written.
 UserDictionaryContent FillUserDictionary(const std::string& path, const std::vector<std::u16string>& modelWords,
                                          size_t wordCount, size_t pairCount, size_t tripleCount);
-
-// A Tamil-like word of two to five random syllables (sometimes after an
-// independent vowel), drawn from `random`; the second form draws it from a
-// generator seeded with `seed`.
-std::u16string RandomTamilWord(std::mt19937& random);
-std::u16string RandomTamilWord(unsigned seed);
 
 }  // namespace velmor::bench

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/words/tamil_words.h"
 #include "userdict/DatabaseKey.h"
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/TamilText.h"
@@ -36,10 +37,8 @@ constexpr int kIndexedSamples = 400;
 // A fixed raw key: the store is made and opened without key derivation.
 const char kRawKey[] = "x'6b3c0e4f9a21d87e5c4b3a29180f6e5d4c3b2a1908f7e6d5c4b3a29181706f5e'";
 
-// Letters weighted towards the confusable ones, as Tamil text is.
-const std::wstring kConsonants = L"கசடதபமயரறலளழவநணனஙஞ";
-const std::wstring kSigns[] = {L"", L"ா", L"ி", L"ீ", L"ு", L"ூ", L"ெ", L"ே", L"ை", L"ொ", L"ோ", L"்"};
-const std::wstring kVowels = L"அஆஇஈஉஊஎஏஐஒஓ";
+using velmor::bench::kTamilConsonants;
+using velmor::bench::RandomTamilWord;
 
 // The confusable letters of the engine's enhancer.
 const std::map<char16_t, std::u16string> kConfusable = {
@@ -64,17 +63,6 @@ struct Fixture {
 
 Fixture* fixture = nullptr;
 
-std::wstring randomWord(std::mt19937& random) {
-  std::wstring word;
-  if (random() % 8 == 0) word += kVowels[random() % kVowels.size()];
-  const int syllables = 2 + static_cast<int>(random() % 4);
-  for (int i = 0; i < syllables; ++i) {
-    word += kConsonants[random() % kConsonants.size()];
-    word += kSigns[random() % std::size(kSigns)];
-  }
-  return word;
-}
-
 void exec(sqlite3* db, const char* sql) {
   char* message = nullptr;
   if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
@@ -87,7 +75,7 @@ void exec(sqlite3* db, const char* sql) {
 // one transaction.
 void fillStore(Fixture& f) {
   std::mt19937 random(150000);
-  std::set<std::wstring> used;
+  std::set<std::u16string> used;
   // A large page cache while filling keeps the transaction's pages in memory
   // (this connection only; the measurements run with the default cache).
   exec(f.raw, "PRAGMA cache_size = -262144");
@@ -99,19 +87,18 @@ void fillStore(Fixture& f) {
                      -1, &word, nullptr);
   std::geometric_distribution<int> frequency(0.15);
   while (static_cast<int>(f.words.size()) < kWords) {
-    const std::wstring text = randomWord(random);
-    if (!used.insert(text).second) continue;
-    const std::u16string text16(text.begin(), text.end());
+    const std::u16string text16 = RandomTamilWord(random);
+    if (!used.insert(text16).second) continue;
     const std::u16string consonants = getConsonantPattern(text16);
-    std::wstring shortcut;
+    std::u16string shortcut16;
     if (random() % 50 == 0) {
-      shortcut = std::wstring(1, kConsonants[random() % kConsonants.size()]) + kConsonants[random() % 4] + L"்";
-      if (!used.insert(L"#" + shortcut).second) shortcut.clear();
+      shortcut16 = std::u16string(1, kTamilConsonants[random() % kTamilConsonants.size()]) +
+                   kTamilConsonants[random() % 4] + u"்";
+      if (!used.insert(u"#" + shortcut16).second) shortcut16.clear();
     }
-    const std::u16string shortcut16(shortcut.begin(), shortcut.end());
     sqlite3_bind_text16(word, 1, text16.data(), static_cast<int>(text16.size() * 2), SQLITE_STATIC);
     sqlite3_bind_text16(word, 2, consonants.data(), static_cast<int>(consonants.size() * 2), SQLITE_STATIC);
-    if (shortcut.empty()) {
+    if (shortcut16.empty()) {
       sqlite3_bind_null(word, 3);
     } else {
       sqlite3_bind_text16(word, 3, shortcut16.data(), static_cast<int>(shortcut16.size() * 2), SQLITE_STATIC);

@@ -16,7 +16,9 @@ TEST(Settings, EnvironmentThenFileThenDefault) {
   testing::WriteFile(ConfigDir() + "/settings/SOME_KEY", "from-file\n");
   EXPECT_EQ(SettingOr("SOME_KEY", "built-in"), "from-file");
   setenv("VELMOR_SOME_KEY", "hex:00ff41", 1);
-  EXPECT_EQ(SettingOr("SOME_KEY", "built-in"), std::string("\0\xff" "A", 3));
+  EXPECT_EQ(SettingOr("SOME_KEY", "built-in"), std::string("\0\xff"
+                                                           "A",
+                                                           3));
   unsetenv("VELMOR_SOME_KEY");
   EXPECT_FALSE(ReadSetting("../escape").has_value());
 }
@@ -63,7 +65,8 @@ TEST(TestEnvironment, EveryVariableTheBuildPassesArrives) {
 TEST(PlatformInfo, NameAndVersionFromOsRelease) {
   EXPECT_EQ(PlatformName(), "Linux");
   const auto file = testing::MakeTempDir() / "os-release";
-  testing::WriteFile(file, "NAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
+  testing::WriteFile(file,
+                     "NAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
   setenv("VELMOR_OS_RELEASE_FILE", file.c_str(), 1);
   EXPECT_EQ(OsVersion(), "12");
   EXPECT_EQ(OsPrettyName(), "Debian GNU/Linux 12 (bookworm)");

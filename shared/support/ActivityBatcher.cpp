@@ -7,8 +7,8 @@
 
 #include "platform/platform_info.h"
 #include "platform/system_log.h"
-#include "shared/text/UrlHelpers.h"
 #include "shared/support/KivraUserDefaults.h"
+#include "shared/text/UrlHelpers.h"
 
 using velmor::platform::Log;
 using velmor::platform::LogLevel;

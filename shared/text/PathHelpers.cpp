@@ -57,7 +57,8 @@ void PrintUnits(const Text& text, const char* label) {
   std::cout << label << " (hex): ";
   char buf[16];
   for (auto unit : text) {
-    std::snprintf(buf, sizeof buf, "%04lx ", static_cast<unsigned long>(static_cast<std::make_unsigned_t<decltype(unit)>>(unit)));
+    std::snprintf(buf, sizeof buf, "%04lx ",
+                  static_cast<unsigned long>(static_cast<std::make_unsigned_t<decltype(unit)>>(unit)));
     std::cout << buf;
   }
   std::cout << std::dec << std::endl;

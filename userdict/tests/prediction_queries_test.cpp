@@ -7,7 +7,8 @@
 #include "testing/test_support.h"
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/VariationQuery.h"
-#include "userdict/tests/query_fixture.h"
+#include "userdict/tests/store_fixture.h"
+#include "userdict/tests/store_seeding.h"
 
 namespace velmor::userdict::testing {
 namespace {

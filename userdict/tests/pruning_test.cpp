@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "userdict/QuorinUserDictionary.h"
-#include "userdict/tests/query_fixture.h"
+#include "userdict/tests/store_fixture.h"
+#include "userdict/tests/store_seeding.h"
 
 namespace velmor::userdict::testing {
 namespace {

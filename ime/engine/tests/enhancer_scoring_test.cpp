@@ -3,11 +3,13 @@
 // rows, configuration and the score trace.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ime/engine/TamilEnhancer.h"
@@ -65,6 +67,48 @@ std::vector<std::u16string> Words(const std::vector<EnhancedPrediction>& rows) {
   std::vector<std::u16string> words;
   for (const auto& row : rows) words.push_back(row.word);
   return words;
+}
+
+TEST(ScoringWeights, TheEnhancerStartsWithTheSpecifiedWeights) {
+  using Factors = TamilScoringFactors;
+  const std::pair<float Factors::*, float> weights[] = {
+      {&Factors::positionStartWeight, 0.9f},    {&Factors::positionMiddleWeight, 0.7f},
+      {&Factors::positionEndWeight, 0.8f},      {&Factors::dialectalWeight, 0.6f},
+      {&Factors::structureMiddleWeight, 0.95f}, {&Factors::structureEndWeight, 0.85f},
+      {&Factors::structureStartWeight, 0.85f},  {&Factors::compoundJoinWeight, 0.9f},
+      {&Factors::exactMatchBoost, 1.5f},        {&Factors::shortWordFactor, 0.85f},
+      {&Factors::mediumWordFactor, 1.1f},       {&Factors::longWordFactor, 0.9f},
+      {&Factors::veryLongWordFactor, 0.8f},     {&Factors::consonantVariationWeight, 0.9f},
+      {&Factors::vowelVariationWeight, 0.98f},  {&Factors::multipleVariationPenalty, 0.85f},
+      {&Factors::offPositionWeight, 0.98f},
+  };
+  const ScoringProbe enhancer;
+  const Factors defaults;
+  for (size_t i = 0; i < std::size(weights); ++i) {
+    const auto [field, value] = weights[i];
+    EXPECT_EQ(defaults.*field, value) << "weight " << i + 1;
+    EXPECT_EQ(enhancer.scoringFactors().*field, value) << "weight " << i + 1;
+  }
+  const std::array<float, 6> base = {1.0f, 0.8f, 0.6f, 0.7f, 0.3f, 0.1f};
+  EXPECT_EQ(defaults.baseWeights, base);
+  EXPECT_EQ(ScoringConfig().baseWeights, base);
+}
+
+TEST(VariationScore, EachLengthFactor) {
+  ScoringProbe enhancer;
+  // Position 0, a prefix as long as the word and equal to it: only the
+  // length factor and the start weights (0.85, 0.9) change the logarithm.
+  const std::pair<size_t, float> lengths[] = {{1, 0.85f}, {3, 0.85f}, {4, 1.1f}, {5, 1.1f},
+                                              {6, 0.9f},  {7, 0.9f},  {8, 0.8f}, {20, 0.8f}};
+  for (const auto& [length, factor] : lengths) {
+    enhancer.currentWord = std::u16string(length, u'க');
+    enhancer.currentPrefix = enhancer.currentWord;
+    float expected = std::log1p(100.0f);
+    expected = expected * factor;
+    expected = expected * 0.85f;
+    expected = expected * 0.9f;
+    EXPECT_EQ(enhancer.calculateVariationScore(100, 1.0f, 0, length, false, false), expected) << length;
+  }
 }
 
 TEST(EnhancePredictions, ScoresOfTheReferenceCandidates) {

@@ -1,9 +1,12 @@
 #include "ime/engine/tests/predictor_api_fixture.h"
 
+#include <optional>
+
 #include "ime/engine/tests/model_fixtures.h"
+#include "shared/text/StringConvert.h"
 #include "testing/test_support.h"
 #include "userdict/DatabaseKey.h"
-#include "userdict/TamilText.h"
+#include "userdict/tests/store_seeding.h"
 
 namespace velmor::enginetest {
 
@@ -38,25 +41,10 @@ void FlatInterfaceTest::exec(const std::string& sql) {
 
 void FlatInterfaceTest::addUserWord(const std::u16string& word, int frequency, int keep, const std::u16string& shortcut,
                                     bool emoji) {
-  sqlite3_stmt* insert = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(raw_,
-                               "INSERT INTO words (word, consonants, shortcut, frequency, last_used, keep, emoji) "
-                               "VALUES (?, ?, ?, ?, 1700000000, ?, ?)",
-                               -1, &insert, nullptr),
-            SQLITE_OK);
-  const std::u16string consonants = getConsonantPattern(emoji && !shortcut.empty() ? shortcut : word);
-  sqlite3_bind_text16(insert, 1, word.data(), static_cast<int>(word.size() * 2), SQLITE_TRANSIENT);
-  sqlite3_bind_text16(insert, 2, consonants.data(), static_cast<int>(consonants.size() * 2), SQLITE_TRANSIENT);
-  if (shortcut.empty()) {
-    sqlite3_bind_null(insert, 3);
-  } else {
-    sqlite3_bind_text16(insert, 3, shortcut.data(), static_cast<int>(shortcut.size() * 2), SQLITE_TRANSIENT);
-  }
-  sqlite3_bind_int(insert, 4, frequency);
-  sqlite3_bind_int(insert, 5, keep);
-  sqlite3_bind_int(insert, 6, emoji ? 1 : 0);
-  EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE) << sqlite3_errmsg(raw_);
-  sqlite3_finalize(insert);
+  std::optional<std::wstring> storedShortcut;
+  if (!shortcut.empty()) storedShortcut = u16stringToWstring(shortcut);
+  velmor::userdict::testing::PutWord(
+      raw_, {u16stringToWstring(word), frequency, keep, storedShortcut, 1700000000, emoji ? 1 : 0});
 }
 
 int64_t FlatInterfaceTest::integer(const std::string& sql) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "ime/engine/tests/model_fixtures.h"
@@ -67,11 +68,38 @@ TEST_F(FlatInterfaceTest, WithTheDebugFlagOnTheTraceLinesAreWritten) {
   Predictor_Destroy(traced);
 }
 
-TEST_F(FlatInterfaceTest, AFuzzyOnlyAnswerIsBoostedForAllowedConfusions) {
+// The model's கலை (frequency 100) under the prefix களை (3 units), before
+// the fuzzy boost: no length penalty, a short word (0.85), the start's
+// structure (0.85) and position (0.9) weights, and a confusable consonant
+// away from the tested position (0.98 x 0.9).
+float FuzzyKalaiScore() {
+  float score = std::log1p(100.0f);
+  score = score * 0.85f;
+  score = score * 0.85f;
+  score = score * 0.9f;
+  score = score * (1.0f * (0.98f * 0.9f));
+  return score;
+}
+
+TEST_F(FlatInterfaceTest, AFuzzyOnlyAnswerIsBoostedBy197) {
   // Nothing begins with களை; the model's கலை differs by an allowed confusion.
+  EXPECT_EQ(FuzzyKalaiScore(), 2.6468663f);
+  const float boosted = FuzzyKalaiScore() * 1.97f;
+  const auto candidates = predict(u"களை");
+  ASSERT_FALSE(candidates.empty());
+  EXPECT_EQ(candidates[0].word, u"கலை");
+  EXPECT_EQ(candidates[0].finalScore, boosted);
+
+  // With a completion of the prefix itself there is no boost: கலை under கல
+  // scores log1p(100) x 2/3 x 0.85 x 0.85 x 0.9.
+  const auto exact = predict(u"கல");
+  const auto kalai = std::find_if(exact.begin(), exact.end(), [](const Candidate& c) { return c.word == u"கலை"; });
+  ASSERT_NE(kalai, exact.end());
+  EXPECT_EQ(kalai->finalScore, 2.0006549f);
+
+  // The trace names the boosted score.
   PredictorHandle* traced = nullptr;
   std::string text;
-  std::vector<Candidate> candidates;
   {
     CaptureFd out(1);
     traced = Predictor_Create(1, nullptr);
@@ -80,23 +108,15 @@ TEST_F(FlatInterfaceTest, AFuzzyOnlyAnswerIsBoostedForAllowedConfusions) {
     PredictorResult* results = nullptr;
     size_t count = 0;
     ASSERT_EQ(Predictor_GetWordPredictions(traced, u"களை", 0, 0, 10, &results, &count), 0);
-    candidates = velmor::predictordriver::copyResults(results, count);
     Predictor_FreeResults(results);
     text = out.Finish();
   }
   Predictor_Destroy(traced);
-  ASSERT_FALSE(candidates.empty());
-  EXPECT_EQ(candidates[0].word, u"கலை");
   std::ostringstream score;
-  score << candidates[0].finalScore;
-  EXPECT_NE(text.find("Boosting score for word with allowed variations: கலை New score: " + score.str() + "\n"),
-            std::string::npos)
+  score << boosted;
+  EXPECT_EQ(score.str(), "5.21433");
+  EXPECT_NE(text.find("Boosting score for word with allowed variations: கலை New score: 5.21433\n"), std::string::npos)
       << text;
-
-  // The same prefix without the trace gives the same boosted score.
-  const auto plain = predict(u"களை");
-  ASSERT_FALSE(plain.empty());
-  EXPECT_EQ(plain[0].finalScore, candidates[0].finalScore);
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
-#include "shared/dialogs/AppGroupAccess.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/preferences_suite.h"
+#include "shared/dialogs/AppGroupAccess.h"
 
 namespace {
 
@@ -27,7 +26,8 @@ TEST(AppGroupAccess, ContainerFolder) {
   EXPECT_TRUE(CheckAppGroupAccess("group.com.velmor.kivra"));
   EXPECT_FALSE(CheckAppGroupAccess("x/y"));
   EXPECT_EQ(GetAppGroupApplicationSupportDirectory("x/y"), "");
-  EXPECT_TRUE(GetAppGroupApplicationSupportDirectory("group.com.velmor.kivra").EndsWith("/Library/Application Support"));
+  EXPECT_TRUE(
+      GetAppGroupApplicationSupportDirectory("group.com.velmor.kivra").EndsWith("/Library/Application Support"));
 }
 
 }  // namespace

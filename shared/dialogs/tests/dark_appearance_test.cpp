@@ -4,8 +4,8 @@
 #include <wx/settings.h>
 #include <wx/stattext.h>
 
-#include "shared/dialogs/ToastNotification.h"
 #include "shared/dialogs/ImageButtons.h"
+#include "shared/dialogs/ToastNotification.h"
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
 

@@ -1,8 +1,8 @@
-#include "shared/support/KivraUserDefaults.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#include "shared/support/KivraUserDefaults.h"
 
 namespace {
 

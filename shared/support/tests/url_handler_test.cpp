@@ -1,10 +1,9 @@
-#include "shared/support/URLHandler.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "shared/support/URLHandler.h"
 #include "testing/test_support.h"
 
 namespace {

@@ -1,10 +1,9 @@
-#include "shared/text/PathHelpers.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "shared/text/PathHelpers.h"
 #include "testing/test_support.h"
 
 namespace {

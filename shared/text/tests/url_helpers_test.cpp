@@ -1,10 +1,9 @@
-#include "shared/text/UrlHelpers.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "shared/text/UrlHelpers.h"
 #include "testing/test_support.h"
 
 namespace {

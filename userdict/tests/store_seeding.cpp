@@ -1,4 +1,6 @@
-#include "userdict/tests/query_fixture.h"
+#include "userdict/tests/store_seeding.h"
+
+#include <gtest/gtest.h>
 
 #include <initializer_list>
 

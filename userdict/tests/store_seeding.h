@@ -1,14 +1,16 @@
-// Rows arranged directly in a store file for the query, pruning and
-// extraction tests.
+// Rows written straight into a user dictionary file, as the word-list
+// editor or an earlier version left them, for the tests of the store and of
+// the engine over it (library velmor_store_seeding). No rule of the store's
+// own adds applies; a failed insert fails the running test.
 #pragma once
+
+#include <sqlite3.h>
 
 #include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
 #include <utility>
-
-#include "userdict/tests/store_fixture.h"
 
 namespace velmor::userdict::testing {
 

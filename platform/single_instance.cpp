@@ -1,0 +1,204 @@
+#include "platform/single_instance.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/private_dir.h"
+#include "platform/unix_socket.h"
+
+namespace velmor::platform {
+namespace fs = std::filesystem;
+using unixsocket::Clock;
+
+struct InstanceLock::Thread {
+  std::thread thread;
+};
+
+namespace {
+
+// How long the running copy waits for one sender's whole message.
+constexpr auto kReceiveTime = std::chrono::seconds(2);
+
+fs::path CheckedFolder(const fs::path& folder) {
+  if (folder.empty()) return PrivateRuntimeDir();
+  std::string why;
+  if (!IsPrivateFolder(folder, &why))
+    throw std::runtime_error("Refusing private folder " + folder.string() + ": " + why);
+  return folder;
+}
+
+void CheckName(const std::string& program) {
+  if (!IsValidInstanceName(program)) throw std::runtime_error("Not a valid program name for a lock: " + program);
+}
+
+bool IsOwnPeer(int fd) {
+  const auto uid = unixsocket::PeerUid(fd);
+  return uid && *uid == ::geteuid();
+}
+
+std::string Problem(const std::string& what, const fs::path& path) {
+  return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+bool IsValidInstanceName(std::string_view program) {
+  if (program.empty() || program.size() > 64 || program.front() == '.') return false;
+  for (char c : program) {
+    const bool ok =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::unique_ptr<InstanceLock> InstanceLock::TryAcquire(const std::string& program, Mode mode, const fs::path& folder) {
+  CheckName(program);
+  const fs::path dir = CheckedFolder(folder);
+  const fs::path lockPath = dir / (program + ".lock");
+  const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) throw std::runtime_error(Problem("Cannot open the lock", lockPath));
+  std::unique_ptr<InstanceLock> lock(new InstanceLock);
+  lock->lockFd_ = fd;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+    throw std::runtime_error("Refusing lock file " + lockPath.string() + ": not a file of this user");
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) return nullptr;
+    throw std::runtime_error(Problem("Cannot take the lock", lockPath));
+  }
+  if (mode == Mode::LockOnly) return lock;
+
+  const fs::path socketPath = dir / (program + ".sock");
+  if (!unixsocket::FitsSocketAddress(socketPath)) {
+    lock->listenProblem_ = "Socket path too long: " + socketPath.string();
+    return lock;
+  }
+  struct stat existing {};
+  if (::lstat(socketPath.c_str(), &existing) == 0) {
+    // A copy whose lock file was removed may still answer; anything else
+    // there is what a crashed copy left behind.
+    const int probe = unixsocket::Connect(socketPath);
+    if (probe >= 0) {
+      const bool own = IsOwnPeer(probe);
+      ::close(probe);
+      if (own) return nullptr;
+    }
+    if (::unlink(socketPath.c_str()) != 0 && errno != ENOENT) {
+      lock->listenProblem_ = Problem("Cannot replace the stale socket", socketPath);
+      return lock;
+    }
+  }
+  lock->listenFd_ = unixsocket::Listen(socketPath);
+  if (lock->listenFd_ < 0) {
+    lock->listenProblem_ = Problem("Cannot listen on", socketPath);
+    return lock;
+  }
+  lock->socketPath_ = socketPath;
+  return lock;
+}
+
+InstanceLock::~InstanceLock() {
+  if (thread_) {
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof(one));
+    thread_->thread.join();
+  }
+  if (wakeFd_ >= 0) ::close(wakeFd_);
+  if (listenFd_ >= 0) {
+    ::close(listenFd_);
+    ::unlink(socketPath_.c_str());
+  }
+  // Released last, so that no later copy takes over a socket still in use.
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+void InstanceLock::Serve(std::function<void(std::string)> onMessage) {
+  if (listenFd_ < 0 || thread_) return;
+  wakeFd_ = ::eventfd(0, EFD_CLOEXEC);
+  if (wakeFd_ < 0) {
+    listenProblem_ = std::string("Cannot serve hand-overs: ") + std::strerror(errno);
+    return;
+  }
+  onMessage_ = std::move(onMessage);
+  thread_ = std::make_unique<Thread>();
+  thread_->thread = std::thread([this] { ServeLoop(); });
+}
+
+void InstanceLock::ServeLoop() {
+  for (;;) {
+    pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (fds[1].revents != 0) return;
+    if ((fds[0].revents & POLLIN) == 0) continue;
+    const int connection = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection < 0) continue;
+    // Nothing is read from a process of another user.
+    if (IsOwnPeer(connection)) {
+      const auto deadline = Clock::now() + kReceiveTime;
+      if (auto message = unixsocket::ReceiveFrame(connection, kMaxHandOverBytes, deadline)) {
+        // The receipt tells the sender its message is in hand; a receiver
+        // that failed leaves it without one, so the sender reports it.
+        bool taken = true;
+        try {
+          onMessage_(std::move(*message));
+        } catch (...) {
+          taken = false;
+        }
+        if (taken) unixsocket::WriteAll(connection, &unixsocket::kReceipt, 1, deadline);
+      }
+    }
+    ::close(connection);
+  }
+}
+
+HandOverStatus HandOverToRunningCopy(const std::string& program, std::string_view message, const fs::path& folder,
+                                     int timeoutMs) {
+  if (!IsValidInstanceName(program) || message.size() > kMaxHandOverBytes) return HandOverStatus::Refused;
+  fs::path dir;
+  try {
+    dir = CheckedFolder(folder);
+  } catch (const std::exception&) {
+    return HandOverStatus::Refused;
+  }
+  const fs::path socketPath = dir / (program + ".sock");
+  if (!unixsocket::FitsSocketAddress(socketPath)) return HandOverStatus::Refused;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+
+  // The running copy may hold its lock a moment before it listens.
+  int fd = -1;
+  for (;;) {
+    fd = unixsocket::Connect(socketPath);
+    if (fd >= 0) break;
+    const bool mayComeUp = errno == ENOENT || errno == ECONNREFUSED || errno == EAGAIN;
+    if (!mayComeUp || Clock::now() + std::chrono::milliseconds(50) >= deadline) return HandOverStatus::NotRunning;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  HandOverStatus status = HandOverStatus::NoAnswer;
+  if (!IsOwnPeer(fd)) {
+    status = HandOverStatus::Refused;
+  } else if (unixsocket::SendFrame(fd, message, deadline)) {
+    char receipt = 0;
+    if (unixsocket::ReadAll(fd, &receipt, 1, deadline) && receipt == unixsocket::kReceipt) {
+      status = HandOverStatus::Delivered;
+    }
+  }
+  ::close(fd);
+  return status;
+}
+
+}  // namespace velmor::platform

@@ -1,0 +1,139 @@
+#include "platform/unix_socket.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace velmor::platform::unixsocket {
+namespace {
+
+constexpr char kMagic[4] = {'V', 'K', 'H', 'O'};
+
+bool Address(const std::filesystem::path& path, sockaddr_un* address) {
+  const std::string text = path.string();
+  if (text.empty() || text.size() >= sizeof(address->sun_path)) return false;
+  std::memset(address, 0, sizeof(*address));
+  address->sun_family = AF_UNIX;
+  std::memcpy(address->sun_path, text.c_str(), text.size() + 1);
+  return true;
+}
+
+// Waits until `fd` is ready for `events` or the deadline passes.
+bool WaitFor(int fd, short events, Clock::time_point deadline) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd entry{fd, events, 0};
+    const int ready = ::poll(&entry, 1, static_cast<int>(left));
+    if (ready > 0) return true;
+    if (ready < 0 && errno != EINTR) return false;
+  }
+}
+
+}  // namespace
+
+bool FitsSocketAddress(const std::filesystem::path& path) {
+  sockaddr_un address;
+  return Address(path, &address);
+}
+
+int Connect(const std::filesystem::path& path) {
+  sockaddr_un address;
+  if (!Address(path, &address)) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return -1;
+  }
+  return fd;
+}
+
+int Listen(const std::filesystem::path& path) {
+  sockaddr_un address;
+  if (!Address(path, &address)) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 || ::listen(fd, 16) != 0) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return -1;
+  }
+  return fd;
+}
+
+std::optional<uid_t> PeerUid(int fd) {
+  ucred credentials{};
+  socklen_t size = sizeof(credentials);
+  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 || size != sizeof(credentials)) {
+    return std::nullopt;
+  }
+  return credentials.uid;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size, Clock::time_point deadline) {
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    if (!WaitFor(fd, POLLOUT, deadline)) return false;
+    const ssize_t written = ::send(fd, bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (written < 0) {
+      if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+      return false;
+    }
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool ReadAll(int fd, void* data, std::size_t size, Clock::time_point deadline) {
+  char* bytes = static_cast<char*>(data);
+  while (size > 0) {
+    if (!WaitFor(fd, POLLIN, deadline)) return false;
+    const ssize_t got = ::recv(fd, bytes, size, MSG_DONTWAIT);
+    if (got == 0) return false;
+    if (got < 0) {
+      if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+      return false;
+    }
+    bytes += got;
+    size -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+bool SendFrame(int fd, std::string_view message, Clock::time_point deadline) {
+  const auto length = static_cast<uint32_t>(message.size());
+  const unsigned char header[8] = {static_cast<unsigned char>(kMagic[0]),    static_cast<unsigned char>(kMagic[1]),
+                                   static_cast<unsigned char>(kMagic[2]),    static_cast<unsigned char>(kMagic[3]),
+                                   static_cast<unsigned char>(length >> 24), static_cast<unsigned char>(length >> 16),
+                                   static_cast<unsigned char>(length >> 8),  static_cast<unsigned char>(length)};
+  return WriteAll(fd, header, sizeof(header), deadline) && WriteAll(fd, message.data(), message.size(), deadline);
+}
+
+std::optional<std::string> ReceiveFrame(int fd, std::size_t maxBytes, Clock::time_point deadline) {
+  unsigned char header[8];
+  if (!ReadAll(fd, header, sizeof(header), deadline)) return std::nullopt;
+  if (std::memcmp(header, kMagic, sizeof(kMagic)) != 0) return std::nullopt;
+  const uint32_t length =
+      (uint32_t{header[4]} << 24) | (uint32_t{header[5]} << 16) | (uint32_t{header[6]} << 8) | uint32_t{header[7]};
+  if (length > maxBytes) return std::nullopt;
+  std::string message(length, '\0');
+  if (!ReadAll(fd, message.data(), message.size(), deadline)) return std::nullopt;
+  return message;
+}
+
+}  // namespace velmor::platform::unixsocket

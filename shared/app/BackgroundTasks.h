@@ -1,0 +1,147 @@
+// Slow work (searches, imports, downloads) off the UI thread, its answer
+// back on the UI thread.
+//
+// Each task runs on a thread of its own and belongs to a channel (for
+// example "search"). Its answer is delivered, on the UI thread, only while it
+// is the latest task started on its channel, and only while the runner
+// lives: an older search's answer never overwrites a newer one, and a window
+// that has gone gets nothing. Every exception of the work is caught and
+// delivered as an error.
+//
+//   class MainFrame : public wxFrame {
+//     velmor::app::BackgroundTasks tasks_;   // a member: its end is the window's
+//     void Search(const wxString& text) {
+//       tasks_.Run<std::vector<Entry>>("search",
+//           [text = text.utf8_string()] { return LookUp(text); },     // worker thread
+//           [this](velmor::app::TaskResult<std::vector<Entry>> r) {   // UI thread
+//             if (r.ok()) ShowEntries(r.value()); else wxLogError("%s", r.error());
+//           });
+//     }
+//   };
+//
+// The work runs detached and may outlive the runner: it must own what it
+// uses (capture copies, not the window).
+#pragma once
+
+#include <wx/app.h>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+
+namespace velmor::app {
+
+// The answer of one task: a value, or the error the work raised.
+template <typename T>
+class TaskResult {
+ public:
+  static TaskResult Value(T value) {
+    TaskResult result;
+    result.value_.emplace(std::move(value));
+    return result;
+  }
+  static TaskResult Error(std::string message) {
+    TaskResult result;
+    result.error_ = std::move(message);
+    return result;
+  }
+  bool ok() const { return value_.has_value(); }
+  const T& value() const { return *value_; }
+  T& value() { return *value_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  std::optional<T> value_;
+  std::string error_;
+};
+
+class BackgroundTasks {
+ public:
+  using TaskId = std::uint64_t;
+
+  BackgroundTasks() : state_(std::make_shared<State>()) {}
+  // From here on no answer is delivered (also none already on its way).
+  ~BackgroundTasks() { Close(); }
+  BackgroundTasks(const BackgroundTasks&) = delete;
+  BackgroundTasks& operator=(const BackgroundTasks&) = delete;
+
+  // Starts `work` on a new thread as the latest task of `channel` and
+  // returns its id (ids grow with each task). `done` gets the answer on the
+  // UI thread, unless a newer task was started on the channel, the channel
+  // was cancelled, or the runner is gone by then.
+  template <typename T>
+  TaskId Run(const std::string& channel, std::function<T()> work, std::function<void(TaskResult<T>)> done) {
+    const TaskId id = state_->Begin(channel);
+    std::thread([state = state_, channel, id, work = std::move(work), done = std::move(done)]() mutable {
+      auto result = std::make_shared<TaskResult<T>>(Perform(work));
+      state->Post([state, channel, id, result, done = std::move(done)]() mutable {
+        if (state->IsCurrent(channel, id)) done(std::move(*result));
+      });
+    }).detach();
+    return id;
+  }
+
+  // Drops the answer of every task of `channel` started so far.
+  void Cancel(const std::string& channel) { state_->Begin(channel); }
+  // The id of the latest task started on `channel` (0 before any).
+  TaskId Latest(const std::string& channel) const { return state_->Latest(channel); }
+  // Stops every delivery, as the destructor does.
+  void Close() { state_->Close(); }
+
+ private:
+  class State {
+   public:
+    TaskId Begin(const std::string& channel) {
+      std::lock_guard lock(mutex_);
+      return latest_[channel] = ++lastId_;
+    }
+    TaskId Latest(const std::string& channel) const {
+      std::lock_guard lock(mutex_);
+      const auto found = latest_.find(channel);
+      return found == latest_.end() ? 0 : found->second;
+    }
+    bool IsCurrent(const std::string& channel, TaskId id) const {
+      std::lock_guard lock(mutex_);
+      const auto found = latest_.find(channel);
+      return open_ && found != latest_.end() && found->second == id;
+    }
+    void Close() {
+      std::lock_guard lock(mutex_);
+      open_ = false;
+    }
+    // Queues `call` on the UI thread while the runner is open; once closed,
+    // nothing more is queued (the application may be going away too).
+    void Post(std::function<void()> call) {
+      std::lock_guard lock(mutex_);
+      if (open_ && wxTheApp) wxTheApp->CallAfter(std::move(call));
+    }
+
+   private:
+    mutable std::mutex mutex_;
+    std::map<std::string, TaskId> latest_;
+    TaskId lastId_ = 0;
+    bool open_ = true;
+  };
+
+  template <typename T>
+  static TaskResult<T> Perform(std::function<T()>& work) {
+    try {
+      return TaskResult<T>::Value(work());
+    } catch (const std::exception& error) {
+      return TaskResult<T>::Error(error.what());
+    } catch (...) {
+      return TaskResult<T>::Error("unknown error");
+    }
+  }
+
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace velmor::app

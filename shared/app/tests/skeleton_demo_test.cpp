@@ -1,0 +1,161 @@
+// Copies of skeleton_demo started as separate processes, as the desktop
+// starts the programs: the second copy hands its URL or selection to the
+// first and ends; a socket left by a crashed copy is taken over; a refused
+// folder leaves the program running without the guard.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "testing/child_program.h"
+#include "testing/gui_test_support.h"
+#include "testing/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using velmor::testing::ChildProgram;
+
+fs::path SocketFile() { return fs::path(std::getenv("XDG_RUNTIME_DIR")) / "velmor" / "skeleton_demo.sock"; }
+
+std::unique_ptr<ChildProgram> StartDemo(std::vector<std::string> arguments = {},
+                                        const ChildProgram::Environment& environment = {}) {
+  return std::make_unique<ChildProgram>(SKELETON_DEMO, std::move(arguments), environment);
+}
+
+// Starts the first copy and waits until it has its window.
+std::unique_ptr<ChildProgram> StartFirst(const ChildProgram::Environment& environment = {}) {
+  auto first = StartDemo({}, environment);
+  EXPECT_TRUE(first->WaitForOutput("role: first")) << first->Output() << first->Errors();
+  EXPECT_TRUE(gui_test::WaitForWindowOf(first->Pid()).has_value());
+  return first;
+}
+
+// Runs a later copy to its end (the event loop runs meanwhile, so that this
+// process can answer for a selection it owns) and returns its exit status.
+int RunLater(ChildProgram& later) {
+  std::optional<int> status;
+  EXPECT_TRUE(gui_test::WaitFor([&] { return (status = later.WaitForExit(0)).has_value(); }, 20000));
+  return status.value_or(-1);
+}
+
+void Quit(ChildProgram& first) {
+  auto quit = StartDemo({"skeleton-demo://quit"});
+  EXPECT_EQ(RunLater(*quit), 0) << quit->Errors();
+  EXPECT_EQ(first.WaitForExit(), 0) << first.Errors();
+}
+
+TEST(SkeletonDemo, TheSecondCopyHandsItsUrlToTheFirstAndEnds) {
+  auto first = StartFirst();
+  EXPECT_TRUE(fs::exists(SocketFile()));
+
+  const std::string url = "kivratamildict://lookup?word=அம்மா";
+  auto second = StartDemo({url});
+  EXPECT_EQ(RunLater(*second), 0) << second->Errors();
+  EXPECT_NE(second->Output().find("role: handed-over"), std::string::npos) << second->Output();
+  ASSERT_TRUE(first->WaitForOutput("received url: " + url)) << first->Output();
+
+  // A copy without an argument only asks the running one to come forward.
+  auto third = StartDemo();
+  EXPECT_EQ(RunLater(*third), 0);
+  EXPECT_TRUE(first->WaitForOutput("received activate: ")) << first->Output();
+
+  // What the running copy shows of the hand-over (the Tamil word whole).
+  auto again = StartDemo({url});
+  EXPECT_EQ(RunLater(*again), 0);
+  ASSERT_TRUE(first->WaitForOutput("received url: " + url + "\nreceived activate: \nreceived url: " + url));
+  gui_test::RunEventLoopFor(300);
+  gui_test::SaveScreenshotOfProcess(first->Pid());
+
+  Quit(*first);
+  EXPECT_FALSE(fs::exists(SocketFile()));
+}
+
+TEST(SkeletonDemo, TheSelectionEntryPointHandsOverTheSelectedText) {
+  auto first = StartFirst();
+  const wxString selected = wxString::FromUTF8("தமிழ் உரை to read");
+  wxTheClipboard->UsePrimarySelection(true);
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxTheClipboard->SetData(new wxTextDataObject(selected));
+  wxTheClipboard->Close();
+  wxTheClipboard->UsePrimarySelection(false);
+
+  auto reader = StartDemo({"--selection"});
+  EXPECT_EQ(RunLater(*reader), 0) << reader->Errors();
+  EXPECT_TRUE(first->WaitForOutput("received text: " + selected.utf8_string())) << first->Output();
+  Quit(*first);
+}
+
+TEST(SkeletonDemo, ASocketNobodyAnswersOnIsTakenOver) {
+  // A socket file as a crashed copy leaves it: bound, then nobody listens.
+  fs::create_directories(SocketFile().parent_path());
+  fs::permissions(SocketFile().parent_path(), fs::perms::owner_all, fs::perm_options::replace);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, SocketFile().c_str());
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ::close(fd);
+  ASSERT_TRUE(fs::exists(SocketFile()));
+
+  auto first = StartFirst();
+  auto second = StartDemo({"x-test://after-stale"});
+  EXPECT_EQ(RunLater(*second), 0);
+  EXPECT_TRUE(first->WaitForOutput("received url: x-test://after-stale"));
+
+  // A copy killed outright leaves its socket behind too.
+  first->Signal(SIGKILL);
+  EXPECT_EQ(first->WaitForExit(), 128 + SIGKILL);
+  EXPECT_TRUE(fs::exists(SocketFile()));
+  auto next = StartFirst();
+  auto later = StartDemo({"x-test://after-crash"});
+  EXPECT_EQ(RunLater(*later), 0);
+  EXPECT_TRUE(next->WaitForOutput("received url: x-test://after-crash"));
+  Quit(*next);
+}
+
+TEST(SkeletonDemo, LockOnlyAndAnUnreachableCopy) {
+  const ChildProgram::Environment lockOnly = {{"SKELETON_DEMO_LOCK_ONLY", "1"}};
+  auto first = StartFirst(lockOnly);
+  EXPECT_FALSE(fs::exists(SocketFile()));
+  auto second = StartDemo({}, lockOnly);
+  EXPECT_EQ(RunLater(*second), 0);
+  EXPECT_NE(second->Output().find("role: another-runs"), std::string::npos);
+
+  // A copy that wants to hand over finds nobody listening.
+  auto third = StartDemo({"x-test://lost"});
+  EXPECT_EQ(RunLater(*third), 3);
+  EXPECT_NE(third->Output().find("role: unreachable"), std::string::npos);
+  EXPECT_NE(third->Errors().find("unable to communicate"), std::string::npos) << third->Errors();
+  first->Signal(SIGTERM);
+  first->WaitForExit();
+}
+
+TEST(SkeletonDemo, AFolderOpenToOthersIsRefused) {
+  const fs::path run = velmor::testing::MakeTempDir("run");
+  fs::create_directory(run / "velmor");
+  fs::permissions(run / "velmor", fs::perms::all, fs::perm_options::replace);
+  auto demo = StartDemo({}, {{"XDG_RUNTIME_DIR", run.string()}});
+  ASSERT_TRUE(demo->WaitForOutput("role: unguarded")) << demo->Output() << demo->Errors();
+  EXPECT_NE(demo->Errors().find("open to other users"), std::string::npos) << demo->Errors();
+  EXPECT_TRUE(fs::is_empty(run / "velmor"));
+  demo->Signal(SIGTERM);
+  demo->WaitForExit();
+}
+
+TEST(SkeletonDemo, AnUnknownOptionShowsTheUsage) {
+  auto demo = StartDemo({"--bogus"});
+  EXPECT_EQ(RunLater(*demo), 2);
+  EXPECT_NE(demo->Errors().find("Usage"), std::string::npos) << demo->Errors();
+  EXPECT_FALSE(fs::exists(SocketFile()));
+}
+
+}  // namespace

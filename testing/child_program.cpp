@@ -1,0 +1,113 @@
+#include "testing/child_program.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+#include <thread>
+
+#include "testing/test_support.h"
+
+extern char** environ;
+
+namespace velmor::testing {
+namespace fs = std::filesystem;
+
+namespace {
+
+int StatusOf(int raw) {
+  if (WIFEXITED(raw)) return WEXITSTATUS(raw);
+  if (WIFSIGNALED(raw)) return 128 + WTERMSIG(raw);
+  return -1;
+}
+
+}  // namespace
+
+bool PollUntil(const std::function<bool()>& condition, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return condition();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+ChildProgram::ChildProgram(const fs::path& program, std::vector<std::string> arguments,
+                           const Environment& environment) {
+  const fs::path folder = MakeTempDir("child");
+  outFile_ = folder / "stdout";
+  errFile_ = folder / "stderr";
+
+  std::map<std::string, std::string> variables;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string text(*entry);
+    const auto eq = text.find('=');
+    if (eq != std::string::npos) variables[text.substr(0, eq)] = text.substr(eq + 1);
+  }
+  variables["VELMOR_LOG_STDERR"] = "1";
+  for (const auto& [name, value] : environment) variables[name] = value;
+  std::vector<std::string> envText;
+  for (const auto& [name, value] : variables) envText.push_back(name + "=" + value);
+
+  std::vector<std::string> argText = {program.string()};
+  for (auto& argument : arguments) argText.push_back(std::move(argument));
+  std::vector<char*> argv, envp;
+  for (auto& text : argText) argv.push_back(text.data());
+  argv.push_back(nullptr);
+  for (auto& text : envText) envp.push_back(text.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) throw std::runtime_error("cannot start " + program.string() + ": " + std::strerror(rc));
+}
+
+ChildProgram::~ChildProgram() {
+  if (!status_ && pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    int raw = 0;
+    ::waitpid(pid_, &raw, 0);
+  }
+}
+
+std::optional<int> ChildProgram::WaitForExit(int timeoutMs) {
+  PollUntil(
+      [this] {
+        if (status_) return true;
+        int raw = 0;
+        if (::waitpid(pid_, &raw, WNOHANG) == pid_) status_ = StatusOf(raw);
+        return status_.has_value();
+      },
+      timeoutMs);
+  return status_;
+}
+
+bool ChildProgram::Running() { return !WaitForExit(0).has_value(); }
+
+void ChildProgram::Signal(int signal) {
+  if (!status_) ::kill(pid_, signal);
+}
+
+std::string ChildProgram::Output() const { return fs::exists(outFile_) ? ReadFile(outFile_) : std::string(); }
+
+std::string ChildProgram::Errors() const { return fs::exists(errFile_) ? ReadFile(errFile_) : std::string(); }
+
+bool ChildProgram::WaitForOutput(const std::string& text, int timeoutMs) {
+  const auto found = [&] { return Output().find(text) != std::string::npos; };
+  // Once the child has ended, nothing more will come.
+  PollUntil([&] { return found() || !Running(); }, timeoutMs);
+  return found();
+}
+
+}  // namespace velmor::testing

@@ -1,0 +1,93 @@
+// The window tests' helpers on a small window: a real click and real typing
+// reach the controls, modal dialogs are answered, and the screenshot holds
+// the window's own pixels even under another window.
+#include "testing/gui_test_support.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+// A small window as a program would show it.
+class SmallWindow : public wxFrame {
+ public:
+  SmallWindow() : wxFrame(nullptr, wxID_ANY, "Small window", wxPoint(60, 60), wxSize(360, 160)) {
+    auto* panel = new wxPanel(this);
+    panel->SetBackgroundColour(wxColour(200, 30, 30));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* label = new wxStaticText(panel, wxID_ANY, wxString::FromUTF8("வணக்கம் — a Tamil greeting"));
+    label->SetForegroundColour(*wxWHITE);
+    label->SetFont(label->GetFont().Scaled(1.5f));
+    text = new wxTextCtrl(panel, wxID_ANY);
+    button = new wxButton(panel, wxID_ANY, "Press");
+    button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++presses; });
+    sizer->Add(label, 0, wxALL, 8);
+    sizer->Add(text, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
+    sizer->Add(button, 0, wxALL, 8);
+    panel->SetSizer(sizer);
+  }
+  wxTextCtrl* text;
+  wxButton* button;
+  int presses = 0;
+};
+
+class GuiTestSupport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_ = new SmallWindow;
+    gui_test::ShowAndWait(window_);
+  }
+  void TearDown() override {
+    window_->Destroy();
+    gui_test::RunEventLoopFor(50);
+  }
+  SmallWindow* window_ = nullptr;
+};
+
+TEST_F(GuiTestSupport, ClicksAndTypingReachTheControls) {
+  gui_test::ClickOn(window_->button);
+  EXPECT_TRUE(gui_test::WaitFor([&] { return window_->presses == 1; })) << window_->presses;
+  gui_test::TypeText(window_->text, "kivra 12");
+  EXPECT_TRUE(gui_test::WaitFor([&] { return window_->text->GetValue() == "kivra 12"; })) << window_->text->GetValue();
+  gui_test::PressKey(window_->text, WXK_BACK);
+  EXPECT_TRUE(gui_test::WaitFor([&] { return window_->text->GetValue() == "kivra 1"; }));
+}
+
+TEST_F(GuiTestSupport, ModalDialogsAreAnswered) {
+  // wx's own expectations: the box is answered without being shown.
+  wxTEST_DIALOG({ EXPECT_EQ(wxMessageBox("Delete the word?", "Confirm", wxYES_NO, window_), wxYES); },
+                wxExpectModal<wxMessageDialog>(wxYES).Describe("the confirmation"));
+  gui_test::MessageBoxAnswerer answerer(wxID_NO);
+  EXPECT_EQ(wxMessageBox("Again?", "Confirm", wxYES_NO, window_), wxNO);
+  ASSERT_EQ(answerer.asked.size(), 1u);
+  EXPECT_EQ(answerer.asked[0].message, "Again?");
+}
+
+TEST_F(GuiTestSupport, TheScreenshotHoldsTheWindowEvenUnderAnother) {
+  auto* cover = new wxFrame(nullptr, wxID_ANY, "Cover", wxPoint(40, 40), wxSize(420, 220));
+  cover->SetBackgroundColour(wxColour(20, 160, 20));
+  gui_test::ShowAndWait(cover);
+
+  const auto path = gui_test::SaveScreenshot(window_);
+  EXPECT_EQ(path, gui_test::ScreenshotPath("GuiTestSupport.TheScreenshotHoldsTheWindowEvenUnderAnother"));
+  wxImage image;
+  ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG));
+  EXPECT_EQ(image.GetSize(), window_->GetSize());
+  // The red panel, not the green window over it.
+  const int x = image.GetWidth() - 10, y = image.GetHeight() - 10;
+  EXPECT_EQ(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)), wxColour(200, 30, 30));
+
+  // The screen itself shows the cover there.
+  const auto screen = gui_test::SaveScreenshot(window_->GetScreenRect(), "GuiTestSupport.ScreenUnderTheCover");
+  ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(screen.string()), wxBITMAP_TYPE_PNG));
+  EXPECT_EQ(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)), wxColour(20, 160, 20));
+  cover->Destroy();
+}
+
+}  // namespace

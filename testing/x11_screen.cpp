@@ -1,0 +1,144 @@
+#include "testing/x11_screen.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace velmor::testing::x11 {
+namespace {
+
+struct DisplayCloser {
+  void operator()(Display* display) const { XCloseDisplay(display); }
+};
+using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
+
+DisplayPtr Open() {
+  DisplayPtr display(XOpenDisplay(nullptr));
+  if (!display) throw std::runtime_error("cannot open the X display (is DISPLAY set?)");
+  return display;
+}
+
+std::string TitleOf(Display* display, Window window) {
+  const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
+          Success &&
+      data) {
+    title.assign(reinterpret_cast<char*>(data), count);
+    XFree(data);
+  }
+  if (title.empty()) {
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) && name) {
+      title = name;
+      XFree(name);
+    }
+  }
+  return title;
+}
+
+std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (!(mask & 1)) {
+    mask >>= 1;
+    ++shift;
+  }
+  return static_cast<std::uint8_t>(((pixel >> shift) & mask) * 255 / mask);
+}
+
+}  // namespace
+
+ScreenRect ScreenSize() {
+  DisplayPtr display = Open();
+  const int screen = DefaultScreen(display.get());
+  return {0, 0, DisplayWidth(display.get(), screen), DisplayHeight(display.get(), screen)};
+}
+
+ScreenImage Grab(const ScreenRect& rect) {
+  DisplayPtr display = Open();
+  XSync(display.get(), False);
+  XImage* grabbed =
+      XGetImage(display.get(), DefaultRootWindow(display.get()), rect.x, rect.y, static_cast<unsigned>(rect.width),
+                static_cast<unsigned>(rect.height), AllPlanes, ZPixmap);
+  if (!grabbed) throw std::runtime_error("cannot read the screen");
+  ScreenImage image{rect.width, rect.height, {}};
+  image.rgb.reserve(static_cast<std::size_t>(rect.width) * rect.height * 3);
+  for (int y = 0; y < rect.height; ++y) {
+    for (int x = 0; x < rect.width; ++x) {
+      const unsigned long pixel = XGetPixel(grabbed, x, y);
+      image.rgb.push_back(Channel(pixel, grabbed->red_mask));
+      image.rgb.push_back(Channel(pixel, grabbed->green_mask));
+      image.rgb.push_back(Channel(pixel, grabbed->blue_mask));
+    }
+  }
+  XDestroyImage(grabbed);
+  return image;
+}
+
+namespace {
+
+long PidOf(Display* display, Window window) {
+  const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  long pid = -1;
+  if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+          Success &&
+      data) {
+    if (format == 32 && count == 1) pid = *reinterpret_cast<long*>(data);
+    XFree(data);
+  }
+  return pid;
+}
+
+std::optional<TopLevel> FindTopLevel(const std::function<bool(Display*, Window)>& wanted) {
+  DisplayPtr display = Open();
+  Window root = DefaultRootWindow(display.get());
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display.get(), root, &root, &parent, &children, &count)) return std::nullopt;
+  std::optional<TopLevel> found;
+  // Top-most first: the list runs from the bottom of the stack to the top.
+  for (unsigned int i = count; i-- > 0 && !found;) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display.get(), children[i], &attributes) || attributes.map_state != IsViewable) continue;
+    if (!wanted(display.get(), children[i])) continue;
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display.get(), children[i], root, 0, 0, &x, &y, &child);
+    found = TopLevel{{x, y, attributes.width, attributes.height}, children[i]};
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+std::optional<TopLevel> FindTopLevelWindow(const std::string& title) {
+  return FindTopLevel([&](Display* display, Window window) { return TitleOf(display, window) == title; });
+}
+
+std::optional<TopLevel> FindTopLevelWindowOf(long pid) {
+  return FindTopLevel([&](Display* display, Window window) { return PidOf(display, window) == pid; });
+}
+
+void Raise(unsigned long id) {
+  DisplayPtr display = Open();
+  XRaiseWindow(display.get(), id);
+  XSync(display.get(), False);
+}
+
+}  // namespace velmor::testing::x11
