@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -208,6 +209,7 @@ class OtherUser : public ::testing::Test {
     ASSERT_GE(child_, 0);
     if (child_ == 0) {
       ::close(ready[0]);
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test
       if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(1);
       auto lock = InstanceLock::TryAcquire("peer", Mode::Listen, folder_);
       if (!lock || !lock->Listening()) ::_exit(2);
@@ -235,7 +237,10 @@ TEST_F(OtherUser, ItsCopyReadsNothingFromThisUser) {
   StartOtherUsersCopy();
   const int fd = RawConnect(folder_ / "peer.sock");
   const unsigned char frame[10] = {'V', 'K', 'H', 'O', 0, 0, 0, 2, 'U', 'x'};
-  ASSERT_EQ(::send(fd, frame, sizeof(frame), 0), 10);
+  // The other copy may close before the frame is out: then the send fails
+  // with EPIPE instead of being read, which is just as much a refusal.
+  const ssize_t sent = ::send(fd, frame, sizeof(frame), MSG_NOSIGNAL);
+  ASSERT_TRUE(sent == 10 || (sent < 0 && (errno == EPIPE || errno == ECONNRESET))) << sent;
   EXPECT_TRUE(ClosedWithoutReceipt(fd));
   ::close(fd);
   EXPECT_FALSE(fs::exists(folder_ / "received"));
