@@ -17,6 +17,7 @@
 // on its connection, so one object may be used from several threads.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -140,5 +141,6 @@ class DictionaryManager {
   std::wstring readCachedPage(const char* sql, const std::wstring& word);
   int importCsvLines(const std::string& path);
 
-  bool hasData_ = false;
+  // Read by the search thread while an import on another thread may set it.
+  std::atomic<bool> hasData_{false};
 };

@@ -15,11 +15,11 @@ constexpr char kBuiltInServiceKey[] = "velbinGlossaryArc4827PlumeTok";
 
 }  // namespace
 
-std::string dictionaryKey() {
-  const std::string builtIn =
-      deobfuscate(std::string(reinterpret_cast<const char*>(kScrambledKey), sizeof(kScrambledKey)));
-  return velmor::platform::SettingOr(kDictionaryKeySetting, builtIn);
+std::string builtInDictionaryKey() {
+  return deobfuscate(std::string(reinterpret_cast<const char*>(kScrambledKey), sizeof(kScrambledKey)));
 }
+
+std::string dictionaryKey() { return velmor::platform::SettingOr(kDictionaryKeySetting, builtInDictionaryKey()); }
 
 std::string dictionaryServiceUrl() { return velmor::platform::SettingOr(kServiceUrlSetting, kBuiltInServiceUrl); }
 

@@ -13,6 +13,9 @@ namespace velmor::dictdata {
 // "x'<64 hex digits>'", which opens without key derivation).
 inline constexpr char kDictionaryKeySetting[] = "DICTIONARY_KEY";
 std::string dictionaryKey();
+// The built-in value alone, whatever the setting says: the build packs the
+// shipped data with it.
+std::string builtInDictionaryKey();
 
 // Base address of the dictionary web service ("https://", the host and the
 // path "/ptvr_dictionary"). Setting "DICTIONARY_SERVICE_URL".

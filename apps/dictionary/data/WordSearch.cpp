@@ -18,32 +18,40 @@ using velmor::dictdata::Statement;
 constexpr int kCompletionLimit = 30;
 constexpr size_t kPrefixOnlyLength = 3;  // texts of up to 3 UTF-16 units
 
-// The words (NOCASE-distinct, in NOCASE order) that match a LIKE pattern and,
-// when `excluded` is given, do not match that one; at most `limit`.
-//
-// The pattern is bound whole (the text followed or surrounded by "%"), which
-// matches exactly what "LIKE ? || '%'" matches, and lets the library turn a
-// prefix pattern into a range of the NOCASE word index instead of testing
-// every word.
-void collectWords(sqlite3* db, std::vector<DictionaryEntry>& results, const std::u16string& pattern,
-                  const std::u16string* excluded, int limit) {
-  Statement statement(db, excluded == nullptr
-                              ? "SELECT DISTINCT word FROM dictionary WHERE word LIKE ?1 "
-                                "ORDER BY word COLLATE NOCASE LIMIT ?3"
-                              : "SELECT DISTINCT word FROM dictionary WHERE word LIKE ?1 AND word NOT LIKE ?2 "
-                                "ORDER BY word COLLATE NOCASE LIMIT ?3");
+// The words (NOCASE-distinct, in NOCASE order, at most `limit`) for which
+// `condition`, an SQL test of `word` with the parameters ?1 and ?2, holds.
+void collectWords(sqlite3* db, std::vector<DictionaryEntry>& results, const std::string& condition,
+                  const std::u16string& first, const std::u16string* second, int limit) {
+  Statement statement(
+      db, "SELECT DISTINCT word FROM dictionary WHERE " + condition + " ORDER BY word COLLATE NOCASE LIMIT ?3");
   if (!statement.ok()) {
     results.clear();
     throw std::runtime_error("Failed to prepare statement");
   }
-  statement.bindText16(1, pattern);
-  if (excluded != nullptr) statement.bindText16(2, *excluded);
+  // Bound as UTF-8, the database's own encoding, so that no test converts
+  // it again for every word.
+  statement.bindUtf8(1, utf16ToUtf8(first));
+  if (second != nullptr) statement.bindUtf8(2, utf16ToUtf8(*second));
   statement.bindInt(3, limit);
   while (statement.step() == SQLITE_ROW) {
     DictionaryEntry entry;
     entry.word = getSqliteTextAsWstring(statement.get(), 0);
     results.push_back(std::move(entry));
   }
+}
+
+bool hasWildcard(const std::u16string& text) { return text.find_first_of(u"%_") != std::u16string::npos; }
+
+bool hasAsciiLetter(const std::u16string& text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); });
+}
+
+std::u16string asciiLower(std::u16string text) {
+  for (char16_t& c : text) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  return text;
 }
 
 // Sum of the letter costs over the positions both texts have; stops adding
@@ -64,17 +72,28 @@ int DictionaryManager::GetWordsWithString(std::vector<DictionaryEntry>& results,
   // The text is bound up to its first NUL, as a NUL-terminated bind would.
   text16 = text16.substr(0, text16.find(u'\0'));
 
+  // The pattern is bound whole (the text followed by "%"), which matches
+  // exactly what "LIKE ? || '%'" matches and lets the library turn it into a
+  // range of the NOCASE word index instead of testing every word.
   const std::u16string prefix = text16 + u"%";
-  if (text16.size() <= kPrefixOnlyLength) {
-    collectWords(db, results, prefix, nullptr, kCompletionLimit);
-    return static_cast<int>(results.size());
-  }
-  // The words that begin with the text first, then (while there is room) the
-  // ones that contain it elsewhere. No word is in both parts, so this lists
-  // exactly what one query over both parts ordered by part and word would.
-  collectWords(db, results, prefix, nullptr, kCompletionLimit);
+  collectWords(db, results, "word LIKE ?1", prefix, nullptr, kCompletionLimit);
+  if (text16.size() <= kPrefixOnlyLength) return static_cast<int>(results.size());
+
+  // Then, while there is room, the words that contain the text elsewhere. No
+  // word is in both parts, so this lists exactly what one query over both
+  // parts ordered by part and word would. Every word is tested here; without
+  // wildcards in the text a substring search does what "LIKE '%' || ? ||
+  // '%'" does (ASCII letters compared without case, as LIKE and the
+  // library's lower() both do) in a fraction of the time.
   const int room = kCompletionLimit - static_cast<int>(results.size());
-  if (room > 0) collectWords(db, results, u"%" + text16 + u"%", &prefix, room);
+  if (room <= 0) return static_cast<int>(results.size());
+  if (hasWildcard(text16)) {
+    collectWords(db, results, "word LIKE ?1 AND word NOT LIKE ?2", u"%" + text16 + u"%", &prefix, room);
+  } else if (hasAsciiLetter(text16)) {
+    collectWords(db, results, "instr(lower(word), ?1) > 0 AND word NOT LIKE ?2", asciiLower(text16), &prefix, room);
+  } else {
+    collectWords(db, results, "instr(word, ?1) > 0 AND word NOT LIKE ?2", text16, &prefix, room);
+  }
   return static_cast<int>(results.size());
 }
 

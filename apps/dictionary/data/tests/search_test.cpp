@@ -18,7 +18,8 @@ TEST_F(SearchTest, ShortTextsCompletePrefixesLongerOnesAddInfixes) {
                                             {"wat", "e", 2},
                                             {"swat", "f", 1},
                                             {"fresh water", "g", 2},
-                                            {"wet", "h", 1}});
+                                            {"wet", "h", 1},
+                                            {"BlueWATER", "i", 2}});
   DictionaryManager& dictionary = store();
   std::vector<DictionaryEntry> found = {DictionaryEntry{}};
 
@@ -28,15 +29,20 @@ TEST_F(SearchTest, ShortTextsCompletePrefixesLongerOnesAddInfixes) {
   EXPECT_EQ(found[0].id, 0);  // only the word is set
   EXPECT_TRUE(found[0].definition.empty());
 
-  // 4 units: the prefix matches first, then the words containing the text.
-  EXPECT_EQ(dictionary.GetWordsWithString(found, L"wate"), 4);
-  EXPECT_EQ(wordsOf(found), (std::vector<std::wstring>{L"water", L"Waterfall", L"fresh water", L"saltwater"}));
+  // 4 units: the prefix matches first, then the words containing the text
+  // (ASCII letters in either without regard to case).
+  EXPECT_EQ(dictionary.GetWordsWithString(found, L"wAte"), 5);
+  EXPECT_EQ(wordsOf(found),
+            (std::vector<std::wstring>{L"water", L"Waterfall", L"BlueWATER", L"fresh water", L"saltwater"}));
 
   // LIKE wildcards in the text act as wildcards.
   dictionary.GetWordsWithString(found, L"w_t");
   EXPECT_EQ(wordsOf(found), (std::vector<std::wstring>{L"wat", L"water", L"Waterfall", L"wet"}));
   dictionary.GetWordsWithString(found, L"%fall");
   EXPECT_EQ(wordsOf(found), (std::vector<std::wstring>{L"Waterfall"}));
+  dictionary.GetWordsWithString(found, L"%ter");
+  EXPECT_EQ(wordsOf(found),
+            (std::vector<std::wstring>{L"BlueWATER", L"fresh water", L"saltwater", L"water", L"Waterfall"}));
 }
 
 TEST_F(SearchTest, CompletionStopsAtThirtyWordsAcrossBothParts) {
