@@ -19,33 +19,44 @@ using velmor::dictdata::throwWithMessage;
 constexpr int kImportBatch = 100;
 
 // An open write transaction over an import's statements, committed every
-// kImportBatch entries and when the import ends (also when it ends by an
-// error, so that the entries added before it stay, as they would with one
-// commit per entry).
+// kImportBatch entries and when the import ends. An import that ends by an
+// error still commits what it added before (as one commit per entry would);
+// a commit that fails is an error of the import.
 class ImportBatch {
  public:
   explicit ImportBatch(sqlite3* db) : db_(db) { begin(); }
-  ~ImportBatch() { end(); }
+  ~ImportBatch() {
+    try {
+      commit();
+    } catch (const std::exception&) {
+      // Already leaving by another error, which is the one reported.
+    }
+  }
   ImportBatch(const ImportBatch&) = delete;
   ImportBatch& operator=(const ImportBatch&) = delete;
 
   void added() {
     if (++pending_ < kImportBatch) return;
-    end();
+    commit();
     begin();
+  }
+
+  // Commits the entries added so far; throws std::runtime_error when that
+  // fails (the entries since the last commit are then rolled back).
+  void commit() {
+    if (!open_) return;
+    open_ = false;
+    std::string error;
+    if (velmor::userdict::execSql(db_, "COMMIT", &error) != SQLITE_OK) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw std::runtime_error("Failed to commit imported entries: " + error);
+    }
   }
 
  private:
   void begin() {
     open_ = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     pending_ = 0;
-  }
-  void end() {
-    if (!open_) return;
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    open_ = false;
   }
 
   sqlite3* db_;
@@ -81,6 +92,7 @@ int DictionaryManager::ImportCsvData(const std::string& path) {
       batch.added();
     }
   }
+  batch.commit();
   return added;
 }
 

@@ -74,8 +74,9 @@ class DictionaryManager {
   // The most recently viewed words, each once at its latest view, newest
   // first, at most n. Returns the number of entries.
   int GetRecentWords(std::vector<DictionaryEntry>& results, int n);
-  // For each word in order, the first row whose word equals it exactly (no
-  // randomness despite the name). Returns the number of entries.
+  // For each word in order, the first row with that word (the column's
+  // collation: ASCII letters without case); nothing random despite the name.
+  // Returns the number of entries.
   int GetRandomWords(std::vector<DictionaryEntry>& results, const std::vector<std::wstring>& words);
   // Rows of one dictionary (or all); -1 on failure.
   int CountWords(int source);

@@ -1,4 +1,5 @@
 // One request to the dictionary web service.
+#include <cctype>
 #include <stdexcept>
 #include <string>
 
