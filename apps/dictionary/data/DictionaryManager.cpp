@@ -7,6 +7,7 @@
 
 #include "apps/dictionary/data/DictionarySchema.h"
 #include "apps/dictionary/data/DictionarySettings.h"
+#include "apps/dictionary/data/InfixWordIndex.h"
 #include "apps/dictionary/data/StoreSupport.h"
 #include "shared/text/StringConvert.h"
 
@@ -26,7 +27,8 @@ constexpr char kCacheSizeSql[] = "PRAGMA cache_size = -65536";
 
 }  // namespace
 
-DictionaryManager::DictionaryManager(const std::string& path) {
+DictionaryManager::DictionaryManager(const std::string& path)
+    : infixWords_(std::make_unique<velmor::dictdata::InfixWordIndex>()) {
   if (path.empty()) throw std::invalid_argument("SQLite: Filename required");
   if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
     const std::string message = "SQLite: Can't open database: " + velmor::dictdata::dbMessage(db);

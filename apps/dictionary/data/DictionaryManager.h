@@ -19,12 +19,16 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "apps/dictionary/data/DictionaryEntry.h"
 
 struct sqlite3;
+namespace velmor::dictdata {
+class InfixWordIndex;
+}
 
 // Dictionary ids: below 100 the shipped dictionaries, from 101 up the user's
 // own; kAllDictionaries stands for every dictionary in look-ups and counts.
@@ -144,4 +148,6 @@ class DictionaryManager {
 
   // Read by the search thread while an import on another thread may set it.
   std::atomic<bool> hasData_{false};
+  // The words for the infix part of completion (WordSearch.cpp).
+  std::unique_ptr<velmor::dictdata::InfixWordIndex> infixWords_;
 };

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "apps/dictionary/data/DictionaryManager.h"
+#include "apps/dictionary/data/InfixWordIndex.h"
 #include "apps/dictionary/data/SimilarLetters.h"
 #include "apps/dictionary/data/StoreSupport.h"
 #include "shared/text/StringConvert.h"
@@ -42,18 +43,6 @@ void collectWords(sqlite3* db, std::vector<DictionaryEntry>& results, const std:
 
 bool hasWildcard(const std::u16string& text) { return text.find_first_of(u"%_") != std::u16string::npos; }
 
-bool hasAsciiLetter(const std::u16string& text) {
-  return std::any_of(text.begin(), text.end(),
-                     [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); });
-}
-
-std::u16string asciiLower(std::u16string text) {
-  for (char16_t& c : text) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  }
-  return text;
-}
-
 // Sum of the letter costs over the positions both texts have; stops adding
 // once the sum reaches `stopAt`.
 double positionalCost(const std::u16string& a, const std::u16string& b, double stopAt) {
@@ -81,18 +70,13 @@ int DictionaryManager::GetWordsWithString(std::vector<DictionaryEntry>& results,
 
   // Then, while there is room, the words that contain the text elsewhere. No
   // word is in both parts, so this lists exactly what one query over both
-  // parts ordered by part and word would. Every word is tested here; without
-  // wildcards in the text a substring search does what "LIKE '%' || ? ||
-  // '%'" does (ASCII letters compared without case, as LIKE and the
-  // library's lower() both do) in a fraction of the time.
+  // parts ordered by part and word would. This part tests every word: the
+  // words held in memory answer it in a fraction of the time SQL takes,
+  // for texts without LIKE wildcards.
   const int room = kCompletionLimit - static_cast<int>(results.size());
   if (room <= 0) return static_cast<int>(results.size());
-  if (hasWildcard(text16)) {
+  if (hasWildcard(text16) || !infixWords_->collect(db, utf16ToUtf8(text16), room, results)) {
     collectWords(db, results, "word LIKE ?1 AND word NOT LIKE ?2", u"%" + text16 + u"%", &prefix, room);
-  } else if (hasAsciiLetter(text16)) {
-    collectWords(db, results, "instr(lower(word), ?1) > 0 AND word NOT LIKE ?2", asciiLower(text16), &prefix, room);
-  } else {
-    collectWords(db, results, "instr(word, ?1) > 0 AND word NOT LIKE ?2", text16, &prefix, room);
   }
   return static_cast<int>(results.size());
 }

@@ -1,12 +1,21 @@
 // Word completion (prefix, then infix) and the fuzzy search over confusable
 // Tamil letters.
+#include <random>
 #include <string>
 
 #include "apps/dictionary/data/SimilarLetters.h"
 #include "apps/dictionary/data/tests/dictionary_fixture.h"
+#include "shared/text/StringConvert.h"
 
 namespace velmor::dictdata::testing {
 namespace {
+
+std::wstring toUpperAscii(std::wstring text) {
+  for (wchar_t& c : text) {
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+  }
+  return text;
+}
 
 class SearchTest : public DictionaryTest {};
 
@@ -63,6 +72,83 @@ TEST_F(SearchTest, CompletionStopsAtThirtyWordsAcrossBothParts) {
   EXPECT_EQ(store().GetWordsWithString(found, L""), 30);
   EXPECT_EQ(found[0].word, L"ஆழ்கடல்10");
   EXPECT_EQ(found[29].word, L"கடல்19");
+}
+
+// The completion query as the single statement for a text of at most 3
+// UTF-16 units, or over both parts (the text bound three times).
+std::vector<std::string> literalCompletion(sqlite3* db, const std::wstring& wide) {
+  const std::string text = U8(wide);
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(
+      db,
+      wstringToU16string(wide).size() <= 3
+          ? "SELECT DISTINCT word FROM dictionary WHERE word LIKE ? || '%' COLLATE NOCASE ORDER BY word "
+            "COLLATE NOCASE LIMIT 30"
+          : "SELECT DISTINCT word FROM (SELECT word, 0 AS priority FROM dictionary WHERE word LIKE ? || '%' "
+            "COLLATE NOCASE UNION ALL SELECT word, 1 AS priority FROM dictionary WHERE word LIKE '%' || ? || "
+            "'%' COLLATE NOCASE AND word NOT LIKE ? || '%' COLLATE NOCASE) ORDER BY priority, word COLLATE "
+            "NOCASE LIMIT 30",
+      -1, &statement, nullptr);
+  for (int i = 1; i <= sqlite3_bind_parameter_count(statement); ++i) {
+    sqlite3_bind_text(statement, i, text.c_str(), -1, SQLITE_TRANSIENT);
+  }
+  std::vector<std::string> words;
+  while (sqlite3_step(statement) == SQLITE_ROW)
+    words.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+  sqlite3_finalize(statement);
+  return words;
+}
+
+std::vector<std::string> utf8Words(const std::vector<DictionaryEntry>& entries) {
+  std::vector<std::string> words;
+  for (const DictionaryEntry& entry : entries) words.push_back(U8(entry.word));
+  return words;
+}
+
+TEST_F(SearchTest, CompletionListsWhatTheSingleLikeQueryLists) {
+  // Words of a few letters, so that texts match often and in many places;
+  // ASCII words in mixed case, some the same but for case.
+  std::mt19937 random(17);
+  const std::vector<std::string> letters = {"க", "ட", "ல்", "ம", "ா", "a", "B", "b", "c"};
+  std::vector<std::tuple<std::string, std::string, int>> rows;
+  for (int i = 0; i < 3000; ++i) {
+    std::string word;
+    for (size_t n = 2 + random() % 7; n > 0; --n) word += letters[random() % letters.size()];
+    rows.emplace_back(word, "d", 1 + static_cast<int>(random() % 2));
+  }
+  makeDictionary({{1, "One"}, {2, "Two"}}, rows);
+  std::vector<DictionaryEntry> found;
+  for (int i = 0; i < 300; ++i) {
+    const std::string& word = std::get<0>(rows[random() % rows.size()]);
+    const std::wstring wide = utf8ToWstring(word);
+    if (wide.size() < 2) continue;
+    const size_t start = random() % (wide.size() - 1);
+    std::wstring text = wide.substr(start, 2 + random() % 4);
+    if (random() % 3 == 0) text = toUpperAscii(text);
+    store().GetWordsWithString(found, text);
+    EXPECT_EQ(utf8Words(found), literalCompletion(raw().get(), text)) << U8(text);
+  }
+}
+
+TEST_F(SearchTest, CompletionSeesWordsAddedAndDeletedElsewhere) {
+  makeDictionary({{1, "One"}}, {{"saltwater", "a", 1}, {"freshwater", "b", 1}});
+  std::vector<DictionaryEntry> found;
+  store().GetWordsWithString(found, L"wate");
+  EXPECT_EQ(wordsOf(found), (std::vector<std::wstring>{L"freshwater", L"saltwater"}));
+
+  raw().exec("INSERT INTO dictionary (word, definition, source) VALUES ('BackWater', 'c', 1)");
+  store().GetWordsWithString(found, L"wate");
+  EXPECT_EQ(wordsOf(found), (std::vector<std::wstring>{L"BackWater", L"freshwater", L"saltwater"}));
+
+  // One row deleted and one added: as many rows as before.
+  raw().exec("DELETE FROM dictionary WHERE word = 'saltwater'");
+  raw().exec("INSERT INTO dictionary (word, definition, source) VALUES ('rainwater', 'd', 1)");
+  store().GetWordsWithString(found, L"wate");
+  EXPECT_EQ(wordsOf(found), (std::vector<std::wstring>{L"BackWater", L"freshwater", L"rainwater"}));
+
+  // Through the store's own connection.
+  store().AddWord(u"seawater", u"e", 1);
+  EXPECT_EQ(store().GetWordsWithString(found, L"wate"), 4);
 }
 
 TEST_F(SearchTest, LetterCostsAndConfusableLetterTest) {
