@@ -13,8 +13,10 @@
 // Failures of statements are thrown as standard exceptions (invalid
 // argument, runtime or range errors) whose text names the step and the
 // database's message; view stamping and the cache writers answer false
-// instead. The object holds no lock: the database library serialises calls
-// on its connection, so one object may be used from several threads.
+// instead. The database library serialises calls on the connection, so one
+// object may be used from several threads; the only state kept between calls
+// is the in-memory word list of the infix search (InfixWordIndex.h), which
+// has a lock of its own.
 #pragma once
 
 #include <atomic>
