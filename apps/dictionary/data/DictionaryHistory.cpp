@@ -1,0 +1,75 @@
+// The search history, sample look-ups, counts and raw rows of the dictionary
+// store.
+#include <stdexcept>
+
+#include "apps/dictionary/data/DictionaryManager.h"
+#include "apps/dictionary/data/StoreSupport.h"
+#include "shared/text/StringConvert.h"
+
+using velmor::dictdata::Statement;
+
+int DictionaryManager::GetRecentWords(std::vector<DictionaryEntry>& results, int n) {
+  results.clear();
+  if (!hasData_) return 0;
+  Statement statement(db,
+                      "SELECT id, word, definition, viewed, bookmark, source FROM ("
+                      "SELECT id, word, definition, viewed, bookmark, source, "
+                      "ROW_NUMBER() OVER (PARTITION BY word ORDER BY viewed DESC) as rn "
+                      "FROM dictionary WHERE viewed IS NOT NULL) "
+                      "WHERE rn = 1 ORDER BY viewed DESC LIMIT ?");
+  if (!statement.ok()) velmor::dictdata::throwWithMessage("Failed to prepare statement: ", db);
+  statement.bindInt(1, n);
+  while (statement.step() == SQLITE_ROW) results.push_back(velmor::dictdata::readEntry(statement, {}));
+  return static_cast<int>(results.size());
+}
+
+int DictionaryManager::GetRandomWords(std::vector<DictionaryEntry>& results, const std::vector<std::wstring>& words) {
+  results.clear();
+  Statement statement(
+      db, std::string("SELECT ") + velmor::dictdata::kEntryColumns + " FROM dictionary WHERE word = ? LIMIT 1");
+  if (!statement.ok()) velmor::dictdata::throwWithMessage("Failed to prepare statement: ", db);
+  for (const std::wstring& word : words) {
+    sqlite3_reset(statement.get());
+    statement.bindText16(1, wstringToU16string(word));
+    if (statement.step() == SQLITE_ROW) results.push_back(velmor::dictdata::readEntry(statement, {}));
+  }
+  return static_cast<int>(results.size());
+}
+
+int DictionaryManager::CountWords(int source) {
+  Statement statement(db, source == kAllDictionaries ? "SELECT COUNT(*) FROM dictionary"
+                                                     : "SELECT COUNT(*) FROM dictionary WHERE source = ?");
+  if (!statement.ok()) return -1;
+  if (source != kAllDictionaries) statement.bindInt(1, source);
+  return statement.step() == SQLITE_ROW ? statement.columnInt(0) : -1;
+}
+
+bool DictionaryManager::ClearHistory() {
+  velmor::dictdata::execOrThrow(db, "UPDATE dictionary SET viewed = NULL");
+  return true;
+}
+
+std::vector<std::vector<std::string>> DictionaryManager::LastViewed(int n) {
+  if (!hasData_) return {};
+  return executeQuery("SELECT * FROM dictionary WHERE viewed IS NOT NULL ORDER BY viewed DESC LIMIT ?", n);
+}
+
+std::vector<std::vector<std::string>> DictionaryManager::Bookmarks(int n) {
+  if (!hasData_) return {};
+  return executeQuery("SELECT * FROM dictionary WHERE bookmark = 1 ORDER BY viewed DESC LIMIT ?", n);
+}
+
+std::vector<std::vector<std::string>> DictionaryManager::executeQuery(const std::string& sql, int limit) {
+  Statement statement(db, sql);
+  if (!statement.ok()) throw std::runtime_error("Failed to prepare statement");
+  statement.bindInt(1, limit);
+  std::vector<std::vector<std::string>> rows;
+  const int columns = sqlite3_column_count(statement.get());
+  while (statement.step() == SQLITE_ROW) {
+    std::vector<std::string> row;
+    row.reserve(static_cast<size_t>(columns));
+    for (int column = 0; column < columns; ++column) row.push_back(statement.columnUtf8(column));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}

@@ -1,0 +1,118 @@
+// Opening the dictionary database, look-up of a word grouped by dictionary,
+// dictionary descriptions and view stamps.
+#include "apps/dictionary/data/DictionaryManager.h"
+
+#include <iostream>
+#include <stdexcept>
+
+#include "apps/dictionary/data/DictionarySchema.h"
+#include "apps/dictionary/data/DictionarySettings.h"
+#include "apps/dictionary/data/InfixWordIndex.h"
+#include "apps/dictionary/data/StoreSupport.h"
+#include "shared/text/StringConvert.h"
+
+namespace {
+
+using velmor::dictdata::Statement;
+
+// How long a statement waits for the other connection's lock (the
+// application's second object, an import on another thread) before it fails.
+constexpr int kBusyWaitMilliseconds = 5000;
+
+// Pages kept decrypted in memory per connection (negative: KiB). The word
+// searches read the whole word index, and the fuzzy search the whole table,
+// on every call; with the library's default of 2 MiB each call would decrypt
+// them again.
+constexpr char kCacheSizeSql[] = "PRAGMA cache_size = -65536";
+
+}  // namespace
+
+DictionaryManager::DictionaryManager(const std::string& path)
+    : infixWords_(std::make_unique<velmor::dictdata::InfixWordIndex>()) {
+  if (path.empty()) throw std::invalid_argument("SQLite: Filename required");
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
+    const std::string message = "SQLite: Can't open database: " + velmor::dictdata::dbMessage(db);
+    sqlite3_close(db);
+    db = nullptr;
+    throw std::runtime_error(message);
+  }
+  const std::string key = velmor::dictdata::dictionaryKey();
+  if (!key.empty() && sqlite3_key(db, key.data(), static_cast<int>(key.size())) != SQLITE_OK) {
+    sqlite3_close(db);
+    db = nullptr;
+    throw std::runtime_error("SQLite: Can't open database: invalid key?");
+  }
+  velmor::userdict::setBusyWait(db, kBusyWaitMilliseconds);
+  try {
+    createTables();
+  } catch (...) {
+    sqlite3_close(db);
+    db = nullptr;
+    throw;
+  }
+  sqlite3_exec(db, kCacheSizeSql, nullptr, nullptr, nullptr);
+
+  Statement count(db, "SELECT COUNT(*) FROM dictionary");
+  if (count.ok()) {
+    const int rows = count.step() == SQLITE_ROW ? count.columnInt(0) : -1;
+    hasData_ = rows > 0;
+  }
+}
+
+DictionaryManager::~DictionaryManager() {
+  if (db != nullptr) sqlite3_close(db);
+}
+
+void DictionaryManager::createTables() {
+  const std::string script = std::string(velmor::dictdata::kSourcesTableSql) + velmor::dictdata::kDictionaryTableSql;
+  velmor::dictdata::execOrThrow(db, script.c_str());
+}
+
+DictionaryLookup DictionaryManager::LookupWord(const std::wstring& word, int source) {
+  DictionaryLookup found;
+  if (!hasData_) return found;
+  const std::u16string word16 = wstringToU16string(word);
+  const std::string select = std::string("SELECT ") + velmor::dictdata::kEntryColumns + " FROM dictionary";
+  Statement statement(db, source == kAllDictionaries ? select + " WHERE word = ? COLLATE NOCASE"
+                                                     : select + " WHERE word = ? COLLATE NOCASE AND source = ?");
+  if (!statement.ok()) throw std::runtime_error("Failed to prepare statement");
+  statement.bindText16(1, word16);
+  if (source != kAllDictionaries) statement.bindInt(2, source);
+
+  const auto now = std::chrono::system_clock::now();
+  std::map<int, std::string> descriptions;  // asked once per dictionary
+  while (statement.step() == SQLITE_ROW) {
+    DictionaryEntry entry = velmor::dictdata::readEntry(statement, now);
+    auto description = descriptions.find(entry.source);
+    if (description == descriptions.end()) {
+      description = descriptions.emplace(entry.source, GetDescriptionForSourceId(entry.source)).first;
+    }
+    found[description->second].push_back(std::move(entry));
+  }
+  return found;
+}
+
+std::string DictionaryManager::GetDescriptionForSourceId(int sourceId) {
+  Statement statement(db, "SELECT description FROM sources WHERE id = ?;");
+  if (!statement.ok()) velmor::dictdata::throwWithMessage("Failed to prepare statement: ", db);
+  statement.bindInt(1, sourceId);
+  const int rc = statement.step();
+  if (rc == SQLITE_DONE) return {};
+  if (rc != SQLITE_ROW) velmor::dictdata::throwWithMessage("Error executing query: ", db);
+  return statement.columnUtf8(0);
+}
+
+bool DictionaryManager::updateViewedTimestamp(int id) {
+  Statement statement(db, "UPDATE dictionary SET viewed = CURRENT_TIMESTAMP WHERE id = ?");
+  if (!statement.ok()) {
+    std::cerr << "Failed to prepare update statement. Error: " << velmor::dictdata::dbMessage(db) << std::endl;
+    return false;
+  }
+  statement.bindInt(1, id);
+  const bool done = statement.step() == SQLITE_DONE;
+  if (!done) {
+    std::cerr << "Failed to update timestamp for entry " << id << ". Error: " << velmor::dictdata::dbMessage(db)
+              << std::endl;
+  }
+  return done;
+}

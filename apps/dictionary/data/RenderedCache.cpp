@@ -1,0 +1,56 @@
+// Rendered result pages kept per word in the dictionary table (`formatted`
+// for the dictionary page, `sorkuvai` for the lexicon page, `updated` for
+// when either was written), and their ageing out.
+#include <iostream>
+#include <string>
+
+#include "apps/dictionary/data/DictionaryManager.h"
+#include "apps/dictionary/data/StoreSupport.h"
+#include "shared/text/StringConvert.h"
+
+using velmor::dictdata::Statement;
+
+bool DictionaryManager::storeCachedPage(const char* sql, const std::wstring& word, const std::wstring& html) {
+  Statement statement(db, sql);
+  if (!statement.ok()) velmor::dictdata::throwWithMessage("Failed to prepare statement: ", db);
+  statement.bindText16(1, wstringToU16string(html));
+  statement.bindText16(2, wstringToU16string(word));
+  return statement.step() == SQLITE_DONE;
+}
+
+std::wstring DictionaryManager::readCachedPage(const char* sql, const std::wstring& word) {
+  Statement statement(db, sql);
+  if (!statement.ok()) velmor::dictdata::throwWithMessage("Failed to prepare statement: ", db);
+  statement.bindText16(1, wstringToU16string(word));
+  if (statement.step() != SQLITE_ROW || statement.columnIsNull(0)) return {};
+  return getSqliteTextAsWstring(statement.get(), 0);
+}
+
+bool DictionaryManager::SetFormattedDefinitionForWord(const std::wstring& word, const std::wstring& html) {
+  return storeCachedPage(
+      "UPDATE dictionary SET formatted = ?, updated = CURRENT_TIMESTAMP WHERE word = ? COLLATE NOCASE;", word, html);
+}
+
+bool DictionaryManager::SetFormattedSorkuvaiForWord(const std::wstring& word, const std::wstring& html) {
+  return storeCachedPage(
+      "UPDATE dictionary SET sorkuvai = ?, updated = CURRENT_TIMESTAMP WHERE word = ? COLLATE NOCASE;", word, html);
+}
+
+std::wstring DictionaryManager::GetFormattedDefinitionForWord(const std::wstring& word) {
+  return readCachedPage("SELECT formatted FROM dictionary WHERE word = ? COLLATE NOCASE;", word);
+}
+
+std::wstring DictionaryManager::GetFormattedSorkuvaiForWord(const std::wstring& word) {
+  return readCachedPage("SELECT sorkuvai FROM dictionary WHERE word = ? COLLATE NOCASE;", word);
+}
+
+bool DictionaryManager::CleanUpCachedFormattedData(int days) {
+  Statement statement(db,
+                      "UPDATE dictionary SET formatted = NULL, sorkuvai = NULL "
+                      "WHERE updated IS NOT NULL AND updated < datetime('now', ? || ' days');");
+  if (!statement.ok()) velmor::dictdata::throwWithMessage("Failed to prepare statement: ", db);
+  statement.bindUtf8(1, "-" + std::to_string(days));
+  if (statement.step() != SQLITE_DONE) return false;
+  std::cout << "Cleaned up cached data for " << sqlite3_changes(db) << " entries." << std::endl;
+  return true;
+}

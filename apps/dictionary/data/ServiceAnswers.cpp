@@ -1,0 +1,65 @@
+// Records read from the dictionary web service's JSON answers.
+#include <chrono>
+#include <exception>
+
+#include "apps/dictionary/data/DictionaryManagerRemote.h"
+#include "apps/dictionary/data/StampTime.h"
+#include "platform/system_log.h"
+
+namespace {
+
+// The member's text when it is present and a string; empty otherwise.
+std::wstring textOf(const nlohmann::json& object, const char* key) {
+  const auto member = object.find(key);
+  if (member == object.end() || !member->is_string()) return {};
+  return DictionaryManagerRemote::Utf8ToWstring(member->get<std::string>());
+}
+
+SorkuvaiEntry::Definition definitionOf(const nlohmann::json& element) {
+  SorkuvaiEntry::Definition definition;
+  if (!element.is_object()) return definition;
+  definition.tamilText = textOf(element, "tamilText");
+  definition.englishText = textOf(element, "englishText");
+  definition.example = textOf(element, "example");
+  definition.exampleSource = textOf(element, "exampleSource");
+  return definition;
+}
+
+}  // namespace
+
+std::vector<SorkuvaiEntry> DictionaryManagerRemote::ParseSorkuvaiJson(const nlohmann::json& array) {
+  std::vector<SorkuvaiEntry> entries;
+  if (!array.is_array()) return entries;
+  try {
+    for (const nlohmann::json& element : array) {
+      if (!element.is_object()) continue;
+      SorkuvaiEntry entry;
+      entry.tamilWord = textOf(element, "tamilWord");
+      entry.transliteration = textOf(element, "transliteration");
+      entry.partOfSpeech = textOf(element, "partOfSpeech");
+      if (const auto definitions = element.find("definitions");
+          definitions != element.end() && definitions->is_array()) {
+        for (const nlohmann::json& definition : *definitions) entry.definitions.push_back(definitionOf(definition));
+      }
+      if (!entry.tamilWord.empty()) entries.push_back(std::move(entry));
+    }
+  } catch (const std::exception& failure) {
+    velmor::platform::Log(velmor::platform::LogLevel::Error,
+                          std::string("Error parsing Sorkuvai JSON data: ") + failure.what());
+  }
+  return entries;
+}
+
+DictionaryEntry DictionaryManagerRemote::JsonToDictionaryEntry(const nlohmann::json& object) {
+  DictionaryEntry entry;
+  entry.id = object.at("id").get<int>();
+  entry.word = Utf8ToWstring(object.at("word").get<std::string>());
+  entry.definition = Utf8ToWstring(object.at("definition").get<std::string>());
+  entry.viewed = std::chrono::system_clock::now();
+  if (const auto viewed = object.find("viewed"); viewed != object.end() && viewed->is_string()) {
+    if (auto stamp = velmor::dictdata::parseLocalStamp(viewed->get<std::string>())) entry.viewed = *stamp;
+  }
+  entry.bookmark = object.at("bookmark").get<bool>();
+  entry.source = object.at("source").get<int>();
+  return entry;
+}

@@ -1,0 +1,54 @@
+// First-run set-up of the dictionary database from the shipped data, with no
+// decrypted copy left on disk.
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <system_error>
+
+#include "apps/dictionary/data/DictionaryPacking.h"
+#include "platform/private_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Removes a database file and the journal the library may have left beside
+// it.
+void removeDatabase(const fs::path& path) {
+  std::error_code ignored;
+  fs::remove(path, ignored);
+  fs::remove(fs::path(path.string() + "-journal"), ignored);
+}
+
+}  // namespace
+
+bool unpackShippedDictionary(const std::string& packedPath, const std::string& databasePath, const std::string& key) {
+  const fs::path target(databasePath);
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(target, error))) {
+    std::cerr << "The dictionary database already exists." << std::endl;
+    return false;
+  }
+  fs::path privateFolder;
+  fs::path building;
+  bool done = false;
+  try {
+    privateFolder = velmor::platform::MakePrivateTempDir("dictunpack");
+    const fs::path plain = velmor::platform::CreatePrivateFile(privateFolder, "dicttemp", ".db");
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    building = velmor::platform::CreatePrivateFile(folder, "." + target.filename().string() + "-", ".part");
+    done = uncompressDB(packedPath, plain.string(), key) &&
+           encryptDB(plain.string().c_str(), building.string().c_str(), key.c_str());
+    if (done) {
+      fs::rename(building, target);
+      building.clear();
+    }
+  } catch (const std::exception& failure) {
+    std::cerr << "Failed to unpack the dictionary data: " << failure.what() << std::endl;
+    done = false;
+  }
+  if (!building.empty()) removeDatabase(building);
+  if (!privateFolder.empty()) fs::remove_all(privateFolder, error);
+  return done;
+}

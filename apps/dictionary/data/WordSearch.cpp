@@ -1,0 +1,126 @@
+// Search as you type over the dictionary store: word completion (prefix,
+// then infix for longer texts) and the fuzzy fallback over confusable Tamil
+// letters.
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_map>
+#include <utility>
+
+#include "apps/dictionary/data/DictionaryManager.h"
+#include "apps/dictionary/data/InfixWordIndex.h"
+#include "apps/dictionary/data/SimilarLetters.h"
+#include "apps/dictionary/data/StoreSupport.h"
+#include "shared/text/StringConvert.h"
+
+namespace {
+
+using velmor::dictdata::Statement;
+
+constexpr int kCompletionLimit = 30;
+constexpr size_t kPrefixOnlyLength = 3;  // texts of up to 3 UTF-16 units
+
+// The words (NOCASE-distinct, in NOCASE order, at most `limit`) for which
+// `condition`, an SQL test of `word` with the parameters ?1 and ?2, holds.
+void collectWords(sqlite3* db, std::vector<DictionaryEntry>& results, const std::string& condition,
+                  const std::u16string& first, const std::u16string* second, int limit) {
+  Statement statement(
+      db, "SELECT DISTINCT word FROM dictionary WHERE " + condition + " ORDER BY word COLLATE NOCASE LIMIT ?3");
+  if (!statement.ok()) {
+    results.clear();
+    throw std::runtime_error("Failed to prepare statement");
+  }
+  // Bound as UTF-8, the database's own encoding, so that no test converts
+  // it again for every word.
+  statement.bindUtf8(1, utf16ToUtf8(first));
+  if (second != nullptr) statement.bindUtf8(2, utf16ToUtf8(*second));
+  statement.bindInt(3, limit);
+  while (statement.step() == SQLITE_ROW) {
+    DictionaryEntry entry;
+    entry.word = getSqliteTextAsWstring(statement.get(), 0);
+    results.push_back(std::move(entry));
+  }
+}
+
+bool hasWildcard(const std::u16string& text) { return text.find_first_of(u"%_") != std::u16string::npos; }
+
+// Sum of the letter costs over the positions both texts have; stops adding
+// once the sum reaches `stopAt`.
+double positionalCost(const std::u16string& a, const std::u16string& b, double stopAt) {
+  const size_t shorter = std::min(a.size(), b.size());
+  double cost = 0.0;
+  for (size_t i = 0; i < shorter && cost < stopAt; ++i) cost += similarity_cost(a[i], b[i]);
+  return cost;
+}
+
+}  // namespace
+
+int DictionaryManager::GetWordsWithString(std::vector<DictionaryEntry>& results, const std::wstring& text) {
+  results.clear();
+  if (!hasData_) return 0;
+  std::u16string text16 = wstringToU16string(text);
+  // The text is bound up to its first NUL, as a NUL-terminated bind would.
+  text16 = text16.substr(0, text16.find(u'\0'));
+
+  // The pattern is bound whole (the text followed by "%"), which matches
+  // exactly what "LIKE ? || '%'" matches and lets the library turn it into a
+  // range of the NOCASE word index instead of testing every word.
+  const std::u16string prefix = text16 + u"%";
+  collectWords(db, results, "word LIKE ?1", prefix, nullptr, kCompletionLimit);
+  if (text16.size() <= kPrefixOnlyLength) return static_cast<int>(results.size());
+
+  // Then, while there is room, the words that contain the text elsewhere. No
+  // word is in both parts, so this lists exactly what one query over both
+  // parts ordered by part and word would. This part tests every word: the
+  // words held in memory answer it in a fraction of the time SQL takes,
+  // for texts without LIKE wildcards.
+  const int room = kCompletionLimit - static_cast<int>(results.size());
+  if (room <= 0) return static_cast<int>(results.size());
+  if (hasWildcard(text16) || !infixWords_->collect(db, utf16ToUtf8(text16), room, results)) {
+    collectWords(db, results, "word LIKE ?1 AND word NOT LIKE ?2", u"%" + text16 + u"%", &prefix, room);
+  }
+  return static_cast<int>(results.size());
+}
+
+int DictionaryManager::FindSimilarWords(std::vector<DictionaryEntry>& results, const std::wstring& text,
+                                        double threshold) {
+  const std::u16string query = wstringToU16string(text);
+  results.clear();
+  if (!hasData_) return 0;
+
+  Statement statement(db, std::string("SELECT ") + velmor::dictdata::kEntryColumns + " FROM dictionary");
+  if (!statement.ok()) velmor::dictdata::throwWithMessage("Failed to prepare statement: ", db);
+
+  // One candidate per word: the first row met, at its cost.
+  std::unordered_map<std::wstring, std::pair<DictionaryEntry, double>> candidates;
+  while (statement.step() == SQLITE_ROW) {
+    const std::u16string word = statement.columnText16(1);
+    const double lengthCost =
+        static_cast<double>(std::max(word.size(), query.size()) - std::min(word.size(), query.size()));
+    if (lengthCost >= threshold) continue;
+    const double total = positionalCost(query, word, threshold) + lengthCost;
+    if (!(total < threshold)) continue;
+    DictionaryEntry entry = velmor::dictdata::readEntry(statement, {});
+    auto found = candidates.find(entry.word);
+    if (found == candidates.end()) {
+      std::wstring key = entry.word;
+      candidates.emplace(std::move(key), std::make_pair(std::move(entry), total));
+    } else if (found->second.second > total) {
+      found->second = {std::move(entry), total};
+    }
+  }
+  statement.finalize();
+
+  // Closest first by the letter costs alone; equal costs in word order.
+  std::vector<std::pair<double, DictionaryEntry>> ranked;
+  ranked.reserve(candidates.size());
+  for (auto& [word, candidate] : candidates) {
+    const double cost = positionalCost(query, wstringToU16string(candidate.first.word), 1e300);
+    ranked.emplace_back(cost, std::move(candidate.first));
+  }
+  std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second.word < b.second.word;
+  });
+  results.reserve(ranked.size());
+  for (auto& [cost, entry] : ranked) results.push_back(std::move(entry));
+  return static_cast<int>(results.size());
+}

@@ -1,0 +1,103 @@
+#include "apps/dictionary/data/tests/dictionary_fixture.h"
+
+#include "apps/dictionary/data/DictionarySettings.h"
+#include "shared/text/StringConvert.h"
+
+namespace velmor::dictdata::testing {
+
+RawDb::RawDb(const std::string& path, bool keyed) {
+  EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+  if (keyed) {
+    const std::string key = dictionaryKey();
+    sqlite3_key(db_, key.data(), static_cast<int>(key.size()));
+  }
+  sqlite3_busy_timeout(db_, 2000);
+}
+
+RawDb::~RawDb() { sqlite3_close_v2(db_); }
+
+void RawDb::exec(const std::string& sql) {
+  char* message = nullptr;
+  const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
+  EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (message ? message : "");
+  sqlite3_free(message);
+}
+
+std::int64_t RawDb::integer(const std::string& sql) {
+  sqlite3_stmt* statement = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
+  std::int64_t value = -1;
+  if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int64(statement, 0);
+  sqlite3_finalize(statement);
+  return value;
+}
+
+std::string RawDb::text(const std::string& sql) {
+  const std::vector<std::string> values = column(sql);
+  return values.empty() ? "<none>" : values.front();
+}
+
+std::vector<std::string> RawDb::column(const std::string& sql) {
+  sqlite3_stmt* statement = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
+  std::vector<std::string> values;
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    const auto* t = sqlite3_column_text(statement, 0);
+    values.push_back(t ? reinterpret_cast<const char*>(t) : "<null>");
+  }
+  sqlite3_finalize(statement);
+  return values;
+}
+
+std::string U8(const std::wstring& text) { return wstring_to_string(text); }
+
+std::vector<std::wstring> wordsOf(const std::vector<DictionaryEntry>& entries) {
+  std::vector<std::wstring> words;
+  for (const DictionaryEntry& entry : entries) words.push_back(entry.word);
+  return words;
+}
+
+void DictionaryTest::SetUp() {
+  folder_ = velmor::testing::MakeTempDir("dict").string();
+  path_ = folder_ + "/dict_collection.data";
+}
+
+void DictionaryTest::makeDictionary(const std::vector<std::pair<int, std::string>>& sources,
+                                    const std::vector<std::tuple<std::string, std::string, int>>& rows) {
+  { DictionaryManager tables(path_); }
+  RawDb& db = raw();
+  db.exec("BEGIN");
+  sqlite3_stmt* source = nullptr;
+  sqlite3_prepare_v2(db.get(), "INSERT INTO sources (id, description) VALUES (?, ?)", -1, &source, nullptr);
+  for (const auto& [id, description] : sources) {
+    sqlite3_bind_int(source, 1, id);
+    sqlite3_bind_text(source, 2, description.c_str(), -1, SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(source), SQLITE_DONE);
+    sqlite3_reset(source);
+  }
+  sqlite3_finalize(source);
+  sqlite3_stmt* row = nullptr;
+  sqlite3_prepare_v2(db.get(), "INSERT INTO dictionary (word, definition, source) VALUES (?, ?, ?)", -1, &row, nullptr);
+  for (const auto& [word, definition, id] : rows) {
+    sqlite3_bind_text(row, 1, word.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(row, 2, definition.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(row, 3, id);
+    EXPECT_EQ(sqlite3_step(row), SQLITE_DONE);
+    sqlite3_reset(row);
+  }
+  sqlite3_finalize(row);
+  db.exec("COMMIT");
+  store_.reset();
+}
+
+DictionaryManager& DictionaryTest::store() {
+  if (!store_) store_ = std::make_unique<DictionaryManager>(path_);
+  return *store_;
+}
+
+RawDb& DictionaryTest::raw() {
+  if (!raw_) raw_ = std::make_unique<RawDb>(path_);
+  return *raw_;
+}
+
+}  // namespace velmor::dictdata::testing

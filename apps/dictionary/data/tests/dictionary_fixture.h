@@ -1,0 +1,72 @@
+// Shared set-up of the dictionary store's tests: a database file in the
+// test's folder, a raw connection of its own (keyed like the store) to
+// arrange and check rows, and a store opened on it.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "apps/dictionary/data/DictionaryManager.h"
+#include "testing/test_support.h"
+
+namespace velmor::dictdata::testing {
+
+using velmor::testing::CaptureFd;
+using velmor::testing::ReadFile;
+using velmor::testing::WriteFile;
+
+// A connection of its own to a database file, keyed with the dictionary key
+// (or not at all, for plain files).
+class RawDb {
+ public:
+  explicit RawDb(const std::string& path, bool keyed = true);
+  ~RawDb();
+  RawDb(const RawDb&) = delete;
+  RawDb& operator=(const RawDb&) = delete;
+
+  // Runs SQL; a failure fails the test.
+  void exec(const std::string& sql);
+  // The first column of the first row: an integer (-1 without a row), or
+  // UTF-8 text ("<null>" for NULL, "<none>" without a row).
+  std::int64_t integer(const std::string& sql);
+  std::string text(const std::string& sql);
+  std::vector<std::string> column(const std::string& sql);
+  sqlite3* get() { return db_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// UTF-8 of wide text.
+std::string U8(const std::wstring& text);
+
+// The words of entries, in order.
+std::vector<std::wstring> wordsOf(const std::vector<DictionaryEntry>& entries);
+
+class DictionaryTest : public ::testing::Test {
+ protected:
+  // A fresh folder with the path of a database that does not exist yet.
+  void SetUp() override;
+  // Makes the database's tables (through a store) and fills `sources` with
+  // the given dictionaries and `dictionary` with rows (word, definition,
+  // source), through the raw connection.
+  void makeDictionary(const std::vector<std::pair<int, std::string>>& sources,
+                      const std::vector<std::tuple<std::string, std::string, int>>& rows);
+  // A store opened on the database (after makeDictionary: with data).
+  DictionaryManager& store();
+  RawDb& raw();
+
+  std::string folder_;
+  std::string path_;
+
+ private:
+  std::unique_ptr<DictionaryManager> store_;
+  std::unique_ptr<RawDb> raw_;
+};
+
+}  // namespace velmor::dictdata::testing

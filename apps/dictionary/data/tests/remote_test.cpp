@@ -1,0 +1,249 @@
+// The dictionary web-service client against the service's stand-in.
+#include <chrono>
+#include <cstdlib>
+
+#include "apps/dictionary/data/DictionaryManagerRemote.h"
+#include "apps/dictionary/data/DictionarySettings.h"
+#include "apps/dictionary/data/testing/DictionaryServiceStandin.h"
+#include "apps/dictionary/data/tests/dictionary_fixture.h"
+#include "shared/support/KivraUserDefaults.h"
+
+namespace velmor::dictdata::testing {
+namespace {
+
+using std::chrono::system_clock;
+using velmor::testing::Reply;
+
+class RemoteTest : public DictionaryTest {
+ protected:
+  void SetUp() override {
+    DictionaryTest::SetUp();
+    makeDictionary({{1, "Glossary"}}, {{"river", "ஆறு", 1}, {"தமிழ்", "Tamil", 1}});
+    raw().exec("UPDATE dictionary SET bookmark = 1, viewed = '2025-02-03 04:05:06' WHERE word = 'river'");
+    service_.AddEntry("Service Glossary", "river", "நதி", 7);
+    service_.AddEntry("Online", "river", "a stream of water", 8);
+    service_.AddEntry("Online", "cloud", "மேகம்", 8);
+    service_.AddSorkuvai("தமிழ்", {{"tamilWord", "தமிழ்"},
+                                  {"transliteration", "tamil"},
+                                  {"partOfSpeech", "noun"},
+                                  {"definitions", {{{"tamilText", "ஒரு மொழி"}, {"englishText", "a language"}}}}});
+  }
+  DictionaryManagerRemote& client(const std::string& url = "") {
+    if (!client_) {
+      client_ =
+          std::make_unique<DictionaryManagerRemote>(path_, url.empty() ? service_.BaseUrl() : url, service_.ApiKey());
+    }
+    return *client_;
+  }
+  // The request targets the service received.
+  std::vector<std::string> targets() {
+    std::vector<std::string> all;
+    for (const auto& request : service_.Requests()) all.push_back(request.target);
+    return all;
+  }
+
+  DictionaryServiceStandin service_;
+  std::unique_ptr<DictionaryManagerRemote> client_;
+};
+
+TEST_F(RemoteTest, RequestsCarryTheKeyAndTheUserId) {
+  KivraUserDefaults(kKivraAppGroup).SetUserDefaultString(kKeyUserId, "user 42&x");
+  EXPECT_TRUE(client().IsServerAvailable());
+  EXPECT_TRUE(client().SyncWithServer());
+  const auto requests = service_.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].method, "GET");
+  EXPECT_EQ(requests[0].target, "/ptvr_dictionary/ping?api_key=velbinGlossaryArc4827PlumeTok&user_id=user%2042%26x");
+  EXPECT_EQ(requests[0].headers.at("x-api-key"), "velbinGlossaryArc4827PlumeTok");
+  EXPECT_EQ(requests[0].headers.at("content-type"), "application/json");
+  EXPECT_EQ(requests[1].path, "/ptvr_dictionary/wordlist");
+}
+
+TEST_F(RemoteTest, LookUpPathsEncodeTheWordAndAddTheSource) {
+  // A base path ending in "/" gets no second one; no user id leaves the
+  // value empty.
+  client(service_.BaseUrl() + "/").LookupWord(L"தமிழ்", kAllDictionaries);
+  client().LookupWord(L"a b", 3);
+  client().LookupWordInSorkuvai(L"தமிழ்");
+  EXPECT_EQ(targets(), (std::vector<std::string>{
+                           "/ptvr_dictionary/lookup?word=%e0%ae%a4%e0%ae%ae%e0%ae%bf%e0%ae%b4%e0%af%8d"
+                           "&api_key=velbinGlossaryArc4827PlumeTok&user_id=",
+                           "/ptvr_dictionary/lookup?word=a%20b&source=3&api_key=velbinGlossaryArc4827PlumeTok&user_id=",
+                           "/ptvr_dictionary/sorkuvai?word=%e0%ae%a4%e0%ae%ae%e0%ae%bf%e0%ae%b4%e0%af%8d"
+                           "&api_key=velbinGlossaryArc4827PlumeTok&user_id=",
+                       }));
+}
+
+TEST_F(RemoteTest, ServiceEntriesMergeWithLocalRows) {
+  const auto before = system_clock::now();
+  const DictionaryLookup found = client().LookupWord(L"river", kAllDictionaries);
+  // The service's dictionaries only, in name order.
+  ASSERT_EQ(found.size(), 2u);
+  const DictionaryEntry& glossary = found.at("Service Glossary").at(0);
+  const int localId = static_cast<int>(raw().integer("SELECT id FROM dictionary WHERE word = 'river'"));
+  EXPECT_EQ(glossary.id, localId);
+  EXPECT_TRUE(glossary.bookmark);
+  EXPECT_EQ(system_clock::to_time_t(glossary.viewed), 1738555506);  // 2025-02-03 04:05:06 UTC
+  EXPECT_EQ(glossary.definition, L"நதி");
+  EXPECT_EQ(glossary.source, 7);
+  EXPECT_EQ(found.at("Online").at(0).definition, L"a stream of water");
+  // The local row is stamped as viewed.
+  EXPECT_NE(raw().text("SELECT viewed FROM dictionary WHERE word = 'river'"), "2025-02-03 04:05:06");
+
+  // A word only the service knows: no local row, viewed now, not stamped.
+  const DictionaryEntry cloud = client().LookupWord(L"cloud", kAllDictionaries).at("Online").at(0);
+  EXPECT_EQ(cloud.id, 0);
+  EXPECT_FALSE(cloud.bookmark);
+  EXPECT_GE(cloud.viewed, before - std::chrono::seconds(1));
+  EXPECT_EQ(cloud.word, L"cloud");
+}
+
+TEST_F(RemoteTest, AnswersWithoutAResultsObjectGiveNothing) {
+  std::string body;
+  service_.SetOverride([&](const auto&) { return std::optional(Reply(200, body)); });
+  for (const char* answer : {R"({"results": []})", R"({"success": true})", R"([1, 2])"}) {
+    body = answer;
+    EXPECT_TRUE(client().LookupWord(L"river", kAllDictionaries).empty()) << answer;
+  }
+}
+
+TEST_F(RemoteTest, FailuresFallBackToTheLocalEntries) {
+  const DictionaryLookup local = DictionaryManager(path_).LookupWord(L"river", kAllDictionaries);
+  const auto expectLocal = [&](const std::string& why) -> std::string {
+    CaptureFd err(2);
+    const DictionaryLookup found = client().LookupWord(L"river", kAllDictionaries);
+    const std::string logged = err.Finish();
+    EXPECT_EQ(found.size(), 1u) << why;
+    if (found.count("Glossary") == 0) return logged;
+    EXPECT_EQ(found.at("Glossary").at(0).definition, local.at("Glossary").at(0).definition) << why;
+    EXPECT_NE(logged.find("Failed to lookup word from server: "), std::string::npos) << why << logged;
+    return logged;
+  };
+  setenv("VELMOR_DEBUG", "1", 1);  // the log lines also go to standard error
+
+  std::string body;
+  int status = 200;
+  service_.SetOverride([&](const auto&) { return std::optional(Reply(status, body)); });
+  body = "<html>not json</html>";
+  EXPECT_NE(expectLocal("not JSON").find("Failed to parse server response as JSON"), std::string::npos);
+  body = R"({"results": {"Online": [{"word": "river", "definition": 5, "source": 1}]}})";
+  expectLocal("a number as definition");
+  body = R"({"results": {"Online": [{"word": "river", "source": 1}]}})";
+  expectLocal("no definition");
+  status = 500;
+  body = "{}";
+  EXPECT_NE(expectLocal("server error").find("Failed to get response from server"), std::string::npos);
+
+  // A port nobody listens on.
+  client_.reset();
+  client("http://127.0.0.1:1/ptvr_dictionary");
+  EXPECT_NE(expectLocal("unreachable").find("Failed to connect to server: 127.0.0.1:1"), std::string::npos);
+}
+
+TEST_F(RemoteTest, SilentAndHugeAnswersAreCutOff) {
+  setenv("VELMOR_DEBUG", "1", 1);
+  DictionaryManagerRemote::RequestLimits limits;
+  limits.totalTimeoutMs = 500;
+  client().SetRequestLimits(limits);
+
+  service_.SetOverride([](const auto&) {
+    velmor::testing::StandinResponse silent;
+    silent.silent = true;
+    return std::optional(silent);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  CaptureFd err(2);
+  EXPECT_EQ(client().LookupWord(L"river", kAllDictionaries).size(), 1u);
+  EXPECT_EQ(client().LookupWordInSorkuvai(L"தமிழ்"), nlohmann::json(""));
+  const std::string logged = err.Finish();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+  EXPECT_NE(logged.find("Failed to lookup word from Sorkuvai server: "), std::string::npos);
+
+  // An answer above the default cap of 4 MiB is refused.
+  client().SetRequestLimits({});
+  const std::string huge = R"({"results": {"Online": [{"word": "river", "definition": ")" + std::string(5u << 20, 'x') +
+                           R"(", "source": 1}]}})";
+  service_.SetOverride([&](const auto&) { return std::optional(Reply(200, huge)); });
+  const DictionaryLookup found = client().LookupWord(L"river", kAllDictionaries);
+  EXPECT_EQ(found.at("Glossary").at(0).definition, L"ஆறு");
+}
+
+TEST_F(RemoteTest, TheKeyNeverGoesOutInTheClearForAnHttpsAddress) {
+  setenv("VELMOR_DEBUG", "1", 1);
+  CaptureFd err(2);
+  // The stand-in speaks plain HTTP; an HTTPS address makes a TLS handshake,
+  // which fails before any request is sent.
+  const std::string address = "https://" + service_.BaseUrl().substr(std::string("http://").size());
+  DictionaryManagerRemote::RequestLimits limits;
+  limits.totalTimeoutMs = 1000;
+  client(address).SetRequestLimits(limits);
+  EXPECT_FALSE(client().IsServerAvailable());
+  const std::string logged = err.Finish();
+  for (const auto& request : service_.Requests()) {
+    EXPECT_EQ(request.target.find("api_key"), std::string::npos) << request.target;
+  }
+  // The debug line shows the path, never the key.
+  EXPECT_NE(logged.find("Parsed server: 127.0.0.1:"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("path: /ptvr_dictionary/ping?api_key=(hidden)&user_id="), std::string::npos) << logged;
+  EXPECT_EQ(logged.find(service_.ApiKey()), std::string::npos) << logged;
+}
+
+TEST_F(RemoteTest, LexiconAnswersAreParsed) {
+  const nlohmann::json answer = client().LookupWordInSorkuvai(L"தமிழ்");
+  ASSERT_TRUE(answer.is_object());
+  EXPECT_EQ(answer["success"], true);
+  const std::vector<SorkuvaiEntry> entries = DictionaryManagerRemote::ParseSorkuvaiJson(answer["results"]["Sorkuvai"]);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].tamilWord, L"தமிழ்");
+  EXPECT_EQ(entries[0].transliteration, L"tamil");
+  EXPECT_EQ(entries[0].partOfSpeech, L"noun");
+  ASSERT_EQ(entries[0].definitions.size(), 1u);
+  EXPECT_EQ(entries[0].definitions[0].tamilText, L"ஒரு மொழி");
+  EXPECT_EQ(entries[0].definitions[0].englishText, L"a language");
+  EXPECT_EQ(entries[0].definitions[0].example, L"");
+
+  const nlohmann::json mixed = nlohmann::json::parse(R"([
+      {"transliteration": "no word"},
+      {"tamilWord": ""},
+      "text",
+      {"tamilWord": "சொல்", "partOfSpeech": 3, "definitions": [5, {"example": "ex", "exampleSource": "src"}]}
+  ])");
+  const std::vector<SorkuvaiEntry> parsed = DictionaryManagerRemote::ParseSorkuvaiJson(mixed);
+  ASSERT_EQ(parsed.size(), 1u);
+  EXPECT_EQ(parsed[0].partOfSpeech, L"");
+  ASSERT_EQ(parsed[0].definitions.size(), 2u);
+  EXPECT_EQ(parsed[0].definitions[0].tamilText, L"");
+  EXPECT_EQ(parsed[0].definitions[1].exampleSource, L"src");
+  EXPECT_TRUE(DictionaryManagerRemote::ParseSorkuvaiJson(nlohmann::json::object()).empty());
+}
+
+TEST_F(RemoteTest, JsonEntriesAndStoresWithoutData) {
+  const DictionaryEntry entry = DictionaryManagerRemote::JsonToDictionaryEntry(
+      {{"id", 4}, {"word", "நீர்"}, {"definition", "water"}, {"viewed", nullptr}, {"bookmark", true}, {"source", 2}});
+  EXPECT_EQ(entry.id, 4);
+  EXPECT_EQ(entry.word, L"நீர்");
+  EXPECT_TRUE(entry.bookmark);
+  EXPECT_GE(entry.viewed, system_clock::now() - std::chrono::seconds(5));
+  EXPECT_THROW(DictionaryManagerRemote::JsonToDictionaryEntry({{"id", "4"}}), nlohmann::json::exception);
+
+  // A store without data asks nothing.
+  DictionaryTest::SetUp();
+  DictionaryManagerRemote empty(path_, service_.BaseUrl(), service_.ApiKey());
+  EXPECT_TRUE(empty.LookupWord(L"river", kAllDictionaries).empty());
+  EXPECT_EQ(empty.LookupWordInSorkuvai(L"தமிழ்"), nlohmann::json(""));
+  EXPECT_TRUE(service_.Requests().empty());
+}
+
+TEST(ServiceSettings, BuiltInValuesAndOverrides) {
+  unsetenv("VELMOR_DICTIONARY_SERVICE_URL");
+  unsetenv("VELMOR_DICTIONARY_SERVICE_KEY");
+  EXPECT_EQ(dictionaryServiceKey(), "velbinGlossaryArc4827PlumeTok");
+  const std::string url = dictionaryServiceUrl();
+  EXPECT_EQ(url.rfind("https://", 0), 0u);
+  EXPECT_EQ(url.substr(url.size() - std::string("/ptvr_dictionary").size()), "/ptvr_dictionary");
+  setenv("VELMOR_DICTIONARY_SERVICE_URL", "http://127.0.0.1:9/ptvr_dictionary", 1);
+  EXPECT_EQ(dictionaryServiceUrl(), "http://127.0.0.1:9/ptvr_dictionary");
+}
+
+}  // namespace
+}  // namespace velmor::dictdata::testing

@@ -1,0 +1,89 @@
+// The shipped dictionary data built by the build, and the packing tool that
+// built it, with the built-in dictionary key.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "apps/dictionary/data/DictionaryPacking.h"
+#include "apps/dictionary/data/DictionarySettings.h"
+#include "apps/dictionary/data/tests/dictionary_fixture.h"
+
+namespace velmor::dictdata::testing {
+namespace {
+
+bool hasDefinition(const DictionaryLookup& found, const std::string& dictionary, const std::wstring& definition) {
+  const auto entries = found.find(dictionary);
+  if (entries == found.end()) return false;
+  for (const DictionaryEntry& entry : entries->second) {
+    if (entry.definition == definition) return true;
+  }
+  return false;
+}
+
+class ShippedDataTest : public DictionaryTest {};
+
+TEST_F(ShippedDataTest, UnpacksAndItsKnownWordsAreFound) {
+  ASSERT_EQ(std::getenv("VELMOR_DICTIONARY_KEY"), nullptr);
+  ASSERT_TRUE(std::filesystem::exists(VELMOR_DICTIONARY_DATA)) << VELMOR_DICTIONARY_DATA;
+  ASSERT_TRUE(unpackShippedDictionary(VELMOR_DICTIONARY_DATA, path_, dictionaryKey()));
+
+  DictionaryManager& dictionary = store();
+  ASSERT_TRUE(dictionary.hasData());
+  EXPECT_TRUE(dictionary.GetCustomDictionaryNames().empty());
+  const std::pair<int, const char*> shipped[] = {
+      {1, "English-Tamil Glossary"}, {2, "Tamil-English Glossary"}, {3, "Country Names"}, {4, "Language Names"}};
+  for (const auto& [id, name] : shipped) {
+    EXPECT_EQ(dictionary.GetDescriptionForSourceId(id), name);
+    EXPECT_GT(dictionary.CountWords(id), 100) << name;
+  }
+
+  // Terms of the GTK catalog, both ways, and names of iso-codes.
+  EXPECT_TRUE(hasDefinition(dictionary.LookupWord(L"Cancel", kAllDictionaries), "English-Tamil Glossary", L"ரத்து"));
+  EXPECT_TRUE(hasDefinition(dictionary.LookupWord(L"அச்சிடு", kAllDictionaries), "Tamil-English Glossary", L"print"));
+  const DictionaryLookup india = dictionary.LookupWord(L"india", kAllDictionaries);
+  EXPECT_TRUE(hasDefinition(india, "Country Names", L"இந்தியா"));
+  EXPECT_TRUE(hasDefinition(dictionary.LookupWord(L"Tamil", kAllDictionaries), "Language Names", L"தமிழ்"));
+
+  std::vector<DictionaryEntry> found;
+  dictionary.GetWordsWithString(found, L"canc");
+  const std::vector<std::wstring> completed = wordsOf(found);
+  EXPECT_NE(std::find(completed.begin(), completed.end(), L"cancel"), completed.end());
+  // நிரம் (with ர) finds நிறம் ("colour").
+  dictionary.FindSimilarWords(found, L"நிரம்", 1.0);
+  const std::vector<std::wstring> similar = wordsOf(found);
+  EXPECT_NE(std::find(similar.begin(), similar.end(), L"நிறம்"), similar.end());
+}
+
+TEST_F(ShippedDataTest, TheDatabaseOpensOnlyWithItsKey) {
+  ASSERT_TRUE(unpackShippedDictionary(VELMOR_DICTIONARY_DATA, path_, dictionaryKey()));
+  setenv("VELMOR_DICTIONARY_KEY", "another key, 15b", 1);
+  try {
+    DictionaryManager wrong(path_);
+    ADD_FAILURE() << "opened with another key";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()), "SQL error: file is not a database");
+  }
+  CaptureFd err(2);
+  EXPECT_FALSE(uncompressDB(VELMOR_DICTIONARY_DATA, folder_ + "/plain.db", dictionaryKey()));
+  EXPECT_EQ(err.Finish(), "Decompression failed. Status: -3\n");
+}
+
+TEST_F(ShippedDataTest, PackingToolRoundTrip) {
+  const std::string tool = VELMOR_DICTPACK;
+  const std::string csv = folder_ + "/words.csv";
+  WriteFile(csv, "kite,பட்டம்\n\"sea, ocean\",கடல்\n");
+  const auto run = [&](const std::string& arguments) {
+    return std::system((tool + " " + arguments + " > /dev/null").c_str());
+  };
+  EXPECT_EQ(run("import-csv " + csv + " " + folder_ + "/plain.db 5 Mine"), 0);
+  EXPECT_EQ(run("compress " + folder_ + "/plain.db " + folder_ + "/packed.data"), 0);
+  EXPECT_EQ(run("uncompress " + folder_ + "/packed.data " + folder_ + "/back.db"), 0);
+  EXPECT_EQ(ReadFile(folder_ + "/back.db"), ReadFile(folder_ + "/plain.db"));
+  EXPECT_EQ(run("encrypt " + folder_ + "/back.db " + path_), 0);
+  EXPECT_EQ(store().LookupWord(L"sea, ocean", kAllDictionaries).at("Mine").at(0).definition, L"கடல்");
+  EXPECT_NE(run("uncompress " + folder_ + "/missing.data " + folder_ + "/x.db 2> /dev/null"), 0);
+  EXPECT_EQ(run("frobnicate 2> /dev/null"), 2 << 8);
+}
+
+}  // namespace
+}  // namespace velmor::dictdata::testing

@@ -1,0 +1,241 @@
+// Opening the dictionary store, look-up grouped by dictionary, view stamps,
+// history, samples and counts.
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+
+#include "apps/dictionary/data/DictionarySettings.h"
+#include "apps/dictionary/data/tests/dictionary_fixture.h"
+
+namespace velmor::dictdata::testing {
+namespace {
+
+using std::chrono::system_clock;
+using namespace std::chrono_literals;
+
+// Runs a test body's store operations in a time zone far from UTC, then
+// puts the zone back.
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* zone) {
+    if (const char* old = std::getenv("TZ")) saved_ = old;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~ScopedTimeZone() {
+    if (saved_.empty()) {
+      unsetenv("TZ");
+    } else {
+      setenv("TZ", saved_.c_str(), 1);
+    }
+    tzset();
+  }
+
+ private:
+  std::string saved_;
+};
+
+std::string errorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+  return "(no error)";
+}
+
+bool near(system_clock::time_point a, system_clock::time_point b) { return a - b < 5s && b - a < 5s; }
+
+class StoreTest : public DictionaryTest {
+ protected:
+  // "Water" in three dictionaries (two rows in "Zebra"), a Tamil word, and a
+  // row of a dictionary without a `sources` row.
+  void makeWaterDictionary() {
+    makeDictionary({{1, "அகராதி"}, {2, "Zebra"}, {3, "apple"}}, {{"Water", "நீர்", 1},
+                                                                 {"Water", "a clear liquid", 2},
+                                                                 {"Water", "to pour water on", 2},
+                                                                 {"water", "aqua", 3},
+                                                                 {"தண்ணீர்", "water", 1},
+                                                                 {"orphan", "no dictionary", 9}});
+  }
+};
+
+TEST_F(StoreTest, OpensANewFileWithBothTablesAndTheFourIndexes) {
+  DictionaryManager& dictionary = store();
+  EXPECT_TRUE(std::filesystem::exists(path_));
+  EXPECT_FALSE(dictionary.hasData());
+  EXPECT_TRUE(dictionary.LookupWord(L"water", kAllDictionaries).empty());
+  EXPECT_EQ(
+      raw().column("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"),
+      (std::vector<std::string>{"dictionary", "sources"}));
+  EXPECT_EQ(raw().column("SELECT name FROM sqlite_master WHERE type='index' ORDER BY name"),
+            (std::vector<std::string>{"idx_bookmark_viewed", "idx_updated", "idx_viewed", "idx_word_nocase"}));
+  // The file is encrypted: without the key it is no database.
+  RawDb plain(path_, false);
+  sqlite3_stmt* statement = nullptr;
+  EXPECT_NE(sqlite3_prepare_v2(plain.get(), "SELECT COUNT(*) FROM sqlite_master", -1, &statement, nullptr), SQLITE_OK);
+  sqlite3_finalize(statement);
+}
+
+TEST_F(StoreTest, OpeningFailuresNameTheirCause) {
+  EXPECT_THROW(DictionaryManager(""), std::invalid_argument);
+  EXPECT_EQ(errorOf([] { DictionaryManager(""); }), "SQLite: Filename required");
+  EXPECT_EQ(errorOf([this] {
+              DictionaryManager(folder_ + "/missing/folder/db.data");
+            }).rfind("SQLite: Can't open database: ", 0),
+            0u);
+
+  // A database keyed with another key.
+  makeWaterDictionary();
+  const std::string key = dictionaryKey();
+  setenv("VELMOR_DICTIONARY_KEY", "x'00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff'", 1);
+  const std::string wrongKey = errorOf([this] { DictionaryManager wrong(path_); });
+  setenv("VELMOR_DICTIONARY_KEY", key.c_str(), 1);
+  EXPECT_EQ(wrongKey, "SQL error: file is not a database");
+}
+
+TEST_F(StoreTest, ADictionaryTableWithoutTheUpdatedColumnIsRefused) {
+  {
+    RawDb db(path_);
+    db.exec(
+        "CREATE TABLE dictionary (id INTEGER PRIMARY KEY AUTOINCREMENT, word TEXT NOT NULL COLLATE NOCASE, "
+        "definition TEXT NOT NULL, viewed TIMESTAMP, bookmark BOOLEAN DEFAULT 0, source INTEGER)");
+  }
+  const std::string error = errorOf([this] { DictionaryManager store(path_); });
+  EXPECT_EQ(error.rfind("SQL error: ", 0), 0u) << error;
+  EXPECT_NE(error.find("updated"), std::string::npos) << error;
+}
+
+TEST_F(StoreTest, ADatabaseWithoutSourcesGetsTheTableAndLooksUpWithoutError) {
+  {
+    DictionaryManager tables(path_);
+    raw().exec("DROP TABLE sources");
+    raw().exec("INSERT INTO dictionary (word, definition, source) VALUES ('kite', 'பட்டம்', 4)");
+  }
+  DictionaryManager& dictionary = store();
+  EXPECT_TRUE(dictionary.hasData());
+  const DictionaryLookup found = dictionary.LookupWord(L"kite", kAllDictionaries);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found.begin()->first, "");
+  EXPECT_EQ(found.begin()->second.at(0).definition, L"பட்டம்");
+  EXPECT_EQ(dictionary.GetDescriptionForSourceId(4), "");
+}
+
+TEST_F(StoreTest, LookUpGroupsEntriesByDescriptionInByteOrder) {
+  makeWaterDictionary();
+  DictionaryManager& dictionary = store();
+  ASSERT_TRUE(dictionary.hasData());
+
+  const DictionaryLookup all = dictionary.LookupWord(L"water", kAllDictionaries);
+  std::vector<std::string> names;
+  for (const auto& [name, entries] : all) names.push_back(name);
+  // Upper-case ASCII before lower case before Tamil (0xE0 lead bytes).
+  EXPECT_EQ(names, (std::vector<std::string>{"Zebra", "apple", "அகராதி"}));
+  ASSERT_EQ(all.at("Zebra").size(), 2u);
+  EXPECT_EQ(all.at("Zebra")[0].definition, L"a clear liquid");
+  EXPECT_EQ(all.at("Zebra")[1].definition, L"to pour water on");
+  EXPECT_EQ(all.at("Zebra")[0].source, 2);
+  EXPECT_EQ(all.at("apple").at(0).word, L"water");
+  EXPECT_EQ(all.at("அகராதி").at(0).definition, L"நீர்");
+  EXPECT_FALSE(all.at("apple").at(0).bookmark);
+
+  const DictionaryLookup one = dictionary.LookupWord(L"WATER", 2);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one.begin()->first, "Zebra");
+
+  // Tamil matches exactly only; a row without a `sources` row is filed under
+  // the empty description.
+  EXPECT_EQ(dictionary.LookupWord(L"தண்ணீர்", kAllDictionaries).size(), 1u);
+  EXPECT_TRUE(dictionary.LookupWord(L"தண்ணீ", kAllDictionaries).empty());
+  EXPECT_EQ(dictionary.LookupWord(L"orphan", kAllDictionaries).begin()->first, "");
+}
+
+TEST_F(StoreTest, NeverViewedEntriesLookUpAsViewedNowAndAreNotStamped) {
+  makeWaterDictionary();
+  const DictionaryLookup found = store().LookupWord(L"தண்ணீர்", kAllDictionaries);
+  EXPECT_TRUE(near(found.begin()->second.at(0).viewed, system_clock::now()));
+  EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM dictionary WHERE viewed IS NOT NULL"), 0);
+}
+
+TEST_F(StoreTest, StampsAreReadAsUtcInEveryTimeZone) {
+  makeWaterDictionary();
+  const ScopedTimeZone india("Asia/Kolkata");
+  DictionaryManager& dictionary = store();
+  const int id = static_cast<int>(raw().integer("SELECT id FROM dictionary WHERE word = 'orphan'"));
+  ASSERT_TRUE(dictionary.updateViewedTimestamp(id));
+
+  std::vector<DictionaryEntry> recent;
+  ASSERT_EQ(dictionary.GetRecentWords(recent, 10), 1);
+  EXPECT_TRUE(near(recent[0].viewed, system_clock::now()));
+  EXPECT_TRUE(near(dictionary.LookupWord(L"orphan", kAllDictionaries).at("").at(0).viewed, system_clock::now()));
+
+  // 2025-03-01 14:05:09 UTC is 1740837909 seconds after the epoch.
+  raw().exec("UPDATE dictionary SET viewed = '2025-03-01 14:05:09' WHERE word = 'orphan'");
+  dictionary.GetRecentWords(recent, 10);
+  EXPECT_EQ(system_clock::to_time_t(recent.at(0).viewed), 1740837909);
+}
+
+TEST_F(StoreTest, RecentWordsListEachWordOnceAtItsLatestView) {
+  makeWaterDictionary();
+  raw().exec("UPDATE dictionary SET viewed = '2025-01-01 10:00:00' WHERE source = 1 AND word = 'Water'");
+  raw().exec("UPDATE dictionary SET viewed = '2025-01-03 10:00:00' WHERE source = 3");
+  raw().exec("UPDATE dictionary SET viewed = '2025-01-02 10:00:00' WHERE word = 'தண்ணீர்'");
+  std::vector<DictionaryEntry> recent = {DictionaryEntry{}};
+  ASSERT_EQ(store().GetRecentWords(recent, 10), 2);
+  EXPECT_EQ(wordsOf(recent), (std::vector<std::wstring>{L"water", L"தண்ணீர்"}));
+  EXPECT_EQ(recent[0].definition, L"aqua");
+  EXPECT_EQ(recent[0].source, 3);
+  ASSERT_EQ(store().GetRecentWords(recent, 1), 1);
+
+  store().ClearHistory();
+  EXPECT_EQ(store().GetRecentWords(recent, 10), 0);
+  EXPECT_TRUE(recent.empty());
+}
+
+TEST_F(StoreTest, SampleWordsAreLookedUpInTheOrderGiven) {
+  makeWaterDictionary();
+  std::vector<DictionaryEntry> found;
+  EXPECT_EQ(store().GetRandomWords(found, {L"தண்ணீர்", L"fire", L"orphan", L"air", L"தண்ணீர்"}), 3);
+  EXPECT_EQ(wordsOf(found), (std::vector<std::wstring>{L"தண்ணீர்", L"orphan", L"தண்ணீர்"}));
+  EXPECT_EQ(found[1].definition, L"no dictionary");
+  EXPECT_EQ(found[1].viewed, system_clock::time_point{});
+}
+
+TEST_F(StoreTest, ViewStampsCountsAndRawRows) {
+  makeWaterDictionary();
+  DictionaryManager& dictionary = store();
+  EXPECT_TRUE(dictionary.updateViewedTimestamp(99999));
+  EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM dictionary WHERE viewed IS NOT NULL"), 0);
+  EXPECT_EQ(dictionary.CountWords(kAllDictionaries), 6);
+  EXPECT_EQ(dictionary.CountWords(2), 2);
+  EXPECT_EQ(dictionary.CountWords(42), 0);
+
+  raw().exec("UPDATE dictionary SET viewed = '2025-01-01 10:00:00', bookmark = 1 WHERE word = 'orphan'");
+  const auto rows = dictionary.LastViewed(5);
+  ASSERT_EQ(rows.size(), 1u);
+  // id, word, definition, formatted, sorkuvai, updated, viewed, bookmark, source
+  ASSERT_EQ(rows[0].size(), 9u);
+  EXPECT_EQ(rows[0][1], "orphan");
+  EXPECT_EQ(rows[0][3], "");
+  EXPECT_EQ(rows[0][5], "");
+  EXPECT_EQ(rows[0][6], "2025-01-01 10:00:00");
+  EXPECT_EQ(dictionary.Bookmarks(5).size(), 1u);
+
+  raw().exec("DROP TABLE dictionary");
+  EXPECT_EQ(dictionary.CountWords(kAllDictionaries), -1);
+}
+
+TEST_F(StoreTest, AnEmptyStoreAnswersWithoutData) {
+  DictionaryManager& dictionary = store();
+  EXPECT_EQ(dictionary.CountWords(kAllDictionaries), 0);
+  std::vector<DictionaryEntry> recent = {DictionaryEntry{}};
+  EXPECT_EQ(dictionary.GetRecentWords(recent, 10), 0);
+  EXPECT_TRUE(recent.empty());
+  EXPECT_TRUE(dictionary.LastViewed(10).empty());
+}
+
+}  // namespace
+}  // namespace velmor::dictdata::testing
