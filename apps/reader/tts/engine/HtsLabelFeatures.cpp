@@ -112,6 +112,27 @@ const cst_val* TotalPhrases(const cst_item* item) {
 }
 
 // Flite keeps the name pointer of a registered function: names are literals.
+// The syllable's vowel: the name of its first segment whose phone is a
+// vowel; none when it has no vowel. (Flite's own function allocates a new
+// value on every call that nothing frees.)
+const cst_val* SylVowel(const cst_item* syl) {
+  const cst_item* ss = item_as(syl, "SylStructure");
+  if (!ss) return nullptr;
+  if (!item_feat_present(ss, "tarnel_syl_vowel")) {
+    const cst_phoneset* phoneSet = item_phoneset(ss);
+    const char* vowel = "";
+    for (const cst_item* seg = item_daughter(ss); seg; seg = item_next(seg)) {
+      if (std::strcmp(phone_feature_string(phoneSet, item_name(seg), "vc"), "+") == 0) {
+        vowel = item_name(seg);
+        break;
+      }
+    }
+    item_set_string(ss, "tarnel_syl_vowel", vowel);
+  }
+  const cst_val* vowel = item_feat(ss, "tarnel_syl_vowel");
+  return *val_string(vowel) ? vowel : nullptr;
+}
+
 struct Registration {
   const char* name;
   cst_ffunction function;
@@ -130,6 +151,7 @@ const Registration kRegistrations[] = {
     {"lisp_total_words", TotalWords},
     {"lisp_total_phrases", TotalPhrases},
     {"lisp_is_pau", tarnel::cg_is_pau},
+    {"syl_vowel", SylVowel},
 };
 
 }  // namespace

@@ -16,7 +16,9 @@
 //   on any item of the utterance
 //     lisp_total_syls, lisp_total_words, lisp_total_phrases
 //
-// and "lisp_is_pau" (cg_is_pau), 1 for a segment named "SIL". Values are
+// and "lisp_is_pau" (cg_is_pau), 1 for a segment named "SIL", and
+// "syl_vowel", the first vowel of a syllable (flite's own leaks a value on
+// every call). Values are
 // exact (flite's own counters stop at 19): each is kept on the item it was
 // asked of for the life of the utterance.
 #pragma once
