@@ -47,6 +47,18 @@ TEST_F(FliteHtsEngineTest, AWordIsSpokenForExactlyItsSegments) {
   }
 }
 
+TEST_F(FliteHtsEngineTest, MarksAndQuotesAroundWordsAreSpokenAsPauses) {
+  const TestVoiceOptions voice;
+  ASSERT_TRUE(Flite_HTS_Engine_load(&engine_, testvoices::Generated(voice).c_str()));
+  for (const char* text : {".", ",", "!?", "\"அகம்\"", "(அகம்)", "அகம் - காசு", "[அ] {ஆ}", "50% @ #"}) {
+    const fs::path wav = dir_ / "out.wav";
+    ASSERT_TRUE(Flite_HTS_Engine_synthesize(&engine_, text, wav.string().c_str())) << text;
+    const wavtest::Wav read = wavtest::ReadWav(wav);
+    EXPECT_GT(read.samples.size(), 0u) << text;
+    EXPECT_EQ(read.samples.size() % TestVoiceSamples(voice, 1), 0u) << text;
+  }
+}
+
 TEST_F(FliteHtsEngineTest, TheSpeakingRateScalesTheLength) {
   const TestVoiceOptions voice;
   ASSERT_TRUE(Flite_HTS_Engine_load(&engine_, testvoices::Generated(voice).c_str()));
