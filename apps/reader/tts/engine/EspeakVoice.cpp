@@ -8,7 +8,9 @@
 namespace {
 
 std::mutex gEspeakMutex;
+bool gTried = false;
 bool gInitialised = false;
+std::string gInitError;
 uint32_t gSampleRate = 0;
 
 std::string StatusText(espeak_ng_STATUS status) {
@@ -27,15 +29,20 @@ int CollectSamples(short* wav, int count, espeak_EVENT* events) {
 
 // Loads espeak-ng once per process, with its output handed to us rather than
 // to a sound device.
+// A failure is remembered: espeak-ng is not set up twice in one process.
 bool Initialise(std::string& error) {
-  if (gInitialised) return true;
+  if (gTried) {
+    error = gInitError;
+    return gInitialised;
+  }
+  gTried = true;
   espeak_ng_InitializePath(nullptr);
   espeak_ng_ERROR_CONTEXT context = nullptr;
   espeak_ng_STATUS status = espeak_ng_Initialize(&context);
   espeak_ng_ClearErrorContext(&context);
   if (status == ENS_OK) status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
   if (status != ENS_OK) {
-    error = StatusText(status);
+    gInitError = error = StatusText(status);
     return false;
   }
   espeak_SetSynthCallback(&CollectSamples);

@@ -33,8 +33,11 @@ TarnelEngine::TarnelEngine() { Flite_HTS_Engine_initialize(&engine_); }
 TarnelEngine::~TarnelEngine() { Flite_HTS_Engine_clear(&engine_); }
 
 bool TarnelEngine::LoadVoiceFile(const std::string& path) {
-  if (Flite_HTS_Engine_load(&engine_, path.c_str())) return true;
-  std::cerr << "Cannot load the Tamil voice " << path << std::endl;
+  if (!path.empty() && Flite_HTS_Engine_load(&engine_, path.c_str())) return true;
+  if (path.empty())
+    std::cerr << "No Tamil voice is installed; Tamil is spoken by the system voice." << std::endl;
+  else
+    std::cerr << "Cannot load the Tamil voice " << path << "; Tamil is spoken by the system voice." << std::endl;
   Flite_HTS_Engine_clear(&engine_);
   return false;
 }

@@ -122,7 +122,12 @@ TEST_F(TarnelEngineTest, TamilWithASlashIsSpokenByTheSystemVoice) {
 TEST_F(TarnelEngineTest, WithoutATamilVoiceTamilIsSpokenByTheSystemVoicesTamil) {
   CaptureFd err(2);
   EXPECT_FALSE(engine_.LoadVoiceFile((dir_ / "malaytam.htsvoice").string()));
-  EXPECT_NE(err.Finish().find("Cannot load the Tamil voice"), std::string::npos);
+  EXPECT_FALSE(engine_.LoadVoiceFile(""));
+  const std::string errors = err.Finish();
+  EXPECT_EQ(errors.substr(errors.find("Cannot load")),
+            "Cannot load the Tamil voice " + (dir_ / "malaytam.htsvoice").string() +
+                "; Tamil is spoken by the system voice.\n"
+                "No Tamil voice is installed; Tamil is spoken by the system voice.\n");
   EXPECT_FALSE(engine_.HasTamilVoice());
   EXPECT_EQ(engine_.AudioFileForString("அகம் காசு", wav_, 1.0f), wav_);
   const wavtest::Wav wav = wavtest::ReadWav(wav_);
