@@ -70,7 +70,14 @@ bool Flite_HTS_Engine_load(Flite_HTS_Engine* e, const char* voicePath) {
 
 bool Flite_HTS_Engine_has_voice(Flite_HTS_Engine* e) { return HTS_Engine_get_nvoices(&e->engine) > 0; }
 
-void Flite_HTS_Engine_set_speed(Flite_HTS_Engine* e, double speed) { HTS_Engine_set_speed(&e->engine, speed); }
+void Flite_HTS_Engine_set_speed(Flite_HTS_Engine* e, double speed) {
+  // Near zero the engine would try to make hours of speech from one word.
+  if (!(speed >= kMinSpeakingRate && speed <= kMaxSpeakingRate)) {
+    std::cerr << "Speaking rate " << speed << " ignored." << std::endl;
+    return;
+  }
+  HTS_Engine_set_speed(&e->engine, speed);
+}
 
 std::vector<std::string> Flite_HTS_Engine_labels(Flite_HTS_Engine* e, const char* text) {
   cst_voice* voice = text ? TextVoice(e) : nullptr;

@@ -29,6 +29,9 @@ bool Flite_HTS_Engine_load(Flite_HTS_Engine* e, const char* voicePath);
 bool Flite_HTS_Engine_has_voice(Flite_HTS_Engine* e);
 
 // The speaking-rate factor (1.0 is the voice's own rate); it stays in force.
+// A factor outside [0.1, 10] (or not a number) is ignored.
+inline constexpr double kMinSpeakingRate = 0.1;
+inline constexpr double kMaxSpeakingRate = 10.0;
 void Flite_HTS_Engine_set_speed(Flite_HTS_Engine* e, double speed);
 
 // Speaks the text into a WAV file (the 44-byte layout at the voice's sampling

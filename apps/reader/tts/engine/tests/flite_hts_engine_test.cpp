@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -66,6 +67,13 @@ TEST_F(FliteHtsEngineTest, TheSpeakingRateScalesTheLength) {
   const fs::path wav = dir_ / "fast.wav";
   ASSERT_TRUE(Flite_HTS_Engine_synthesize(&engine_, "அகம்", wav.string().c_str()));
   EXPECT_EQ(wavtest::ReadWav(wav).header.dataSize, TestVoiceSamples(voice, 7));  // half of 2 * samples
+  // A rate near zero or not a number is ignored: the last one stays.
+  CaptureFd err(2);
+  Flite_HTS_Engine_set_speed(&engine_, 0.0);
+  Flite_HTS_Engine_set_speed(&engine_, std::nan(""));
+  EXPECT_EQ(err.Finish(), "Speaking rate 0 ignored.\nSpeaking rate nan ignored.\n");
+  ASSERT_TRUE(Flite_HTS_Engine_synthesize(&engine_, "அகம்", wav.string().c_str()));
+  EXPECT_EQ(wavtest::ReadWav(wav).header.dataSize, TestVoiceSamples(voice, 7));
 }
 
 TEST_F(FliteHtsEngineTest, TheSltVoiceSpeaksTamilPhonesAtAPlausibleLength) {
