@@ -30,6 +30,10 @@ target_link_libraries(velmor_htsengine INTERFACE ${HTSENGINE_LIBRARY})
 
 find_path(FLITE_INCLUDE_DIR flite.h PATH_SUFFIXES flite REQUIRED)
 find_library(FLITE_LIBRARY flite REQUIRED)
+# The US English text-analysis trees and the CMU lexicon the Tamil text
+# analysis builds on.
+find_library(FLITE_USENGLISH_LIBRARY flite_usenglish REQUIRED)
+find_library(FLITE_CMULEX_LIBRARY flite_cmulex REQUIRED)
 add_library(velmor_flite INTERFACE)
 target_include_directories(velmor_flite SYSTEM INTERFACE ${FLITE_INCLUDE_DIR})
-target_link_libraries(velmor_flite INTERFACE ${FLITE_LIBRARY} m)
+target_link_libraries(velmor_flite INTERFACE ${FLITE_USENGLISH_LIBRARY} ${FLITE_CMULEX_LIBRARY} ${FLITE_LIBRARY} m)

@@ -1,0 +1,12 @@
+#include "apps/reader/tts/engine/ScratchFolder.h"
+
+#include <system_error>
+
+#include "platform/private_dir.h"
+
+ScratchFolder::ScratchFolder(const std::string& stem) : path_(velmor::platform::MakePrivateTempDir(stem)) {}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "apps/reader/tts/engine/FliteHtsEngine.h"
+#include "apps/reader/tts/engine/tests/test_voices.h"
+#include "apps/reader/tts/engine/tests/wav_test_files.h"
+#include "testing/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using velmor::testing::CaptureFd;
+using velmor::testing::MakeTempDir;
+using velmor::testing::ReadFile;
+using velmor::testing::WriteFile;
+
+class FliteHtsEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Flite_HTS_Engine_initialize(&engine_); }
+  void TearDown() override { Flite_HTS_Engine_clear(&engine_); }
+  Flite_HTS_Engine engine_;
+  fs::path dir_ = MakeTempDir();
+};
+
+TEST_F(FliteHtsEngineTest, AWordIsSpokenForExactlyItsSegments) {
+  const TestVoiceOptions voice;
+  ASSERT_TRUE(Flite_HTS_Engine_load(&engine_, testvoices::Generated(voice).c_str()));
+  const struct {
+    const char* text;
+    uint64_t segments;
+  } cases[] = {
+      {"அகம்", 7},   // SIL | SIL a h a m | SIL
+      {"அகம்.", 8},  // SIL | SIL a h a m SIL | SIL
+      {"அகம் காசு", 12},
+  };
+  for (const auto& c : cases) {
+    const fs::path wav = dir_ / "out.wav";
+    ASSERT_TRUE(Flite_HTS_Engine_synthesize(&engine_, c.text, wav.string().c_str())) << c.text;
+    const wavtest::Wav read = wavtest::ReadWav(wav);
+    EXPECT_EQ(read.header.sampleRate, 48000u);
+    EXPECT_EQ(read.header.channels, 1u);
+    EXPECT_EQ(read.header.bitsPerSample, 16u);
+    EXPECT_EQ(read.fileSize, 44 + 2 * TestVoiceSamples(voice, c.segments)) << c.text;
+    EXPECT_EQ(read.header.dataSize, 2 * TestVoiceSamples(voice, c.segments));
+  }
+}
+
+TEST_F(FliteHtsEngineTest, MarksAndQuotesAroundWordsAreSpokenAsPauses) {
+  const TestVoiceOptions voice;
+  ASSERT_TRUE(Flite_HTS_Engine_load(&engine_, testvoices::Generated(voice).c_str()));
+  for (const char* text : {".", ",", "!?", "\"அகம்\"", "(அகம்)", "அகம் - காசு", "[அ] {ஆ}", "50% @ #"}) {
+    const fs::path wav = dir_ / "out.wav";
+    ASSERT_TRUE(Flite_HTS_Engine_synthesize(&engine_, text, wav.string().c_str())) << text;
+    const wavtest::Wav read = wavtest::ReadWav(wav);
+    EXPECT_GT(read.samples.size(), 0u) << text;
+    EXPECT_EQ(read.samples.size() % TestVoiceSamples(voice, 1), 0u) << text;
+  }
+}
+
+TEST_F(FliteHtsEngineTest, TheSpeakingRateScalesTheLength) {
+  const TestVoiceOptions voice;
+  ASSERT_TRUE(Flite_HTS_Engine_load(&engine_, testvoices::Generated(voice).c_str()));
+  Flite_HTS_Engine_set_speed(&engine_, 2.0);
+  const fs::path wav = dir_ / "fast.wav";
+  ASSERT_TRUE(Flite_HTS_Engine_synthesize(&engine_, "அகம்", wav.string().c_str()));
+  EXPECT_EQ(wavtest::ReadWav(wav).header.dataSize, TestVoiceSamples(voice, 7));  // half of 2 * samples
+  // A rate near zero or not a number is ignored: the last one stays.
+  CaptureFd err(2);
+  Flite_HTS_Engine_set_speed(&engine_, 0.0);
+  Flite_HTS_Engine_set_speed(&engine_, std::nan(""));
+  EXPECT_EQ(err.Finish(), "Speaking rate 0 ignored.\nSpeaking rate nan ignored.\n");
+  ASSERT_TRUE(Flite_HTS_Engine_synthesize(&engine_, "அகம்", wav.string().c_str()));
+  EXPECT_EQ(wavtest::ReadWav(wav).header.dataSize, TestVoiceSamples(voice, 7));
+}
+
+TEST_F(FliteHtsEngineTest, TheSltVoiceSpeaksTamilPhonesAtAPlausibleLength) {
+  ASSERT_TRUE(Flite_HTS_Engine_load(&engine_, testvoices::kSltVoice));
+  const fs::path wav = dir_ / "slt.wav";
+  ASSERT_TRUE(Flite_HTS_Engine_synthesize(&engine_, "அகம் படித்தேன்", wav.string().c_str()));
+  const wavtest::Wav read = wavtest::ReadWav(wav);
+  EXPECT_EQ(read.header.sampleRate, 32000u);
+  // 17 segments (3 pauses, 14 phones): between 30 and 300 ms each.
+  const double seconds = static_cast<double>(read.samples.size()) / 32000.0;
+  EXPECT_GT(seconds, 17 * 0.03);
+  EXPECT_LT(seconds, 17 * 0.3);
+  int peak = 0;
+  for (int16_t s : read.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  EXPECT_GT(peak, 1000) << "speech, not silence";
+}
+
+TEST_F(FliteHtsEngineTest, FailuresAreReportedAndLeaveNoFile) {
+  const fs::path wav = dir_ / "out.wav";
+  EXPECT_FALSE(Flite_HTS_Engine_synthesize(&engine_, "அகம்", wav.string().c_str())) << "no voice";
+  ASSERT_TRUE(Flite_HTS_Engine_load(&engine_, testvoices::Generated().c_str()));
+  EXPECT_FALSE(Flite_HTS_Engine_synthesize(&engine_, nullptr, wav.string().c_str()));
+  EXPECT_FALSE(fs::exists(wav));
+  const fs::path unwritable = dir_ / "no-folder" / "out.wav";
+  CaptureFd err(2);
+  EXPECT_FALSE(Flite_HTS_Engine_synthesize(&engine_, "அகம்", unwritable.string().c_str()));
+  EXPECT_EQ(err.Finish(), "Failed to create WAV file: " + unwritable.string() + "\n");
+  EXPECT_FALSE(fs::exists(unwritable));
+  // The engine goes on after a failure.
+  EXPECT_TRUE(Flite_HTS_Engine_synthesize(&engine_, "அகம்", wav.string().c_str()));
+}
+
+TEST_F(FliteHtsEngineTest, VoicesThatCannotBeUsedAreRefusedAndTheProcessGoesOn) {
+  const std::string good = ReadFile(testvoices::Generated());
+  const size_t data = good.find("[DATA]\n") + 7;
+  std::string noPdfs = good;  // the duration model's count of pdfs is 0
+  noPdfs.replace(data, 4, std::string(4, '\0'));
+  std::string oneStream = good;  // synthesis needs two or three streams
+  oneStream.replace(oneStream.find("NUM_STREAMS:2"), 13, "NUM_STREAMS:1");
+  oneStream.replace(oneStream.find("STREAM_TYPE:MCP,LF0"), 19, "STREAM_TYPE:MCP");
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"text.htsvoice", "not a voice"},
+      {"empty.htsvoice", ""},
+      {"cut.htsvoice", good.substr(0, good.size() - 20)},
+      {"no-pdfs.htsvoice", noPdfs},
+      {"one-stream.htsvoice", oneStream},
+  };
+  for (const auto& c : cases) {
+    WriteFile(dir_ / c.name, c.bytes);
+    EXPECT_FALSE(Flite_HTS_Engine_load(&engine_, (dir_ / c.name).string().c_str())) << c.name;
+    EXPECT_FALSE(Flite_HTS_Engine_has_voice(&engine_)) << c.name;
+  }
+  EXPECT_FALSE(Flite_HTS_Engine_load(&engine_, (dir_ / "missing.htsvoice").string().c_str()));
+  EXPECT_TRUE(Flite_HTS_Engine_load(&engine_, testvoices::Generated().c_str()));
+}
+
+}  // namespace
