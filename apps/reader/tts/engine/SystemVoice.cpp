@@ -6,10 +6,10 @@
 #include <fstream>
 #include <iostream>
 
-#include "apps/reader/tts/engine/EspeakVoice.h"
 #include "apps/reader/tts/engine/ScratchFolder.h"
 #include "apps/reader/tts/engine/WavFormat.h"
 #include "apps/reader/tts/engine/WavUtilities.h"
+#include "platform/system_voice.h"
 #include "shared/text/StringConvert.h"
 
 namespace {
@@ -17,7 +17,7 @@ namespace {
 constexpr float kSystemVoiceRate = 48000.0f;
 constexpr float kLeadingCut = 0.1f;
 
-bool WriteSpeech(const EspeakSpeech& speech, const std::string& wavPath) {
+bool WriteSpeech(const velmor::platform::SystemVoiceSpeech& speech, const std::string& wavPath) {
   std::ofstream out(wavPath, std::ios::binary | std::ios::trunc);
   if (!out) {
     std::cerr << "Failed to create WAV file." << std::endl;
@@ -36,10 +36,10 @@ bool WriteSpeech(const EspeakSpeech& speech, const std::string& wavPath) {
 }
 
 bool Speak(const std::wstring& text, const std::string& wavPath, SystemVoiceLanguage language) {
-  EspeakSpeech speech;
+  velmor::platform::SystemVoiceSpeech speech;
   std::string error;
   const char* voice = language == SystemVoiceLanguage::Tamil ? "ta" : "en";
-  if (!EspeakSpeak(wstring_to_string(text), voice, speech, error)) {
+  if (!velmor::platform::SpeakWithSystemVoice(wstring_to_string(text), voice, speech, error)) {
     std::cerr << "System voice failed: " << error << std::endl;
     return false;
   }

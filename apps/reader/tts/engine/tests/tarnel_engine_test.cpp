@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "apps/reader/tts/engine/EspeakVoice.h"
 #include "apps/reader/tts/engine/TarnelEngine.h"
 #include "apps/reader/tts/engine/tests/test_voices.h"
 #include "apps/reader/tts/engine/tests/wav_test_files.h"
 #include "platform/private_dir.h"
+#include "platform/system_voice.h"
 #include "testing/test_support.h"
 
 namespace {
@@ -27,9 +27,9 @@ using velmor::testing::ReadFile;
 // compared with AboutTheSame (the exact arithmetic of the resampling and the
 // cut is tested with the WAV utilities).
 uint64_t SystemVoiceSamples(const std::string& text, const char* voice) {
-  EspeakSpeech speech;
+  velmor::platform::SystemVoiceSpeech speech;
   std::string error;
-  EXPECT_TRUE(EspeakSpeak(text, voice, speech, error)) << error;
+  EXPECT_TRUE(velmor::platform::SpeakWithSystemVoice(text, voice, speech, error)) << error;
   const float ratio = 48000.0f / static_cast<float>(speech.sampleRate);
   const auto resampled = static_cast<uint64_t>(static_cast<float>(speech.samples.size()) * ratio);
   return resampled > 4800 ? resampled - 4800 : 0;

@@ -1,10 +1,11 @@
-#include "apps/reader/tts/engine/EspeakVoice.h"
+#include "platform/system_voice.h"
 
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
 #include <mutex>
 
+namespace velmor::platform {
 namespace {
 
 std::mutex gEspeakMutex;
@@ -53,7 +54,8 @@ bool Initialise(std::string& error) {
 
 }  // namespace
 
-bool EspeakSpeak(const std::string& utf8Text, const std::string& voiceName, EspeakSpeech& speech, std::string& error) {
+bool SpeakWithSystemVoice(const std::string& utf8Text, const std::string& voiceName, SystemVoiceSpeech& speech,
+                          std::string& error) {
   std::lock_guard<std::mutex> lock(gEspeakMutex);
   if (!Initialise(error)) return false;
   espeak_ng_STATUS status = espeak_ng_SetVoiceByName(voiceName.c_str());
@@ -72,3 +74,5 @@ bool EspeakSpeak(const std::string& utf8Text, const std::string& voiceName, Espe
   }
   return true;
 }
+
+}  // namespace velmor::platform

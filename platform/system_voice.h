@@ -1,4 +1,4 @@
-// espeak-ng, the system voice, as a library: text in, 16-bit mono samples
+// The system voice (espeak-ng) as a library: text in, 16-bit mono samples
 // out at espeak-ng's own rate. The library keeps process-wide state, so
 // calls are serialised.
 #pragma once
@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-struct EspeakSpeech {
+namespace velmor::platform {
+
+struct SystemVoiceSpeech {
   std::vector<int16_t> samples;
   uint32_t sampleRate = 0;
 };
@@ -15,4 +17,7 @@ struct EspeakSpeech {
 // Speaks UTF-8 text with the named espeak-ng voice ("en", "ta", ...). False,
 // with espeak-ng's reason in `error`, when the library or the voice cannot be
 // loaded or the synthesis fails.
-bool EspeakSpeak(const std::string& utf8Text, const std::string& voiceName, EspeakSpeech& speech, std::string& error);
+bool SpeakWithSystemVoice(const std::string& utf8Text, const std::string& voiceName, SystemVoiceSpeech& speech,
+                          std::string& error);
+
+}  // namespace velmor::platform
