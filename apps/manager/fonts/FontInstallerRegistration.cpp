@@ -97,15 +97,17 @@ bool FontInstaller::RegisterFontsAtURLs(const std::vector<std::string>& paths, s
     if (errorText) *errorText = problem;
     return false;
   }
+  // The folder is registered; each file counts once fontconfig offers it.
   const std::set<fs::path> inUse = velmor::platform::FontFilesInUse(folder);
   std::string failed;
   for (const auto& file : files) {
     if (inUse.count(file)) continue;
-    failed += (failed.empty() ? "" : ", ") + file.string();
+    const char* why = file.parent_path() == folder ? " (not a font the system can use)" : " (outside the font folder)";
+    failed += (failed.empty() ? "" : ", ") + file.string() + why;
   }
   if (failed.empty()) return true;
   velmor::platform::Log(velmor::platform::LogLevel::Error, "Error registering font: " + failed);
-  if (errorText) *errorText = "not a font the system can use: " + failed;
+  if (errorText) *errorText = "not registered: " + failed;
   return false;
 }
 

@@ -96,8 +96,8 @@ TEST_F(FontRegistration, APackThatFailsToRegisterIsReportedAlone) {
   const std::int32_t registered = installer.InstallFonts();
   const std::string printed = out.Finish();
   EXPECT_EQ(registered, 1);
-  EXPECT_EQ(printed.rfind("Error installing fonts in Bad: ", 0), 0u) << printed;
-  EXPECT_EQ(printed.find("Good"), std::string::npos);
+  EXPECT_EQ(printed, "Error installing fonts in Bad: not registered: " + (Folder() / "kf-2.ttf").string() +
+                         " (not a font the system can use)\n");
   EXPECT_EQ(InstalledFamilies(), (std::vector<std::string>{"Noto Sans Tamil"}));
   EXPECT_FALSE(FontInstaller().IsPrivateFontDirectoryEmpty());  // one registration succeeded
 }
