@@ -70,6 +70,7 @@ velmor::platform::HttpResponse Get(const std::string& url, long totalTimeoutMs, 
   request.connectTimeoutMs = kConnectTimeoutMs;
   request.totalTimeoutMs = totalTimeoutMs;
   request.maxBodyBytes = maxBytes;
+  request.followRedirects = true;  // as the platform's URL loading does (a pack may live elsewhere)
   return velmor::platform::PerformHttpRequest(request);
 }
 

@@ -4,7 +4,8 @@
 // throws, and gives an empty result for every failure.
 //
 // Both are built on the platform's one libcurl request: certificates are
-// verified, and connect and overall time-outs and a size cap always apply.
+// verified, connect and overall time-outs and a size cap always apply, and
+// up to five redirections to http(s) addresses are followed.
 // The overall time-outs are settings: "FONT_SERVICE_TIMEOUT_MS" (text GET,
 // default 30 s) and "FONT_DOWNLOAD_TIMEOUT_MS" (byte GET, default 10 min).
 #pragma once

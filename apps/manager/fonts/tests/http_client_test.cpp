@@ -48,6 +48,11 @@ HttpStandin& Server() {
     if (request.path == "/font") return Reply(200, kFontBytes, "application/octet-stream");
     if (request.path == "/brace-binary") return Reply(200, "{\xff\xfe", "application/octet-stream");
     if (request.path == "/empty") return Reply(200, "", "application/octet-stream");
+    if (request.path == "/moved") {
+      StandinResponse moved = Reply(302, "", "text/plain");
+      moved.headers.emplace_back("Location", "/font");
+      return moved;
+    }
     if (request.path == "/silent") {
       StandinResponse silent;
       silent.silent = true;
@@ -79,6 +84,7 @@ TEST(HttpClient, TextGet) {
 
 TEST(HttpClient, ByteGet) {
   EXPECT_EQ(Bytes(HttpClient::MakeHttpsBinaryRequest(At("/font"))), kFontBytes);
+  EXPECT_EQ(Bytes(HttpClient::MakeHttpsBinaryRequest(At("/moved"))), kFontBytes);
   // Starts with "{" but is no UTF-8 text: a file like any other.
   EXPECT_EQ(Bytes(HttpClient::MakeHttpsBinaryRequest(At("/brace-binary"))), "{\xff\xfe");
   for (const char* path : {"/error-body", "/404", "/404-json", "/500", "/empty"})
