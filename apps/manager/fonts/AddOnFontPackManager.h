@@ -1,0 +1,102 @@
+// The add-on font packs of the maker's font service: the update check (one
+// blocking request that also carries the queued usage activities), the
+// downloads (one worker thread per pack) and the record of what was fetched,
+// "downloaded_packs.json" in the download folder beside the ".fpk2" files.
+//
+// Results reach the console only as queued events (FontPackEvents.h) on the
+// event target, or on the manager itself while there is none. The target may
+// be changed while downloads run; a download thread never posts to a target
+// that has been replaced.
+#pragma once
+
+#include <wx/event.h>
+#include <wx/string.h>
+
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "apps/manager/fonts/AddOnFontPackInfo.h"
+#include "apps/manager/fonts/FontPackEvents.h"
+
+class AddOnFontPackManager : public wxEvtHandler {
+ public:
+  // The font service's base address (no trailing "/"): the setting
+  // "FONT_SERVICE_URL", by default the maker's HTTPS address.
+  static wxString API_URL();
+  // The platform name the check reports and usage records carry: "Linux".
+  static wxString GetPlatformString();
+
+  // Creates the download folder when missing and loads the record.
+  AddOnFontPackManager(const wxString& userId, const wxString& baseUrl, const wxString& clientVersion,
+                       const wxString& platform, wxEvtHandler* eventTarget);
+  // Waits for every download thread (a running download finishes and is
+  // recorded, but posts no completion) and deletes them.
+  ~AddOnFontPackManager() override;
+
+  wxEvtHandler* GetEventTarget() const;
+  void SetEventTarget(wxEvtHandler* target);
+
+  // The whole check on the calling thread; returns once
+  // wxEVT_UPDATE_CHECK_COMPLETE has been queued.
+  void CheckForUpdatesAsync();
+
+  // Start downloads; each returns at once. A pack id that is already being
+  // downloaded is not fetched twice: its completion is reported once per
+  // call when the running download ends.
+  void DownloadAllAvailablePacksAsync(const std::vector<AddOnFontPackInfo>& packs);
+  void DownloadFontPackAsync(const AddOnFontPackInfo& pack);
+  // The blocking body of one download.
+  bool DownloadFontPackSync(const AddOnFontPackInfo& pack);
+
+  // The record.
+  void MarkPackAsDownloaded(const wxString& packId, const wxString& filePath);
+  bool IsPackAlreadyDownloaded(const wxString& packId);
+  wxString GetDownloadedPackPath(const wxString& packId);
+  std::vector<wxString> GetDownloadedPackIds();
+  void RemovePackFromRecord(const wxString& packId);
+
+  const wxString& GetDownloadDirectory() const { return m_downloadDirectory; }
+  const wxString& GetRecordFilePath() const { return m_recordFilePath; }
+
+  // Used by the check; public for tests.
+  // Percent-encodes the UTF-8 bytes: letters, digits and "-._~" stay, every
+  // other byte becomes "%" and two upper-case hexadecimal digits.
+  static wxString UrlEncode(const wxString& text);
+  // The service's answer. An answer that cannot be parsed whole gives
+  // success false, no packs and the parser's message in `error`.
+  static UpdateResponse ParseUpdateResponse(const wxString& reply);
+  // Like ParseUpdateResponse; `answered` tells whether the reply was a JSON
+  // object read without error (the service took the request).
+  static UpdateResponse ParseUpdateResponse(const wxString& reply, bool* answered);
+  // A pack id that may name a file: letters, digits, ".", "_" and "-", not
+  // empty, no "..".
+  static bool IsPlainPackId(const wxString& packId);
+
+ private:
+  class DownloadThread;
+
+  void InitializeDownloadDirectory();
+  void LoadDownloadedPacksRecord();
+  bool SaveDownloadedPacksRecord();
+  bool DownloadFile(const wxString& address, const wxString& filePath, const wxString& packId);
+  void QueueLoggedSettingChanges();
+  void Post(wxEvent* event);
+  void PostComplete(const wxString& packId, bool success);
+  void FinishDownload(const wxString& packId, bool success, bool post);
+
+  wxString m_userId;
+  wxString m_baseUrl;
+  wxString m_clientVersion;
+  wxString m_platform;
+  wxEvtHandler* m_eventTarget;  // guarded by m_targetMutex
+  mutable std::mutex m_targetMutex;
+  wxString m_downloadDirectory;
+  wxString m_recordFilePath;
+  std::vector<DownloadThread*> m_downloadThreads;  // owned
+  nlohmann::json m_downloadedPacks;                // guarded by m_recordMutex
+  std::recursive_mutex m_recordMutex;
+  std::map<wxString, int> m_inFlight;  // pack id -> further callers waiting; guarded by m_inFlightMutex
+  std::mutex m_inFlightMutex;
+};

@@ -1,0 +1,163 @@
+// The private font folder, registering and unregistering its fonts, and the
+// uninstall.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+#include "apps/manager/fonts/FontInstaller.h"
+#include "platform/system_log.h"
+#include "platform/user_fonts.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Append(std::string* text, const std::string& line) {
+  if (text) *text += line;
+}
+
+bool IsHidden(const fs::path& entry) { return entry.filename().string().rfind('.', 0) == 0; }
+
+// A path that can stand for a file: absolute.
+bool UsablePath(const std::string& path) { return !path.empty() && fs::path(path).is_absolute(); }
+
+}  // namespace
+
+std::string FontInstaller::GetApplicationSupportFontDirectoryUrl() {
+  const fs::path home = velmor::platform::UserDataHome();
+  if (home.empty()) throw std::runtime_error("The user's data folder is unknown (HOME is not set)");
+  const fs::path folder = home / "com.velmor.kivra" / ".appdata";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) throw std::runtime_error(ec.message());
+  if (!fs::is_directory(folder, ec)) throw std::runtime_error("Not a folder: " + folder.string());
+  return folder.string();
+}
+
+bool FontInstaller::IsDirectoryEmpty(const std::string& path) {
+  try {
+    if (!fs::exists(path)) return true;
+    if (!fs::is_directory(path)) return false;
+    return fs::is_empty(path);
+  } catch (const fs::filesystem_error& e) {
+    std::cerr << "Error checking directory: " << e.what() << "\n";
+    return false;
+  }
+}
+
+bool FontInstaller::IsPrivateFontDirectoryEmpty() {
+  const fs::path folder = GetApplicationSupportFontDirectoryUrl();
+  std::error_code ec;
+  if (fs::exists(folder / kInstalledMarker, ec)) return false;
+  if (!IsDirectoryEmpty(folder.string())) {
+    // Files of an installation that stopped before its registration: the
+    // reads that follow write every font again.
+    std::cerr << "Removing the fonts of an unfinished installation\n";
+    for (const auto& entry : fs::directory_iterator(folder, ec)) fs::remove_all(entry.path(), ec);
+    velmor::platform::ReloadFontConfiguration();
+  }
+  return true;
+}
+
+std::int32_t FontInstaller::InstallFonts() {
+  std::int32_t result = 0;
+  bool registered = false;
+  for (const auto& pack : packs) {
+    std::vector<std::string> files;
+    for (const auto& font : pack.fonts) {
+      if (font.extractedName.empty()) continue;  // read without writing
+      files.push_back((fs::path(font.directory) / font.extractedName).string());
+    }
+    std::string errorText;
+    if (RegisterFontsAtURLs(files, &errorText)) {
+      result += static_cast<std::int32_t>(files.size());
+      registered = registered || !files.empty();
+    } else {
+      std::cout << "Error installing fonts in " << pack.name << ": " << errorText << std::endl;
+    }
+  }
+  if (registered) {
+    std::ofstream marker(fs::path(GetApplicationSupportFontDirectoryUrl()) / kInstalledMarker);
+    if (!marker) std::cerr << "Cannot mark the fonts as installed\n";
+  }
+  return result;
+}
+
+bool FontInstaller::RegisterFontsAtURLs(const std::vector<std::string>& paths, std::string* errorText) {
+  std::vector<fs::path> files;
+  for (const auto& path : paths)
+    if (UsablePath(path)) files.push_back(fs::path(path).lexically_normal());
+  if (files.empty()) return true;
+
+  const fs::path folder = fs::path(GetApplicationSupportFontDirectoryUrl()).lexically_normal();
+  std::string problem;
+  if (!velmor::platform::RegisterFontFolder(folder, &problem)) {
+    velmor::platform::Log(velmor::platform::LogLevel::Error, "Error registering font: " + problem);
+    if (errorText) *errorText = problem;
+    return false;
+  }
+  // The folder is registered; each file counts once fontconfig offers it.
+  const std::set<fs::path> inUse = velmor::platform::FontFilesInUse(folder);
+  std::string failed;
+  for (const auto& file : files) {
+    if (inUse.count(file)) continue;
+    const char* why = file.parent_path() == folder ? " (not a font the system can use)" : " (outside the font folder)";
+    failed += (failed.empty() ? "" : ", ") + file.string() + why;
+  }
+  if (failed.empty()) return true;
+  velmor::platform::Log(velmor::platform::LogLevel::Error, "Error registering font: " + failed);
+  if (errorText) *errorText = "not registered: " + failed;
+  return false;
+}
+
+bool FontInstaller::UnregisterFontsAtURLs(const std::vector<std::string>& paths, std::string* errorText) {
+  if (paths.empty()) return true;
+  const fs::path folder = fs::path(GetApplicationSupportFontDirectoryUrl()).lexically_normal();
+  bool ok = true;
+  for (const auto& path : paths) {
+    if (!UsablePath(path)) {
+      Append(errorText, "Failed to create URL for path: " + path + "\n");
+      ok = false;
+      continue;
+    }
+    // Only the private folder's fonts are registered by the suite.
+    if (fs::path(path).lexically_normal().parent_path() != folder) {
+      ok = false;
+      Append(errorText, "Error unregistering font '" + path + "': not a font of the suite's font folder\n");
+    }
+    std::error_code ec;
+    if (!fs::remove(path, ec) && ec) Append(errorText, "Failed to delete file: " + path + " - " + ec.message() + "\n");
+  }
+  velmor::platform::ReloadFontConfiguration();
+  return ok;
+}
+
+std::int32_t FontInstaller::UninstallFonts() {
+  const std::string folder = GetApplicationSupportFontDirectoryUrl();
+  std::error_code ec;
+  fs::directory_iterator listing(folder, ec);
+  if (ec) {
+    std::cout << "Cannot open directory: " << folder << std::endl;
+    return 0;
+  }
+  std::vector<std::string> files;
+  for (const auto& entry : listing) {
+    if (IsHidden(entry.path()) || entry.is_directory(ec)) continue;
+    files.push_back(folder + "/" + entry.path().filename().string());
+  }
+  if (!files.empty()) {
+    std::string errorText;
+    if (!UnregisterFontsAtURLs(files, &errorText)) std::cout << "Error un-installing fonts: " << errorText << std::endl;
+  }
+  // Everything else goes too: the marker, hidden files, folders.
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    std::error_code removeError;
+    fs::remove_all(entry.path(), removeError);
+    if (removeError) std::cerr << "Cannot remove " << entry.path().string() << ": " << removeError.message() << "\n";
+  }
+  std::string problem;
+  if (!velmor::platform::UnregisterFontFolders(&problem))
+    std::cerr << "Cannot unregister the font folder: " << problem << "\n";
+  return 1;
+}

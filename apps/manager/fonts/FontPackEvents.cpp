@@ -1,0 +1,5 @@
+#include "apps/manager/fonts/FontPackEvents.h"
+
+wxDEFINE_EVENT(wxEVT_UPDATE_CHECK_COMPLETE, wxCommandEvent);
+wxDEFINE_EVENT(wxEVT_DOWNLOAD_PROGRESS, wxCommandEvent);
+wxDEFINE_EVENT(wxEVT_DOWNLOAD_COMPLETE, wxCommandEvent);

@@ -1,0 +1,173 @@
+// Installing, registering and uninstalling fonts, checked as another program
+// sees them: fc-list in a hermetic fontconfig set-up.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "apps/manager/fonts/FontInstaller.h"
+#include "apps/manager/fonts/tests/font_test_support.h"
+#include "platform/user_fonts.h"
+#include "testing/test_support.h"
+#include "tools/fontpack/FontPackWriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using font_test::FcList;
+using font_test::SystemFont;
+using velmor::testing::CaptureFd;
+using velmor::testing::MakeTempDir;
+
+class FontRegistration : public ::testing::Test {
+ protected:
+  void SetUp() override { font_test::UseHermeticFontconfig(); }
+
+  static fs::path Pack(const std::string& name, const std::vector<fontpack::PackFont>& fonts) {
+    const fs::path path = MakeTempDir() / (name + ".fpk2");
+    velmor::testing::WriteFile(path, fontpack::EncodePack({"h", name, "12.1.10"}, fonts));
+    return path;
+  }
+  static fs::path Folder() { return FontInstaller::GetApplicationSupportFontDirectoryUrl(); }
+  // The families fc-list shows from the private folder.
+  static std::vector<std::string> InstalledFamilies() {
+    std::vector<std::string> families;
+    for (const auto& line : FcList()) {
+      const auto bar = line.find('|');
+      if (bar != std::string::npos && fs::path(line.substr(bar + 1)).parent_path() == Folder())
+        families.push_back(line.substr(0, bar));
+    }
+    std::sort(families.begin(), families.end());
+    return families;
+  }
+};
+
+TEST_F(FontRegistration, InstallShowsTheFontsAndUninstallRemovesThem) {
+  EXPECT_TRUE(FcList().empty());  // the hermetic set-up knows no other font
+  FontInstaller installer;
+  ASSERT_TRUE(installer.IsPrivateFontDirectoryEmpty());
+  const fs::path tamil = Pack("Tamil", {{"NotoSansTamil-Regular.ttf", SystemFont("NotoSansTamil-Regular.ttf")},
+                                        {"NotoSerifTamil-Bold.ttf", SystemFont("NotoSerifTamil-Bold.ttf")}});
+  const fs::path brahmi = Pack("Brahmi", {{"NotoSansBrahmi-Regular.ttf", SystemFont("NotoSansBrahmi-Regular.ttf")}});
+  EXPECT_EQ(installer.AddFontPack(tamil.string(), true, false), 2);
+  EXPECT_EQ(installer.AddFontPack(brahmi.string(), true, true), 1);
+  EXPECT_EQ(installer.InstallFonts(), 3);
+
+  EXPECT_EQ(InstalledFamilies(), (std::vector<std::string>{"Noto Sans Brahmi", "Noto Sans Tamil", "Noto Serif Tamil"}));
+  const std::string conf = velmor::testing::ReadFile(velmor::platform::UserFontsConfigFile());
+  EXPECT_NE(conf.find("<dir>" + Folder().string() + "</dir>"), std::string::npos);
+  EXPECT_FALSE(FontInstaller().IsPrivateFontDirectoryEmpty());
+
+  // Registering again changes nothing.
+  EXPECT_EQ(installer.InstallFonts(), 3);
+  EXPECT_EQ(velmor::testing::ReadFile(velmor::platform::UserFontsConfigFile()), conf);
+  EXPECT_EQ(InstalledFamilies().size(), 3u);
+
+  // Uninstall: files, hidden files and sub-folders go; nothing is listed.
+  velmor::testing::WriteFile(Folder() / ".hidden", "h");
+  velmor::testing::WriteFile(Folder() / "sub" / "inner.ttf", "i");
+  FontInstaller remover;
+  EXPECT_EQ(remover.UninstallFonts(), 1);
+  EXPECT_TRUE(fs::is_empty(Folder()));
+  EXPECT_TRUE(FcList().empty());
+  EXPECT_FALSE(fs::exists(velmor::platform::UserFontsConfigFile()));
+  EXPECT_TRUE(remover.IsPrivateFontDirectoryEmpty());
+}
+
+TEST_F(FontRegistration, ThePacksTheSuiteShips) {
+  const fs::path resources = velmor::testing::BinaryDir() / "apps/manager/resources";
+  FontInstaller installer;
+  for (const char* name : {"kivra-tamil.fpk2", "kivra-scripts.fpk2"})
+    EXPECT_GT(installer.AddFontPack((resources / name).string(), true, false), 0) << name;
+  EXPECT_GE(installer.InstallFonts(), 6);
+  const auto families = InstalledFamilies();
+  for (const char* family : {"Lohit Tamil", "Noto Sans Brahmi", "Noto Sans Tamil", "Noto Serif Tamil"})
+    EXPECT_NE(std::find(families.begin(), families.end(), family), families.end()) << family;
+}
+
+TEST_F(FontRegistration, APackThatFailsToRegisterIsReportedAlone) {
+  FontInstaller installer;
+  const fs::path good = Pack("Good", {{"Tamil.ttf", SystemFont("NotoSansTamil-Regular.ttf")}});
+  const fs::path bad = Pack("Bad", {{"NotAFont.ttf", "this is no font"}});
+  installer.AddFontPack(good.string(), true, false);
+  installer.AddFontPack(bad.string(), true, false);
+  CaptureFd out(STDOUT_FILENO);
+  const std::int32_t registered = installer.InstallFonts();
+  const std::string printed = out.Finish();
+  EXPECT_EQ(registered, 1);
+  EXPECT_EQ(printed, "Error installing fonts in Bad: not registered: " + (Folder() / "kf-2.ttf").string() +
+                         " (not a font the system can use)\n");
+  EXPECT_EQ(InstalledFamilies(), (std::vector<std::string>{"Noto Sans Tamil"}));
+  EXPECT_FALSE(FontInstaller().IsPrivateFontDirectoryEmpty());  // one registration succeeded
+}
+
+TEST_F(FontRegistration, EmptyPacksRegisterNothing) {
+  FontInstaller installer;
+  installer.AddFontPack(Pack("Empty", {}).string(), true, false);
+  EXPECT_EQ(installer.InstallFonts(), 0);
+  EXPECT_FALSE(fs::exists(velmor::platform::UserFontsConfigFile()));
+  EXPECT_TRUE(installer.IsPrivateFontDirectoryEmpty());  // nothing registered: not installed
+}
+
+TEST_F(FontRegistration, LeftOversOfAnUnfinishedInstallAreCleared) {
+  // Written, never registered (the refresh stopped): not installed, and the
+  // next refresh starts from an empty folder.
+  FontInstaller first;
+  first.AddFontPack(Pack("P", {{"Tamil.ttf", SystemFont("NotoSansTamil-Regular.ttf")}}).string(), true, false);
+  ASSERT_FALSE(fs::is_empty(Folder()));
+  FontInstaller next;
+  CaptureFd err(STDERR_FILENO);
+  EXPECT_TRUE(next.IsPrivateFontDirectoryEmpty());
+  err.Finish();
+  EXPECT_TRUE(fs::is_empty(Folder()));
+}
+
+TEST_F(FontRegistration, UninstallOfAnEmptyFolder) {
+  FontInstaller installer;
+  CaptureFd out(STDOUT_FILENO);
+  EXPECT_EQ(installer.UninstallFonts(), 1);
+  EXPECT_EQ(out.Finish(), "");
+}
+
+TEST_F(FontRegistration, UnregisterReportsEveryProblem) {
+  FontInstaller installer;
+  const fs::path inside = Folder() / "kf-1.ttf";
+  velmor::testing::WriteFile(inside, "x");
+  const fs::path outside = MakeTempDir() / "other.ttf";
+  velmor::testing::WriteFile(outside, "y");
+  std::string errorText;
+  EXPECT_FALSE(installer.UnregisterFontsAtURLs({inside.string(), "", "relative.ttf", outside.string()}, &errorText));
+  EXPECT_EQ(errorText,
+            "Failed to create URL for path: \nFailed to create URL for path: relative.ttf\n"
+            "Error unregistering font '" +
+                outside.string() + "': not a font of the suite's font folder\n");
+  EXPECT_FALSE(fs::exists(inside));
+  EXPECT_FALSE(fs::exists(outside));  // deleted whether or not it was unregistered
+  EXPECT_TRUE(installer.UnregisterFontsAtURLs({}, nullptr));
+}
+
+TEST(DirectoryEmptiness, Cases) {
+  const fs::path folder = MakeTempDir();
+  EXPECT_TRUE(FontInstaller::IsDirectoryEmpty((folder / "missing").string()));
+  EXPECT_TRUE(FontInstaller::IsDirectoryEmpty(folder.string()));
+  velmor::testing::WriteFile(folder / "file", "x");
+  EXPECT_FALSE(FontInstaller::IsDirectoryEmpty((folder / "file").string()));
+  const fs::path hidden = MakeTempDir();
+  velmor::testing::WriteFile(hidden / ".only", "x");
+  EXPECT_FALSE(FontInstaller::IsDirectoryEmpty(hidden.string()));
+}
+
+TEST(PrivateFontFolder, UnderTheUsersDataFolder) {
+  const fs::path expected = fs::path(getenv("XDG_DATA_HOME")) / "com.velmor.kivra" / ".appdata";
+  EXPECT_EQ(FontInstaller::GetApplicationSupportFontDirectoryUrl(), expected.string());
+  EXPECT_TRUE(fs::is_directory(expected));
+  // A file where the folder should be: the folder cannot be made.
+  fs::remove_all(expected.parent_path());
+  velmor::testing::WriteFile(expected.parent_path(), "x");
+  EXPECT_THROW(FontInstaller::GetApplicationSupportFontDirectoryUrl(), std::runtime_error);
+  FontInstaller installer;
+  EXPECT_THROW(installer.AddFontPack("/none.fpk2", true, false), std::runtime_error);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// Helpers of the font-pack tests: a hermetic fontconfig set-up, containers
+// crafted byte by byte, and what fc-list sees.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "apps/manager/fonts/FontPackFormat.h"
+#include "testing/test_support.h"
+
+namespace font_test {
+
+namespace fs = std::filesystem;
+
+// A fontconfig configuration that knows no system font: only the per-user
+// conf.d folder (in the test's own XDG_CONFIG_HOME) and a cache folder of the
+// test's own. Must run before fontconfig is first used in the process.
+inline void UseHermeticFontconfig() {
+  const fs::path conf = velmor::testing::TestRoot() / "fonts.conf";
+  velmor::testing::WriteFile(conf,
+                             "<?xml version=\"1.0\"?>\n"
+                             "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                             "<fontconfig>\n"
+                             "  <include ignore_missing=\"yes\" prefix=\"xdg\">fontconfig/conf.d</include>\n"
+                             "  <cachedir prefix=\"xdg\">fontconfig</cachedir>\n"
+                             "</fontconfig>\n");
+  setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+}
+
+// "family|file" for every font fc-list (a separate process) sees.
+inline std::vector<std::string> FcList() {
+  std::vector<std::string> lines;
+  FILE* pipe = popen("fc-list --format '%{family[0]}|%{file}\\n'", "r");
+  if (!pipe) return lines;
+  char buffer[4096];
+  std::string text;
+  while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
+  pclose(pipe);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+// A real font of the system (scripts/setup installs fonts-noto-core).
+inline std::string SystemFont(const std::string& name) {
+  return velmor::testing::ReadFile("/usr/share/fonts/truetype/noto/" + name);
+}
+
+// The bytes of a container, field by field, as the format lays them out.
+struct Crafted {
+  std::string bytes;
+  // The 104 bytes before the records; `count` is the raw 9-byte field text.
+  static Crafted Prefix(const std::string& name, const std::string& storedVersion, const std::string& count) {
+    Crafted c;
+    c.bytes = std::string(50, 'H');
+    c.bytes += Field(name, 35);
+    c.bytes += Field(storedVersion, 10);
+    c.bytes += Field(count, 9);
+    return c;
+  }
+  // One record: `length` is the raw 8-byte field text, `name` is stored
+  // with the name shift.
+  Crafted& Record(const std::string& length, const std::string& name, const std::string& data) {
+    bytes += Field(length, 8);
+    std::string stored(34, '\0');
+    for (std::size_t i = 0; i < name.size() && i < 32; ++i)
+      stored[i] = static_cast<char>((static_cast<unsigned char>(name[i]) + fontpack::kNameShift) % 256);
+    bytes += stored;
+    bytes += data;
+    return *this;
+  }
+  static std::string Field(const std::string& text, std::size_t size) {
+    std::string field = text.substr(0, size);
+    field.resize(size, '\0');
+    return field;
+  }
+  fs::path Save(const fs::path& path) const {
+    velmor::testing::WriteFile(path, bytes);
+    return path;
+  }
+};
+
+}  // namespace font_test

@@ -1,0 +1,263 @@
+// The download progress dialog over a real manager downloading from a
+// stand-in service: rows, counters, the three summaries, auto-close, cancel.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+
+#include "apps/manager/fonts/FontPackProgressDialog.h"
+#include "apps/manager/fonts/tests/screen_grab.h"
+#include "shared/support/ActivityBatcher.h"
+#include "shared/support/KivraUserDefaults.h"
+#include "testing/gui_test_support.h"
+#include "testing/http_standin.h"
+#include "testing/test_support.h"
+
+namespace {
+
+using gui_test::MessageBoxAnswerer;
+using gui_test::Press;
+using gui_test::RunEventLoopFor;
+using velmor::testing::HttpStandin;
+using velmor::testing::Reply;
+using velmor::testing::StandinRequest;
+using velmor::testing::StandinResponse;
+
+bool RunUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+  for (int waited = 0; waited < timeoutMs && !done(); waited += 20) RunEventLoopFor(20);
+  return done();
+}
+
+// A PNG of the window as it is on screen, in the build tree.
+void SaveScreenshot(wxWindow* window, const std::string& name) {
+  window->Refresh();
+  window->Update();
+  RunEventLoopFor(1500);  // the gauge moves to its value in an animation
+  EXPECT_TRUE(font_test::SaveScreenRect(window->GetScreenRect(), name));
+}
+
+wxString Cell(wxListCtrl* list, long row, int column) { return list->GetItemText(row, column); }
+
+int RowImage(wxListCtrl* list, long row) {
+  wxListItem item;
+  item.SetId(row);
+  item.SetColumn(0);
+  item.SetMask(wxLIST_MASK_IMAGE);
+  list->GetItem(item);
+  return item.GetImage();
+}
+
+class ProgressDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ActivityBatcher::Initialize(kKivraAppGroup);
+    console_.Bind(wxEVT_DOWNLOAD_COMPLETE, [this](wxCommandEvent&) { ++consoleCompletions_; });
+    manager_ = std::make_unique<AddOnFontPackManager>("u1", wxString::FromUTF8(server_.BaseUrl()), "12.1.10", "Linux",
+                                                      &console_);
+  }
+  void TearDown() override {
+    manager_.reset();
+    ActivityBatcher::Shutdown();
+  }
+
+  AddOnFontPackInfo Pack(const std::string& id, const std::string& path, const std::string& description = "",
+                         std::int64_t size = 2048) {
+    AddOnFontPackInfo pack;
+    pack.pack_id = wxString::FromUTF8(id);
+    pack.description = wxString::FromUTF8(description);
+    pack.download_url = wxString::FromUTF8(server_.BaseUrl() + path);
+    pack.file_size = size;
+    return pack;
+  }
+
+  std::atomic<int> delayMs_{300};
+  HttpStandin server_{[this](const StandinRequest& request) -> StandinResponse {
+    StandinResponse r = request.path == "/ok" ? Reply(200, std::string(4096, 'F'), "application/octet-stream")
+                                              : Reply(404, "gone", "text/plain");
+    r.delayMs = delayMs_;
+    return r;
+  }};
+  wxEvtHandler console_;  // the manager's target before the dialog
+  int consoleCompletions_ = 0;
+  std::unique_ptr<AddOnFontPackManager> manager_;
+};
+
+TEST_F(ProgressDialog, AllSucceedAndTheDialogClosesByItself) {
+  delayMs_ = 1500;  // time for a picture of the waiting rows
+  auto* dialog = new FontPackProgressDialog(
+      nullptr, {Pack("p1", "/ok", "தமிழ் எழுத்துருக்கள்", 1536), Pack("p2", "/ok", "Grantha", 1048576), Pack("p3", "/ok")},
+      manager_.get());
+  EXPECT_EQ(dialog->GetTitle(), "Velmor Kivra Add-On Font Packs");
+  EXPECT_EQ(manager_->GetEventTarget(), dialog);
+  EXPECT_EQ(dialog->m_statusText->GetLabel(), "Downloading 3 font packs...");
+  EXPECT_EQ(dialog->GetSize(), wxSize(600, 400));
+  const int result =
+      gui_test::RunModal([&] { return dialog->ShowModal(); },
+                         [&] {
+                           EXPECT_EQ(dialog->m_progressText->GetLabel(), "0 / 3 completed");
+                           wxListCtrl* list = dialog->m_packsList;
+                           EXPECT_EQ(Cell(list, 0, 0), "Waiting");
+                           EXPECT_EQ(Cell(list, 0, 1), wxString::FromUTF8("தமிழ் எழுத்துருக்கள்"));
+                           EXPECT_EQ(Cell(list, 0, 2), "1.5 KB");
+                           EXPECT_EQ(Cell(list, 0, 3), "Pending");
+                           EXPECT_EQ(Cell(list, 2, 1), "p3");  // no description
+                           EXPECT_EQ(RowImage(list, 0), 0);
+                           SaveScreenshot(dialog, "fontpacks-progress-waiting");
+                           ASSERT_TRUE(RunUntil([&] { return dialog->m_downloadsComplete; }));
+                           EXPECT_EQ(dialog->m_statusText->GetLabel(), "Successfully downloaded 3 font packs!");
+                           EXPECT_EQ(dialog->m_statusText->GetForegroundColour(), wxColour(0, 128, 0));
+                           EXPECT_EQ(dialog->m_progressText->GetLabel(), "3 / 3 completed");
+                           EXPECT_EQ(dialog->m_overallGauge->GetValue(), 3);
+                           EXPECT_TRUE(dialog->m_closeButton->IsEnabled());
+                           EXPECT_FALSE(dialog->m_cancelButton->IsEnabled());
+                           EXPECT_EQ(Cell(list, 1, 0), "Complete");
+                           EXPECT_EQ(Cell(list, 1, 3), "Downloaded successfully");
+                           EXPECT_EQ(RowImage(list, 1), 2);
+                           EXPECT_TRUE(dialog->m_autoCloseTimer && dialog->m_autoCloseTimer->IsRunning());
+                           SaveScreenshot(dialog, "fontpacks-progress-success");
+                           // Nothing pressed: the auto-close ends the dialog.
+                         });
+  EXPECT_EQ(result, wxID_OK);
+  EXPECT_EQ(dialog->m_successCount, 3);
+  dialog->Destroy();
+  RunEventLoopFor(50);
+  EXPECT_EQ(manager_->GetEventTarget(), &console_);
+}
+
+TEST_F(ProgressDialog, SomeFailed) {
+  auto* dialog = new FontPackProgressDialog(
+      nullptr, {Pack("a", "/ok"), Pack("b", "/missing", "Brahmi"), Pack("c", "/ok")}, manager_.get());
+  const int result = gui_test::RunModal([&] { return dialog->ShowModal(); },
+                                        [&] {
+                                          ASSERT_TRUE(RunUntil([&] { return dialog->m_downloadsComplete; }));
+                                          EXPECT_EQ(dialog->m_statusText->GetLabel(), "Downloaded 2 packs (1 failed)");
+                                          EXPECT_EQ(dialog->m_statusText->GetForegroundColour(), wxColour(180, 120, 0));
+                                          EXPECT_EQ(dialog->m_progressText->GetLabel(), "3 / 3 completed (1 failed)");
+                                          EXPECT_EQ(Cell(dialog->m_packsList, 1, 0), "Failed");
+                                          EXPECT_EQ(Cell(dialog->m_packsList, 1, 3), "Download failed");
+                                          EXPECT_EQ(RowImage(dialog->m_packsList, 1), 3);
+                                          EXPECT_EQ(dialog->m_autoCloseTimer, nullptr);  // stays until closed
+                                          EXPECT_EQ(dialog->m_overallGauge->GetValue(), 3);
+                                          SaveScreenshot(dialog, "fontpacks-progress-some-failed");
+                                          RunEventLoopFor(300);
+                                          EXPECT_TRUE(dialog->IsModal());
+                                          Press(dialog->m_closeButton);
+                                        });
+  EXPECT_EQ(result, wxID_OK);
+  EXPECT_EQ(dialog->m_successCount, 2);
+  EXPECT_EQ(dialog->m_failedCount, 1);
+  delete dialog;
+}
+
+TEST_F(ProgressDialog, AllFailed) {
+  auto* dialog = new FontPackProgressDialog(nullptr, {Pack("a", "/x"), Pack("b", "/y")}, manager_.get());
+  const int result = gui_test::RunModal([&] { return dialog->ShowModal(); },
+                                        [&] {
+                                          ASSERT_TRUE(RunUntil([&] { return dialog->m_downloadsComplete; }));
+                                          EXPECT_EQ(dialog->m_statusText->GetLabel(), "All downloads failed");
+                                          EXPECT_EQ(dialog->m_statusText->GetForegroundColour(), wxColour(180, 0, 0));
+                                          SaveScreenshot(dialog, "fontpacks-progress-all-failed");
+                                          Press(dialog->m_closeButton);
+                                        });
+  EXPECT_EQ(result, wxID_OK);
+  EXPECT_EQ(dialog->m_successCount, 0);
+  delete dialog;
+}
+
+TEST_F(ProgressDialog, CancelDuringDownloads) {
+  delayMs_ = 1500;
+  auto* dialog =
+      new FontPackProgressDialog(nullptr, {Pack("a", "/ok"), Pack("b", "/ok"), Pack("c", "/missing")}, manager_.get());
+  std::vector<MessageBoxAnswerer::Asked> asked;
+  const int result = gui_test::RunModal([&] { return dialog->ShowModal(); },
+                                        [&] {
+                                          {
+                                            MessageBoxAnswerer no(wxID_NO);
+                                            Press(dialog->m_cancelButton);
+                                            asked = no.asked;
+                                          }
+                                          EXPECT_TRUE(dialog->IsModal());
+                                          EXPECT_FALSE(dialog->m_downloadsCancelled);
+                                          MessageBoxAnswerer yes(wxID_YES);
+                                          Press(dialog->m_cancelButton);
+                                        });
+  EXPECT_EQ(result, wxID_CANCEL);
+  EXPECT_TRUE(dialog->m_downloadsCancelled);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].caption, "Cancel Downloads");
+  EXPECT_EQ(asked[0].message,
+            "Are you sure you want to cancel the remaining downloads?\n\nAlready completed downloads will be kept.");
+  EXPECT_TRUE(asked[0].style & wxICON_QUESTION);
+  delete dialog;  // the downloads still run
+  EXPECT_EQ(manager_->GetEventTarget(), &console_);
+  // They finish, are recorded, and report to the console's target only.
+  ASSERT_TRUE(RunUntil([&] { return consoleCompletions_ == 3; }));
+  EXPECT_TRUE(manager_->IsPackAlreadyDownloaded("a"));
+  EXPECT_TRUE(manager_->IsPackAlreadyDownloaded("b"));
+}
+
+TEST_F(ProgressDialog, ClosingTheWindow) {
+  delayMs_ = 1000;
+  auto* dialog = new FontPackProgressDialog(nullptr, {Pack("a", "/ok")}, manager_.get());
+  std::vector<MessageBoxAnswerer::Asked> asked;
+  int result = gui_test::RunModal([&] { return dialog->ShowModal(); },
+                                  [&] {
+                                    {
+                                      MessageBoxAnswerer no(wxID_NO);
+                                      dialog->Close();
+                                      asked = no.asked;
+                                    }
+                                    EXPECT_TRUE(dialog->IsModal());  // refused
+                                    MessageBoxAnswerer yes(wxID_YES);
+                                    dialog->Close();
+                                  });
+  EXPECT_EQ(result, wxID_CANCEL);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].caption, "Downloads In Progress");
+  EXPECT_EQ(asked[0].message, "Downloads are still in progress. Do you want to cancel them?");
+  delete dialog;
+  RunUntil([&] { return consoleCompletions_ == 1; });
+
+  // After completion, closing ends with OK and stops the auto-close.
+  auto* done = new FontPackProgressDialog(nullptr, {Pack("a", "/ok")}, manager_.get());
+  result = gui_test::RunModal([&] { return done->ShowModal(); },
+                              [&] {
+                                ASSERT_TRUE(RunUntil([&] { return done->m_downloadsComplete; }));
+                                done->Close();
+                                EXPECT_FALSE(done->m_autoCloseTimer->IsRunning());
+                              });
+  EXPECT_EQ(result, wxID_OK);
+  delete done;
+}
+
+TEST_F(ProgressDialog, AnAlreadyDownloadedPackIsDoneAtOnce) {
+  velmor::testing::WriteFile(std::string(manager_->GetDownloadDirectory().utf8_str()) + "/have.fpk2", "x");
+  manager_->MarkPackAsDownloaded("have", manager_->GetDownloadDirectory() + "/have.fpk2");
+  auto* dialog = new FontPackProgressDialog(nullptr, {Pack("have", "/ok")}, manager_.get());
+  std::vector<wxString> states;
+  dialog->Bind(wxEVT_DOWNLOAD_PROGRESS, [&](wxCommandEvent& e) {
+    states.push_back("progress");
+    e.Skip();
+  });
+  const int result = gui_test::RunModal([&] { return dialog->ShowModal(); },
+                                        [&] {
+                                          ASSERT_TRUE(RunUntil([&] { return dialog->m_downloadsComplete; }));
+                                          EXPECT_EQ(Cell(dialog->m_packsList, 0, 0), "Complete");
+                                          Press(dialog->m_closeButton);
+                                        });
+  EXPECT_EQ(result, wxID_OK);
+  EXPECT_TRUE(states.empty());
+  EXPECT_TRUE(server_.Requests().empty());
+  delete dialog;
+}
+
+TEST(FontPackSizes, Formatting) {
+  const std::pair<std::int64_t, const char*> cases[] = {
+      {0, "0 B"},          {1023, "1023 B"},    {1024, "1.0 KB"},          {1536, "1.5 KB"}, {1048575, "1024.0 KB"},
+      {1048576, "1.0 MB"}, {1572864, "1.5 MB"}, {5000000000, "4768.4 MB"},
+  };
+  for (const auto& [bytes, text] : cases) EXPECT_EQ(FontPackProgressDialog::FormatFileSize(bytes), text) << bytes;
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// The update check against a stand-in font service: the exact request, the
+// input-method settings turned into usage activities, and when the queued
+// activities are cleared.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "apps/manager/fonts/AddOnFontPackManager.h"
+#include "apps/manager/fonts/tests/event_pump.h"
+#include "shared/support/ActivityBatcher.h"
+#include "shared/support/KivraUserDefaults.h"
+#include "testing/http_standin.h"
+#include "testing/test_support.h"
+
+namespace {
+
+using velmor::testing::HttpStandin;
+using velmor::testing::Reply;
+using velmor::testing::StandinRequest;
+
+std::string FromBase64(const std::string& text) {
+  static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  unsigned bits = 0;
+  int count = 0;
+  for (const char c : text) {
+    const auto at = kAlphabet.find(c);
+    if (at == std::string::npos) break;
+    bits = bits << 6 | static_cast<unsigned>(at);
+    if ((count += 6) >= 8) out += static_cast<char>(bits >> (count -= 8) & 0xFF);
+  }
+  return out;
+}
+
+class UpdateCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ActivityBatcher::Initialize(kKivraAppGroup);
+    target_.Bind(wxEVT_UPDATE_CHECK_COMPLETE, [this](wxCommandEvent& event) {
+      ++events_;
+      response_.reset(static_cast<UpdateResponse*>(event.GetClientData()));
+    });
+  }
+  void TearDown() override { ActivityBatcher::Shutdown(); }
+
+  // Runs one check with a fresh manager, as the console does.
+  void Check(const std::string& userId = "u1") {
+    AddOnFontPackManager manager(wxString::FromUTF8(userId), wxString::FromUTF8(server_.BaseUrl()), "12.1.10", "Linux",
+                                 &target_);
+    const int before = events_;
+    manager.CheckForUpdatesAsync();
+    ASSERT_TRUE(font_test::PumpUntil([&] { return events_ == before + 1; }));
+  }
+  // The activity types of the batch the last request carried (those made from
+  // settings carry the detail "In Input Settings").
+  std::vector<std::string> SentActivityTypes() {
+    const auto values = server_.Requests().back().QueryValues();
+    std::vector<std::string> types;
+    const auto batch = values.find("batch_activities");
+    if (batch == values.end()) return types;
+    for (const auto& activity : nlohmann::json::parse(FromBase64(batch->second))) {
+      if (activity["activity_type"] != "Test_Activity") {
+        EXPECT_EQ(activity["activity_detail"], "In Input Settings");
+      }
+      types.push_back(activity["activity_type"]);
+    }
+    return types;
+  }
+
+  std::string answer_ = R"({"success": true, "has_updates": false, "packs": []})";
+  int status_ = 200;
+  std::function<void()> onRequest_;
+  HttpStandin server_{[this](const StandinRequest&) {
+    if (onRequest_) onRequest_();
+    return Reply(status_, answer_);
+  }};
+  wxEvtHandler target_;
+  int events_ = 0;
+  std::unique_ptr<UpdateResponse> response_;
+  KivraUserDefaults defaults_{kKivraAppGroup};
+};
+
+TEST_F(UpdateCheck, TheExactRequest) {
+  Check("user 7/ü");
+  ASSERT_EQ(server_.Requests().size(), 1u);
+  EXPECT_EQ(server_.Requests()[0].method, "GET");
+  EXPECT_EQ(server_.Requests()[0].target,
+            "/check_updates.php?user_id=user%207%2F%C3%BC&kivra_version=12.1.10&platform=Linux");
+  ASSERT_TRUE(response_);
+  EXPECT_TRUE(response_->success);
+}
+
+TEST_F(UpdateCheck, QueryValuesAreEncoded) {
+  EXPECT_EQ(AddOnFontPackManager::UrlEncode("12.1.10"), "12.1.10");
+  EXPECT_EQ(AddOnFontPackManager::UrlEncode("Linux"), "Linux");
+  EXPECT_EQ(AddOnFontPackManager::UrlEncode(wxString::FromUTF8("a b&c=d~_-.é")), "a%20b%26c%3Dd~_-.%C3%A9");
+}
+
+TEST_F(UpdateCheck, ChangedSettingsTravelInTheSameRequest) {
+  defaults_.SetUserDefaultInt(kKeyLastSetKeyboardId, 7);
+  defaults_.SetUserDefaultInt(kKeyLastLoggedKbdLayout, 3);
+  defaults_.SetUserDefaultInt(kKeyLastSetVCandidates, 1);
+  setenv("VELMOR_DEBUG", "1", 1);
+  velmor::testing::CaptureFd err(STDERR_FILENO);
+  Check();
+  EXPECT_NE(err.Finish().find("Appending batch data to URL (2 activities)"), std::string::npos);
+  const std::string target = server_.Requests().back().target;
+  EXPECT_EQ(target.rfind("/check_updates.php?user_id=u1&kivra_version=12.1.10&platform=Linux&batch_activities=", 0),
+            0u);
+  EXPECT_EQ(SentActivityTypes(), (std::vector<std::string>{"Kbd_Set_As_7", "VerticalCandidates_Set_As_1"}));
+  EXPECT_EQ(defaults_.GetUserDefaultInt(kKeyLastLoggedKbdLayout, -1), 7);
+  EXPECT_EQ(defaults_.GetUserDefaultInt(kKeyLastLoggedVerticalCandidates, -1), 1);
+  EXPECT_EQ(ActivityBatcher::GetInstance()->GetPendingCount(), 0u);  // the service answered
+
+  Check();  // the same settings: nothing new
+  EXPECT_EQ(server_.Requests().back().QueryValues().count("batch_activities"), 0u);
+}
+
+TEST_F(UpdateCheck, AFirstLayoutOfZeroIsReported) {
+  defaults_.SetUserDefaultInt(kKeyLastSetKeyboardId, 0);
+  Check();
+  EXPECT_EQ(SentActivityTypes(), (std::vector<std::string>{"Kbd_Set_As_0"}));
+  EXPECT_EQ(defaults_.GetUserDefaultInt(kKeyLastLoggedKbdLayout, -1), 0);
+}
+
+TEST_F(UpdateCheck, NegativeOrMissingSettingsAreNotReported) {
+  defaults_.SetUserDefaultInt(kKeyLastSetKeyboardId, -1);
+  defaults_.SetUserDefaultInt(kKeyLastLoggedKbdLayout, 4);
+  Check();
+  EXPECT_TRUE(SentActivityTypes().empty());
+  EXPECT_EQ(defaults_.GetUserDefaultInt(kKeyLastLoggedKbdLayout, -1), 4);
+  EXPECT_EQ(defaults_.GetUserDefaultString(kKeyLastLoggedDarkMode, "absent"), "absent");
+}
+
+TEST_F(UpdateCheck, TheQueueIsClearedOnlyWhenTheServiceAnswered) {
+  struct Case {
+    int status;
+    std::string answer;
+    std::size_t pendingAfter;
+  };
+  const Case cases[] = {
+      {500, R"({"success": true})", 1},                      // no answer at all
+      {200, "not json", 1},                                  // no answer object
+      {200, "[1, 2]", 1},                                    // not an answer object
+      {200, R"({"success": "yes"})", 1},                     // an answer that does not parse
+      {200, R"({"error": "busy", "error_code": "E1"})", 0},  // the service's own error: it took the batch
+      {200, R"({"success": true})", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    ActivityBatcher::GetInstance()->ClearPendingActivities();
+    AddActivityToBatcher("Test_Activity", "detail");
+    status_ = c.status;
+    answer_ = c.answer;
+    Check();
+    EXPECT_EQ(ActivityBatcher::GetInstance()->GetPendingCount(), c.pendingAfter);
+    EXPECT_FALSE(SentActivityTypes().empty());
+  }
+}
+
+TEST_F(UpdateCheck, AnActivityQueuedDuringTheRequestStays) {
+  AddActivityToBatcher("Before", "");
+  onRequest_ = [] { AddActivityToBatcher("During", ""); };  // a download thread, say
+  Check();
+  const auto pending = ActivityBatcher::GetInstance()->LoadPendingActivities();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].activityType, "During");
+}
+
+TEST_F(UpdateCheck, FailuresStillReachTheTarget) {
+  status_ = 404;
+  Check();
+  ASSERT_TRUE(response_);
+  EXPECT_FALSE(response_->success);
+  EXPECT_EQ(response_->error, "Empty response from server");
+}
+
+TEST_F(UpdateCheck, WithoutATargetTheEventsStayWithTheManager) {
+  AddOnFontPackManager manager("u", wxString::FromUTF8(server_.BaseUrl()), "12.1.10", "Linux", nullptr);
+  bool seen = false;
+  manager.Bind(wxEVT_UPDATE_CHECK_COMPLETE, [&](wxCommandEvent& event) {
+    delete static_cast<UpdateResponse*>(event.GetClientData());
+    seen = true;
+  });
+  manager.CheckForUpdatesAsync();
+  EXPECT_TRUE(font_test::PumpUntil([&] { return seen; }));
+}
+
+TEST(ServiceAddress, ASettingWithTheMakersAddressAsDefault) {
+  unsetenv("VELMOR_FONT_SERVICE_URL");
+  const wxString builtIn = AddOnFontPackManager::API_URL();
+  EXPECT_TRUE(builtIn.StartsWith("https://"));
+  EXPECT_TRUE(builtIn.EndsWith("/ptvr_fonts"));
+  setenv("VELMOR_FONT_SERVICE_URL", "http://127.0.0.1:9/ptvr_fonts/", 1);
+  EXPECT_EQ(AddOnFontPackManager::API_URL(), "http://127.0.0.1:9/ptvr_fonts");
+  EXPECT_EQ(AddOnFontPackManager::GetPlatformString(), "Linux");
+}
+
+}  // namespace
