@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "apps/manager/fonts/FontPackProgressDialog.h"
-#include "apps/manager/fonts/tests/screen_grab.h"
 #include "shared/support/ActivityBatcher.h"
 #include "shared/support/KivraUserDefaults.h"
 #include "testing/gui_test_support.h"
@@ -34,7 +33,7 @@ void SaveScreenshot(wxWindow* window, const std::string& name) {
   window->Refresh();
   window->Update();
   RunEventLoopFor(1500);  // the gauge moves to its value in an animation
-  EXPECT_TRUE(font_test::SaveScreenRect(window->GetScreenRect(), name));
+  EXPECT_FALSE(gui_test::SaveScreenshot(window, name).empty());
 }
 
 wxString Cell(wxListCtrl* list, long row, int column) { return list->GetItemText(row, column); }
