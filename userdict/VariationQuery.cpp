@@ -10,16 +10,19 @@ const char kSelect[] = "SELECT word, shortcut, frequency, last_used, emoji FROM 
 const char kOfferedAndOrdered[] = ") AND (frequency > 3 OR keep == 1) ORDER BY frequency DESC, last_used DESC LIMIT 5;";
 const char kLikeTerm[] = "(word LIKE ? || '%' OR shortcut LIKE ? || '%')";
 const char kRangeTerm[] = "((word >= ? AND word < ?) OR (shortcut >= ? AND shortcut < ?))";
-// One letter: the five best words that begin with it come in order from the
-// index on (first letter, frequency, last use), which the query leaves after
-// five rows; the five best shortcuts in its range join them. The best five
-// of those ten are the best five of the whole.
-const char kInitialLetterQuery[] =
-    "SELECT word, shortcut, frequency, last_used, emoji FROM (SELECT * FROM (SELECT id, word, shortcut, frequency, "
-    "last_used, emoji FROM words WHERE substr(word, 1, 1) = ?1 AND (frequency > 3 OR keep == 1) ORDER BY frequency "
-    "DESC, last_used DESC LIMIT 5) UNION SELECT * FROM (SELECT id, word, shortcut, frequency, last_used, emoji FROM "
-    "words WHERE shortcut >= ?1 AND shortcut < ?2 AND (frequency > 3 OR keep == 1) ORDER BY frequency DESC, "
-    "last_used DESC LIMIT 5)) ORDER BY frequency DESC, last_used DESC LIMIT 5;";
+// The first letter of a word (one or two units: a letter and its vowel sign
+// or pulli): for each variation, the five best words that begin with it come
+// in order from the index on (its first one or two characters, frequency,
+// last use), which the query leaves after five rows, and the five best
+// shortcuts in its range join them. The best five of all these are the best
+// five of the whole, without reading every row that begins with the letter.
+const char kFirstLetterSelect[] = "SELECT word, shortcut, frequency, last_used, emoji FROM (";
+const char kFirstLetterColumns[] =
+    "SELECT * FROM (SELECT id, word, shortcut, frequency, last_used, emoji FROM words WHERE ";
+const char kFirstLetterOrder[] = " AND (frequency > 3 OR keep == 1) ORDER BY frequency DESC, last_used DESC LIMIT 5)";
+const char kFirstLetterEnd[] = ") ORDER BY frequency DESC, last_used DESC LIMIT 5;";
+// Each variation takes two parameters of the statement.
+constexpr size_t kMaxFirstLetterVariations = 200;
 
 // True for a code unit that LIKE compares exactly, as the byte order does:
 // not an ASCII letter (compared without case), not a wildcard, not U+0000
@@ -49,9 +52,30 @@ bool shortcutMatches(const std::wstring& shortcut, const PrefixVariations& varia
   return false;
 }
 
-// A single variation of one letter that a range can stand for.
-bool isInitialLetter(const PrefixVariations& variations) {
-  return variations.size() == 1 && variations[0].first.size() == 1 && rangeSuccessor(variations[0].first);
+// Variations of one or two units each that ranges can stand for: what the
+// engine makes of the first letter of a word.
+bool isFirstLetter(const PrefixVariations& variations) {
+  if (variations.empty() || variations.size() > kMaxFirstLetterVariations) return false;
+  for (const auto& variation : variations) {
+    const size_t units = variation.first.size();
+    if ((units != 1 && units != 2) || !rangeSuccessor(variation.first)) return false;
+  }
+  return true;
+}
+
+std::string firstLetterQuerySql(const PrefixVariations& variations) {
+  std::string sql = kFirstLetterSelect;
+  for (size_t i = 0; i < variations.size(); ++i) {
+    const std::string text = "?" + std::to_string(2 * i + 1);
+    const std::string successor = "?" + std::to_string(2 * i + 2);
+    if (i > 0) sql += " UNION ";
+    sql += kFirstLetterColumns;
+    sql += "substr(word, 1, " + std::to_string(variations[i].first.size()) + ") = " + text + kFirstLetterOrder;
+    sql += " UNION ";
+    sql += kFirstLetterColumns;
+    sql += "shortcut >= " + text + " AND shortcut < " + successor + kFirstLetterOrder;
+  }
+  return sql + kFirstLetterEnd;
 }
 
 }  // namespace
@@ -71,7 +95,7 @@ std::optional<std::u16string> rangeSuccessor(const std::u16string& variation) {
 }
 
 std::string variationQuerySql(const PrefixVariations& variations, VariationQueryForm form) {
-  if (form == VariationQueryForm::kIndexed && isInitialLetter(variations)) return kInitialLetterQuery;
+  if (form == VariationQueryForm::kIndexed && isFirstLetter(variations)) return firstLetterQuerySql(variations);
   std::string sql = kSelect;
   for (size_t i = 0; i < variations.size(); ++i) {
     if (i > 0) sql += " OR ";
@@ -88,9 +112,12 @@ std::vector<UserWordData> queryVariations(sqlite3* db, const PrefixVariations& v
 
   Statement select(db, variationQuerySql(variations, form));
   if (!select.ok()) return rows;
-  if (form == VariationQueryForm::kIndexed && isInitialLetter(variations)) {
-    select.bindText16(1, variations[0].first);
-    select.bindText16(2, *rangeSuccessor(variations[0].first));
+  if (form == VariationQueryForm::kIndexed && isFirstLetter(variations)) {
+    int index = 1;
+    for (const auto& [text, weight] : variations) {
+      select.bindText16(index++, text);
+      select.bindText16(index++, *rangeSuccessor(text));
+    }
   } else {
     int index = 1;
     for (const auto& [text, weight] : variations) {

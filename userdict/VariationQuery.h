@@ -7,9 +7,11 @@
 //   exactly (no ASCII letter, no '%' or '_') as a range of the indexed
 //   column, "word >= v AND word < successor(v)" (likewise for the shortcut),
 //   and keeps LIKE for the other variations. When every variation is a range
-//   the indexes of both columns answer the query. A single variation of one
-//   letter (a one-letter prefix, which thousands of words begin with) is
-//   answered from the index on the first letter, best first, instead.
+//   the indexes of both columns answer the query. Variations of one or two
+//   characters (the first letter of a word, with its vowel sign or pulli,
+//   which thousands of words begin with) are answered instead from the
+//   indexes on the first one or two characters, best first: five rows of
+//   each variation, not every row that begins with it.
 // The store uses the indexed form; the literal one serves to check it.
 #pragma once
 
