@@ -17,6 +17,7 @@
 
 #include <sqlite3.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,8 +34,15 @@ enum class VariationQueryForm { kLiteral, kIndexed };
 // '_', U+0000, a surrogate, or a character that LIKE reads as U+FFFD).
 std::optional<std::u16string> rangeSuccessor(const std::u16string& variation);
 
-// The statement's text for the variations (at least one).
+// The statement's text for the variations (at least one), in the literal or
+// the range form.
 std::string variationQuerySql(const PrefixVariations& variations, VariationQueryForm form);
+
+// The two statements of the first-letter form, which run once for each
+// variation: the five best words whose first `units` characters (1 or 2) are
+// the variation, and the five best shortcuts in its range.
+std::string firstLetterWordsSql(size_t units);
+std::string firstLetterShortcutsSql();
 
 // Runs the query on the connection; a statement that fails gives the rows read
 // so far (none when it cannot be prepared). The connection's text encoding

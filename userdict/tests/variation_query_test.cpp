@@ -178,33 +178,25 @@ TEST_F(VariationQuery, SameRowsAsTheLiteralQueryOnARandomStore) {
 // no row of the table is read to find the five best.
 TEST_F(VariationQuery, FirstLettersUseTheFirstLetterIndexes) {
   ASSERT_TRUE(store_.ensureCompletionIndexes());
-  for (const PrefixVariations& variations :
-       {PrefixVariations{{u"கா", 1.0f}}, PrefixVariations{{u"நெ", 1.0f}, {u"ணெ", 0.8f}, {u"நே", 0.8f}}}) {
+  const struct {
+    std::string sql;
+    const char* index;
+  } cases[] = {
+      {firstLetterWordsSql(1), "INDEX idx_words_initial "},
+      {firstLetterWordsSql(2), "INDEX idx_words_initial_two "},
+      {firstLetterShortcutsSql(), "COVERING INDEX idx_words_shortcut_completion "},
+  };
+  for (const auto& c : cases) {
     sqlite3_stmt* plan = nullptr;
-    const std::string sql = "EXPLAIN QUERY PLAN " + variationQuerySql(variations, VariationQueryForm::kIndexed);
+    const std::string sql = "EXPLAIN QUERY PLAN " + c.sql;
     ASSERT_EQ(sqlite3_prepare_v2(raw().get(), sql.c_str(), -1, &plan, nullptr), SQLITE_OK);
     std::string details;
     while (sqlite3_step(plan) == SQLITE_ROW)
       details += std::string(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3))) + "\n";
     sqlite3_finalize(plan);
-    EXPECT_NE(details.find("idx_words_initial_two"), std::string::npos) << details;
-    EXPECT_NE(details.find("COVERING INDEX idx_words_shortcut_completion"), std::string::npos) << details;
-    EXPECT_EQ(details.find("SCAN words"), std::string::npos) << details;
+    EXPECT_NE(details.find(c.index), std::string::npos) << details;
+    EXPECT_EQ(details.find("SCAN"), std::string::npos) << details;
   }
-}
-
-// A one-letter prefix is read best first from the first-letter index.
-TEST_F(VariationQuery, OneLetterUsesTheFirstLetterIndex) {
-  ASSERT_TRUE(store_.ensureCompletionIndexes());
-  sqlite3_stmt* plan = nullptr;
-  const std::string sql = "EXPLAIN QUERY PLAN " + variationQuerySql({{u"க", 1.0f}}, VariationQueryForm::kIndexed);
-  ASSERT_EQ(sqlite3_prepare_v2(raw().get(), sql.c_str(), -1, &plan, nullptr), SQLITE_OK);
-  std::string details;
-  while (sqlite3_step(plan) == SQLITE_ROW)
-    details += std::string(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3))) + "\n";
-  sqlite3_finalize(plan);
-  EXPECT_NE(details.find("idx_words_initial"), std::string::npos) << details;
-  EXPECT_EQ(details.find("SCAN words"), std::string::npos) << details;
 }
 
 }  // namespace
