@@ -247,14 +247,10 @@ TEST(TypingTypewriters, AuKeyBeforeTheConsonantGivesNothing) {
   // waiting, so the consonant and the key typed next give the syllable. (No
   // zero width space with ௌ is ever made.)
   const TypingCase cases[] = {
-      {4, "b `", {"\u200Bெ", ""}, "\u200Bெ"},
-      {4, "b ` f `", {"\u200Bெ", "", "␡2கெ", "␡1ௌ"}, "கௌ"},
-      {5, "b `", {"\u200Bெ", ""}, "\u200Bெ"},
-      {9, "b ` f", {"\u200Bெ", "", "␡2கெ"}, "கெ"},
-      {8, "n |", {"\u200Bெ", ""}, "\u200Bெ"},
-      {8, "n | f |", {"\u200Bெ", "", "␡2கெ", "␡1ௌ"}, "கௌ"},
-      {3, "e S", {"\u200Bெ", ""}, "\u200Bெ"},
-      {3, "e S k S", {"\u200Bெ", "", "␡2கெ", "␡1ௌ"}, "கௌ"},
+      {4, "b `", {"\u200Bெ", ""}, "\u200Bெ"}, {4, "b ` f `", {"\u200Bெ", "", "␡2கெ", "␡1ௌ"}, "கௌ"},
+      {5, "b `", {"\u200Bெ", ""}, "\u200Bெ"}, {9, "b ` f", {"\u200Bெ", "", "␡2கெ"}, "கெ"},
+      {8, "n |", {"\u200Bெ", ""}, "\u200Bெ"}, {8, "n | f |", {"\u200Bெ", "", "␡2கெ", "␡1ௌ"}, "கௌ"},
+      {3, "e S", {"\u200Bெ", ""}, "\u200Bெ"}, {3, "e S k S", {"\u200Bெ", "", "␡2கெ", "␡1ௌ"}, "கௌ"},
   };
   for (const auto& c : cases) ExpectTyping(c);
 }
