@@ -1,5 +1,7 @@
 #include "userdict/CsvFormat.h"
 
+#include <vector>
+
 namespace velmor::userdict {
 namespace {
 
@@ -72,6 +74,63 @@ bool readRecord(const std::string& bytes, size_t& pos, bool quotesEndAtLine, Csv
   return true;
 }
 
+// How a line ends when read with the record rules from a given quote state.
+enum class LineEnd {
+  Closed,         // at a line feed outside quotes: the record ends there
+  OpenAtLineEnd,  // at a line feed inside a quoted field: the record goes on
+  OpenAtEnd,      // at the end of the bytes inside a quoted field
+  ClosedAtEnd,    // at the end of the bytes outside quotes
+};
+
+// Reads the line starting at `pos` as readRecord does (without building
+// fields); leaves `pos` after its line feed.
+LineEnd scanLine(const std::string& bytes, size_t& pos, bool inQuotes) {
+  bool fieldStart = !inQuotes;
+  while (pos < bytes.size()) {
+    const char c = bytes[pos++];
+    if (inQuotes) {
+      if (c == '"' && pos < bytes.size() && bytes[pos] == '"') {
+        ++pos;
+      } else if (c == '"') {
+        inQuotes = false;
+      } else if (c == '\n') {
+        return LineEnd::OpenAtLineEnd;
+      }
+    } else if (c == '\n') {
+      return LineEnd::Closed;
+    } else if (c == ',') {
+      fieldStart = true;
+    } else {
+      inQuotes = c == '"' && fieldStart;
+      fieldStart = false;
+    }
+  }
+  return inQuotes ? LineEnd::OpenAtEnd : LineEnd::ClosedAtEnd;
+}
+
+// For each line, whether a quoted field open at its start stays open to the
+// end of the bytes. Worked out from the last line back, so the whole file is
+// read once however many records would otherwise scan to its end.
+std::vector<bool> quotesOpenToEnd(const std::string& bytes, const std::vector<size_t>& lineStarts) {
+  std::vector<bool> open(lineStarts.size() + 1, true);  // past the last line: the end, still open
+  for (size_t k = lineStarts.size(); k-- > 0;) {
+    size_t pos = lineStarts[k];
+    switch (scanLine(bytes, pos, true)) {
+      case LineEnd::Closed:
+      case LineEnd::ClosedAtEnd:
+        open[k] = false;
+        break;
+      case LineEnd::OpenAtLineEnd:
+        open[k] = open[k + 1];
+        break;
+      case LineEnd::OpenAtEnd:
+        open[k] = true;
+        break;
+    }
+  }
+  return open;
+}
+
 size_t countLineFeeds(const std::string& bytes, size_t from, size_t to) {
   size_t count = 0;
   for (size_t i = from; i < to && i < bytes.size(); ++i) count += bytes[i] == '\n';
@@ -91,17 +150,28 @@ std::string csvQuote(const std::string& text) {
 }
 
 std::vector<CsvRecord> parseCsvRecords(const std::string& bytes) {
+  std::vector<size_t> lineStarts;
+  for (size_t i = 0; i < bytes.size();) {
+    lineStarts.push_back(i);
+    const size_t feed = bytes.find('\n', i);
+    i = feed == std::string::npos ? bytes.size() : feed + 1;
+  }
+  const std::vector<bool> openToEnd = quotesOpenToEnd(bytes, lineStarts);
+
   std::vector<CsvRecord> records;
   size_t pos = 0;
   size_t line = 1;
   while (pos < bytes.size()) {
     const size_t start = pos;
+    // A record whose quoted field would stay open to the end of the bytes
+    // ends with its line instead; known before it is read, so no record
+    // reads the rest of the file in vain.
+    size_t scanned = start;
+    const LineEnd end = scanLine(bytes, scanned, false);
+    const bool unclosed =
+        end == LineEnd::OpenAtEnd || (end == LineEnd::OpenAtLineEnd && (scanned >= bytes.size() || openToEnd[line]));
     CsvRecord record;
-    if (!readRecord(bytes, pos, false, record)) {
-      pos = start;
-      record = CsvRecord();
-      readRecord(bytes, pos, true, record);
-    }
+    readRecord(bytes, pos, unclosed, record);
     record.line = line;
     line += countLineFeeds(bytes, start, pos);
     if (!record.text.empty()) records.push_back(std::move(record));

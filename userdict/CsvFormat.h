@@ -25,7 +25,8 @@ struct CsvRecord {
 // special only at the start of a field; after a closing quote the characters
 // up to the next comma are kept as they are. A quoted field still open at the
 // end of the file is taken as ending with its line, and the following lines
-// are read as records of their own. Empty records are left out.
+// are read as records of their own. Empty records are left out. The time is
+// linear in the size of the bytes, however the quotes fall.
 std::vector<CsvRecord> parseCsvRecords(const std::string& bytes);
 
 }  // namespace velmor::userdict

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/settings.h"
@@ -42,28 +43,48 @@ std::optional<std::string> zlibCompress(const std::string& bytes) {
   return out;
 }
 
-std::optional<std::string> zlibInflate(const std::string& bytes, size_t limit) {
+std::optional<std::string> zlibInflate(const std::string& bytes, size_t limit, bool* tooLarge) {
+  if (tooLarge) *tooLarge = false;
   if (bytes.size() > UINT32_MAX) return std::nullopt;
-  z_stream stream{};
-  if (inflateInit(&stream) != Z_OK) return std::nullopt;
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  std::string out;
-  int rc = Z_OK;
-  while (rc == Z_OK) {
-    const size_t used = out.size();
-    if (used >= limit) break;
-    const size_t chunk = std::min(std::max(kInflateChunk, used), limit - used);
-    out.resize(used + chunk);
-    stream.next_out = reinterpret_cast<Bytef*>(out.data() + used);
-    stream.avail_out = static_cast<uInt>(chunk);
-    rc = inflate(&stream, Z_NO_FLUSH);
-    out.resize(used + (chunk - stream.avail_out));
-    // No progress with all input given: the stream is cut short.
-    if (rc == Z_BUF_ERROR) break;
+  // Inflates the whole stream, handing each piece of content to `piece`
+  // (which answers false to stop); true when the stream ended whole.
+  const auto inflateAll = [&bytes](auto&& piece) {
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return false;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    char chunk[kInflateChunk];
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+      stream.next_out = reinterpret_cast<Bytef*>(chunk);
+      stream.avail_out = sizeof chunk;
+      rc = inflate(&stream, Z_NO_FLUSH);
+      // Z_BUF_ERROR: no progress with all input given, the stream is cut short.
+      if ((rc == Z_OK || rc == Z_STREAM_END) && !piece(chunk, sizeof chunk - stream.avail_out)) rc = Z_BUF_ERROR;
+    }
+    inflateEnd(&stream);
+    return rc == Z_STREAM_END;
+  };
+  // Once to learn the size (stopping past the limit), once to fill a buffer
+  // of exactly that size: the content is never held twice.
+  size_t size = 0;
+  const bool measured = inflateAll([&](const char*, size_t n) {
+    size += n;
+    return size <= limit;
+  });
+  if (!measured) {
+    if (tooLarge && size > limit) *tooLarge = true;
+    return std::nullopt;
   }
-  inflateEnd(&stream);
-  if (rc != Z_STREAM_END) return std::nullopt;
+  std::string out;
+  out.reserve(size);
+  if (!inflateAll([&](const char* data, size_t n) {
+        out.append(data, n);
+        return out.size() <= size;
+      }) ||
+      out.size() != size) {
+    return std::nullopt;
+  }
   return out;
 }
 

@@ -27,10 +27,19 @@ void scrambleWithKey(std::string& text, const std::string& key);
 // compression fails.
 std::optional<std::string> zlibCompress(const std::string& bytes);
 
-// The content of one zlib stream, inflated into a buffer that grows as needed
-// (up to `limit` bytes); nullopt for bytes that are not one complete zlib
-// stream (an empty input among them) or a content larger than the limit.
-inline constexpr size_t kMaxInflatedSize = size_t{1} << 30;
-std::optional<std::string> zlibInflate(const std::string& bytes, size_t limit = kMaxInflatedSize);
+// The largest document an import reads, plain or once inflated: well over
+// twice the 47 MB file of a store at its limits of 150,000 learned words,
+// pairs and triples, and small enough that the import of any document stays
+// well within 1 GiB of memory (its text, the parser's copy of one token and
+// one row; a JSON parser's copy of the whole text can reach five times its
+// size).
+inline constexpr size_t kMaxDocumentSize = size_t{128} << 20;
+
+// The content of one zlib stream: inflated once to learn its size and once
+// into a buffer of exactly that size. Nullopt for bytes that are not one
+// complete zlib stream (an empty input among them), or for a content larger
+// than `limit` (then *tooLarge is set, when given).
+std::optional<std::string> zlibInflate(const std::string& bytes, size_t limit = kMaxDocumentSize,
+                                       bool* tooLarge = nullptr);
 
 }  // namespace velmor::userdict

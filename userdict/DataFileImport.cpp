@@ -1,36 +1,68 @@
 // Import of a dictionary-data file into the store, in one transaction.
 #include <sqlite3.h>
 
-#include <nlohmann/json.hpp>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "userdict/DataFileCodec.h"
+#include "userdict/DataFileReader.h"
 #include "userdict/DataFileTables.h"
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/SqliteStatement.h"
 #include "userdict/StoreMessages.h"
-#include "userdict/TextFileLines.h"
 #include "userdict/WriteTransaction.h"
 
 using velmor::userdict::errorLine;
-using Json = nlohmann::json;
 
 namespace {
 
+constexpr char kTooLarge[] = "larger than 128 MB";
+
+// The file's bytes, when it can be read and holds at most `limit` bytes (else
+// *tooLarge is set).
+std::optional<std::string> readFileUpTo(const std::string& path, size_t limit, bool& tooLarge) {
+  tooLarge = false;
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return std::nullopt;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  if (static_cast<std::uintmax_t>(size) > limit) {
+    tooLarge = true;
+    return std::nullopt;
+  }
+  std::string bytes(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), size)) return std::nullopt;
+  return bytes;
+}
+
 // The file's JSON text (unpacked and unscrambled for the scrambled kind);
-// nullopt after a message when it cannot be had.
+// nullopt after a message when it cannot be had. Neither kind may hold a
+// document longer than kMaxDocumentSize.
 std::optional<std::string> readDocumentText(const std::string& path, bool scrambled) {
-  std::optional<std::string> bytes = velmor::userdict::readWholeFile(path);
+  bool tooLarge = false;
+  std::optional<std::string> bytes = readFileUpTo(path, velmor::userdict::kMaxDocumentSize, tooLarge);
   if (!bytes) {
-    errorLine("Unable to open file for reading: " + path);
+    if (!tooLarge) {
+      errorLine("Unable to open file for reading: " + path);
+    } else if (scrambled) {
+      errorLine(std::string("Decompression failed: the content is ") + kTooLarge);
+    } else {
+      errorLine(std::string("The file is ") + kTooLarge + ": " + path);
+    }
     return std::nullopt;
   }
   if (!scrambled) return bytes;
-  // The buffer grows with the content: a well-packed file may hold far more
-  // than ten times its size.
-  std::optional<std::string> text = velmor::userdict::zlibInflate(*bytes);
+  // A well-packed file may hold far more than ten times its size.
+  std::optional<std::string> text =
+      velmor::userdict::zlibInflate(*bytes, velmor::userdict::kMaxDocumentSize, &tooLarge);
+  bytes.reset();
   if (!text) {
-    errorLine("Decompression failed");
+    errorLine(tooLarge ? std::string("Decompression failed: the content is ") + kTooLarge : "Decompression failed");
     return std::nullopt;
   }
   velmor::userdict::scrambleWithKey(*text, velmor::userdict::dataFileKey());
@@ -63,20 +95,20 @@ bool QuorinUserDictionary::importDatabaseFromJson(const std::string& path, bool 
   try {
     const std::optional<std::string> text = readDocumentText(path, scrambled);
     if (!text) return false;
-    Json root;
-    try {
-      root = Json::parse(*text);
-    } catch (const Json::parse_error& e) {
-      errorLine(std::string("JSON parsing failed: ") + e.what());
+    // The document is followed through once here and once per table below;
+    // it is never built in memory.
+    velmor::userdict::DataFileReader reader(*text);
+    std::string parseError;
+    if (!reader.survey(&parseError)) {
+      errorLine("JSON parsing failed: " + parseError);
       return false;
     }
-    if (!root.is_object() || !root.contains("data")) {
+    if (!reader.hasData()) {
       errorLine("JSON does not contain 'data' key");
       return false;
     }
-    const Json& data = root["data"];
     // A replace empties the store: never for a file that holds no tables.
-    if (!merge && !data.is_object()) {
+    if (!merge && !reader.dataIsObject()) {
       errorLine("JSON 'data' is not an object of tables");
       return false;
     }
@@ -101,7 +133,7 @@ bool QuorinUserDictionary::importDatabaseFromJson(const std::string& path, bool 
       }
     }
     import.idCounter = largestWordId(db_);
-    if (data.is_object() && !velmor::userdict::importDataTables(import, data)) return false;
+    if (reader.dataIsObject() && !velmor::userdict::importDataTables(import, reader)) return false;
     if (import.rowsLeftOut > 0) {
       errorLine("Left out " + std::to_string(import.rowsLeftOut) + " rows that refer to words the file does not hold");
     }

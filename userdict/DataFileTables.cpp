@@ -13,8 +13,6 @@
 namespace velmor::userdict {
 namespace {
 
-using Json = nlohmann::json;
-
 enum class RowResult { kStored, kLeftOut, kInvalid, kRefused };
 
 struct TableWriter {
@@ -253,51 +251,51 @@ const TableWriter kWriters[] = {
      "INSERT OR IGNORE INTO blacklist (word) VALUES (?);", "Failed to insert into blacklist table: ", writeBlacklist},
 };
 
-// Replace: rows without an id are numbered after every id the file's words
-// carry, so a numbered row never collides with a later row of the file.
-void raiseCounterAboveFileIds(DataImport& import, const Json& rows) {
-  for (const Json& row : rows) {
-    if (!row.is_object()) continue;
-    const auto id = row.find("id");
-    if (id != row.end() && id->is_number_integer())
-      import.idCounter = std::max(import.idCounter, id->get<std::int64_t>());
-  }
-}
-
-bool importTable(DataImport& import, const TableWriter& writer, const Json& data) {
-  const auto found = data.find(writer.name);
-  if (found == data.end() || found->is_null()) return true;
-  const Json& rows = *found;
+bool importTable(DataImport& import, const TableWriter& writer, DataFileReader& reader) {
   const std::string table = writer.name;
-  if (!rows.is_array()) {
-    errorLine("Invalid " + table + " table in the file: not an array of rows");
-    return false;
+  switch (reader.table(table)) {
+    case DataFileReader::Value::Absent:
+    case DataFileReader::Value::Null:
+      return true;
+    case DataFileReader::Value::Other:
+      errorLine("Invalid " + table + " table in the file: not an array of rows");
+      return false;
+    case DataFileReader::Value::Array:
+      break;
   }
-  if (rows.empty()) return true;
-  if (table == "words" && !import.merge) raiseCounterAboveFileIds(import, rows);
+  if (!reader.tableHasRows(table)) return true;
+  // Replace: rows without an id are numbered after every id the file's words
+  // carry, so a numbered row never collides with a later row of the file.
+  if (table == "words" && !import.merge && reader.largestWordsRowId())
+    import.idCounter = std::max(import.idCounter, *reader.largestWordsRowId());
   Statement statement(import.db, import.merge ? writer.mergeSql : writer.replaceSql);
   if (!statement.ok()) {
     errorLine("Failed to prepare statement for " + table + " table");
     return false;
   }
   size_t index = 0;
-  for (const Json& row : rows) {
+  return reader.forEachRow(table, [&](const DataRow* row) {
     ++index;
     const std::string where = "Invalid row " + std::to_string(index) + " of the " + table + " table: ";
-    if (!row.is_object()) {
+    if (row == nullptr) {
       errorLine(where + "not an object");
+      return false;
+    }
+    if (!row->tooLongField.empty()) {
+      errorLine(where + "field '" + row->tooLongField + "' is longer than " + std::to_string(kMaxDataFieldBytes) +
+                " bytes");
       return false;
     }
     sqlite3_reset(statement.get());
     sqlite3_clear_bindings(statement.get());
     std::string error;
-    RowFields fields(row, &error);
+    RowFields fields(row->fields, &error);
     switch (writer.write(import, statement, fields, error)) {
       case RowResult::kStored:
-        break;
+        return true;
       case RowResult::kLeftOut:
         ++import.rowsLeftOut;
-        break;
+        return true;
       case RowResult::kInvalid:
         errorLine(where + error);
         return false;
@@ -305,15 +303,15 @@ bool importTable(DataImport& import, const TableWriter& writer, const Json& data
         errorLine(table == "blacklist" ? writer.refusedMessage + statement.message() : writer.refusedMessage);
         return false;
     }
-  }
-  return true;
+    return false;
+  });
 }
 
 }  // namespace
 
-bool importDataTables(DataImport& import, const Json& data) {
+bool importDataTables(DataImport& import, DataFileReader& reader) {
   for (const TableWriter& writer : kWriters) {
-    if (!importTable(import, writer, data)) return false;
+    if (!importTable(import, writer, reader)) return false;
   }
   return true;
 }

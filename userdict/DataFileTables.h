@@ -14,8 +14,9 @@
 #include <sqlite3.h>
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <unordered_map>
+
+#include "userdict/DataFileReader.h"
 
 namespace velmor::userdict {
 
@@ -30,10 +31,11 @@ struct DataImport {
   int shortcutsLeftOut = 0;
 };
 
-// Writes the rows of every table that `data` holds, in the order words,
-// annotations, word_representations, bigrams, trigrams, metadata, blacklist.
-// False, after one line on standard error, at the first row that breaks the
-// file's rules or that the store refuses; the caller then rolls back.
-bool importDataTables(DataImport& import, const nlohmann::json& data);
+// Writes the rows of every table that the document's "data" holds (the
+// reader has surveyed it), in the order words, annotations,
+// word_representations, bigrams, trigrams, metadata, blacklist. False, after
+// one line on standard error, at the first row that breaks the file's rules or
+// that the store refuses; the caller then rolls back.
+bool importDataTables(DataImport& import, DataFileReader& reader);
 
 }  // namespace velmor::userdict

@@ -2,10 +2,13 @@
 
 #include <zip.h>
 
+#include <deque>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "userdict/TamilText.h"
 
@@ -16,22 +19,156 @@ const char kMainPart[] = "word/document.xml";
 
 // The WordprocessingML namespace (transitional and strict forms), matched by
 // its URI whatever prefix the document binds it to.
-const std::string kWordNamespace =
-    "(namespace-uri()='http://schemas.openxmlformats.org/wordprocessingml/2006/main' or "
-    "namespace-uri()='http://purl.oclc.org/ooxml/wordprocessingml/main')";
-
-// Every paragraph, in document order.
-const std::string kParagraphs = "//*[local-name()='p' and " + kWordNamespace + "]";
-// A paragraph's text elements, and the tabs and breaks of its runs.
-const std::string kParagraphText =
-    ".//*[(local-name()='t' or ((local-name()='tab' or local-name()='br' or local-name()='cr') and "
-    "local-name(..)='r')) and " +
-    kWordNamespace + "]";
+constexpr std::string_view kWordNamespaces[] = {
+    "http://schemas.openxmlformats.org/wordprocessingml/2006/main",
+    "http://purl.oclc.org/ooxml/wordprocessingml/main",
+};
 
 std::string_view localName(const pugi::xml_node& node) {
   const std::string_view name = node.name();
   const size_t colon = name.rfind(':');
   return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+std::string_view prefixOf(const pugi::xml_node& node) {
+  const std::string_view name = node.name();
+  const size_t colon = name.rfind(':');
+  return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
+}
+
+// The namespace declarations in scope during a walk of the document: each
+// prefix ("" for the default namespace) with the URIs bound to it, innermost
+// last, so that resolving a prefix costs the same at any depth.
+class NamespaceScopes {
+ public:
+  // Takes the declarations of an element being entered.
+  void enter(const pugi::xml_node& element) {
+    size_t declared = 0;
+    for (const pugi::xml_attribute& attribute : element.attributes()) {
+      const std::string_view name = attribute.name();
+      if (name == "xmlns") {
+        bindings_[""].push_back(attribute.value());
+      } else if (name.substr(0, 6) == "xmlns:") {
+        bindings_[std::string(name.substr(6))].push_back(attribute.value());
+      } else {
+        continue;
+      }
+      declared_.emplace_back(name == "xmlns" ? std::string() : std::string(name.substr(6)));
+      ++declared;
+    }
+    counts_.push_back(declared);
+  }
+  // Drops the declarations of the element being left.
+  void leave() {
+    for (size_t i = counts_.back(); i > 0; --i) {
+      bindings_[declared_.back()].pop_back();
+      declared_.pop_back();
+    }
+    counts_.pop_back();
+  }
+  bool isWordElement(const pugi::xml_node& element) const {
+    const auto found = bindings_.find(std::string(prefixOf(element)));
+    if (found == bindings_.end() || found->second.empty()) return false;
+    const std::string_view uri = found->second.back();
+    for (const std::string_view word : kWordNamespaces)
+      if (uri == word) return true;
+    return false;
+  }
+
+ private:
+  std::unordered_map<std::string, std::vector<std::string_view>> bindings_;
+  std::vector<std::string> declared_;  // the prefixes declared, in order
+  std::vector<size_t> counts_;         // declarations per open element
+};
+
+// Collects the paragraphs' lines in one walk of the document. A paragraph's
+// text is that of its own runs; a paragraph inside it (a text box) has a line
+// of its own. Lines are given in the order the paragraphs begin, as soon as
+// every paragraph before them has ended.
+class ParagraphLines {
+ public:
+  explicit ParagraphLines(std::wstring& text) : text_(text) {}
+
+  void open() {
+    open_.push_back(first_ + pending_.size());
+    pending_.emplace_back();
+  }
+  // Text of the innermost open paragraph; outside any paragraph it is not
+  // document text.
+  void add(std::string_view piece) {
+    if (!open_.empty()) pending_[open_.back() - first_].text += piece;
+  }
+  // Ends the innermost paragraph; false once the text is long enough.
+  bool close() {
+    pending_[open_.back() - first_].closed = true;
+    open_.pop_back();
+    while (!pending_.empty() && pending_.front().closed) {
+      const std::wstring line = trimWhitespace(utf8_to_wstring(pending_.front().text));
+      pending_.pop_front();
+      ++first_;
+      if (!line.empty()) text_ += line + L"\n";
+      if (text_.size() > kMaxDocxTextCharacters) return false;
+    }
+    return true;
+  }
+
+ private:
+  struct Pending {
+    std::string text;
+    bool closed = false;
+  };
+  std::wstring& text_;
+  std::deque<Pending> pending_;  // paragraphs begun and not yet given
+  size_t first_ = 0;             // number of the paragraph at pending_.front()
+  std::vector<size_t> open_;     // numbers of the open paragraphs, innermost last
+};
+
+// Text of the document's paragraphs, walking the tree once without recursion
+// (the nesting depth is the document's to choose).
+std::wstring paragraphText(const pugi::xml_document& document) {
+  std::wstring text;
+  ParagraphLines lines(text);
+  NamespaceScopes scopes;
+  const auto enter = [&](const pugi::xml_node& node) {
+    if (node.type() != pugi::node_element) return;
+    scopes.enter(node);
+    if (!scopes.isWordElement(node)) return;
+    const std::string_view name = localName(node);
+    if (name == "p") {
+      lines.open();
+    } else if (name == "t") {
+      lines.add(node.text().get());
+    } else if ((name == "tab" || name == "br" || name == "cr") && localName(node.parent()) == "r") {
+      lines.add(" ");
+    }
+  };
+  // False once the text is long enough.
+  const auto leave = [&](const pugi::xml_node& node) {
+    if (node.type() != pugi::node_element) return true;
+    const bool paragraph = scopes.isWordElement(node) && localName(node) == "p";
+    scopes.leave();
+    return !paragraph || lines.close();
+  };
+
+  pugi::xml_node node = document.first_child();
+  while (node) {
+    enter(node);
+    if (node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    // Leave the node and every ancestor it is the last child of.
+    while (node) {
+      if (!leave(node)) return text;
+      if (node.next_sibling()) {
+        node = node.next_sibling();
+        break;
+      }
+      node = node.parent();
+      if (node == document) node = pugi::xml_node();
+    }
+  }
+  return text;
 }
 
 struct ArchiveCloser {
@@ -92,26 +229,7 @@ std::optional<std::wstring> docxDocumentText(const std::string& bytes, std::stri
     return std::nullopt;
   }
 
-  const pugi::xpath_query paragraphs(kParagraphs.c_str());
-  const pugi::xpath_query paragraphText(kParagraphText.c_str());
-  std::wstring text;
-  for (const pugi::xpath_node& paragraph : document.select_nodes(paragraphs)) {
-    std::string joined;
-    pugi::xpath_node_set pieces = paragraph.node().select_nodes(paragraphText);
-    pieces.sort();
-    for (const pugi::xpath_node& piece : pieces) {
-      const pugi::xml_node node = piece.node();
-      if (localName(node) == "t") {
-        joined += node.text().get();
-      } else {
-        joined += ' ';
-      }
-    }
-    const std::wstring line = trimWhitespace(utf8_to_wstring(joined));
-    if (!line.empty()) text += line + L"\n";
-    if (text.size() > kMaxDocxTextCharacters) break;
-  }
-  return text;
+  return paragraphText(document);
 }
 
 }  // namespace velmor::userdict

@@ -19,8 +19,11 @@ inline constexpr std::size_t kMaxDocxTextCharacters = 50000;
 // The text of the document's paragraphs, each trimmed and ended by a line
 // feed; empty paragraphs are left out. The runs of a paragraph are joined as
 // they are (a word split over two runs stays one word); a tab or a line break
-// inside a run counts as a blank. Elements are recognised by the
-// WordprocessingML namespace, whatever prefix the document gives it.
+// inside a run counts as a blank. A paragraph inside another (the text of a
+// text box) has a line of its own, after the line of the paragraph it stands
+// in. Elements are recognised by the WordprocessingML namespace, whatever
+// prefix the document gives it. The document is read in one pass: the time
+// grows with its size, however deep its elements nest.
 // Nothing, with the reason in *error, when the bytes are not a zip archive,
 // the main part is missing, too large or damaged, or is not XML.
 std::optional<std::wstring> docxDocumentText(const std::string& bytes, std::string* error);

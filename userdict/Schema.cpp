@@ -65,13 +65,19 @@ CREATE INDEX IF NOT EXISTS idx_annotations_word_id ON annotations(word_id);
 INSERT OR REPLACE INTO metadata (key, value) VALUES ('schema_version', '1');
 )SQL";
 
-// Two indexes the input method adds for its completion queries, on top of the
+// Indexes the input method adds for its completion queries, on top of the
 // schema: a short prefix spans thousands of words, which the first reads from
-// the index alone; the second holds the words of one first letter best first,
-// so a one-letter prefix reads five rows instead of sorting thousands.
+// the index alone, and the few rows with a shortcut are read from the second
+// alone; the other two hold the words of one first character, and of one
+// first two characters (a first letter with its vowel sign or pulli, which
+// the index holds whole, so its rows are read from it alone), best first, so
+// the first letter of a word reads five rows of each of its variations instead
+// of every row that begins with them.
 const char kCompletionIndexScript[] =
     R"SQL(CREATE INDEX IF NOT EXISTS idx_words_completion ON words(word, frequency, last_used, keep, emoji, shortcut);
+CREATE INDEX IF NOT EXISTS idx_words_shortcut_completion ON words(shortcut, frequency, last_used, keep, emoji, word) WHERE shortcut IS NOT NULL;
 CREATE INDEX IF NOT EXISTS idx_words_initial ON words(substr(word, 1, 1), frequency DESC, last_used DESC, keep);
+CREATE INDEX IF NOT EXISTS idx_words_initial_two ON words(substr(word, 1, 2), frequency DESC, last_used DESC, keep, word, shortcut, emoji);
 )SQL";
 
 }  // namespace velmor::userdict

@@ -1,5 +1,10 @@
 #include "userdict/VariationQuery.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+
 #include "userdict/SqliteStatement.h"
 #include "userdict/SqliteText.h"
 
@@ -10,16 +15,20 @@ const char kSelect[] = "SELECT word, shortcut, frequency, last_used, emoji FROM 
 const char kOfferedAndOrdered[] = ") AND (frequency > 3 OR keep == 1) ORDER BY frequency DESC, last_used DESC LIMIT 5;";
 const char kLikeTerm[] = "(word LIKE ? || '%' OR shortcut LIKE ? || '%')";
 const char kRangeTerm[] = "((word >= ? AND word < ?) OR (shortcut >= ? AND shortcut < ?))";
-// One letter: the five best words that begin with it come in order from the
-// index on (first letter, frequency, last use), which the query leaves after
-// five rows; the five best shortcuts in its range join them. The best five
-// of those ten are the best five of the whole.
-const char kInitialLetterQuery[] =
-    "SELECT word, shortcut, frequency, last_used, emoji FROM (SELECT * FROM (SELECT id, word, shortcut, frequency, "
-    "last_used, emoji FROM words WHERE substr(word, 1, 1) = ?1 AND (frequency > 3 OR keep == 1) ORDER BY frequency "
-    "DESC, last_used DESC LIMIT 5) UNION SELECT * FROM (SELECT id, word, shortcut, frequency, last_used, emoji FROM "
-    "words WHERE shortcut >= ?1 AND shortcut < ?2 AND (frequency > 3 OR keep == 1) ORDER BY frequency DESC, "
-    "last_used DESC LIMIT 5)) ORDER BY frequency DESC, last_used DESC LIMIT 5;";
+// The first letter of a word (one or two units: a letter and its vowel sign
+// or pulli): for each variation, the five best words that begin with it come
+// in order from the index on (its first one or two characters, frequency,
+// last use), which the statement leaves after five rows, and the five best
+// shortcuts in its range from the shortcuts' own index. The best five of all
+// these are the best five of the whole, without reading every row that begins
+// with the letter. Two small statements run once per variation: a single
+// statement for every variation costs more to prepare than to run.
+const char kFirstLetterWords[] =
+    "SELECT id, word, shortcut, frequency, last_used, emoji FROM words WHERE substr(word, 1, %d) = ?1 AND "
+    "(frequency > 3 OR keep == 1) ORDER BY frequency DESC, last_used DESC LIMIT 5;";
+const char kFirstLetterShortcuts[] =
+    "SELECT id, word, shortcut, frequency, last_used, emoji FROM words WHERE shortcut >= ?1 AND shortcut < ?2 AND "
+    "(frequency > 3 OR keep == 1) ORDER BY frequency DESC, last_used DESC LIMIT 5;";
 
 // True for a code unit that LIKE compares exactly, as the byte order does:
 // not an ASCII letter (compared without case), not a wildcard, not U+0000
@@ -49,9 +58,79 @@ bool shortcutMatches(const std::wstring& shortcut, const PrefixVariations& varia
   return false;
 }
 
-// A single variation of one letter that a range can stand for.
-bool isInitialLetter(const PrefixVariations& variations) {
-  return variations.size() == 1 && variations[0].first.size() == 1 && rangeSuccessor(variations[0].first);
+// Variations of one or two units each that ranges can stand for: what the
+// engine makes of the first letter of a word.
+bool isFirstLetter(const PrefixVariations& variations) {
+  for (const auto& variation : variations) {
+    const size_t units = variation.first.size();
+    if ((units != 1 && units != 2) || !rangeSuccessor(variation.first)) return false;
+  }
+  return !variations.empty();
+}
+
+// One row of a result and what orders it.
+struct FoundRow {
+  UserWordData row;
+  std::wstring shortcut;
+};
+
+// A row of the columns word, shortcut, frequency, last_used and emoji, the
+// first of them at `first`.
+UserWordData readRow(sqlite3_stmt* statement, int first, std::wstring& shortcut) {
+  UserWordData row;
+  row.word = getSqliteTextAsWstring(statement, first);
+  shortcut = getSqliteTextAsWstring(statement, first + 1);
+  row.frequency = sqlite3_column_int(statement, first + 2);
+  row.lastUsed = sqlite3_column_int64(statement, first + 3);
+  row.isEmoji = sqlite3_column_int(statement, first + 4) == 1;
+  return row;
+}
+
+std::vector<UserWordData> queryFirstLetter(sqlite3* db, const PrefixVariations& variations) {
+  std::optional<Statement> words[2];  // by the variation's length
+  Statement shortcuts(db, kFirstLetterShortcuts);
+  if (!shortcuts.ok()) return {};
+  std::map<std::int64_t, FoundRow> found;  // by row id: a word found twice counts once
+  // Reads the statement's rows; false when it fails.
+  const auto read = [&](Statement& statement) {
+    int rc;
+    while ((rc = statement.step()) == SQLITE_ROW) {
+      FoundRow entry;
+      entry.row = readRow(statement.get(), 1, entry.shortcut);
+      found.emplace(sqlite3_column_int64(statement.get(), 0), std::move(entry));
+    }
+    sqlite3_reset(statement.get());
+    return rc == SQLITE_DONE;
+  };
+  for (const auto& [text, weight] : variations) {
+    std::optional<Statement>& byLength = words[text.size() - 1];
+    if (!byLength) {
+      char sql[sizeof kFirstLetterWords];
+      std::snprintf(sql, sizeof sql, kFirstLetterWords, static_cast<int>(text.size()));
+      byLength.emplace(db, sql);
+      if (!byLength->ok()) return {};
+    }
+    byLength->bindText16(1, text);
+    shortcuts.bindText16(1, text);
+    shortcuts.bindText16(2, *rangeSuccessor(text));
+    // A failed statement makes no answer, as when one statement would fail.
+    if (!read(*byLength) || !read(shortcuts)) return {};
+  }
+  std::vector<FoundRow> best;
+  for (auto& [id, entry] : found) best.push_back(std::move(entry));
+  const auto before = [](const FoundRow& a, const FoundRow& b) {
+    return a.row.frequency != b.row.frequency ? a.row.frequency > b.row.frequency : a.row.lastUsed > b.row.lastUsed;
+  };
+  std::sort(best.begin(), best.end(), before);
+  std::vector<UserWordData> rows;
+  // Of the best five, a row without a word is left out (as the reading loop
+  // of one statement leaves it out).
+  for (size_t i = 0; i < best.size() && i < 5; ++i) {
+    if (best[i].row.word.empty()) continue;
+    best[i].row.isShortcutMatch = shortcutMatches(best[i].shortcut, variations);
+    rows.push_back(std::move(best[i].row));
+  }
+  return rows;
 }
 
 }  // namespace
@@ -70,8 +149,15 @@ std::optional<std::u16string> rangeSuccessor(const std::u16string& variation) {
   return successor;
 }
 
+std::string firstLetterWordsSql(size_t units) {
+  char sql[sizeof kFirstLetterWords];
+  std::snprintf(sql, sizeof sql, kFirstLetterWords, static_cast<int>(units));
+  return sql;
+}
+
+std::string firstLetterShortcutsSql() { return kFirstLetterShortcuts; }
+
 std::string variationQuerySql(const PrefixVariations& variations, VariationQueryForm form) {
-  if (form == VariationQueryForm::kIndexed && isInitialLetter(variations)) return kInitialLetterQuery;
   std::string sql = kSelect;
   for (size_t i = 0; i < variations.size(); ++i) {
     if (i > 0) sql += " OR ";
@@ -86,36 +172,29 @@ std::vector<UserWordData> queryVariations(sqlite3* db, const PrefixVariations& v
   if (variations.empty()) return rows;
   if (form == VariationQueryForm::kIndexed && !connectionIsUtf8(db)) form = VariationQueryForm::kLiteral;
 
+  if (form == VariationQueryForm::kIndexed && isFirstLetter(variations)) return queryFirstLetter(db, variations);
+
   Statement select(db, variationQuerySql(variations, form));
   if (!select.ok()) return rows;
-  if (form == VariationQueryForm::kIndexed && isInitialLetter(variations)) {
-    select.bindText16(1, variations[0].first);
-    select.bindText16(2, *rangeSuccessor(variations[0].first));
-  } else {
-    int index = 1;
-    for (const auto& [text, weight] : variations) {
-      const std::optional<std::u16string> successor =
-          form == VariationQueryForm::kIndexed ? rangeSuccessor(text) : std::nullopt;
-      if (successor) {
-        for (int column = 0; column < 2; ++column) {
-          select.bindText16(index++, text);
-          select.bindText16(index++, *successor);
-        }
-      } else {
+  int index = 1;
+  for (const auto& [text, weight] : variations) {
+    const std::optional<std::u16string> successor =
+        form == VariationQueryForm::kIndexed ? rangeSuccessor(text) : std::nullopt;
+    if (successor) {
+      for (int column = 0; column < 2; ++column) {
         select.bindText16(index++, text);
-        select.bindText16(index++, text);
+        select.bindText16(index++, *successor);
       }
+    } else {
+      select.bindText16(index++, text);
+      select.bindText16(index++, text);
     }
   }
 
   while (select.step() == SQLITE_ROW) {
-    UserWordData row;
-    row.word = getSqliteTextAsWstring(select.get(), 0);
+    std::wstring shortcut;
+    UserWordData row = readRow(select.get(), 0, shortcut);
     if (row.word.empty()) continue;
-    const std::wstring shortcut = getSqliteTextAsWstring(select.get(), 1);
-    row.frequency = select.columnInt(2);
-    row.lastUsed = select.columnInt64(3);
-    row.isEmoji = select.columnInt(4) == 1;
     row.isShortcutMatch = shortcutMatches(shortcut, variations);
     rows.push_back(std::move(row));
   }

@@ -6,7 +6,9 @@
 // included).
 //   WordPredictions/<model>/<n>: Predictor_GetWordPredictions for prefixes of
 //     n UTF-16 units (1 to 8) of model and user words, 10 results
-//     (target: p95 at most 5 ms).
+//     (target: p95 at most 5 ms); WordPredictions/<model>/first-letter: for
+//     the first letter of those words, with its vowel sign or pulli (one or
+//     two units; target: p95 at most 2 ms).
 //   NgramPredictions/<model>/<1|2>: Predictor_GetNgramPredictions after one
 //     or two context words from the user's and the model's pairs and triples,
 //     half without a prefix, half with one letter (target: p95 at most 2 ms).
@@ -43,6 +45,7 @@ constexpr int kWordSamples = 300;
 constexpr int kNgramSamples = 400;
 constexpr int kLearningSamples = 200;
 constexpr double kWordTargetMs = 5.0;
+constexpr double kFirstLetterTargetMs = 2.0;
 constexpr double kNgramTargetMs = 2.0;
 constexpr double kLearningTargetMs = 10.0;
 
@@ -136,14 +139,22 @@ std::unique_ptr<Scenario> Prepare(const std::string& name, const std::string& mo
   return s;
 }
 
-// Prefixes of `length` units of model and user words, alternately.
+// The length in units of a word's first letter: the letter and the vowel
+// sign, pulli or length mark after it.
+size_t FirstLetterLength(const std::u16string& word) {
+  return word.size() >= 2 && word[1] >= 0x0BBE && word[1] <= 0x0BD7 ? 2 : 1;
+}
+
+// Prefixes of `length` units (0: the first letter) of model and user words,
+// alternately.
 std::vector<std::u16string> Prefixes(const Scenario& s, size_t length, size_t count) {
   std::mt19937 random(static_cast<unsigned>(length));
   std::vector<std::u16string> prefixes;
   for (size_t tries = 0; prefixes.size() < count && tries < 1000 * count; ++tries) {
     const auto& source = tries % 2 ? s.user.words : s.modelWords;
     const std::u16string& word = source[random() % source.size()];
-    if (word.size() >= length && word[0] >= 0x0B80 && word[0] <= 0x0BFF) prefixes.push_back(word.substr(0, length));
+    const size_t units = length == 0 && !word.empty() ? FirstLetterLength(word) : length;
+    if (word.size() >= units && word[0] >= 0x0B80 && word[0] <= 0x0BFF) prefixes.push_back(word.substr(0, units));
   }
   return prefixes;
 }
@@ -165,6 +176,10 @@ void WordPredictions(benchmark::State& state, Scenario* s) {
     found += count;
   }
   state.counters["results"] = static_cast<double>(found) / static_cast<double>(ms.size());
+  if (state.range(0) == 0) {
+    Report(state, s->samples["word predictions, first letter"], ms, kFirstLetterTargetMs);
+    return;
+  }
   Report(state, s->samples["word predictions, all lengths"], ms, kWordTargetMs);
   s->samples["word predictions, " + std::to_string(state.range(0)) + " units"] = ms;
 }
@@ -236,16 +251,19 @@ void PrintSummary() {
     for (const auto& [row, ms] : s->samples) {
       if (ms.empty()) continue;
       const Percentiles p = Summarise(ms);
-      const double target = row.starts_with("word")   ? kWordTargetMs
-                            : row.starts_with("next") ? kNgramTargetMs
-                                                      : kLearningTargetMs;
+      const double target = row.ends_with("first letter") ? kFirstLetterTargetMs
+                            : row.starts_with("word")     ? kWordTargetMs
+                            : row.starts_with("next")     ? kNgramTargetMs
+                                                          : kLearningTargetMs;
       if (p.p95 > target) met = false;
       std::printf("%-36s %8.3f %8.3f %8.3f %8.1f%s\n", row.c_str(), p.p50, p.p95, p.p99, target,
                   p.p95 > target ? "  NOT met" : "");
     }
   }
-  std::printf("Targets (p95): word predictions <= 5 ms, next words <= 2 ms, learning <= 10 ms: %s\n",
-              met ? "met" : "NOT met");
+  std::printf(
+      "Targets (p95): word predictions <= 5 ms (a first letter <= 2 ms), next words <= 2 ms, learning <= 10 ms: "
+      "%s\n",
+      met ? "met" : "NOT met");
 }
 
 }  // namespace
@@ -257,9 +275,10 @@ int main(int argc, char** argv) {
   scenarios.push_back(Prepare("capacity", VELMOR_CAPACITY_MODEL));
 
   for (const auto& s : scenarios) {
-    for (int length = 1; length <= 8; ++length) {
-      benchmark::RegisterBenchmark(("WordPredictions/" + s->name + "/" + std::to_string(length)).c_str(),
-                                   WordPredictions, s.get())
+    // Length 0: the first letter of a word (one or two units).
+    for (int length = 0; length <= 8; ++length) {
+      const std::string suffix = length == 0 ? "first-letter" : std::to_string(length);
+      benchmark::RegisterBenchmark(("WordPredictions/" + s->name + "/" + suffix).c_str(), WordPredictions, s.get())
           ->Arg(length)
           ->Iterations(kWordSamples)
           ->Unit(benchmark::kMillisecond);

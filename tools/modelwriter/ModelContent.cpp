@@ -1,6 +1,7 @@
 #include "tools/modelwriter/ModelContent.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "tools/modelwriter/TamilText.h"
 
@@ -12,13 +13,23 @@ uint32_t Saturate(uint64_t value) { return static_cast<uint32_t>(std::min<uint64
 
 }  // namespace
 
+bool ModelContent::keeps(std::initializer_list<const std::u16string*> words) {
+  bool all = true;
+  for (const std::u16string* word : words) {
+    if (IsLearnableWord(*word)) continue;
+    if (!word->empty()) leftOut_.insert(*word);
+    all = false;
+  }
+  return all;
+}
+
 void ModelContent::addWord(const std::u16string& word, uint64_t frequency) {
-  if (word.empty()) return;
+  if (!keeps({&word})) return;
   words_[word] += frequency;
 }
 
 void ModelContent::addPair(const std::u16string& first, const std::u16string& second, uint64_t frequency) {
-  if (first.empty() || second.empty()) return;
+  if (!keeps({&first, &second})) return;
   addWord(first, 0);
   addWord(second, 0);
   pairs_[{first, second}] += frequency;
@@ -26,7 +37,7 @@ void ModelContent::addPair(const std::u16string& first, const std::u16string& se
 
 void ModelContent::addTriple(const std::u16string& first, const std::u16string& second, const std::u16string& third,
                              uint64_t frequency) {
-  if (first.empty() || second.empty() || third.empty()) return;
+  if (!keeps({&first, &second, &third})) return;
   addWord(first, 0);
   addWord(second, 0);
   addWord(third, 0);
@@ -34,19 +45,31 @@ void ModelContent::addTriple(const std::u16string& first, const std::u16string& 
 }
 
 void ModelContent::addShortcut(const std::u16string& shortcut, const std::u16string& expansion, uint16_t priority) {
-  if (shortcut.empty() || expansion.empty()) return;
+  if (!keeps({&shortcut, &expansion})) return;
   addWord(shortcut, 0);
   addWord(expansion, 0);
   shortcuts_[shortcut] = {expansion, priority};
 }
 
 void ModelContent::addText(const std::u16string& text, uint64_t wordWeight) {
-  for (const auto& run : TamilWordRuns(text)) {
-    for (size_t i = 0; i < run.size(); ++i) {
-      addWord(run[i], wordWeight);
-      if (i + 1 < run.size()) addPair(run[i], run[i + 1], 1);
-      if (i + 2 < run.size()) addTriple(run[i], run[i + 1], run[i + 2], 1);
+  for (const auto& words : TamilWordRuns(text)) {
+    std::vector<std::u16string> run;
+    const auto count = [&] {
+      for (size_t i = 0; i < run.size(); ++i) {
+        addWord(run[i], wordWeight);
+        if (i + 1 < run.size()) addPair(run[i], run[i + 1], 1);
+        if (i + 2 < run.size()) addTriple(run[i], run[i + 1], run[i + 2], 1);
+      }
+      run.clear();
+    };
+    for (const std::u16string& word : words) {
+      if (keeps({&word})) {
+        run.push_back(word);
+      } else {
+        count();
+      }
     }
+    count();
   }
 }
 

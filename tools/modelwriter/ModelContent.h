@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -15,8 +17,11 @@ namespace velmor::modelwriter {
 
 class ModelContent {
  public:
-  // Adds to the word's frequency (a new word starts at 0). Empty words are
-  // ignored.
+  // Only words that can be learned (IsLearnableWord) are kept: any other word,
+  // and every pair, triple or shortcut naming one, is left out and counted in
+  // leftOut().
+
+  // Adds to the word's frequency (a new word starts at 0).
   void addWord(const std::u16string& word, uint64_t frequency);
   // Pairs and triples add their words (with frequency 0 when new) and add to
   // their own frequency.
@@ -28,12 +33,15 @@ class ModelContent {
   void addShortcut(const std::u16string& shortcut, const std::u16string& expansion, uint16_t priority);
 
   // Counts the Tamil words of running text: each word adds `wordWeight` to
-  // its frequency, each pair and triple of neighbouring words adds one.
+  // its frequency, each pair and triple of neighbouring words adds one. A word
+  // left out ends the run: no pair or triple reaches across it.
   void addText(const std::u16string& text, uint64_t wordWeight);
 
   size_t wordCount() const { return words_.size(); }
   size_t pairCount() const { return pairs_.size(); }
   size_t tripleCount() const { return triples_.size(); }
+  // The distinct words left out so far.
+  size_t leftOut() const { return leftOut_.size(); }
 
   // Frequencies saturate at 65535. Words that end with frequency 0 get 1.
   ModelInput toInput() const;
@@ -43,6 +51,10 @@ class ModelContent {
   std::map<std::pair<std::u16string, std::u16string>, uint64_t> pairs_;
   std::map<std::array<std::u16string, 3>, uint64_t> triples_;
   std::map<std::u16string, std::pair<std::u16string, uint16_t>> shortcuts_;
+  std::set<std::u16string> leftOut_;
+
+  // Whether every word may be kept; records those that may not.
+  bool keeps(std::initializer_list<const std::u16string*> words);
 };
 
 }  // namespace velmor::modelwriter

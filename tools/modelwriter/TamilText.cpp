@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "shared/text/StringConvert.h"
+#include "userdict/QuorinUserDictionary.h"
+
 namespace velmor::modelwriter {
 
 namespace {
@@ -39,6 +42,16 @@ constexpr Composition kCompositions[] = {
 };
 
 }  // namespace
+
+bool IsLearnableWord(const std::u16string& word) {
+  const std::wstring wide = u16stringToWstring(word);
+  if (wide.empty() || wide.size() > kMaxWordLength || !isValidTamilWord(wide) || containsDisallowedChar(wide))
+    return false;
+  // In a valid word every sign follows its consonant, so each letter begins
+  // one user-perceived character.
+  return std::count_if(wide.begin(), wide.end(),
+                       [](wchar_t c) { return !isTamilVowelSign(static_cast<char16_t>(c)); }) > 1;
+}
 
 std::u16string ComposeTamil(const std::u16string& text) {
   std::u16string out;

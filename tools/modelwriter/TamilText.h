@@ -20,4 +20,12 @@ std::u16string ComposeTamil(const std::u16string& text);
 // and so is a "word" that begins with a doubled consonant ("க்கு").
 std::vector<std::vector<std::u16string>> TamilWordRuns(const std::u16string& text);
 
+// Whether a word can be a suggestion of the model: the user dictionary accepts
+// it as a word (Tamil letters, each vowel sign or pulli after a consonant, no
+// longer than the store's limit) and it has more than one letter, since only
+// words of more than one character are learned while typing. So every
+// suggestion can be learned, and fragments such as "ன்" (a case ending split
+// from a placeholder) or hyphenated entries are never offered.
+bool IsLearnableWord(const std::u16string& word);
+
 }  // namespace velmor::modelwriter

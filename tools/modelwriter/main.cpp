@@ -127,6 +127,9 @@ int Run(const std::vector<std::string>& args) {
   std::cout << "velmor-modelwriter: wrote " << output << " (" << input.words.size() << " words, " << input.pairs.size()
             << " pairs, " << input.triples.size() << " triples, " << input.shortcuts.size() << " shortcuts, "
             << bytes.size() << " bytes)\n";
+  if (content.leftOut() > 0)
+    std::cout << "velmor-modelwriter: left out " << content.leftOut()
+              << " words that cannot be learned (not Tamil letters only, or a single letter)\n";
   return 0;
 }
 

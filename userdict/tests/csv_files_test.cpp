@@ -93,6 +93,46 @@ TEST(CsvFormat, RecordsAndFields) {
   EXPECT_EQ(lines[1].text, "\"a\nb\",1");
 }
 
+// Every line opens a quoted field that no later quote closes: each record
+// ends with its line (read in one pass over the file, however long).
+TEST(CsvFormat, QuotesLeftOpenOnEveryLine) {
+  std::string bytes = "\"Word\",\"Shortcut\",\"Annotation\",\"Emoji\"\n";
+  const size_t lines = 40000;  // 280 kB
+  for (size_t i = 0; i < lines; ++i) bytes += "a\",\"\"\"\n";
+  const std::vector<CsvRecord> records = parseCsvRecords(bytes);
+  ASSERT_EQ(records.size(), lines + 1);
+  for (size_t i = 1; i < records.size(); ++i) {
+    ASSERT_EQ(records[i].line, i + 1);
+    ASSERT_EQ(records[i].text, "a\",\"\"\"");
+    ASSERT_EQ(records[i].fields, (std::vector<std::string>{"a\"", "\""}));
+  }
+  // A quote that closes on the last line makes the first record run to it.
+  const std::vector<CsvRecord> closed = parseCsvRecords("h\n\"a\n\"\"b\n\",c\n");
+  ASSERT_EQ(closed.size(), 2u);
+  EXPECT_EQ(closed[1].fields, (std::vector<std::string>{"a\n\"b\n", "c"}));
+}
+
+TEST_F(CsvFiles, ImportOfLinesThatLeaveTheirQuoteOpen) {
+  // Each word's annotation field opens a quote and never closes it: the
+  // annotation is the one doubled quote, and every word is added.
+  const std::wstring letters = L"கசடதபற";
+  std::string bytes = "h\n";
+  std::vector<std::string> words;
+  for (wchar_t a : letters) {
+    for (wchar_t b : letters) {
+      words.push_back(U8(std::wstring{a, b, L'ம', L'்'}));
+      bytes += "\"" + words.back() + "\",,\"\"\"\n";
+    }
+  }
+  WriteFile(csvPath(), bytes);
+  CaptureFd out(1);
+  EXPECT_EQ(store_.importWordsFromCSVFile(csvPath()), static_cast<int>(words.size()));
+  EXPECT_EQ(out.Finish(), "Import completed: 36 words imported, 0 words dropped.\n");
+  std::sort(words.begin(), words.end());
+  EXPECT_EQ(raw().column("SELECT word FROM words ORDER BY word"), words);
+  EXPECT_EQ(raw().column("SELECT DISTINCT annotation FROM annotations"), std::vector<std::string>{"\""});
+}
+
 TEST_F(CsvFiles, ImportCountsOnlyAcceptedWordsAndNamesTheRest) {
   WriteFile(csvPath(), U8(L"anything, even \"unbalanced\n"
                           L"அப்பா,,,\n"

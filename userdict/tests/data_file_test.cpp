@@ -312,6 +312,30 @@ TEST_F(DataFiles, DataThatHoldsNoTables) {
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM words"), 0);
 }
 
+// A key given twice in an object counts as its last occurrence, as in any
+// JSON reader that keeps one value per key; a row's nested values are never
+// text or numbers, whatever they hold.
+TEST_F(DataFiles, KeysGivenTwiceAndNestedValues) {
+  const std::string row = R"({"consonants":"க","frequency":1,"last_used":0,"word":"கல்")";
+  const std::string doc = R"({"data":{"words":5,"words":[)" + row + R"(,"frequency":[1],"frequency":4},)" + row +
+                          R"(,"x":{"word":1},"word":"கடல்"}],"blacklist":[{"word":"ஒன்று"}],"blacklist":null}})";
+  ASSERT_TRUE(import(WriteTestFile("twice.json", doc), true, false));
+  EXPECT_EQ(raw().column("SELECT word || frequency FROM words ORDER BY word"),
+            (std::vector<std::string>{U8(L"கடல்1"), U8(L"கல்4")}));
+  EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM blacklist"), 0);
+  // The last "data" holds nothing to import.
+  ASSERT_TRUE(
+      import(WriteTestFile("data-twice.json", R"({"data":{"blacklist":[{"word":"இல்லை"}]},"data":{}})"), true, false));
+  EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM blacklist"), 0);
+  std::string errors;
+  EXPECT_FALSE(import(WriteTestFile("nested.json", R"({"data":{"words":[)" + row + R"(,"word":["கல்"]}]}})"), true,
+                      false, &errors));
+  EXPECT_EQ(errors, "Invalid row 1 of the words table: field 'word' is not text\n");
+  EXPECT_FALSE(import(WriteTestFile("nested-id.json", R"({"data":{"words":[)" + row + R"(,"id":{"a":[1,2]}}]}})"),
+                      false, false, &errors));
+  EXPECT_EQ(errors, "Invalid row 1 of the words table: field 'id' is not a 64-bit number\n");
+}
+
 TEST_F(DataFiles, ScrambledFilesOfAnyPackingRatio) {
   // Far more than ten times the file's size once inflated.
   const std::string doc = R"({"data":{"metadata":[{"key":"long","value":")" + std::string(200000, 'a') + R"("}]}})";

@@ -44,9 +44,10 @@ TEST_F(StoreTest, CompletionIndexesComeOnTopOfTheSchemaOnRequest) {
   EXPECT_EQ(raw().integer(count), 11);
   EXPECT_TRUE(store_.ensureCompletionIndexes());
   EXPECT_TRUE(store_.ensureCompletionIndexes());  // a second call finds them in place
-  EXPECT_EQ(raw().column("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' "
-                         "ORDER BY rowid LIMIT -1 OFFSET 11"),
-            (Names{"idx_words_completion", "idx_words_initial"}));
+  EXPECT_EQ(
+      raw().column("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' "
+                   "ORDER BY rowid LIMIT -1 OFFSET 11"),
+      (Names{"idx_words_completion", "idx_words_shortcut_completion", "idx_words_initial", "idx_words_initial_two"}));
 }
 
 TEST_F(StoreTest, ReopeningKeepsRowsAndRewritesTheVersion) {

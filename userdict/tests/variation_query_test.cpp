@@ -42,9 +42,10 @@ TEST(RangeSuccessor, OnlyForTextThatLikeComparesExactly) {
 
 class VariationQuery : public StoreTest {};
 
-// Only the indexes are read when every variation is a range.
+// Only the indexes are read when every variation is a range (longer than a
+// first letter, which has a form of its own below).
 TEST_F(VariationQuery, RangesUseTheIndexes) {
-  const PrefixVariations tamil = {{u"கட", 1.0f}, {u"கா", 0.5f}, {u"ள", 0.2f}};
+  const PrefixVariations tamil = {{u"கடல", 1.0f}, {u"காத", 0.5f}, {u"ளம", 0.2f}};
   sqlite3_stmt* plan = nullptr;
   const std::string sql = "EXPLAIN QUERY PLAN " + variationQuerySql(tamil, VariationQueryForm::kIndexed);
   ASSERT_EQ(sqlite3_prepare_v2(raw().get(), sql.c_str(), -1, &plan, nullptr), SQLITE_OK);
@@ -125,46 +126,78 @@ TEST_F(VariationQuery, SameRowsAsTheLiteralQueryOnARandomStore) {
   const std::vector<std::wstring> texts = fillRandomly(raw(), random);
 
   sqlite3* db = QuorinUserDictionaryTestAccess::connection(store_);
-  int allRanges = 0, nonEmpty = 0;
-  for (int round = 0; round < 400; ++round) {
-    PrefixVariations variations;
-    const int count = std::uniform_int_distribution<int>(1, round % 4 == 0 ? 30 : 4)(random);
-    bool ranges = true;
-    for (int i = 0; i < count; ++i) {
-      variations.emplace_back(randomVariation(random, texts), 1.0f);
-      ranges = ranges && rangeSuccessor(variations.back().first).has_value();
+  // Without the input method's completion indexes, then with them.
+  for (const bool indexed : {false, true}) {
+    if (indexed) {
+      ASSERT_TRUE(store_.ensureCompletionIndexes());
     }
-    const std::vector<UserWordData> expected = queryVariations(db, variations, VariationQueryForm::kLiteral);
-    const std::vector<UserWordData> actual = store_.getPredictionsForVariations(variations);
-    allRanges += ranges;
-    nonEmpty += !expected.empty();
-    expectSameRows(actual, expected, "round " + std::to_string(round));
+    int allRanges = 0, nonEmpty = 0;
+    for (int round = 0; round < 400; ++round) {
+      PrefixVariations variations;
+      const int count = std::uniform_int_distribution<int>(1, round % 4 == 0 ? 30 : 4)(random);
+      bool ranges = true;
+      for (int i = 0; i < count; ++i) {
+        variations.emplace_back(randomVariation(random, texts), 1.0f);
+        ranges = ranges && rangeSuccessor(variations.back().first).has_value();
+      }
+      const std::vector<UserWordData> expected = queryVariations(db, variations, VariationQueryForm::kLiteral);
+      const std::vector<UserWordData> actual = store_.getPredictionsForVariations(variations);
+      allRanges += ranges;
+      nonEmpty += !expected.empty();
+      expectSameRows(actual, expected, "round " + std::to_string(round));
+    }
+    // Every one-letter prefix, and first letters of two characters with
+    // their variations the way the engine makes them (answered from the
+    // first-letter indexes).
+    for (const char16_t letter : std::u16string(u"கஙசடதநமலளழாிுெ்அஇaAbBzZ19%_ ")) {
+      const PrefixVariations variations = {{std::u16string(1, letter), 1.0f}};
+      expectSameRows(store_.getPredictionsForVariations(variations),
+                     queryVariations(db, variations, VariationQueryForm::kLiteral),
+                     wstring_to_string(std::wstring(1, letter)));
+    }
+    for (int round = 0; round < 300; ++round) {
+      PrefixVariations variations;
+      const int count = std::uniform_int_distribution<int>(1, 8)(random);
+      for (int i = 0; i < count; ++i) {
+        std::u16string variation = wstringToU16string(texts[random() % texts.size()]).substr(0, 2);
+        if (round % 3 == 0) variation = variation.substr(0, 1);  // one- and two-unit variations mixed
+        variations.emplace_back(variation, 1.0f);
+      }
+      const std::vector<UserWordData> expected = queryVariations(db, variations, VariationQueryForm::kLiteral);
+      nonEmpty += !expected.empty();
+      expectSameRows(store_.getPredictionsForVariations(variations), expected, "letters " + std::to_string(round));
+    }
+    // Both forms and both outcomes were exercised.
+    EXPECT_GT(allRanges, 40);
+    EXPECT_LT(allRanges, 360);
+    EXPECT_GT(nonEmpty, 400);
   }
-  // Every one-letter prefix (answered from the first-letter index) too.
-  for (const char16_t letter : std::u16string(u"கஙசடதநமலளழாிுெ்அஇaAbBzZ19%_ ")) {
-    const PrefixVariations variations = {{std::u16string(1, letter), 1.0f}};
-    expectSameRows(store_.getPredictionsForVariations(variations),
-                   queryVariations(db, variations, VariationQueryForm::kLiteral),
-                   wstring_to_string(std::wstring(1, letter)));
-  }
-  // Both forms and both outcomes were exercised.
-  EXPECT_GT(allRanges, 40);
-  EXPECT_LT(allRanges, 360);
-  EXPECT_GT(nonEmpty, 200);
 }
 
-// A one-letter prefix is read best first from the first-letter index.
-TEST_F(VariationQuery, OneLetterUsesTheFirstLetterIndex) {
+// The first letter of a word, one or two characters with its variations, is
+// read best first from the first-letter indexes and the shortcuts from theirs:
+// no row of the table is read to find the five best.
+TEST_F(VariationQuery, FirstLettersUseTheFirstLetterIndexes) {
   ASSERT_TRUE(store_.ensureCompletionIndexes());
-  sqlite3_stmt* plan = nullptr;
-  const std::string sql = "EXPLAIN QUERY PLAN " + variationQuerySql({{u"க", 1.0f}}, VariationQueryForm::kIndexed);
-  ASSERT_EQ(sqlite3_prepare_v2(raw().get(), sql.c_str(), -1, &plan, nullptr), SQLITE_OK);
-  std::string details;
-  while (sqlite3_step(plan) == SQLITE_ROW)
-    details += std::string(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3))) + "\n";
-  sqlite3_finalize(plan);
-  EXPECT_NE(details.find("idx_words_initial"), std::string::npos) << details;
-  EXPECT_EQ(details.find("SCAN words"), std::string::npos) << details;
+  const struct {
+    std::string sql;
+    const char* index;
+  } cases[] = {
+      {firstLetterWordsSql(1), "INDEX idx_words_initial "},
+      {firstLetterWordsSql(2), "INDEX idx_words_initial_two "},
+      {firstLetterShortcutsSql(), "COVERING INDEX idx_words_shortcut_completion "},
+  };
+  for (const auto& c : cases) {
+    sqlite3_stmt* plan = nullptr;
+    const std::string sql = "EXPLAIN QUERY PLAN " + c.sql;
+    ASSERT_EQ(sqlite3_prepare_v2(raw().get(), sql.c_str(), -1, &plan, nullptr), SQLITE_OK);
+    std::string details;
+    while (sqlite3_step(plan) == SQLITE_ROW)
+      details += std::string(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3))) + "\n";
+    sqlite3_finalize(plan);
+    EXPECT_NE(details.find(c.index), std::string::npos) << details;
+    EXPECT_EQ(details.find("SCAN"), std::string::npos) << details;
+  }
 }
 
 }  // namespace

@@ -157,6 +157,40 @@ TEST_F(WordExtraction, WordNamespaceMatchedByUri) {
   EXPECT_FALSE(hasWord(L"ஆசை"));
 }
 
+// A paragraph inside another (a text box) is a line of its own, after the
+// line of the paragraph it stands in; its text is read once.
+TEST_F(WordExtraction, NestedParagraphsAreLinesOfTheirOwn) {
+  const std::string path = MakeDocx(
+      "<w:p><w:r><w:t xml:space=\"preserve\">அன்பு </w:t></w:r>"
+      "<w:r><w:txbxContent><w:p><w:r><w:t>அறிவு</w:t></w:r></w:p></w:txbxContent></w:r>"
+      "<w:r><w:t>ஆசை</w:t></w:r></w:p>"
+      "<w:p><w:r><w:t>இன்பம்</w:t></w:r></w:p>");
+  EXPECT_EQ(store_.extractTextFromDocxFile(path), 4);
+  EXPECT_TRUE(hasPair(L"அன்பு", L"ஆசை"));
+  EXPECT_TRUE(hasPair(L"ஆசை", L"அறிவு"));
+  EXPECT_TRUE(hasPair(L"அறிவு", L"இன்பம்"));
+  EXPECT_EQ(count("words"), 4);  // nothing joined across the text box
+}
+
+// A small document of paragraphs nested thousands deep is read in one pass:
+// empty, it gives nothing; with a word at the bottom, that word.
+TEST_F(WordExtraction, DeeplyNestedParagraphs) {
+  const int depth = 32000;
+  std::string open;
+  std::string close;
+  for (int i = 0; i < depth; ++i) {
+    open += "<w:p>";
+    close += "</w:p>";
+  }
+  EXPECT_EQ(store_.extractTextFromDocxFile(MakeDocx(open + close)), 0);
+  EXPECT_EQ(count("words"), 0);
+  EXPECT_EQ(store_.extractTextFromDocxFile(MakeDocx(open + "<w:r><w:t>ஆழம்</w:t></w:r>" + close)), 1);
+  EXPECT_TRUE(hasWord(L"ஆழம்"));
+  // A prefix bound to another namespace deep inside is not document text.
+  EXPECT_EQ(store_.extractTextFromDocxFile(MakeDocx(open + "<w:r xmlns:w=\"urn:other\"><w:t>வேறு</w:t></w:r>" + close)),
+            0);
+}
+
 // The text stops after the paragraph that takes it past 50000 characters.
 TEST_F(WordExtraction, DocumentTextIsCapped) {
   const wchar_t consonants[] = L"கசடதபறயரலவழளஙஞணநமன";

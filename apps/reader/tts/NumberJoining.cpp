@@ -16,8 +16,11 @@ using tarnel::ends_with;
 namespace {
 
 // "நூற்று" before "பத்து" is said "நூற்றுப்", "ஆயிரத்து" before
-// "தொள்ளாயிரம்" "ஆயிரத்துத்".
+// "தொள்ளாயிரம்" "ஆயிரத்துத்". Only these joining forms (ending in "த்து" or
+// "ற்று") double the consonant that follows: "நூறு" before "பில்லியன்" stays
+// "நூறு", so 900 billion is "தொள்ளாயிரம் பில்லியன்".
 void DoubleBefore(std::string& word, const std::string& right) {
+  if (!ends_with(word, "த்து") && !ends_with(word, "ற்று")) return;
   if (begins_with(right, "ப")) {
     word += "ப்";
   } else if (begins_with(right, "த")) {

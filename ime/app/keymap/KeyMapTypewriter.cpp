@@ -219,6 +219,10 @@ int FurtherSignKey(KivraKeyMapState& s, const LayoutRows& rows, int pos, Output&
     s.wytiwygVowelLeftHalf = 0;
     return 0;
   }
+  if (s.prevKeyType == LEFT_SIGN) {  // ignored while a left sign waits; the sign keeps waiting
+    out.Clear();
+    return 0;
+  }
   int result = 0;
   if (s.prevKeyType == SYLLABLE_KEY || s.prevKeyType == FIRST_CONSO) {
     out.Set(GetCompoundString(s.lastConsoChar, s.vowelChar));

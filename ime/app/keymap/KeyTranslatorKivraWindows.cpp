@@ -220,8 +220,13 @@ std::u16string KeyTranslatorKivraWindows::deleteLastCharInString(std::u16string_
   const bool placeholder = text.size() >= 2 && text[text.size() - 2] == kZwsp;
   if (IsLeftVowelSign(last) && !placeholder) SetPrevKeyType(VOWEL_KEY);
   // On the typewriter layouts a left sign or ஒ at the end may still take its
-  // second part; anything else at the end means nothing waits.
-  if (typewriter) SetWytiwygVowelLeftHalf(IsLeftVowelSign(last) || last == kVowelO ? last : 0);
+  // second part; anything else at the end means nothing waits. A placeholder
+  // at the end is a left sign still waiting for its consonant, exactly as
+  // right after its key was typed: only a consonant completes it.
+  if (typewriter) {
+    SetWytiwygVowelLeftHalf(IsLeftVowelSign(last) || last == kVowelO ? last : 0);
+    if (IsLeftVowelSign(last) && placeholder) SetPrevKeyType(LEFT_SIGN);
+  }
   prevKeyCode = kNoPreviousKey;
   stateFromText = true;
   return text;

@@ -1,10 +1,17 @@
 // The suite's default model, as the build makes it.
 #include <gtest/gtest.h>
+#include <unicode/brkiter.h>
+#include <unicode/unistr.h>
 
 #include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "ime/engine/VectorBasedPredictor.h"
+#include "shared/text/StringConvert.h"
 #include "testing/test_support.h"
+#include "userdict/QuorinUserDictionary.h"
 
 namespace velmor::enginetest {
 namespace {
@@ -54,6 +61,46 @@ TEST_F(DefaultModel, PredictsNextWordsFromCountedText) {
   const auto node = model.getWordIdIndex().at(bigrams.front().word1Id);
   const std::u16string first = model.getCompleteNodeString(node);
   EXPECT_FALSE(model.getNgramPredictions(first, u"", 5).empty());
+}
+
+// User-perceived characters (grapheme clusters), as the input method counts
+// the words it learns.
+int32_t Graphemes(const std::u16string& word) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::BreakIterator> breaks(
+      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  EXPECT_TRUE(U_SUCCESS(status));
+  const icu::UnicodeString text(word.data(), static_cast<int32_t>(word.size()));
+  breaks->setText(text);
+  int32_t count = 0;
+  while (breaks->next() != icu::BreakIterator::DONE) ++count;
+  return count;
+}
+
+TEST_F(DefaultModel, EveryWordCanBeLearned) {
+  // Every word the model offers is one the user dictionary stores when it is
+  // learned, and one the input method learns (more than one character).
+  std::vector<std::u16string> words;
+  for (const auto& [wordId, node] : model.getWordIdIndex()) words.push_back(model.getCompleteNodeString(node));
+  ASSERT_GT(words.size(), 13000u);
+
+  QuorinUserDictionary store;
+  ASSERT_TRUE(store.initialize((velmor::testing::MakeTempDir("store") / "kivrauser.data").string()));
+  ASSERT_TRUE(store.executeStatement(u"BEGIN IMMEDIATE;"));
+  int refused = 0;
+  for (const std::u16string& word : words) {
+    const bool learned = store.addWord(u16stringToWstring(word), std::nullopt, kKeepLearned, 0, std::nullopt, 0) > 0;
+    const bool long_enough = Graphemes(word) > 1;
+    if (!learned || !long_enough) {
+      ++refused;
+      ADD_FAILURE() << utf16ToUtf8(word) << (learned ? " has one character" : " is refused by the store");
+      if (refused > 20) break;
+    }
+  }
+  ASSERT_TRUE(store.executeStatement(u"COMMIT;"));
+  if (refused == 0) {
+    EXPECT_EQ(store.getWordCount(kKeepProtected), static_cast<int>(words.size()));
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "shared/text/StringConvert.h"
 #include "tools/modelwriter/ListFiles.h"
 #include "tools/modelwriter/MoCatalog.h"
 #include "tools/modelwriter/ModelContent.h"
@@ -61,12 +62,55 @@ TEST(ModelContent, CountsWordsPairsAndTriples) {
   EXPECT_EQ(input.triples[0].third, 2u);
 
   ModelContent big;
-  big.addWord(u"அ", 1000000);
-  big.addPair(u"அ", u"ஆ", 70000);
+  big.addWord(u"அம்மா", 1000000);
+  big.addPair(u"அம்மா", u"ஆறு", 70000);
   const ModelInput saturated = big.toInput();
   EXPECT_EQ(saturated.words[0].frequency, 65535u);
   EXPECT_EQ(saturated.words[1].frequency, 1u);  // named only by a pair
   EXPECT_EQ(saturated.pairs[0].frequency, 65535u);
+}
+
+TEST(ModelContent, KeepsOnlyWordsThatCanBeLearned) {
+  // What the user dictionary would not store as a word, or what has a single
+  // letter, is never offered: it could not be learned.
+  struct Case {
+    std::u16string word;
+    bool kept;
+  };
+  const Case cases[] = {
+      {u"அம்மா", true},
+      {u"கை", false},  // one letter with its sign
+      {u"ன்", false},   // a case ending split from "%sன்"
+      {u"ஃ", false},
+      {u"அம்போ-என்று", false},  // a hyphenated entry of the aspell list
+      {u"ஆம்\u200C", false},
+      {u"\u0BCDக", false},  // a sign before its consonant
+      {u"க்ஷ", true},
+      {u"ஸ்ரீ", true},
+      {std::u16string(50, u'க'), true},
+      {std::u16string(101, u'க'), false},  // longer than the store keeps
+      {u"", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsLearnableWord(c.word), c.kept) << utf16ToUtf8(c.word);
+    ModelContent content;
+    content.addWord(c.word, 1);
+    EXPECT_EQ(content.wordCount(), c.kept ? 1u : 0u) << utf16ToUtf8(c.word);
+  }
+
+  ModelContent content;
+  content.addPair(u"அம்மா", u"ன்", 1);
+  content.addTriple(u"அம்மா", u"அப்பா", u"கை", 1);
+  content.addShortcut(u"அம்", u"அம்போ-என்று", 1);
+  EXPECT_EQ(content.wordCount(), 0u);
+  EXPECT_EQ(content.leftOut(), 3u);
+  // A word left out ends the run of counted text: no pair reaches across it.
+  content.addText(u"கோப்பு ன் திற இந்த கோப்பு", 10);
+  const ModelInput input = content.toInput();
+  ASSERT_EQ(input.words.size(), 3u);  // இந்த, கோப்பு, திற
+  ASSERT_EQ(input.pairs.size(), 2u);  // திற இந்த, இந்த கோப்பு
+  EXPECT_EQ(input.triples.size(), 1u);
+  EXPECT_EQ(content.leftOut(), 3u);
 }
 
 // A little-endian catalog with the header entry, one message and one with

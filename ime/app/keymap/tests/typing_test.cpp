@@ -237,10 +237,52 @@ TEST(TypingTypewriters, AuAndLengthMarkCanBeTyped) {
       {8, "n f |", {"\u200Bெ", "␡2கெ", "␡1ௌ"}, "கௌ"},
       {8, "x |", {"ஒ", "␡1ஔ"}, "ஔ"},
       {8, "|", {"|"}, "|"},
-      // While the sign still waits for its consonant the key gives nothing.
-      {4, "b `", {"\u200Bெ", ""}, "\u200Bெ"},
   };
   for (const auto& c : cases) ExpectTyping(c);
+}
+
+TEST(TypingTypewriters, AuKeyBeforeTheConsonantGivesNothing) {
+  // ௌ completes ெ after its consonant, as ா does: while the sign still waits
+  // for its consonant the first Other key gives nothing and the sign keeps
+  // waiting, so the consonant and the key typed next give the syllable. (No
+  // zero width space with ௌ is ever made.)
+  const TypingCase cases[] = {
+      {4, "b `", {"\u200Bெ", ""}, "\u200Bெ"}, {4, "b ` f `", {"\u200Bெ", "", "␡2கெ", "␡1ௌ"}, "கௌ"},
+      {5, "b `", {"\u200Bெ", ""}, "\u200Bெ"}, {9, "b ` f", {"\u200Bெ", "", "␡2கெ"}, "கெ"},
+      {8, "n |", {"\u200Bெ", ""}, "\u200Bெ"}, {8, "n | f |", {"\u200Bெ", "", "␡2கெ", "␡1ௌ"}, "கௌ"},
+      {3, "e S", {"\u200Bெ", ""}, "\u200Bெ"}, {3, "e S k S", {"\u200Bெ", "", "␡2கெ", "␡1ௌ"}, "கௌ"},
+  };
+  for (const auto& c : cases) ExpectTyping(c);
+}
+
+TEST(TypingTypewriters, BackspaceToAWaitingSignLeavesItWaiting) {
+  // A Backspace that leaves a placeholder at the end leaves the sign waiting
+  // for its consonant, as typing the placeholder alone does: ா and the first
+  // Other key give nothing, a consonant takes the sign.
+  constexpr const char* kBS = kNotTranslated;
+  const TypingCase forward[] = {
+      {4, "n - <BS> h", {"\u200Bே", "/", kBS, ""}, "\u200Bே"},
+      {4, "n h", {"\u200Bே", ""}, "\u200Bே"},
+      {4, "n - <BS> f", {"\u200Bே", "/", kBS, "␡2கே"}, "கே"},
+      {4, "n - <BS> f h", {}, "கோ"},
+      {9, "b > <BS> `", {"\u200Bெ", "?", kBS, ""}, "\u200Bெ"},
+      {9, "b > <BS> f `", {}, "கௌ"},
+      {5, "n p <BS> <BS> h", {"\u200Bே", "\u200Bி", kBS, kBS, ""}, "\u200Bே"},
+      {5, "n p <BS> <BS> f h", {}, "கோ"},
+  };
+  for (const auto& c : forward) ExpectTyping(c, /*reverseDelete=*/false);
+  const TypingCase reverse[] = {
+      {8, "n f <BS> h", {"\u200Bெ", "␡2கெ", kBS, ""}, "\u200Bெ"},
+      {8, "n f <BS> |", {}, "\u200Bெ"},
+      {8, "n f <BS> f h", {}, "கொ"},
+      // The "}" no longer lets a second placeholder follow the first.
+      {8, "n } n <BS> h", {"\u200Bெ", "", "", kBS, ""}, ""},
+      {4, "b f <BS> `", {"\u200Bெ", "␡2கெ", kBS, ""}, "\u200Bெ"},
+      {4, "b f <BS> h f", {}, "கெ"},
+      {3, "e k <BS> S", {"\u200Bெ", "␡2கெ", kBS, ""}, "\u200Bெ"},
+      {3, "e k <BS> S k S", {}, "கௌ"},
+  };
+  for (const auto& c : reverse) ExpectTyping(c, /*reverseDelete=*/true);
 }
 
 TEST(TypingTypewriters, AWaitingSignEndsWithTheTextAfterIt) {
@@ -256,6 +298,12 @@ TEST(TypingTypewriters, AWaitingSignEndsWithTheTextAfterIt) {
       // A syllable key while a left sign waits is ignored and the sign keeps
       // waiting for its consonant.
       {4, "b q f", {"\u200Bெ", "", "␡2கெ"}, "கெ"},
+      // So is a further sign key: ா and ௌ after it still find the sign
+      // waiting and give nothing.
+      {4, "b ] `", {"\u200Bெ", "", ""}, "\u200Bெ"},
+      {4, "b ] f `", {}, "கௌ"},
+      {3, "E \\ a", {"\u200Bே", "", ""}, "\u200Bே"},
+      {8, "n } |", {"\u200Bெ", "", ""}, "\u200Bெ"},
   };
   for (const auto& c : cases) ExpectTyping(c);
 }
