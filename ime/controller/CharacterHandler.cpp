@@ -34,6 +34,10 @@ bool IsOptionLayerKey(char32_t key) {
 
 constexpr std::int32_t kBackspaceCode = 8;
 
+// Text a key types, as opposed to the private-use characters of function
+// keys and control characters.
+bool IsPrintable(char32_t c) { return c >= 0xA0 && !(c >= 0xE000 && c <= 0xF8FF); }
+
 }  // namespace
 
 InputController::Answer InputController::characterHandler(const KeyEvent& event) {
@@ -70,9 +74,10 @@ InputController::Answer InputController::characterHandler(const KeyEvent& event)
   }
   if (event.has(kOptionFlag) && keyTranslator_) return optionLayer(event, k);
   if (!ascii && k != U'\\') {
-    // A key of another script ends the word like any key the layout does
-    // not translate, so the marked text is not left behind the character.
-    if (!typedString_.empty()) commitAsTyped();
+    // A character of another script ends the word like any key the layout
+    // does not translate, so it does not land before the marked text.
+    // Function keys (arrows, pages: private-use characters) do not.
+    if (!typedString_.empty() && IsPrintable(c)) commitAsTyped();
     return std::nullopt;
   }
   const std::int32_t code = static_cast<std::int32_t>(ascii ? c : k);
