@@ -32,13 +32,25 @@ void FakePredictor::setUserDictionary(const std::string& path) {
 void FakePredictor::maintainDatabase() { record("maintainDatabase", "maintainDatabase"); }
 
 std::vector<PredictionResult> FakePredictor::getWordPredictions(std::u16string_view prefix, TargetScript targetScript,
-                                                                AnnotationDataType annotationType, int) {
+                                                                AnnotationDataType annotationType, int maxResults) {
   record("word(" + U8(prefix) + (targetScript ? ",brahmi" : "") +
              (annotationType ? ",annotation=" + std::to_string(annotationType) : "") + ")",
          "word");
   std::lock_guard lock(mutex_);
   const auto found = words_.find(std::u16string(prefix));
-  return found == words_.end() ? std::vector<PredictionResult>{} : found->second;
+  if (found != words_.end()) return found->second;
+  std::vector<PredictionResult> completions;
+  for (const std::u16string& word : dictionary_) {
+    if (static_cast<int>(completions.size()) >= maxResults) break;
+    if (word.starts_with(prefix)) completions.push_back(P(U8(word)));
+  }
+  return completions;
+}
+
+void FakePredictor::setDictionary(const std::vector<std::string>& words) {
+  std::lock_guard lock(mutex_);
+  dictionary_.clear();
+  for (const std::string& w : words) dictionary_.push_back(utf8ToUtf16(w));
 }
 
 std::vector<PredictionResult> FakePredictor::getNgramPredictions(std::u16string_view baseWord,

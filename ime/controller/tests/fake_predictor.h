@@ -36,6 +36,9 @@ class FakePredictor final : public Predictor {
   std::int64_t importBlacklist(const std::string& textFile) override;
   std::int64_t remove(std::u16string_view word) override;
 
+  // Answers completions from a word list: the words that begin with the
+  // prefix, in list order (used where no table entry is set).
+  void setDictionary(const std::vector<std::string>& words);
   // Completions of a prefix; words given as UTF-8.
   void setWords(const std::string& prefix, std::vector<PredictionResult> results);
   void setNgrams(const std::string& base, const std::string& second, const std::string& prefix,
@@ -58,6 +61,7 @@ class FakePredictor final : public Predictor {
   std::vector<std::string> calls_;
   std::set<std::string> failing_;
   std::map<std::u16string, std::vector<PredictionResult>> words_;
+  std::vector<std::u16string> dictionary_;
   std::map<std::tuple<std::u16string, std::u16string, std::u16string>, std::vector<PredictionResult>> ngrams_;
   std::int64_t annotations_ = 1;
   std::int64_t removeResult_ = 0;
