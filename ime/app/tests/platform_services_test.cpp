@@ -144,10 +144,10 @@ TEST_F(HeartbeatOverHttp, NoAnswerStoresNothing) {
   {
     CurlHttpClient http;
     ActivityHeartbeatSender sender(http, shell_, "http://127.0.0.1:1");  // nothing listens there
-    sender.sendIfDue(defaults_, "app_used", "x");
+    sender.sendIfDue(defaults_, "no_answer", "x");
   }
   shell_.runPending();
-  EXPECT_EQ(StoredDay("app_used"), "");
+  EXPECT_EQ(StoredDay("no_answer"), "");
 }
 
 }  // namespace
