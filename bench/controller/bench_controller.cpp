@@ -43,11 +43,36 @@ constexpr int kRounds = 6;
 
 // Words as typed on the phonetic layout.
 const char* const kWords[] = {
-    "v a N a k k a m", "n a n d r i",   "t a m i z",     "a m m A",         "k A l a i",     "p A l",
-    "k a l a m",       "t a m p i",     "p a d i",       "v I d u",         "t a N N I r",   "p u t t a k a m",
-    "n a N p a n",     "k a d a l",     "m a z a i",     "v A n a m",       "p U",           "k a N",
-    "u l a k a m",     "n A L",         "m a k i z c c i", "a r i v u",     "c e y t i",     "k a v i t a i",
-    "p a L L i",       "m U n d r u",   "v e L i",       "e z u t t u",     "k u z a n t a i", "a p p A",
+    "v a N a k k a m",
+    "n a n d r i",
+    "t a m i z",
+    "a m m A",
+    "k A l a i",
+    "p A l",
+    "k a l a m",
+    "t a m p i",
+    "p a d i",
+    "v I d u",
+    "t a N N I r",
+    "p u t t a k a m",
+    "n a N p a n",
+    "k a d a l",
+    "m a z a i",
+    "v A n a m",
+    "p U",
+    "k a N",
+    "u l a k a m",
+    "n A L",
+    "m a k i z c c i",
+    "a r i v u",
+    "c e y t i",
+    "k a v i t a i",
+    "p a L L i",
+    "m U n d r u",
+    "v e L i",
+    "e z u t t u",
+    "k u z a n t a i",
+    "a p p A",
 };
 
 struct Samples {
@@ -67,8 +92,8 @@ struct Bench {
   std::vector<std::vector<NotatedKey>> words;
   NotatedKey space, backspace, escape;
   std::map<std::string, Samples> samples;
-  double indexBuild = 0;     // the input method's first open of the filled store
-  double firstCreation = 0;  // the process's first controller, seeding the store
+  double indexBuild = 0;          // the input method's first open of the filled store
+  double firstCreation = 0;       // the process's first controller, seeding the store
   std::vector<double> creations;  // later ones, each with a new predictor
 } bench;
 
@@ -220,8 +245,8 @@ void PrintSummary() {
               kUserWords);
   std::printf("%-36s %-8s %8s %8s %8s\n", "", "", "p50", "p95", "p99");
   for (const auto& [name, s] : bench.samples) {
-    std::printf("%-36s %-8s %8.3f %8.3f %8.3f\n", name.c_str(), "key", Percentile(s.total, .5), Percentile(s.total, .95),
-                Percentile(s.total, .99));
+    std::printf("%-36s %-8s %8.3f %8.3f %8.3f\n", name.c_str(), "key", Percentile(s.total, .5),
+                Percentile(s.total, .95), Percentile(s.total, .99));
     std::printf("%-36s %-8s %8.3f %8.3f %8.3f\n", "", "engine", Percentile(s.engine, .5), Percentile(s.engine, .95),
                 Percentile(s.engine, .99));
     std::printf("%-36s %-8s %8.3f %8.3f %8.3f\n", "", "own", Percentile(s.own, .5), Percentile(s.own, .95),
@@ -233,10 +258,10 @@ void PrintSummary() {
               bench.indexBuild);
   const Samples& compose = bench.samples["a key that changes the composition"];
   const Samples& commit = bench.samples["a commit (space), learning queued"];
-  std::printf("Targets: key p95 <= 2 ms: %.3f; own share p95 <= 0.050 ms: %.3f; commit p95 <= 1 ms: %.3f; "
-              "first controller <= 500 ms: %.1f\n",
-              Percentile(compose.total, .95), Percentile(compose.own, .95), Percentile(commit.total, .95),
-              bench.firstCreation);
+  std::printf(
+      "Targets: key p95 <= 2 ms: %.3f; own share p95 <= 0.050 ms: %.3f; commit p95 <= 1 ms: %.3f; "
+      "first controller <= 500 ms: %.1f\n",
+      Percentile(compose.total, .95), Percentile(compose.own, .95), Percentile(commit.total, .95), bench.firstCreation);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "ime/controller/InputClient.h"
 #include "ime/controller/InputController.h"
 #include "ime/controller/InputMethodServer.h"
+#include "ime/controller/LearningRules.h"
 #include "ime/controller/TextScalars.h"
 
 namespace velmor::ime {
@@ -63,15 +64,14 @@ void InputController::commitComposition(std::u16string_view commitString, std::u
       commitText = keyTranslator_->cleanupStrayVowelSign(commitText);
   }
   LogDebug([&] { return "   commitComposition saving " + Utf8(wordToRemember) + " in user dictionary"; });
-  if (GraphemeCount(wordToRemember) > 1 && setting(kLearnWordsKey, kDefaultLearnWords))
-    queueLearning(wordToRemember, trustWord);
+  const LearningPlan plan = PlanLearning(wordToRemember, lastCommittedString_, earlierCommittedString_);
+  if (plan.word && setting(kLearnWordsKey, kDefaultLearnWords)) queueLearning(wordToRemember, plan, trustWord);
 
   LogDebug([&] { return "   commitComposition calling writeTextToClient with '" + Utf8(commitText) + "'"; });
   client_.insertText(commitText, kNoReplacement);
   LogDebug(
       [&] { return "   commitComposition done! saving earlierCommittedString '" + Utf8(lastCommittedString_) + "'"; });
-  earlierCommittedString_ = TrimmedWhitespace(lastCommittedString_);
-  lastCommittedString_ = wordToRemember;
+  MoveContext(lastCommittedString_, earlierCommittedString_, wordToRemember);
 
   setTypedString(u"");
   candidatesWindow_.hideCandidates();
@@ -80,15 +80,15 @@ void InputController::commitComposition(std::u16string_view commitString, std::u
   if (keyTranslator_) keyTranslator_->terminateComposition();
 }
 
-void InputController::queueLearning(const std::u16string& word, bool trustWord) {
+void InputController::queueLearning(const std::u16string& word, const LearningPlan& plan, bool trustWord) {
   LearningJob job;
   job.word = word;
   job.keep = trustWord ? 1 : 0;
   job.trusted = trustWord;
   job.lastWord = lastCommittedString_;
   job.earlierWord = earlierCommittedString_;
-  job.learnPair = GraphemeCount(lastCommittedString_) > 1;
-  job.learnTriple = job.learnPair && GraphemeCount(earlierCommittedString_) > 1;
+  job.learnPair = plan.pair;
+  job.learnTriple = plan.triple;
   PredictorManager& predictors = server_.predictors();
   if (predictors.getPredictor() && predictors.learning()) {
     predictors.learning()->enqueue(std::move(job));
@@ -107,22 +107,15 @@ std::vector<PredictionResult> InputController::getNextWordPredictions() {
     std::u16string_view prefix = typedString_;
     if (preferencesManager_.keyboardLayoutId() == 0 && LastScalar(prefix) == kPulli) prefix = DropLastScalar(prefix);
     try {
-      if (!earlierCommittedString_.empty()) {
-        LogDebug([&] {
-          return "GNWP Getting trigrams for " + Utf8(earlierCommittedString_) + " " + Utf8(lastCommittedString_) + "..";
-        });
-        if (predictor)
-          results = predictor->getNgramPredictions(earlierCommittedString_, lastCommittedString_, prefix, targetScript_,
-                                                   annotationDataType_, kMaxPredictions);
-      } else {
-        LogDebug([&] {
-          return "GNWP Getting bigrams for '" + Utf8(lastCommittedString_) + "' ... next word prefix '" + Utf8(prefix) +
-                 "'";
-        });
-        if (predictor)
-          results = predictor->getNgramPredictions(lastCommittedString_, u"", prefix, targetScript_,
-                                                   annotationDataType_, kMaxPredictions);
-      }
+      const auto [first, second] = NextWordContext(lastCommittedString_, earlierCommittedString_);
+      LogDebug([&, &first = first, &second = second] {
+        return second.empty()
+                   ? "GNWP Getting bigrams for '" + Utf8(first) + "' ... next word prefix '" + Utf8(prefix) + "'"
+                   : "GNWP Getting trigrams for " + Utf8(first) + " " + Utf8(second) + "..";
+      });
+      if (predictor)
+        results =
+            predictor->getNgramPredictions(first, second, prefix, targetScript_, annotationDataType_, kMaxPredictions);
     } catch (const std::exception&) {
       results.clear();
     }

@@ -25,6 +25,7 @@
 #include "ime/controller/Geometry.h"
 #include "ime/controller/InputMenu.h"
 #include "ime/controller/KeyEvent.h"
+#include "ime/controller/LearningRules.h"
 #include "ime/controller/Observers.h"
 #include "ime/controller/PredictionResult.h"
 #include "ime/controller/PreferencesManager.h"
@@ -119,7 +120,7 @@ class InputController {
   void typedStringChanged();
   void setMarkedText();
   void commitAsTyped(bool trustWord = false) { commitComposition(u"", u"", trustWord); }
-  void queueLearning(const std::u16string& word, bool trustWord);
+  void queueLearning(const std::u16string& word, const LearningPlan& plan, bool trustWord);
 
   // Creation and settings.
   void seedUserDictionary();
