@@ -42,6 +42,11 @@ void CandidateWindow::setCandidates(const std::vector<PredictionResult>& predict
           {p.word, p.annotation, p.userWord ? CandidateSource::userdb : CandidateSource::bundled, p.finalScore});
     if (static_cast<int>(candidateItems_.size()) >= kMaxCandidates) break;
   }
+  // Nothing left once the emoji are left out: no empty window on screen.
+  if (candidateItems_.empty()) {
+    hideCandidates();
+    return;
+  }
   CandidatePageView measured;
   measured.theme = getCurrentTheme();
   measured.candidates = candidatesForPage(1);

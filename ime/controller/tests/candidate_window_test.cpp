@@ -65,6 +65,10 @@ TEST_F(CandidateWindowModel, LeavesEmojiOutWhenAskedAndDoesNotCountThem) {
   ASSERT_EQ(window_.candidateItems().size(), 7u);
   for (const Candidate& c : window_.candidateItems()) EXPECT_NE(c.text, u"😀");
   EXPECT_EQ(window_.candidateItems()[6].text, u"சொல்6");
+  // Only emoji, all left out: the window does not show an empty list.
+  Show({P("😀", 9, true, true)});
+  EXPECT_FALSE(window_.isVisible());
+  EXPECT_FALSE(surface_.visible());
   window_.includeEmojis = true;
   Show(list);
   EXPECT_EQ(window_.candidateItems()[1], (Candidate{u"😀", u"", CandidateSource::userdb, 9}));

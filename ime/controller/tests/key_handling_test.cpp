@@ -2,9 +2,13 @@
 // receives as marked and committed text, and what goes on to it.
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "ime/app/keymap/KeyTranslatorKivraWindows.h"
 #include "ime/app/keymap/KivraKeyMap.h"
+#include "ime/app/log/InputMethodLog.h"
 #include "ime/controller/GraphemeCount.h"
+#include "ime/controller/LearningRules.h"
 #include "ime/controller/tests/controller_fixture.h"
 
 namespace velmor::ime::testing {
@@ -193,6 +197,71 @@ TEST_F(KeyHandling, TranslatorResultsWithTheDeleteMarker) {
     Controller().appendComposition(row.result);
     EXPECT_EQ(Controller().typedString(), row.after) << utf16ToUtf8(row.result);
   }
+}
+
+}  // namespace
+}  // namespace velmor::ime::testing
+
+namespace velmor::ime::testing {
+namespace {
+
+// Lines come from the main thread and the learning worker.
+std::mutex logMutex;
+std::vector<std::string>& LogLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+TEST_F(KeyHandling, TypedTextReachesTheLogOnlyWhileDebugLinesAreOn) {
+  for (const bool debug : {false, true}) {
+    SCOPED_TRACE(debug ? "debug on" : "debug off");
+    LogLines().clear();
+    static bool debugOn;
+    debugOn = debug;
+    SetLogBackend({[](LogType type) { return type != LogType::Debug || debugOn; },
+                   [](LogType, std::string_view line) {
+                     std::lock_guard lock(logMutex);
+                     LogLines().emplace_back(line);
+                   }});
+    Start();
+    fake_->setWords("நன்றி", {P("நன்றி"), P("நன்றியுடன்")});
+    Type("n a n d r i <RIGHT> <SPACE> k a l a i <RET>");
+    Controller().deactivateServer();
+    Drain();
+    SetLogBackend({});
+    bool typedTextLogged = false;
+    for (const std::string& line : LogLines())
+      typedTextLogged = typedTextLogged || line.find("நன்றி") != std::string::npos;
+    EXPECT_EQ(typedTextLogged, debug);
+    if (!debug) {
+      EXPECT_TRUE(LogLines().empty());
+    }
+  }
+}
+
+TEST(LearningRules, CountCharactersAsTheUserSeesThem) {
+  struct Row {
+    std::u16string word, last, earlier;
+    bool learnWord, pair, triple;
+  } rows[] = {
+      {u"க்ஷ", u"", u"", true, false, false},          // க் and ஷ: two characters
+      {u"கொ", u"காலை", u"", false, false, false},     // one character: nothing
+      {u"காலை", u"கொ", u"நன்றி", true, false, false},  // the last word is one character
+      {u"காலை", u"நன்றி", u"ஆ", true, true, false},   {u"காலை", u"நன்றி", u"வணக்கம்", true, true, true},
+      {u"😀😀", u"", u"", true, false, false},
+  };
+  for (const Row& row : rows) {
+    const LearningPlan plan = PlanLearning(row.word, row.last, row.earlier);
+    EXPECT_EQ(plan.word, row.learnWord) << utf16ToUtf8(row.word);
+    EXPECT_EQ(plan.pair, row.pair) << utf16ToUtf8(row.word);
+    EXPECT_EQ(plan.triple, row.triple) << utf16ToUtf8(row.word);
+  }
+  std::u16string last = u" காலை\n", earlier = u"x";
+  MoveContext(last, earlier, u"\u00A0நன்றி ");
+  EXPECT_EQ(last, u"நன்றி");
+  EXPECT_EQ(earlier, u"காலை");
+  EXPECT_EQ(NextWordContext(u"நன்றி", u"காலை"), (std::pair<std::u16string, std::u16string>{u"காலை", u"நன்றி"}));
+  EXPECT_EQ(NextWordContext(u"நன்றி", u""), (std::pair<std::u16string, std::u16string>{u"நன்றி", u""}));
 }
 
 }  // namespace

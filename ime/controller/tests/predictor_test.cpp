@@ -2,6 +2,8 @@
 // shared predictor with its log lines.
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "ime/app/log/InputMethodLog.h"
 #include "ime/controller/PredictorManager.h"
 #include "ime/controller/tests/engine_session.h"
@@ -16,7 +18,12 @@ class CapturedLog {
  public:
   CapturedLog() {
     lines().clear();
-    SetLogBackend({[](LogType) { return true; }, [](LogType, std::string_view line) { lines().emplace_back(line); }});
+    SetLogBackend({[](LogType) { return true; },
+                   [](LogType, std::string_view line) {
+                     static std::mutex mutex;
+                     std::lock_guard lock(mutex);
+                     lines().emplace_back(line);
+                   }});
   }
   ~CapturedLog() { SetLogBackend({}); }
   static std::vector<std::string>& lines() {
