@@ -70,6 +70,9 @@ class InputController {
 
   InputMenu menu() const;
   void perform(MenuAction action);
+  // The input source asks to set the keyboard: the layout is the settings'
+  // already, so this only logs.
+  void setCurrentKeyboard();
 
   // Operations the handlers share (public for the front ends and tests).
   void commitComposition(std::u16string_view commitString, std::u16string_view commitAnnotation, bool trustWord);

@@ -10,6 +10,8 @@ namespace velmor::ime {
 
 InputMenu InputController::menu() const { return BuildInputMenu(translateKeys_); }
 
+void InputController::setCurrentKeyboard() { LogDebug("Keyboard is already set, so nothing to do here!"); }
+
 void InputController::launch(std::string_view scheme) {
   const std::string url = LaunchUrl(scheme);
   if (server_.frontEnd().shell.openUrl(url)) std::cout << "Successfully opened URL: " << url << std::endl;
