@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <variant>
@@ -13,6 +14,7 @@
 #include "ime/controller/AppGroupDefaults.h"
 #include "ime/controller/HttpClient.h"
 #include "ime/controller/Screens.h"
+#include "shared/support/Clock.h"
 
 namespace velmor::ime::headless {
 
@@ -98,6 +100,23 @@ class MemoryAppGroup final : public AppGroupDefaults {
  private:
   mutable std::mutex mutex_;
   std::map<std::string, std::variant<std::string, std::int32_t>> values_;
+};
+
+// The wall clock the daily report reads (today's day, the event's time),
+// fixed at a moment the test moves; the system clock again when destroyed.
+class FakeClock {
+ public:
+  explicit FakeClock(std::time_t now) : now_(std::make_shared<std::time_t>(now)) {
+    support::SetClockForTesting([now = now_] { return *now; });
+  }
+  ~FakeClock() { support::SetClockForTesting({}); }
+  FakeClock(const FakeClock&) = delete;
+  FakeClock& operator=(const FakeClock&) = delete;
+  void set(std::time_t now) { *now_ = now; }
+  void advance(std::time_t seconds) { *now_ += seconds; }
+
+ private:
+  std::shared_ptr<std::time_t> now_;
 };
 
 }  // namespace velmor::ime::headless

@@ -7,7 +7,6 @@
 #include "ime/controller/ActivityHeartbeatSender.h"
 #include "ime/controller/headless/HeadlessServices.h"
 #include "ime/controller/headless/HeadlessShell.h"
-#include "shared/support/Clock.h"
 
 namespace velmor::ime {
 namespace {
@@ -17,15 +16,13 @@ class Heartbeat : public ::testing::Test {
   void SetUp() override {
     setenv("TZ", "UTC", 1);
     tzset();
-    support::SetClockForTesting([this] { return now_; });
   }
-  void TearDown() override { support::SetClockForTesting({}); }
   void Send(const std::string& type = "app_used") {
     sender_.sendIfDue(defaults_, type, "Input method activated");
     shell_.runPending();
   }
 
-  std::time_t now_ = 1772668800;  // 2026-03-05 00:00:00 UTC
+  headless::FakeClock clock_{1772668800};  // 2026-03-05 00:00:00 UTC
   headless::RecordingHttpClient http_;
   headless::HeadlessShell shell_;
   std::shared_ptr<headless::MemoryAppGroup> defaults_ = std::make_shared<headless::MemoryAppGroup>();
@@ -45,12 +42,12 @@ TEST_F(Heartbeat, SendsOnceADayAndStoresTheDayOnlyOnSuccess) {
   EXPECT_EQ(http_.requests().size(), 3u);
   Send("other_type");  // throttled on its own
   EXPECT_EQ(http_.requests().size(), 4u);
-  now_ += 24 * 3600;
+  clock_.advance(24 * 3600);
   Send();
   EXPECT_EQ(http_.requests().size(), 5u);
   EXPECT_EQ(defaults_->getString("kKeyLastHeartbeat_app_used", ""), "2026-03-06");
   // No answer at all stores nothing.
-  now_ += 24 * 3600;
+  clock_.advance(24 * 3600);
   http_.setResponder([](const HttpRequestSpec&) { return HttpAnswer{}; });
   Send();
   EXPECT_EQ(defaults_->getString("kKeyLastHeartbeat_app_used", ""), "2026-03-06");
