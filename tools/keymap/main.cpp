@@ -16,15 +16,15 @@
 
 #include "ime/app/InputMethodPlatform.h"
 #include "ime/app/keymap/KivraKeyMap.h"
-#include "ime/app/keymap/TypingSession.h"
+#include "ime/controller/headless/TypingSession.h"
 #include "shared/text/StringConvert.h"
 #include "tools/keymap/LayoutNames.h"
 
 namespace {
 
-using velmor::keymap::KeyStroke;
-using velmor::keymap::TypingSession;
-using velmor::keymap::TypingStep;
+using velmor::ime::headless::NotatedKey;
+using velmor::ime::headless::TypingSession;
+using velmor::ime::headless::TypingStep;
 
 constexpr char kUsage[] =
     "Usage: kivra-type [options] [KEYS...]\n"
@@ -120,19 +120,18 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 // Types one sequence from a fresh composition; false when it cannot be read.
 bool TypeSequence(velmor::keymap::KeyTranslator& translator, const std::string& text, const Options& options) {
   std::string error;
-  const auto strokes = velmor::keymap::ParseKeySequence(text, &error);
+  const auto strokes = velmor::ime::headless::ParseKeys(text, &error);
   if (!strokes) {
     std::fprintf(stderr, "kivra-type: %s\n", error.c_str());
     return false;
   }
   translator.terminateComposition();
   TypingSession session(translator);
-  for (const KeyStroke& stroke : *strokes) {
+  for (const NotatedKey& stroke : *strokes) {
     const TypingStep step = session.Type(stroke);
     if (options.finalOnly) continue;
     const std::string result = step.translated ? Visible(step.result) : "(not translated)";
-    std::printf("%s\t%s\t%s\n", velmor::keymap::DescribeKeyStroke(stroke).c_str(), result.c_str(),
-                Visible(session.Text()).c_str());
+    std::printf("%s\t%s\t%s\n", stroke.written.c_str(), result.c_str(), Visible(session.Text()).c_str());
   }
   session.Commit();
   std::printf("%s%s\n", options.finalOnly ? "" : "= ", utf16ToUtf8Lenient(session.Text()).c_str());

@@ -1,33 +1,14 @@
 #include "tools/predictor-driver/PredictorSession.h"
 
+#include "ime/controller/LearningRules.h"
+
 namespace velmor::predictordriver {
 
 namespace {
 
-bool joinsPrevious(char16_t unit) {
-  return (unit >= 0x0BBE && unit <= 0x0BCD) || unit == 0x0BD7 || unit == 0xFE0F || unit == 0x200D ||
-         (unit >= 0xDC00 && unit <= 0xDFFF);  // the second half of a surrogate pair
-}
-
-std::u16string trimmed(const std::u16string& text) {
-  const auto blank = [](char16_t unit) { return unit == u' ' || unit == u'\t' || unit == u'\n' || unit == u'\r'; };
-  size_t begin = 0, end = text.size();
-  while (begin < end && blank(text[begin])) ++begin;
-  while (end > begin && blank(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
 PredictorStatus firstFailure(PredictorStatus so_far, PredictorStatus status) { return so_far != 0 ? so_far : status; }
 
 }  // namespace
-
-size_t perceivedLength(const std::u16string& text) {
-  size_t length = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (i == 0 || !joinsPrevious(text[i])) ++length;
-  }
-  return length;
-}
 
 std::vector<Candidate> copyResults(const PredictorResult* results, size_t count) {
   std::vector<Candidate> copied;
@@ -90,9 +71,7 @@ PredictorStatus PredictorSession::next(const std::u16string& prefix, std::vector
                                        AnnotationDataType annotations, size_t maxResults) {
   PredictorResult* results = nullptr;
   size_t count = 0;
-  const bool triple = !earlier_.empty();
-  const std::u16string& first = triple ? earlier_ : last_;
-  const std::u16string second = triple ? last_ : std::u16string();
+  const auto [first, second] = velmor::ime::NextWordContext(last_, earlier_);
   const PredictorStatus status = Predictor_GetNgramPredictions(handle_, first.c_str(), second.c_str(), prefix.c_str(),
                                                                script, annotations, maxResults, &results, &count);
   out = copyResults(results, count);
@@ -102,17 +81,12 @@ PredictorStatus PredictorSession::next(const std::u16string& prefix, std::vector
 
 PredictorStatus PredictorSession::commit(const std::u16string& word, bool trusted) {
   PredictorStatus status = 0;
-  if (perceivedLength(word) > 1) {
-    status = Predictor_AddWordEx(handle_, word.c_str(), trusted ? 1 : 0);
-    if (perceivedLength(last_) > 1) {
-      status = firstFailure(status, Predictor_AddBigram(handle_, last_.c_str(), word.c_str()));
-      if (perceivedLength(earlier_) > 1) {
-        status = firstFailure(status, Predictor_AddTrigram(handle_, earlier_.c_str(), last_.c_str(), word.c_str()));
-      }
-    }
-  }
-  earlier_ = trimmed(last_);
-  last_ = trimmed(word);
+  const velmor::ime::LearningPlan plan = velmor::ime::PlanLearning(word, last_, earlier_);
+  if (plan.word) status = Predictor_AddWordEx(handle_, word.c_str(), trusted ? 1 : 0);
+  if (plan.pair) status = firstFailure(status, Predictor_AddBigram(handle_, last_.c_str(), word.c_str()));
+  if (plan.triple)
+    status = firstFailure(status, Predictor_AddTrigram(handle_, earlier_.c_str(), last_.c_str(), word.c_str()));
+  velmor::ime::MoveContext(last_, earlier_, word);
   return status;
 }
 

@@ -47,10 +47,6 @@ struct Candidate {
   bool isEmoji = false;
 };
 
-// Characters as the user sees them, roughly: a Tamil vowel sign or pulli,
-// a variation selector or a zero-width joiner joins the character before it.
-size_t perceivedLength(const std::u16string& text);
-
 class PredictorSession {
  public:
   PredictorSession(const SessionPaths& paths, bool debug = false);
@@ -70,7 +66,8 @@ class PredictorSession {
   PredictorStatus next(const std::u16string& prefix, std::vector<Candidate>& out,
                        TargetScript script = TARGET_SCRIPT_TAMIL, AnnotationDataType annotations = ANNOTATION_NONE,
                        size_t maxResults = 10);
-  // Commits a word: learns it (when longer than one character) with the
+  // Commits a word as the input controller does (ime/controller/
+  // LearningRules.h): learns it (when longer than one character) with the
   // pair and the triple it forms with the context, then moves the context
   // on. The first failing status, or 0.
   PredictorStatus commit(const std::u16string& word, bool trusted = false);

@@ -115,7 +115,8 @@ TEST_F(TranslatorTest, AfterBackspaceTheStateComesFromTheRemainingText) {
       // that was deleted.
       {0, "a k a a <BS> i", {"அ", "க்", "␡2க", "␡1கா", kBS, "␡1கி"}, "அகி"},
       {0, "k a n a <BS> i", {}, "கி"},
-      {0, "k <BS> a", {"க்", kBS, "␡1க"}, "க"},
+      // (The controller first puts back the pulli Backspace removed.)
+      {0, "k <BS> a", {"க்", kBS, "␡2க"}, "க"},
       {0, "x <BS> a", {}, "க்ஷ"},
       {0, "n a n d <BS> a", {}, "நண்ட"},
       // Key pairs do not reach across a deletion.
@@ -249,7 +250,11 @@ TEST_F(TranslatorTest, TracesCarryKeysOnlyAtTheDebugLevel) {
       "[ObjC] Received delCount: 0, first unmapped char: 3047",
       "[ObjC] Returning: ௧",
   };
-  EXPECT_EQ(CapturedLog::Lines(), expected);
+  // The translator's and the key map's lines, among the controller's own.
+  std::vector<std::string> traces;
+  for (const std::string& line : CapturedLog::Lines())
+    if (line.rfind("[ObjC] ", 0) == 0 || line.rfind("[CPP] ", 0) == 0) traces.push_back(line);
+  EXPECT_EQ(traces, expected);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "ime/app/keymap/CompositionEdit.h"
 #include "ime/app/keymap/KeyTranslatorKivraWindows.h"
 #include "ime/app/keymap/KivraKeyMap.h"
-#include "ime/app/keymap/TypingSession.h"
+#include "ime/controller/headless/TypingSession.h"
 #include "shared/text/StringConvert.h"
 
 namespace velmor::keymap::testing {
@@ -26,12 +26,12 @@ struct Typed {
 
 inline Typed TypeWith(KeyTranslator& translator, const std::string& keys) {
   std::string error;
-  const auto strokes = ParseKeySequence(keys, &error);
+  const auto strokes = ime::headless::ParseKeys(keys, &error);
   EXPECT_TRUE(strokes.has_value()) << error;
   Typed typed;
   if (!strokes) return typed;
-  TypingSession session(translator);
-  for (const TypingStep& step : session.TypeAll(*strokes))
+  ime::headless::TypingSession session(translator);
+  for (const ime::headless::TypingStep& step : session.TypeAll(*strokes))
     typed.steps.push_back(step.translated ? utf16ToUtf8(step.result) : kNotTranslated);
   typed.text = utf16ToUtf8(session.Text());
   return typed;

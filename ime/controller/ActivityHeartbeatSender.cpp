@@ -1,0 +1,53 @@
+#include "ime/controller/ActivityHeartbeatSender.h"
+
+#include "ime/controller/Shell.h"
+#include "shared/support/ActivityHeartbeat.h"
+
+namespace velmor::ime {
+namespace {
+
+bool IsHttpUrl(const std::string& url) {
+  for (const char* scheme : {"https://", "http://"}) {
+    const std::string prefix = scheme;
+    if (url.size() > prefix.size() && url.compare(0, prefix.size(), prefix) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ActivityHeartbeatSender::ActivityHeartbeatSender(HttpClient& http, Shell& shell, std::string serviceUrl)
+    : http_(http), shell_(shell), serviceUrl_(std::move(serviceUrl)) {
+  while (!serviceUrl_.empty() && serviceUrl_.back() == '/') serviceUrl_.pop_back();
+}
+
+void ActivityHeartbeatSender::sendIfDue(const std::shared_ptr<AppGroupDefaults>& userDefaults,
+                                        const std::string& activityType, const std::string& activityDetail) {
+  if (!userDefaults) return;
+  const std::string throttleKey = ActivityHeartbeat::ThrottleKey(activityType);
+  if (!ActivityHeartbeat::ShouldSendToday(userDefaults->getString(throttleKey, ""))) return;
+  if (!IsHttpUrl(serviceUrl_)) return;
+
+  ActivityHeartbeat::Envelope envelope;
+  envelope.productLine = "tamil";
+  envelope.clientVersion = userDefaults->getString(kKeyKivraMainVersionKey, "");
+  envelope.platform = "Linux";
+  envelope.userId = userDefaults->getString(kKeyUserIdKey, "");
+  HttpRequestSpec request;
+  request.method = "POST";
+  request.url = serviceUrl_ + kActivityBatchPath;
+  request.headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
+  request.body =
+      ActivityHeartbeat::BuildRequestBody(envelope, activityType, activityDetail, ActivityHeartbeat::NowRfc3339());
+  request.timeout = std::chrono::seconds(8);
+  request.ignoreCachedData = true;
+
+  Shell& shell = shell_;
+  http_.send(std::move(request), [&shell, userDefaults, throttleKey](HttpAnswer answer) {
+    if (!answer.received || answer.status < 200 || answer.status > 299) return;
+    shell.postToMainLoop(
+        [userDefaults, throttleKey] { userDefaults->setString(throttleKey, ActivityHeartbeat::TodayString()); });
+  });
+}
+
+}  // namespace velmor::ime

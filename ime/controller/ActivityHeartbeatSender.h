@@ -1,0 +1,40 @@
+// The daily usage report: at most one a day per activity type, a POST of the
+// suite's shared report body to the activity service's "/activity/batch".
+// The day of the last report the service accepted (a 2xx answer) is kept in
+// the app group, so every program and controller shares it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ime/controller/AppGroupDefaults.h"
+#include "ime/controller/HttpClient.h"
+
+namespace velmor::ime {
+
+class Shell;
+
+// The service's address when the setting gives none.
+inline constexpr char kDefaultActivityServiceUrl[] = "https://activity.velmor.com";
+inline constexpr char kActivityBatchPath[] = "/activity/batch";
+
+class ActivityHeartbeatSender {
+ public:
+  // `serviceUrl`: scheme and host (and port) of the activity service.
+  ActivityHeartbeatSender(HttpClient& http, Shell& shell, std::string serviceUrl);
+
+  // Sends the report unless one went out today: product line "tamil", the
+  // app group's "kKeyKivraMainVersion" and "kKeyUserId", platform "Linux", an
+  // event of `activityType` with `activityDetail` at the current time. On a
+  // 2xx answer, the day is stored (on the main loop); nothing else happens,
+  // and nothing is logged or shown.
+  void sendIfDue(const std::shared_ptr<AppGroupDefaults>& userDefaults, const std::string& activityType,
+                 const std::string& activityDetail);
+
+ private:
+  HttpClient& http_;
+  Shell& shell_;
+  std::string serviceUrl_;
+};
+
+}  // namespace velmor::ime

@@ -1,0 +1,151 @@
+// The candidate handlers: arrows and pages, then digits, Return, and Option
+// with Return, a digit or Delete.
+#include "ime/controller/CandidateWindow.h"
+#include "ime/controller/ControllerLog.h"
+#include "ime/controller/InputController.h"
+
+namespace velmor::ime {
+namespace {
+
+// A single digit key's value; none for anything else.
+std::optional<int> DigitOf(const std::u16string& text) {
+  if (text.size() != 1 || text[0] < u'0' || text[0] > u'9') return std::nullopt;
+  return text[0] - u'0';
+}
+
+}  // namespace
+
+InputController::Answer InputController::candidateSelectionHandler(const KeyEvent& event) {
+  LogDebug("candidateSelectionHandler called");
+  if (event.has(kShiftFlag | kControlFlag | kOptionFlag | kCommandFlag)) {
+    LogDebug("   there is a modifier flag set. returning nil");
+    return std::nullopt;
+  }
+  if (!candidatesWindow_.isVisible()) {
+    LogDebug("   there is no candidate window. returning nil");
+    return std::nullopt;
+  }
+  CandidateWindow& window = candidatesWindow_;
+  const bool vertical = window.showVertical;
+  switch (event.keyCode) {
+    case kUpArrowKeyCode:
+      if (vertical) {
+        window.selectPreviousCandidate();
+      } else if (window.curPage() > 1) {
+        window.setCurPage(window.curPage() - 1);
+      }
+      return true;
+    case kDownArrowKeyCode:
+      if (vertical) {
+        window.selectNextCandidate();
+      } else if (window.selectedIndex() < 0) {
+        window.selectIndex(0);
+      } else if (window.hasNext()) {
+        window.setCurPage(window.curPage() + 1);
+      }
+      return true;
+    case kLeftArrowKeyCode:
+      if (!vertical) window.selectPreviousCandidate();
+      return true;
+    case kRightArrowKeyCode:
+      if (!vertical) window.selectNextCandidate();
+      return true;
+    case kPageUpKeyCode:
+      if (window.curPage() > 1) window.setCurPage(window.curPage() - 1);
+      LogDebug("   returning nil to pass the event");
+      return std::nullopt;
+    case kPageDownKeyCode:
+      if (window.hasNext()) window.setCurPage(window.curPage() + 1);
+      LogDebug("   returning nil to pass the event");
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+InputController::Answer InputController::candidateActionHandler(const KeyEvent& event) {
+  LogDebug("candidateActionHandler called");
+  if (event.has(kShiftFlag | kControlFlag | kCommandFlag)) {
+    LogDebug("   there is a modifier flag set for shift control or command. returning nil");
+    return std::nullopt;
+  }
+  if (event.type == EventType::FlagsChanged) {
+    LogDebug("   event.type == .flagsChanged : not interested");
+    return std::nullopt;
+  }
+  if (!event.charactersIgnoringModifiers) {
+    LogDebug("   event.charactersIgnoringModifiers == nil : not interested");
+    return std::nullopt;
+  }
+  if (!candidatesWindow_.isVisible()) {
+    LogDebug("   candidate window is not showing : not interested");
+    return std::nullopt;
+  }
+  CandidateWindow& window = candidatesWindow_;
+  // A digit chooses among the candidates of the page on screen only (1 to
+  // its count); any other digit is typed as text by the later handlers.
+  const std::optional<int> digit = DigitOf(*event.charactersIgnoringModifiers);
+  const bool digitPressed = digit && *digit >= 1 && *digit <= window.currentPageCount();
+  const bool deletePressed = !digitPressed && event.keyCode == kDeleteKeyCode;
+  const bool enterPressed = !digitPressed && event.keyCode == kReturnKeyCode;
+  if (digitPressed) {
+    window.selectIndex(*digit - 1);
+    LogDebug([&] { return "   candidatesWindow.selectedIndex = " + std::to_string(window.selectedIndex()); });
+  } else if (deletePressed) {
+    LogDebug("   Delete key is pressed : interested");
+  } else if (enterPressed) {
+    LogDebug("   Enter key is pressed : interested");
+  }
+  const std::optional<Candidate> selected = window.selectedCandidate();
+  if (!selected) {
+    LogDebug("   No candidates selected: not interested");
+    return std::nullopt;
+  }
+  if ((event.modifierFlags & kModifierFlagsMask) == kOptionFlag) {
+    if (deletePressed) {
+      LogDebug([&] { return "   OptionDelete Pressed - delete candidate " + Utf8(selected->text); });
+      removeWordFromSuggestions(*selected);
+      return true;
+    }
+    if (!enterPressed && !digitPressed) return std::nullopt;
+    // The candidate and the composition are taken before the commit clears them.
+    const std::u16string composition = typedString_;
+    commitAsTyped();
+    LogDebug("      OptionEnter : Composition committed");
+    std::u16string word =
+        targetScript_ == TARGET_SCRIPT_BRAHMI ? selected->annotation + u" " + selected->text : selected->text;
+    if (word.empty()) {
+      word = composition;
+      LogDebug([&] { return "      OptionEnter : No selected candidate. Using typed word: " + Utf8(word); });
+    }
+    LogDebug([&] { return "      OptionEnter : Looking up word: " + Utf8(word); });
+    lookupWordInDictionary(word);
+    return true;
+  }
+  if (!enterPressed && !digitPressed) return std::nullopt;
+  LogDebug("   numberPressed or enterPressed");
+  std::u16string commitString = selected->text;
+  std::u16string annotation = selected->annotation;
+  if (digitPressed) {
+    if (commitString.empty() && !annotation.empty()) {
+      LogDebug(
+          "   stringtoCommit is empty but annotationToCommit is not. Using annotationToCommit before callig "
+          "commitComposition");
+      commitString = annotation;
+    }
+    commitString += u" ";
+  }
+  LogDebug([&] {
+    return "   calling commitComposition with commitString: '" + Utf8(commitString) + "' " + Utf8(annotation);
+  });
+  commitComposition(commitString, annotation, false);
+  LogDebug(std::string("   committing done! was numberPressed? ") + BoolText(digitPressed));
+  if (digitPressed) {
+    LogDebug("   numberPressed ... returning true");
+    return true;
+  }
+  LogDebug("   returning nil to pass the event");
+  return std::nullopt;
+}
+
+}  // namespace velmor::ime

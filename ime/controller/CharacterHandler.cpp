@@ -1,0 +1,178 @@
+// The last handler: key translation, the Option layer, Backspace with the
+// smart pulli restore of the phonetic layout, punctuation and everything
+// else that ends a word.
+#include <algorithm>
+
+#include "ime/app/keymap/KeyMapTables.h"
+#include "ime/app/keymap/KivraKeyMap.h"
+#include "ime/controller/CandidateWindow.h"
+#include "ime/controller/ControllerLog.h"
+#include "ime/controller/InputClient.h"
+#include "ime/controller/InputController.h"
+#include "ime/controller/TextScalars.h"
+
+namespace velmor::ime {
+namespace {
+
+// Vowel keys after which a pulli removed by Backspace is put back.
+bool IsPulliRestoringVowelKey(std::int32_t code) {
+  return std::u16string_view(u"AIUEOaiueo").find(static_cast<char16_t>(code)) != std::u16string_view::npos &&
+         code < 128;
+}
+
+// Punctuation that commits the word and is inserted itself.
+bool IsCommittingPunctuation(std::int32_t code) {
+  static constexpr std::string_view kPunctuation = "`1234567890-=[]\\;',./~!@#$%^&*()_+{}|:\"<>?";
+  return code > 0 && code < 128 && kPunctuation.find(static_cast<char>(code)) != std::string_view::npos;
+}
+
+// Keys the Option layer has a character for.
+bool IsOptionLayerKey(char32_t key) {
+  return std::find(std::begin(keymap::OptionLayerKeys), std::end(keymap::OptionLayerKeys), key) !=
+         std::end(keymap::OptionLayerKeys);
+}
+
+constexpr std::int32_t kBackspaceCode = 8;
+
+// Text a key types, as opposed to the private-use characters of function
+// keys and control characters.
+bool IsPrintable(char32_t c) { return c >= 0xA0 && !(c >= 0xE000 && c <= 0xF8FF); }
+
+}  // namespace
+
+InputController::Answer InputController::characterHandler(const KeyEvent& event) {
+  LogDebug("characterHandler called");
+  if (!event.characters || event.characters->empty()) {
+    LogDebug("   characterHandler event.characters?.first failed. returning nil");
+    return std::nullopt;
+  }
+  const char32_t c = FirstScalar(*event.characters);
+  const bool ascii = c < 128;
+  const char32_t k = event.charactersIgnoringModifiers ? FirstScalar(*event.charactersIgnoringModifiers) : 0;
+
+  if (event.has(kOptionFlag) && event.has(kCommandFlag) && (ascii ? c : k) == U'`') {
+    commitAsTyped();
+    const bool wasTranslating = translateKeys_;
+    translateKeys_ = !translateKeys_;
+    showBriefToast(wasTranslating ? "English Mode" : "Tamil Input");
+    LogDebug([&] {
+      return std::string("translateKeys was ") + BoolText(wasTranslating) + ", now " + BoolText(translateKeys_);
+    });
+    return true;
+  }
+  if (!translateKeys_) {
+    LogDebug("   characterHandler not translating keys. returning nil");
+    return std::nullopt;
+  }
+  if (event.has(kControlFlag) || event.has(kCommandFlag)) {
+    LogDebug("   characterHandler there is a modifier flag set for control or command. returning nil");
+    return std::nullopt;
+  }
+  if (event.type == EventType::FlagsChanged) {
+    LogDebug("   characterHandler event.type == .flagsChanged : not interested");
+    return std::nullopt;
+  }
+  if (event.has(kOptionFlag) && keyTranslator_) return optionLayer(event, k);
+  if (!ascii && k != U'\\') {
+    // A character of another script ends the word like any key the layout
+    // does not translate, so it does not land before the marked text.
+    // Function keys (arrows, pages: private-use characters) do not.
+    if (!typedString_.empty() && IsPrintable(c)) commitAsTyped();
+    return std::nullopt;
+  }
+  const std::int32_t code = static_cast<std::int32_t>(ascii ? c : k);
+  if (code != kBackspaceCode && c != 0x08) return characterKey(c, code);
+  return backspace();
+}
+
+InputController::Answer InputController::optionLayer(const KeyEvent& event, char32_t key) {
+  // Only the layer's own keys: Option with Backspace, Return, Tab or any
+  // other key ends the word and goes on to the client, so no control
+  // character is ever committed.
+  if (!IsOptionLayerKey(key)) {
+    if (!typedString_.empty()) commitAsTyped();
+    return std::nullopt;
+  }
+  std::u16string result;
+  if (keyTranslator_->respondsTo(keymap::KeyTranslator::Operation::GetUnmappedChar))
+    result = keyTranslator_->getUnmappedCharFor(static_cast<std::int32_t>(key), typedString_, event.has(kShiftFlag));
+  appendComposition(result);
+  commitAsTyped();
+  return true;
+}
+
+InputController::Answer InputController::characterKey(char32_t character, std::int32_t code) {
+  const std::int32_t layout = keyTranslator_ && keyTranslator_->respondsTo(keymap::KeyTranslator::Operation::GetLayout)
+                                  ? keyTranslator_->getLayout()
+                                  : 0;
+  if (keymap::IsKeyMappedEx(code, layout)) {
+    if (pulliWasDeleted_ && preferencesManager_.keyboardLayoutId() == 0 && IsPulliRestoringVowelKey(code)) {
+      LogDebug("   Smart delete: Restoring pulli before vowel translation");
+      // The pulli goes back before the vowel is translated; the candidates
+      // follow the composition the vowel key leaves.
+      typedString_.push_back(static_cast<char16_t>(kPulli));
+      setMarkedText();
+    }
+    pulliWasDeleted_ = false;
+    const std::u16string result =
+        keyTranslator_ ? keyTranslator_->translateCompositionInString(typedString_, code, false) : std::u16string();
+    appendComposition(result);
+    setMarkedText();
+    return true;
+  }
+  if (IsCommittingPunctuation(code)) {
+    pulliWasDeleted_ = false;
+    commitAsTyped();
+    std::u16string text;
+    text.push_back(static_cast<char16_t>(character));
+    client_.insertText(text, kNoReplacement);
+    return true;
+  }
+  if (code != U' ') {
+    pulliWasDeleted_ = false;
+    commitAsTyped();
+  }
+  return std::nullopt;
+}
+
+InputController::Answer InputController::backspace() {
+  pulliWasDeleted_ = false;
+  if (typedString_.empty()) {
+    candidatesWindow_.hideCandidates();
+    return std::nullopt;
+  }
+  if (preferencesManager_.keyboardLayoutId() == 0 && LastScalar(typedString_) == kPulli) {
+    LogDebug("   Smart delete: About to delete pulli, setting flag");
+    pulliWasDeleted_ = true;
+  }
+  std::u16string remaining = typedString_;
+  if (keyTranslator_ && keyTranslator_->respondsTo(keymap::KeyTranslator::Operation::DeleteLastCharInString))
+    remaining = keyTranslator_->deleteLastCharInString(typedString_);
+  setTypedString(std::move(remaining));
+  setMarkedText();
+  return true;
+}
+
+InputController::Answer InputController::flagChangedHandler(const KeyEvent& event) {
+  LogDebug("flagChangedHandler called");
+  // A press of Command itself (its release clears the flag).
+  const bool commandKey = event.keyCode == kCommandKeyCode || event.keyCode == kRightCommandKeyCode;
+  if (event.type == EventType::FlagsChanged && event.has(kCommandFlag) && commandKey) {
+    LogDebug([&] {
+      return "   Command key pressed ... event.type = " + std::to_string(static_cast<int>(event.type)) + " " +
+             std::to_string(event.keyCode);
+    });
+    commitAsTyped();
+    if (candidatesWindow_.isVisible()) candidatesWindow_.hideCandidates();
+  }
+  return std::nullopt;
+}
+
+void InputController::handleGlobalMouseEvent() {
+  if (!globalMonitor_) return;
+  LogDebug("GlobalMonitor Event Received!");
+  commitAsTyped();
+  if (candidatesWindow_.isVisible()) candidatesWindow_.hideCandidates();
+}
+
+}  // namespace velmor::ime

@@ -1,0 +1,46 @@
+// The application text context the controller types into (one per
+// controller). A front end implements it over its input-method framework: the
+// IBus engine over its preedit, commit and cursor location; HeadlessClient
+// for tests and tools.
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "ime/controller/Geometry.h"
+
+namespace velmor::ime {
+
+struct TextRange {
+  std::size_t location = 0;
+  std::size_t length = 0;
+  friend bool operator==(const TextRange&, const TextRange&) = default;
+};
+
+inline constexpr std::size_t kNotFound = std::numeric_limits<std::size_t>::max();
+// The replacement range (not found, not found): the marked text, or the
+// selection when there is none.
+inline constexpr TextRange kNoReplacement{kNotFound, kNotFound};
+
+class InputClient {
+ public:
+  virtual ~InputClient() = default;
+  // Shows `text` as the marked (uncommitted) text. The controller always
+  // selects from 0 over the composition's length counted in grapheme
+  // clusters (so the selection covers the whole composition when the front
+  // end counts the same way).
+  virtual void setMarkedText(const std::u16string& text, TextRange selection, TextRange replacement) = 0;
+  // Inserts committed text in place of the marked text (an empty text just
+  // removes the marked text).
+  virtual void insertText(const std::u16string& text, TextRange replacement) = 0;
+  // The line rectangle of the character at `index` of the marked text (0 is
+  // its start), in screen coordinates (y upwards); none when the client
+  // cannot tell.
+  virtual std::optional<Rect> lineRectForCharacter(std::size_t index) = 0;
+  // For the log.
+  virtual std::string description() const = 0;
+};
+
+}  // namespace velmor::ime

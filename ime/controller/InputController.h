@@ -1,0 +1,157 @@
+// The per-client input controller: everything the input method decides
+// between a key event and the text its client receives.
+//
+// Key events go through six handlers in order (flags changes, candidate
+// navigation, candidate actions, suggestion keys, space, characters); each
+// answers "consumed", or nothing to leave the event to the next; an event no
+// handler consumes goes on to the client. The composition (typedString) is
+// shown as marked text; a commit inserts the chosen text, queues its learning
+// and moves the context on. The controller also follows the settings, offers
+// the input menu and asks for toasts, alerts and companion programs.
+//
+// One object per client, used on the main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ime/app/keymap/KeyTranslator.h"
+#include "ime/controller/AppGroupDefaults.h"
+#include "ime/controller/Candidate.h"
+#include "ime/controller/Geometry.h"
+#include "ime/controller/InputMenu.h"
+#include "ime/controller/KeyEvent.h"
+#include "ime/controller/LearningRules.h"
+#include "ime/controller/Observers.h"
+#include "ime/controller/PredictionResult.h"
+#include "ime/controller/PreferencesManager.h"
+#include "ime/engine/EngineEnums.h"
+
+namespace velmor::ime {
+
+class CandidateWindow;
+class InputClient;
+class InputMethodServer;
+class SettingsWindow;
+
+// Whether the backslash key types a letter or sign in the layout (Kivra's
+// bare pulli, ூ in typewriter slot 3, ஷ in Velmor Bamini); in the other
+// layouts it is the suggestion key.
+bool BackslashTypesTamil(std::int32_t layoutId);
+
+class InputController {
+ public:
+  // Creation: reads the settings, makes the key translator for the stored
+  // layout (published to the app group), starts the shared predictor and
+  // seeds an empty user dictionary from the seed files.
+  InputController(InputMethodServer& server, InputClient& client);
+  ~InputController();
+  InputController(const InputController&) = delete;
+  InputController& operator=(const InputController&) = delete;
+
+  // The client gains the input method: the global mouse monitor goes on and
+  // the daily usage report is sent when due.
+  void activateServer();
+  // The client loses it: the settings window closes, the composition is
+  // committed, the monitor goes off, and the learning queue is written
+  // (waiting a bounded time).
+  void deactivateServer();
+  static std::uint32_t recognizedEvents() { return kRecognizedEventsMask; }
+
+  // True when the event was consumed; false when the client is to receive it.
+  bool handle(const KeyEvent& event);
+  // A mouse-down outside the input method's windows, seen while the monitor
+  // is on: ends the word.
+  void handleGlobalMouseEvent();
+
+  InputMenu menu() const;
+  void perform(MenuAction action);
+  // The input source asks to set the keyboard: the layout is the settings'
+  // already, so this only logs.
+  void setCurrentKeyboard();
+
+  // Operations the handlers share (public for the front ends and tests).
+  void commitComposition(std::u16string_view commitString, std::u16string_view commitAnnotation, bool trustWord);
+  std::vector<PredictionResult> getNextWordPredictions();
+  void showCandidates(const std::vector<PredictionResult>& predictions);
+  struct Origin {
+    Point point;
+    double lineHeight = 0;
+  };
+  Origin getOriginPoint() const;
+  void removeWordFromSuggestions(const Candidate& itemToDelete);
+  void lookupWordInDictionary(std::u16string_view word);
+  void showBriefToast(const std::string& message);
+  void showAlert(const std::string& title, const std::string& message);
+  // Applies one key translator result to the composition.
+  void appendComposition(std::u16string_view translated);
+
+  // State, for the front ends, tools and tests.
+  const std::u16string& typedString() const { return typedString_; }
+  bool translateKeys() const { return translateKeys_; }
+  bool showSuggestionsForCurrentWord() const { return showSuggestionsForCurrentWord_; }
+  bool pulliWasDeleted() const { return pulliWasDeleted_; }
+  const std::u16string& lastCommittedString() const { return lastCommittedString_; }
+  const std::u16string& earlierCommittedString() const { return earlierCommittedString_; }
+  TargetScript targetScript() const { return targetScript_; }
+  AnnotationDataType annotationDataType() const { return annotationDataType_; }
+  bool hasGlobalMonitor() const { return globalMonitor_; }
+  bool hasSettingsWindow() const { return windowController_ != nullptr; }
+  keymap::KeyTranslator* keyTranslator() const { return keyTranslator_.get(); }
+
+ private:
+  using Answer = std::optional<bool>;
+
+  // Key handlers, in dispatch order.
+  Answer flagChangedHandler(const KeyEvent& event);
+  Answer candidateSelectionHandler(const KeyEvent& event);
+  Answer candidateActionHandler(const KeyEvent& event);
+  Answer suggestionsKeysHandler(const KeyEvent& event);
+  Answer spaceKeyHandler(const KeyEvent& event);
+  Answer characterHandler(const KeyEvent& event);
+  // Parts of the character handler.
+  Answer optionLayer(const KeyEvent& event, char32_t key);
+  Answer characterKey(char32_t character, std::int32_t code);
+  Answer backspace();
+
+  // The composition: every assignment runs the change reaction.
+  void setTypedString(std::u16string value);
+  void typedStringChanged();
+  void setMarkedText();
+  void commitAsTyped(bool trustWord = false) { commitComposition(u"", u"", trustWord); }
+  void queueLearning(const std::u16string& word, const LearningPlan& plan, bool trustWord);
+
+  // Creation and settings.
+  void seedUserDictionary();
+  void handlePreferenceChange(std::string_view key);
+  AnnotationDataType annotationRule() const;
+  bool setting(std::string_view key, bool defaultValue) const;
+  void launch(std::string_view scheme);
+
+  InputMethodServer& server_;
+  InputClient& client_;
+  std::unique_ptr<SettingsWindow> windowController_;
+  CandidateWindow& candidatesWindow_;
+  PreferencesManager preferencesManager_;
+  std::unique_ptr<keymap::KeyTranslator> keyTranslator_;
+  TargetScript targetScript_ = TARGET_SCRIPT_TAMIL;
+  bool showSuggestionsForCurrentWord_ = true;
+  bool translateKeys_ = true;
+  std::u16string lastCommittedString_;
+  std::u16string earlierCommittedString_;
+  AnnotationDataType annotationDataType_ = ANNOTATION_NONE;
+  bool pulliWasDeleted_ = false;
+  bool globalMonitor_ = false;
+  std::shared_ptr<AppGroupDefaults> kivraUserDefaults_;
+  std::u16string typedString_;
+  Subscription preferenceChangeObserver_;
+  // Work queued on the main loop holds this weakly and does nothing once the
+  // controller is gone.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace velmor::ime

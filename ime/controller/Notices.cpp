@@ -1,0 +1,58 @@
+// The brief toast, the alert, removing a suggestion and looking a word up.
+#include "ime/controller/CandidateWindow.h"
+#include "ime/controller/CompanionUrls.h"
+#include "ime/controller/ControllerLog.h"
+#include "ime/controller/InputController.h"
+#include "ime/controller/InputMethodServer.h"
+
+namespace velmor::ime {
+namespace {
+
+constexpr Size kToastSize{120, 30};
+
+}  // namespace
+
+void InputController::showBriefToast(const std::string& message) {
+  Shell& shell = server_.frontEnd().shell;
+  shell.postToMainLoop([this, &shell, message, alive = std::weak_ptr<int>(alive_)] {
+    if (!alive.lock()) return;
+    const Origin origin = getOriginPoint();
+    ToastRequest request;
+    request.message = message;
+    request.frame = {{origin.point.x, origin.point.y + origin.lineHeight + 10}, kToastSize};
+    shell.showToast(request);
+  });
+}
+
+void InputController::showAlert(const std::string& title, const std::string& message) {
+  Shell& shell = server_.frontEnd().shell;
+  shell.postToMainLoop([&shell, title, message] { shell.showAlert(title, message); });
+}
+
+void InputController::removeWordFromSuggestions(const Candidate& itemToDelete) {
+  LogDebug([&] { return "Removing word from suggestion: " + Utf8(itemToDelete.text); });
+  if (std::shared_ptr<Predictor> predictor = server_.predictors().getPredictor()) {
+    // A learning still queued must not bring the word back after its removal.
+    if (LearningQueue* learning = server_.predictors().learning())
+      learning->drain(server_.options().deactivationDrainLimit);
+    try {
+      if (predictor->remove(itemToDelete.text) == 2)
+        showAlert("Velmor Kivra", "Blacklist is full! Manage it from\nVelmor Kivra Settings");
+    } catch (const std::exception& error) {
+      LogDebug(std::string("Error deleting word from suggestion: ") + error.what());
+      return;
+    }
+  }
+  candidatesWindow_.deleteItemFromCandidates(itemToDelete);
+}
+
+void InputController::lookupWordInDictionary(std::u16string_view word) {
+  const std::optional<std::string> url = createKivraDictionaryURL(word);
+  if (!url) {
+    LogDebug("Failed to create URL");
+    return;
+  }
+  server_.frontEnd().shell.openUrl(*url);
+}
+
+}  // namespace velmor::ime

@@ -1,0 +1,165 @@
+#include "ime/controller/Predictor.h"
+
+#include "ime/engine/PredictorApi.h"
+
+namespace velmor::ime {
+namespace {
+
+void Check(PredictorStatus status) {
+  if (status != PREDICTOR_SUCCESS) throw PredictorError::FromStatus(status);
+}
+
+bool IsHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+std::vector<PredictionResult> TakeResults(PredictorStatus status, PredictorResult* results, std::size_t count) {
+  if (status != PREDICTOR_SUCCESS) {
+    Predictor_FreeResults(results);
+    throw PredictorError::FromStatus(status);
+  }
+  std::vector<PredictionResult> list;
+  if (results == nullptr) return list;
+  list.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const PredictorResult& r = results[i];
+    list.push_back({CopyEngineText(r.word), CopyEngineText(r.annotation), r.frequency, r.wordId, r.finalScore,
+                    r.userWord, r.isEmoji});
+  }
+  Predictor_FreeResults(results);
+  return list;
+}
+
+std::size_t MaxCount(int maxResults) { return maxResults > 0 ? static_cast<std::size_t>(maxResults) : 0; }
+
+}  // namespace
+
+std::u16string CopyEngineText(const char16_t* text) {
+  std::u16string copy;
+  if (text == nullptr) return copy;
+  for (std::size_t i = 0; text[i] != 0; ++i) {
+    const char16_t u = text[i];
+    if (IsHigh(u) && IsLow(text[i + 1])) {
+      copy.push_back(u);
+      copy.push_back(text[++i]);
+    } else {
+      copy.push_back(IsHigh(u) || IsLow(u) ? char16_t{0xFFFD} : u);
+    }
+  }
+  return copy;
+}
+
+std::shared_ptr<Predictor> Predictor::Create(bool debugMode) {
+  PredictorStatus status = PREDICTOR_ERROR_INITIALIZATION;
+  PredictorHandle* handle = Predictor_Create(debugMode ? 1 : 0, &status);
+  if (handle == nullptr)
+    throw PredictorError::FromStatus(status == PREDICTOR_SUCCESS ? PREDICTOR_ERROR_INITIALIZATION : status);
+  return std::shared_ptr<Predictor>(new Predictor(handle));
+}
+
+Predictor::~Predictor() {
+  if (handle_ != nullptr) Predictor_Destroy(handle_);
+}
+
+PredictorHandle* Predictor::requireHandle() const {
+  if (handle_ == nullptr) throw PredictorError(PredictorError::Kind::InitializationFailed);
+  return handle_;
+}
+
+void Predictor::initialize(const std::string& triePath) {
+  Check(Predictor_Initialize(requireHandle(), triePath.c_str()));
+}
+
+void Predictor::setUserDictionary(const std::string& path) {
+  Check(Predictor_SetUserDictionary(requireHandle(), path.c_str()));
+}
+
+void Predictor::maintainDatabase() { Check(Predictor_MaintainDatabase(requireHandle())); }
+
+std::vector<PredictionResult> Predictor::getWordPredictions(std::u16string_view prefix, TargetScript targetScript,
+                                                            AnnotationDataType annotationType, int maxResults) {
+  PredictorHandle* handle = requireHandle();
+  const std::u16string prefixBuffer(prefix);
+  PredictorResult* results = nullptr;
+  std::size_t count = 0;
+  const PredictorStatus status = Predictor_GetWordPredictions(handle, prefixBuffer.c_str(), targetScript,
+                                                              annotationType, MaxCount(maxResults), &results, &count);
+  return TakeResults(status, results, count);
+}
+
+std::vector<PredictionResult> Predictor::getNgramPredictions(std::u16string_view baseWord,
+                                                             std::u16string_view secondWord, std::u16string_view prefix,
+                                                             TargetScript targetScript,
+                                                             AnnotationDataType annotationType, int maxResults) {
+  PredictorHandle* handle = requireHandle();
+  const std::u16string first(baseWord), second(secondWord), prefixBuffer(prefix);
+  PredictorResult* results = nullptr;
+  std::size_t count = 0;
+  const PredictorStatus status =
+      Predictor_GetNgramPredictions(handle, first.c_str(), second.c_str(), prefixBuffer.c_str(), targetScript,
+                                    annotationType, MaxCount(maxResults), &results, &count);
+  return TakeResults(status, results, count);
+}
+
+void Predictor::addWord(std::u16string_view word, std::int32_t keep) {
+  PredictorHandle* handle = requireHandle();
+  if (keep < 0) throw PredictorError(PredictorError::Kind::InvalidArgument);
+  Check(Predictor_AddWordEx(handle, std::u16string(word).c_str(), static_cast<uint32_t>(keep)));
+}
+
+void Predictor::addBigram(std::u16string_view word1, std::u16string_view word2) {
+  PredictorHandle* handle = requireHandle();
+  Check(Predictor_AddBigram(handle, std::u16string(word1).c_str(), std::u16string(word2).c_str()));
+}
+
+void Predictor::addTrigram(std::u16string_view word1, std::u16string_view word2, std::u16string_view word3) {
+  PredictorHandle* handle = requireHandle();
+  Check(Predictor_AddTrigram(handle, std::u16string(word1).c_str(), std::u16string(word2).c_str(),
+                             std::u16string(word3).c_str()));
+}
+
+std::int64_t Predictor::getAnnotationsCount() {
+  if (handle_ == nullptr) return 0;
+  int64_t count = 0;
+  Check(Predictor_GetAnnotationsCount(handle_, &count));
+  return count;
+}
+
+std::int64_t Predictor::importAnnotations(const std::string& textFile) {
+  if (handle_ == nullptr) return 0;
+  int64_t count = 0;
+  Check(Predictor_ImportAnnotationsFromTextFile(handle_, textFile.c_str(), &count));
+  return count;
+}
+
+std::int64_t Predictor::importShortcuts(const std::string& textFile) {
+  if (handle_ == nullptr) return 0;
+  int64_t count = 0;
+  Check(Predictor_ImportShortcutsFromTextFile(handle_, textFile.c_str(), &count));
+  return count;
+}
+
+std::int64_t Predictor::importBlacklist(const std::string& textFile) {
+  if (handle_ == nullptr) return 0;
+  int64_t count = 0;
+  Check(Predictor_ImportBlacklistFromTextFile(handle_, textFile.c_str(), &count));
+  return count;
+}
+
+std::int64_t Predictor::remove(std::u16string_view word) {
+  if (handle_ == nullptr) return 0;
+  int64_t result = 0;
+  Check(Predictor_RemoveWord(handle_, std::u16string(word).c_str(), &result));
+  return result;
+}
+
+std::u16string Predictor::convertToBrahmi(std::u16string_view text) {
+  const std::u16string buffer(text);
+  char16_t* converted = nullptr;
+  Check(Predictor_ConvertToBrahmi(buffer.c_str(), &converted));
+  if (converted == nullptr) throw PredictorError(PredictorError::Kind::Unknown, 0);
+  std::u16string result = CopyEngineText(converted);
+  Predictor_FreeString(converted);
+  return result;
+}
+
+}  // namespace velmor::ime

@@ -1,0 +1,30 @@
+// The error every throwing operation of Predictor raises: the engine's status
+// as a case.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace velmor::ime {
+
+class PredictorError : public std::runtime_error {
+ public:
+  enum class Kind { Unknown, InitializationFailed, InvalidArgument, OutOfMemory, InternalError };
+
+  explicit PredictorError(Kind kind, std::int32_t code = 0);
+
+  // The error for a non-zero status: -1, -2, -3 and -4 give their cases,
+  // every other value Unknown carrying it.
+  static PredictorError FromStatus(std::int32_t status);
+
+  Kind kind() const { return kind_; }
+  // The status of an Unknown error (0 for the other cases).
+  std::int32_t code() const { return code_; }
+
+ private:
+  Kind kind_;
+  std::int32_t code_;
+};
+
+}  // namespace velmor::ime

@@ -1,0 +1,114 @@
+// The suggestion key, Escape, and the space bar.
+#include "ime/app/keymap/KivraKeyMap.h"
+#include "ime/controller/CandidateWindow.h"
+#include "ime/controller/ControllerLog.h"
+#include "ime/controller/InputClient.h"
+#include "ime/controller/InputController.h"
+#include "ime/controller/TextScalars.h"
+
+namespace velmor::ime {
+
+bool BackslashTypesTamil(std::int32_t layoutId) {
+  return layoutId == keymap::kLayoutKivra || layoutId == keymap::kLayoutTypewriter3 ||
+         layoutId == keymap::kLayoutVelmorBamini;
+}
+
+InputController::Answer InputController::suggestionsKeysHandler(const KeyEvent& event) {
+  LogDebug("suggestionsKeysHandler called");
+  if (event.has(kShiftFlag | kControlFlag | kOptionFlag | kCommandFlag)) return std::nullopt;
+  CandidateWindow& window = candidatesWindow_;
+  if (event.keyCode == kSuggestionKeyCode) {
+    // In a layout where the key types a letter or sign it types it; the
+    // other layouts keep it as the suggestion key.
+    const std::int32_t layout =
+        keyTranslator_ && keyTranslator_->respondsTo(keymap::KeyTranslator::Operation::GetLayout)
+            ? keyTranslator_->getLayout()
+            : 0;
+    if (translateKeys_ && BackslashTypesTamil(layout)) return std::nullopt;
+    if (!window.isVisible()) {
+      LogDebug("Candidate window is NOT showing, getting next word predictions ...");
+      const std::vector<PredictionResult> predictions = getNextWordPredictions();
+      if (!predictions.empty()) {
+        const Origin origin = getOriginPoint();
+        window.setCandidates(predictions, origin.point, origin.lineHeight);
+      }
+    } else {
+      window.hideCandidates();
+    }
+    return true;
+  }
+  if (event.keyCode == kEscapeKeyCode) {
+    if (!window.isVisible()) return std::nullopt;
+    showSuggestionsForCurrentWord_ = false;
+    window.hideCandidates();
+    return true;
+  }
+  return std::nullopt;
+}
+
+InputController::Answer InputController::spaceKeyHandler(const KeyEvent& event) {
+  LogDebug("spaceKeyHandler called");
+  if (event.type == EventType::FlagsChanged) {
+    LogDebug("   spaceKeyHandler: event.type == .flagsChanged : not interested");
+    return std::nullopt;
+  }
+  if (!event.characters || event.has(kControlFlag | kCommandFlag)) {
+    LogDebug("   spaceKeyHandler: characters nil or modifiers not empty");
+    return std::nullopt;
+  }
+  if (event.characters->empty()) {
+    LogDebug("   spaceKeyHandler: first character is nil");
+    return std::nullopt;
+  }
+  const char32_t first = FirstScalar(*event.characters);
+  if (first != U' ' && first != 0x00A0) {
+    LogDebug("   spaceKeyHandler: char is NOT Space not Non-Breaking Space (Alt-Space) ... returning nil");
+    return std::nullopt;
+  }
+  CandidateWindow& window = candidatesWindow_;
+  const bool shift = event.has(kShiftFlag), option = event.has(kOptionFlag);
+  const std::optional<Candidate> selected = window.selectedCandidate();
+  const bool spaceCommitsBestWord = setting(kSpaceCommitsBestWordKey, kDefaultSpaceCommitsBestWord);
+  const bool commitBest = window.userSelected() || spaceCommitsBestWord;
+  LogDebug([&] {
+    return std::string("   spaceKeyHandler: hasSelection ") + BoolText(selected.has_value()) + " " +
+           BoolText(window.userSelected()) + " shouldCommitBestWordOnSpace " + BoolText(spaceCommitsBestWord) +
+           " shift " + BoolText(shift) + " option " + BoolText(option);
+  });
+  if (!selected) {
+    LogDebug(shift ? "   spaceKeyHandler: shiftSpace : committing typed string, keeping the word"
+                   : "   spaceKeyHandler: committing typed string");
+    commitAsTyped(shift);
+  } else if (shift && option) {
+    LogDebug([&] {
+      return "   spaceKeyHandler: optionShiftSpace : transferring '" + Utf8(selected->text) + "' as typedString";
+    });
+    setTypedString(selected->text);
+    setMarkedText();
+    if (keyTranslator_) keyTranslator_->terminateComposition();
+    return true;
+  } else if (shift) {
+    LogDebug("   spaceKeyHandler: shiftSpace : committing typed string, keeping the word");
+    commitAsTyped(true);
+  } else if (option) {
+    if (!selected->annotation.empty()) {
+      LogDebug(
+          [&] { return "   spaceKeyHandler: committing annotation string : '" + Utf8(selected->annotation) + "'"; });
+      commitComposition(selected->annotation, u"", false);
+    } else {
+      LogDebug([&] { return "   spaceKeyHandler: committing candidate string : '" + Utf8(selected->text) + "'"; });
+      commitComposition(selected->text, selected->annotation, false);
+    }
+  } else if (commitBest) {
+    LogDebug([&] { return "   spaceKeyHandler: plain space taking candidate : '" + Utf8(selected->text) + "'"; });
+    commitComposition(selected->text, selected->annotation, false);
+  } else {
+    LogDebug("   spaceKeyHandler: committing typed string");
+    commitAsTyped();
+  }
+  client_.insertText(u" ", kNoReplacement);
+  LogDebug("spaceKeyHandler done!");
+  return true;
+}
+
+}  // namespace velmor::ime

@@ -1,0 +1,50 @@
+// A client without a window, for tests and tools: it keeps the text the
+// controller committed, the marked text and its selection, and does what a
+// plain text field does with a key the controller passes on.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ime/controller/InputClient.h"
+#include "ime/controller/KeyEvent.h"
+
+namespace velmor::ime::headless {
+
+class HeadlessClient final : public InputClient {
+ public:
+  void setMarkedText(const std::u16string& text, TextRange selection, TextRange replacement) override;
+  void insertText(const std::u16string& text, TextRange replacement) override;
+  std::optional<Rect> lineRectForCharacter(std::size_t index) override;
+  std::string description() const override { return "HeadlessClient"; }
+
+  // A key the controller did not consume: printable text is typed (after the
+  // committed text), Return and Enter start a new line, Tab types a tab,
+  // Backspace removes the last character of the committed text; other keys
+  // change nothing.
+  void receivePassedKey(const KeyEvent& event);
+
+  // The committed text (without the marked text).
+  const std::u16string& text() const { return text_; }
+  const std::u16string& markedText() const { return marked_; }
+  TextRange markedSelection() const { return selection_; }
+  // Every text inserted by the controller, in order.
+  const std::vector<std::u16string>& insertions() const { return insertions_; }
+  // Keys the controller passed on, in order.
+  const std::vector<KeyEvent>& passedKeys() const { return passed_; }
+
+  // The caret line's rectangle the client reports (none: it cannot tell).
+  void setCaretLineRect(std::optional<Rect> rect) { caret_ = rect; }
+  void clear();
+
+ private:
+  std::u16string text_;
+  std::u16string marked_;
+  TextRange selection_;
+  std::vector<std::u16string> insertions_;
+  std::vector<KeyEvent> passed_;
+  std::optional<Rect> caret_ = Rect{{100, 500}, {0, 20}};
+};
+
+}  // namespace velmor::ime::headless

@@ -1,0 +1,79 @@
+// A whole input method without windows: a server over the headless front
+// end (client, surface, screens, shell, HTTP client, settings and app group
+// in memory) with one controller. Keys go in; the marked text, the client's
+// text and the candidate window's state come out. Used by the tests, the
+// typing tool and the benchmark, with the real engine or a stand-in.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ime/controller/InputController.h"
+#include "ime/controller/InputMethodServer.h"
+#include "ime/controller/headless/HeadlessClient.h"
+#include "ime/controller/headless/HeadlessServices.h"
+#include "ime/controller/headless/HeadlessShell.h"
+#include "ime/controller/headless/HeadlessSurface.h"
+#include "ime/controller/headless/KeyNotation.h"
+
+namespace velmor::ime::headless {
+
+struct HeadlessOptions {
+  ServerOptions server;
+  // Settings stored before the controller is made.
+  std::vector<std::pair<std::string, SettingValue>> settings;
+  // "sys_shortcuts.txt" and the other resources ("" for none).
+  std::string resourceFolder;
+  // Make the controller at once (else call createController()).
+  bool createController = true;
+};
+
+// What the user sees after a key.
+struct SessionState {
+  std::u16string markedText;
+  std::u16string text;  // the client's committed text
+  bool candidatesVisible = false;
+  std::vector<std::u16string> candidates;  // the page on screen
+  int selection = -1;
+  int page = 0;
+};
+
+class HeadlessSession {
+ public:
+  explicit HeadlessSession(HeadlessOptions options = {});
+  ~HeadlessSession();
+
+  InputController& createController();
+  InputController& controller() { return *controller_; }
+  InputMethodServer& server() { return *server_; }
+  HeadlessClient& client() { return client_; }
+  HeadlessShell& shell() { return shell_; }
+  HeadlessSurface& surface() { return surface_; }
+  HeadlessScreens& screens() { return screens_; }
+  RecordingHttpClient& http() { return http_; }
+  MemorySettingsStorage& settings() { return settings_; }
+  MemoryAppGroup& appGroup() { return *appGroup_; }
+
+  // One key: the controller's answer; a key it passes on reaches the client;
+  // then the main loop runs what was queued.
+  bool press(const KeyEvent& event);
+  // A written key sequence (KeyNotation.h); false when it cannot be read.
+  bool type(std::string_view keys, std::string* error = nullptr);
+  SessionState state() const;
+
+ private:
+  HeadlessClient client_;
+  HeadlessSurface surface_;
+  HeadlessScreens screens_;
+  HeadlessShell shell_;
+  RecordingHttpClient http_;
+  MemorySettingsStorage settings_;
+  std::shared_ptr<MemoryAppGroup> appGroup_ = std::make_shared<MemoryAppGroup>();
+  std::unique_ptr<InputMethodServer> server_;
+  std::unique_ptr<InputController> controller_;
+};
+
+}  // namespace velmor::ime::headless

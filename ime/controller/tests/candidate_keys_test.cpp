@@ -1,0 +1,248 @@
+// The candidate keys: arrows and pages, digits, Return, Option with Return,
+// a digit or Delete, Escape, the suggestion key and the space bar.
+#include <gtest/gtest.h>
+
+#include "ime/controller/tests/controller_fixture.h"
+
+namespace velmor::ime::testing {
+namespace {
+
+using Words = std::vector<std::string>;
+
+const Words kPage1 = {"அம்மா", "அப்பா", "அவன்", "அவள்", "அது"};
+const Words kPage2 = {"அங்கே", "அன்பு"};
+
+class CandidateKeys : public ControllerTest {
+ protected:
+  // Typing அ shows seven candidates: a page of five and a page of two.
+  void StartWithCandidates(std::vector<std::pair<std::string, SettingValue>> settings = {}) {
+    Start(std::move(settings));
+    std::vector<PredictionResult> predictions;
+    for (const Words* page : {&kPage1, &kPage2})
+      for (const std::string& w : *page) predictions.push_back(P(w, 1, false, false, w == "அப்பா" ? "father" : ""));
+    predictions.push_back(P("அழகு"));  // the eighth is not taken
+    fake_->setWords("அ", predictions);
+    Type("a");
+    ASSERT_EQ(Shown(), kPage1);
+  }
+  int Selected() { return Window().selectedIndex(); }
+};
+
+TEST_F(CandidateKeys, ArrowsInAHorizontalList) {
+  StartWithCandidates();
+  EXPECT_TRUE(Press("<UP>"));  // page 1: nothing to go back to
+  EXPECT_EQ(Window().curPage(), 1);
+  EXPECT_TRUE(Press("<DOWN>"));  // no selection: the first candidate
+  EXPECT_EQ(Selected(), 0);
+  EXPECT_EQ(Window().curPage(), 1);
+  EXPECT_TRUE(Press("<RIGHT>"));
+  EXPECT_EQ(Selected(), 1);
+  EXPECT_TRUE(Press("<LEFT>"));
+  EXPECT_EQ(Selected(), 0);
+  EXPECT_TRUE(Press("<DOWN>"));  // a selection: the next page
+  EXPECT_EQ(Shown(), kPage2);
+  EXPECT_EQ(Selected(), -1);
+  EXPECT_TRUE(Press("<UP>"));
+  EXPECT_EQ(Shown(), kPage1);
+  EXPECT_EQ(Marked(), "அ");
+}
+
+TEST_F(CandidateKeys, ArrowsInAVerticalList) {
+  StartWithCandidates({{"showSuggestionsVertically", true}});
+  EXPECT_TRUE(Window().showVertical);
+  EXPECT_TRUE(Press("<LEFT>"));
+  EXPECT_TRUE(Press("<RIGHT>"));
+  EXPECT_EQ(Selected(), -1);
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(Press("<DOWN>"));
+  EXPECT_EQ(Window().curPage(), 1);
+  EXPECT_EQ(Selected(), 4);
+  EXPECT_TRUE(Press("<DOWN>"));  // crosses to page 2
+  EXPECT_EQ(Window().curPage(), 2);
+  EXPECT_EQ(Selected(), 0);
+  EXPECT_TRUE(Press("<UP>"));  // back to the last of page 1
+  EXPECT_EQ(Window().curPage(), 1);
+  EXPECT_EQ(Selected(), 4);
+}
+
+TEST_F(CandidateKeys, PageKeysTurnThePageAndPassOn) {
+  StartWithCandidates();
+  EXPECT_FALSE(Press("<PGDN>"));
+  EXPECT_EQ(Shown(), kPage2);
+  EXPECT_FALSE(Press("<PGDN>"));  // the last page: nothing changes
+  EXPECT_EQ(Shown(), kPage2);
+  EXPECT_FALSE(Press("<PGUP>"));
+  EXPECT_EQ(Shown(), kPage1);
+  EXPECT_EQ(session_->client().passedKeys().size(), 3u);
+}
+
+TEST_F(CandidateKeys, DigitsChooseOnlyAmongTheCandidatesOnScreen) {
+  StartWithCandidates();
+  EXPECT_TRUE(Press("2"));
+  EXPECT_EQ(Text(), "அப்பா ");
+  EXPECT_FALSE(Window().isVisible());
+
+  StartWithCandidates();
+  Type("<PGDN>");
+  EXPECT_TRUE(Press("3"));  // page 2 holds two: 3 is typed as text
+  EXPECT_EQ(Text(), "அ3");
+
+  StartWithCandidates();
+  Type("<PGDN> 2");
+  EXPECT_EQ(Text(), "அன்பு ");
+
+  StartWithCandidates();
+  Type("<RIGHT> 0");  // 0 is no candidate: typed, even with a selection
+  EXPECT_EQ(Text(), "அ0");
+}
+
+TEST_F(CandidateKeys, ReturnCommitsTheSelectionAndPassesOn) {
+  StartWithCandidates();
+  Type("<RIGHT> <RIGHT>");
+  EXPECT_FALSE(Press("<RET>"));
+  EXPECT_EQ(Text(), "அப்பா\n");
+  StartWithCandidates();
+  EXPECT_FALSE(Press("<RET>"));  // no selection: the typed text
+  EXPECT_EQ(Text(), "அ\n");
+}
+
+TEST_F(CandidateKeys, OptionReturnAndOptionDigitCommitTypedAndLookTheCandidateUp) {
+  StartWithCandidates();
+  Type("<RIGHT> <RIGHT>");
+  EXPECT_TRUE(Press("<OPT-RET>"));
+  EXPECT_EQ(Text(), "அ");
+  ASSERT_EQ(session_->shell().openedUrls().size(), 1u);
+  EXPECT_EQ(session_->shell().openedUrls()[0],
+            "kivramactamildict://lookup?word=%E0%AE%85%E0%AE%AA%E0%AF%8D%E0%AE%AA%E0%AE%BE");
+
+  StartWithCandidates();
+  EXPECT_TRUE(Press("<OPT:1>"));
+  EXPECT_EQ(Text(), "அ");
+  EXPECT_EQ(session_->shell().openedUrls().back(),
+            "kivramactamildict://lookup?word=%E0%AE%85%E0%AE%AE%E0%AF%8D%E0%AE%AE%E0%AE%BE");
+
+  // In the Brahmi target script the annotation, a blank and the text.
+  StartWithCandidates({{"targetScript", std::string("Tamili/Brahmi")}});
+  EXPECT_TRUE(Press("<OPT:2>"));
+  EXPECT_EQ(session_->shell().openedUrls().back(),
+            "kivramactamildict://lookup?word=father%20%E0%AE%85%E0%AE%AA%E0%AF%8D%E0%AE%AA%E0%AE%BE");
+}
+
+TEST_F(CandidateKeys, OptionDeleteRemovesTheCandidate) {
+  StartWithCandidates();
+  Type("<RIGHT> <RIGHT>");
+  EXPECT_TRUE(Press("<OPT-BS>"));
+  EXPECT_EQ(fake_->callsStartingWith("remove").back(), "remove(அப்பா)");
+  EXPECT_EQ(Shown(), (Words{"அம்மா", "அவன்", "அவள்", "அது", "அங்கே"}));
+  EXPECT_TRUE(session_->shell().alerts().empty());
+
+  // A full blacklist: the alert, and the candidate still goes.
+  fake_->setRemoveResult(2);
+  Type("<RIGHT>");
+  EXPECT_TRUE(Press("<OPT-BS>"));
+  ASSERT_EQ(session_->shell().alerts().size(), 1u);
+  EXPECT_EQ(session_->shell().alerts()[0].title, "Velmor Kivra");
+  EXPECT_EQ(session_->shell().alerts()[0].message, "Blacklist is full! Manage it from\nVelmor Kivra Settings");
+  EXPECT_EQ(Shown(), (Words{"அவன்", "அவள்", "அது", "அங்கே", "அன்பு"}));
+
+  // A failed removal leaves the candidate in place.
+  fake_->failOn("remove");
+  Type("<RIGHT>");
+  EXPECT_TRUE(Press("<OPT-BS>"));
+  EXPECT_EQ(Shown(), (Words{"அவன்", "அவள்", "அது", "அங்கே", "அன்பு"}));
+  // Without a selection Option+Delete is no candidate key.
+  Type("<ESC>");
+  EXPECT_EQ(Marked(), "அ");
+}
+
+TEST_F(CandidateKeys, EscapeKeepsTheWindowClosedForTheWordAndTheSuggestionKeyReopensIt) {
+  // Tamil99, where the backslash key is the suggestion key (in Kivra it types the pulli).
+  StartWithCandidates({{"keyboardLayout", std::string("Tamil99")}});
+  fake_->setWords("அம", {P("அம்மா")});
+  EXPECT_TRUE(Press("<ESC>"));
+  EXPECT_FALSE(Window().isVisible());
+  Type("k");
+  EXPECT_EQ(Marked(), "அம");
+  EXPECT_FALSE(Window().isVisible());
+  EXPECT_TRUE(Press("<SUGGEST>"));
+  EXPECT_EQ(Shown(), Words{"அம்மா"});
+  EXPECT_TRUE(Press("<SUGGEST>"));
+  EXPECT_FALSE(Window().isVisible());
+  // With nothing to close Escape is a key the layout does not translate:
+  // it ends the word and goes on.
+  EXPECT_FALSE(Press("<ESC>"));
+  EXPECT_EQ(Text(), "அம");
+  // After a commit the window opens by itself again.
+  Type("a");
+  EXPECT_TRUE(Window().isVisible());
+}
+
+struct SpaceRow {
+  const char* keys;  // after typing அ with the list on screen
+  const char* text;
+  const char* marked;
+  std::vector<std::string> learned;
+};
+
+TEST_F(CandidateKeys, SpaceTable) {
+  const SpaceRow rows[] = {
+      {"<SPACE>", "அ ", "", {}},                                      // no selection: as typed
+      {"<SHIFT-SPACE>", "அ ", "", {}},                                // as typed (one character: nothing learned)
+      {"<RIGHT> <RIGHT> <SPACE>", "அப்பா ", "", {"addWord(அப்பா,0)"}},  // the user's selection
+      {"<RIGHT> <RIGHT> <SHIFT-SPACE>", "அ ", "", {}},                // Shift: as typed, kept
+      {"<RIGHT> <RIGHT> <OPT-SPACE>", "father ", "", {"addWord(father,0)"}},  // Option: the annotation
+      {"<RIGHT> <OPT-SPACE>", "அம்மா ", "", {"addWord(அம்மா,0)"}},              // no annotation: the text
+      {"<RIGHT> <RIGHT> <OPT-SHIFT-SPACE>", "", "அப்பா", {}},                  // transferred into the composition
+  };
+  for (const SpaceRow& row : rows) {
+    SCOPED_TRACE(row.keys);
+    StartWithCandidates();
+    Type(row.keys);
+    EXPECT_EQ(Text(), row.text);
+    EXPECT_EQ(Marked(), row.marked);
+    Drain();
+    EXPECT_EQ(fake_->callsStartingWith("addWord"), row.learned);
+    fake_->clearCalls();
+  }
+}
+
+TEST_F(CandidateKeys, OptionSpaceInsertsAPlainBlank) {
+  StartWithCandidates();
+  Type("<OPT-SPACE>");
+  EXPECT_EQ(Insertions(), (Words{"அ", " "}));
+}
+
+TEST_F(CandidateKeys, SpaceCommitsThePreselectedWordByDefault) {
+  // No "spaceCommitsBestWord" key: the settings store's default (on) holds
+  // for typing too, so an exact match is preselected and a space takes it.
+  Start();
+  fake_->setWords("அம்மா", {P("அம்மாவின்"), P("அம்மா")});
+  Type("a m m A");
+  EXPECT_EQ(Window().selectedIndex(), 1);
+  EXPECT_FALSE(Window().userSelected());
+  Type("<SPACE>");
+  EXPECT_EQ(Text(), "அம்மா ");
+  // A candidate scoring 6.0 or more before the exact match wins.
+  Start();
+  fake_->setWords("அம்மா", {P("அம்மாவின்", 6.0f), P("அம்மா")});
+  Type("a m m A <SPACE>");
+  EXPECT_EQ(Text(), "அம்மாவின் ");
+  // Switched off: no preselection, the typed text.
+  Start({{"spaceCommitsBestWord", false}});
+  fake_->setWords("அம்மா", {P("அம்மாவின்", 6.0f), P("அம்மா")});
+  Type("a m m A");
+  EXPECT_EQ(Window().selectedIndex(), -1);
+  Type("<SPACE>");
+  EXPECT_EQ(Text(), "அம்மா ");
+}
+
+TEST_F(CandidateKeys, SpaceWithNothingTypedInsertsABlankAndMovesTheContext) {
+  Start();
+  Controller().commitComposition(u"காலை", u"", false);
+  EXPECT_TRUE(Press("<SPACE>"));
+  EXPECT_EQ(Text(), "காலை ");
+  EXPECT_TRUE(Controller().lastCommittedString().empty());
+  EXPECT_EQ(Controller().earlierCommittedString(), u"காலை");
+}
+
+}  // namespace
+}  // namespace velmor::ime::testing

@@ -1,0 +1,57 @@
+#include "ime/controller/tests/controller_fixture.h"
+
+#include "ime/app/keymap/KivraKeyMap.h"
+
+namespace velmor::ime::testing {
+
+headless::HeadlessOptions FakeEngineOptions(const std::shared_ptr<FakePredictor>& fake) {
+  headless::HeadlessOptions options;
+  options.server.predictors.create = [fake](bool) { return std::static_pointer_cast<Predictor>(fake); };
+  options.server.predictors.openLearningPredictor = [fake](const std::string&) {
+    return std::static_pointer_cast<Predictor>(fake);
+  };
+  options.server.predictors.applicationSupportDirectory = [] { return std::optional<std::string>("/app-support"); };
+  options.server.predictors.waitForStoreLock = false;
+  return options;
+}
+
+void ControllerTest::Start(std::vector<std::pair<std::string, SettingValue>> settings, bool createController) {
+  keymap::ResetKeyMapState();
+  headless::HeadlessOptions options = FakeEngineOptions(fake_);
+  options.settings = std::move(settings);
+  options.createController = createController;
+  session_ = std::make_unique<headless::HeadlessSession>(std::move(options));
+}
+
+void ControllerTest::Type(const std::string& keys) {
+  std::string error;
+  ASSERT_TRUE(session_->type(keys, &error)) << error;
+}
+
+bool PressKey(headless::HeadlessSession& session, const std::string& key) {
+  std::string error;
+  const auto keys = headless::ParseKeys(key, &error);
+  EXPECT_TRUE(keys && keys->size() == 1) << key << ": " << error;
+  if (!keys || keys->size() != 1) return false;
+  return session.press(keys->front().event);
+}
+
+bool ControllerTest::Press(const std::string& key) { return PressKey(*session_, key); }
+
+void ControllerTest::Drain() {
+  if (LearningQueue* learning = session_->server().predictors().learning()) learning->drain();
+}
+
+std::vector<std::string> ControllerTest::Shown() const {
+  std::vector<std::string> shown;
+  for (const std::u16string& c : session_->state().candidates) shown.push_back(utf16ToUtf8(c));
+  return shown;
+}
+
+std::vector<std::string> ControllerTest::Insertions() const {
+  std::vector<std::string> insertions;
+  for (const std::u16string& text : session_->client().insertions()) insertions.push_back(utf16ToUtf8(text));
+  return insertions;
+}
+
+}  // namespace velmor::ime::testing

@@ -1,0 +1,43 @@
+// A headless input method whose engine is a FakePredictor, with helpers to
+// type written keys and to read what the client and the window show.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ime/controller/headless/HeadlessSession.h"
+#include "ime/controller/tests/fake_predictor.h"
+#include "shared/text/StringConvert.h"
+
+namespace velmor::ime::testing {
+
+// Options whose predictor (and the learning worker's) is `fake`.
+headless::HeadlessOptions FakeEngineOptions(const std::shared_ptr<FakePredictor>& fake);
+
+class ControllerTest : public ::testing::Test {
+ protected:
+  // Makes the session; settings given here are stored before the controller.
+  void Start(std::vector<std::pair<std::string, SettingValue>> settings = {}, bool createController = true);
+  void SetUp() override {}
+
+  // Types written keys (KeyNotation.h); fails the test on a bad sequence.
+  void Type(const std::string& keys);
+  bool Press(const std::string& key);  // one written key; its answer
+  // Waits until queued learning is written.
+  void Drain();
+
+  std::string Marked() const { return utf16ToUtf8(session_->client().markedText()); }
+  std::string Text() const { return utf16ToUtf8(session_->client().text()); }
+  std::vector<std::string> Shown() const;  // the candidates on screen (empty when hidden)
+  std::vector<std::string> Insertions() const;
+  CandidateWindow& Window() { return session_->server().candidatesWindow(); }
+  InputController& Controller() { return session_->controller(); }
+
+  std::shared_ptr<FakePredictor> fake_ = std::make_shared<FakePredictor>();
+  std::unique_ptr<headless::HeadlessSession> session_;
+};
+
+}  // namespace velmor::ime::testing

@@ -1,0 +1,39 @@
+#include "ime/controller/tests/engine_session.h"
+
+#include "ime/engine/tests/model_fixtures.h"
+#include "shared/text/StringConvert.h"
+#include "testing/test_support.h"
+
+namespace velmor::ime::testing {
+
+const std::vector<std::string>& ExampleWords() {
+  static const std::vector<std::string> words = [] {
+    std::vector<std::string> list;
+    for (const auto& word : enginetest::ExampleInput().words) list.push_back(utf16ToUtf8(word.text));
+    return list;
+  }();
+  return words;
+}
+
+RealEngine MakeRealEngine() {
+  RealEngine engine;
+  engine.model = enginetest::WriteModelFile(enginetest::ExampleInput());
+  engine.supportFolder = velmor::testing::MakeTempDir("support").string();
+  return engine;
+}
+
+headless::HeadlessOptions RealEngineOptions(const RealEngine& engine, bool seeds) {
+  headless::HeadlessOptions options;
+  const std::string model = engine.model;
+  options.server.predictors.findResource = [model](std::string_view name,
+                                                   std::string_view type) -> std::optional<std::string> {
+    if (name == "ta_main" && type == "data") return model;
+    return std::nullopt;
+  };
+  const std::string folder = engine.supportFolder;
+  options.server.predictors.applicationSupportDirectory = [folder] { return std::optional<std::string>(folder); };
+  if (seeds) options.resourceFolder = (velmor::testing::SourceDir() / "ime" / "app" / "resources").string();
+  return options;
+}
+
+}  // namespace velmor::ime::testing

@@ -1,0 +1,129 @@
+#include "ime/controller/tests/fake_predictor.h"
+
+#include "shared/text/StringConvert.h"
+
+namespace velmor::ime::testing {
+namespace {
+
+std::string U8(std::u16string_view text) { return utf16ToUtf8Lenient(text); }
+
+}  // namespace
+
+PredictionResult P(const std::string& word, float score, bool userWord, bool emoji, const std::string& annotation) {
+  PredictionResult result;
+  result.word = utf8ToUtf16(word);
+  result.annotation = utf8ToUtf16(annotation);
+  result.finalScore = score;
+  result.userWord = userWord;
+  result.isEmoji = emoji;
+  return result;
+}
+
+void FakePredictor::record(const std::string& call, const std::string& operation) {
+  std::lock_guard lock(mutex_);
+  calls_.push_back(call);
+  if (failing_.count(operation)) throw PredictorError(PredictorError::Kind::InternalError);
+}
+
+void FakePredictor::initialize(const std::string& triePath) { record("initialize(" + triePath + ")", "initialize"); }
+void FakePredictor::setUserDictionary(const std::string& path) {
+  record("setUserDictionary(" + path + ")", "setUserDictionary");
+}
+void FakePredictor::maintainDatabase() { record("maintainDatabase", "maintainDatabase"); }
+
+std::vector<PredictionResult> FakePredictor::getWordPredictions(std::u16string_view prefix, TargetScript targetScript,
+                                                                AnnotationDataType annotationType, int maxResults) {
+  record("word(" + U8(prefix) + (targetScript ? ",brahmi" : "") +
+             (annotationType ? ",annotation=" + std::to_string(annotationType) : "") + ")",
+         "word");
+  std::lock_guard lock(mutex_);
+  const auto found = words_.find(std::u16string(prefix));
+  if (found != words_.end()) return found->second;
+  std::vector<PredictionResult> completions;
+  for (const std::u16string& word : dictionary_) {
+    if (static_cast<int>(completions.size()) >= maxResults) break;
+    if (word.starts_with(prefix)) completions.push_back(P(U8(word)));
+  }
+  return completions;
+}
+
+void FakePredictor::setDictionary(const std::vector<std::string>& words) {
+  std::lock_guard lock(mutex_);
+  dictionary_.clear();
+  for (const std::string& w : words) dictionary_.push_back(utf8ToUtf16(w));
+}
+
+std::vector<PredictionResult> FakePredictor::getNgramPredictions(std::u16string_view baseWord,
+                                                                 std::u16string_view secondWord,
+                                                                 std::u16string_view prefix, TargetScript,
+                                                                 AnnotationDataType, int) {
+  record("ngram(" + U8(baseWord) + "|" + U8(secondWord) + "|" + U8(prefix) + ")", "ngram");
+  std::lock_guard lock(mutex_);
+  const auto found = ngrams_.find({std::u16string(baseWord), std::u16string(secondWord), std::u16string(prefix)});
+  return found == ngrams_.end() ? std::vector<PredictionResult>{} : found->second;
+}
+
+void FakePredictor::addWord(std::u16string_view word, std::int32_t keep) {
+  record("addWord(" + U8(word) + "," + std::to_string(keep) + ")", "addWord");
+}
+void FakePredictor::addBigram(std::u16string_view w1, std::u16string_view w2) {
+  record("addBigram(" + U8(w1) + "," + U8(w2) + ")", "addBigram");
+}
+void FakePredictor::addTrigram(std::u16string_view w1, std::u16string_view w2, std::u16string_view w3) {
+  record("addTrigram(" + U8(w1) + "," + U8(w2) + "," + U8(w3) + ")", "addTrigram");
+}
+std::int64_t FakePredictor::getAnnotationsCount() {
+  record("getAnnotationsCount", "getAnnotationsCount");
+  return annotations_;
+}
+std::int64_t FakePredictor::importAnnotations(const std::string& f) {
+  record("importAnnotations(" + f + ")", "importAnnotations");
+  return 2;
+}
+std::int64_t FakePredictor::importShortcuts(const std::string& f) {
+  record("importShortcuts(" + f + ")", "importShortcuts");
+  return 3;
+}
+std::int64_t FakePredictor::importBlacklist(const std::string& f) {
+  record("importBlacklist(" + f + ")", "importBlacklist");
+  return 4;
+}
+std::int64_t FakePredictor::remove(std::u16string_view word) {
+  record("remove(" + U8(word) + ")", "remove");
+  return removeResult_;
+}
+
+void FakePredictor::setWords(const std::string& prefix, std::vector<PredictionResult> results) {
+  std::lock_guard lock(mutex_);
+  words_[utf8ToUtf16(prefix)] = std::move(results);
+}
+
+void FakePredictor::setNgrams(const std::string& base, const std::string& second, const std::string& prefix,
+                              std::vector<PredictionResult> results) {
+  std::lock_guard lock(mutex_);
+  ngrams_[{utf8ToUtf16(base), utf8ToUtf16(second), utf8ToUtf16(prefix)}] = std::move(results);
+}
+
+void FakePredictor::failOn(const std::string& operation) {
+  std::lock_guard lock(mutex_);
+  failing_.insert(operation);
+}
+
+std::vector<std::string> FakePredictor::calls() const {
+  std::lock_guard lock(mutex_);
+  return calls_;
+}
+
+std::vector<std::string> FakePredictor::callsStartingWith(const std::string& prefix) const {
+  std::vector<std::string> matching;
+  for (const std::string& call : calls())
+    if (call.rfind(prefix, 0) == 0) matching.push_back(call);
+  return matching;
+}
+
+void FakePredictor::clearCalls() {
+  std::lock_guard lock(mutex_);
+  calls_.clear();
+}
+
+}  // namespace velmor::ime::testing

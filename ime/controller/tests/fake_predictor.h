@@ -1,0 +1,74 @@
+// A stand-in for the engine: answers predictions from tables the test fills
+// and records every call ("word(பா)", "ngram(அ|ஆ|ப)", "addWord(பால்,0)",
+// "addBigram(அ,ஆ)", "remove(ஆ)", ...). Learning calls arrive on the learning
+// worker's thread, so every member is guarded.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "ime/controller/Predictor.h"
+
+namespace velmor::ime::testing {
+
+class FakePredictor final : public Predictor {
+ public:
+  FakePredictor() = default;
+
+  void initialize(const std::string& triePath) override;
+  void setUserDictionary(const std::string& path) override;
+  void maintainDatabase() override;
+  std::vector<PredictionResult> getWordPredictions(std::u16string_view prefix, TargetScript targetScript,
+                                                   AnnotationDataType annotationType, int maxResults) override;
+  std::vector<PredictionResult> getNgramPredictions(std::u16string_view baseWord, std::u16string_view secondWord,
+                                                    std::u16string_view prefix, TargetScript targetScript,
+                                                    AnnotationDataType annotationType, int maxResults) override;
+  void addWord(std::u16string_view word, std::int32_t keep) override;
+  void addBigram(std::u16string_view word1, std::u16string_view word2) override;
+  void addTrigram(std::u16string_view word1, std::u16string_view word2, std::u16string_view word3) override;
+  std::int64_t getAnnotationsCount() override;
+  std::int64_t importAnnotations(const std::string& textFile) override;
+  std::int64_t importShortcuts(const std::string& textFile) override;
+  std::int64_t importBlacklist(const std::string& textFile) override;
+  std::int64_t remove(std::u16string_view word) override;
+
+  // Answers completions from a word list: the words that begin with the
+  // prefix, in list order (used where no table entry is set).
+  void setDictionary(const std::vector<std::string>& words);
+  // Completions of a prefix; words given as UTF-8.
+  void setWords(const std::string& prefix, std::vector<PredictionResult> results);
+  void setNgrams(const std::string& base, const std::string& second, const std::string& prefix,
+                 std::vector<PredictionResult> results);
+  // Operations ("addWord", "remove", "importShortcuts", "getAnnotationsCount",
+  // "word", "ngram", ...) that throw an internal error.
+  void failOn(const std::string& operation);
+  void setAnnotationsCount(std::int64_t count) { annotations_ = count; }
+  void setRemoveResult(std::int64_t result) { removeResult_ = result; }
+
+  std::vector<std::string> calls() const;
+  // The calls that begin with `prefix` ("add", "word", ...).
+  std::vector<std::string> callsStartingWith(const std::string& prefix) const;
+  void clearCalls();
+
+ private:
+  void record(const std::string& call, const std::string& operation);
+
+  mutable std::mutex mutex_;
+  std::vector<std::string> calls_;
+  std::set<std::string> failing_;
+  std::map<std::u16string, std::vector<PredictionResult>> words_;
+  std::vector<std::u16string> dictionary_;
+  std::map<std::tuple<std::u16string, std::u16string, std::u16string>, std::vector<PredictionResult>> ngrams_;
+  std::int64_t annotations_ = 1;
+  std::int64_t removeResult_ = 0;
+};
+
+// A prediction of a word (UTF-8).
+PredictionResult P(const std::string& word, float score = 1, bool userWord = false, bool emoji = false,
+                   const std::string& annotation = "");
+
+}  // namespace velmor::ime::testing

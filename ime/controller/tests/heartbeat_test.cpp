@@ -1,0 +1,85 @@
+// The daily usage report with a recording HTTP client and a fixed clock.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <nlohmann/json.hpp>
+
+#include "ime/controller/ActivityHeartbeatSender.h"
+#include "ime/controller/headless/HeadlessServices.h"
+#include "ime/controller/headless/HeadlessShell.h"
+
+namespace velmor::ime {
+namespace {
+
+class Heartbeat : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+  void Send(const std::string& type = "app_used") {
+    sender_.sendIfDue(defaults_, type, "Input method activated");
+    shell_.runPending();
+  }
+
+  headless::FakeClock clock_{1772668800};  // 2026-03-05 00:00:00 UTC
+  headless::RecordingHttpClient http_;
+  headless::HeadlessShell shell_;
+  std::shared_ptr<headless::MemoryAppGroup> defaults_ = std::make_shared<headless::MemoryAppGroup>();
+  ActivityHeartbeatSender sender_{http_, shell_, "https://activity.example.test/"};
+};
+
+TEST_F(Heartbeat, SendsOnceADayAndStoresTheDayOnlyOnSuccess) {
+  http_.setResponder([](const HttpRequestSpec&) { return HttpAnswer{true, 500, "", ""}; });
+  Send();
+  EXPECT_EQ(defaults_->getString("kKeyLastHeartbeat_app_used", ""), "");
+  Send();  // rejected: tried again the same day
+  EXPECT_EQ(http_.requests().size(), 2u);
+  http_.setResponder([](const HttpRequestSpec&) { return HttpAnswer{true, 204, "", ""}; });
+  Send();
+  EXPECT_EQ(defaults_->getString("kKeyLastHeartbeat_app_used", ""), "2026-03-05");
+  Send();
+  EXPECT_EQ(http_.requests().size(), 3u);
+  Send("other_type");  // throttled on its own
+  EXPECT_EQ(http_.requests().size(), 4u);
+  clock_.advance(24 * 3600);
+  Send();
+  EXPECT_EQ(http_.requests().size(), 5u);
+  EXPECT_EQ(defaults_->getString("kKeyLastHeartbeat_app_used", ""), "2026-03-06");
+  // No answer at all stores nothing.
+  clock_.advance(24 * 3600);
+  http_.setResponder([](const HttpRequestSpec&) { return HttpAnswer{}; });
+  Send();
+  EXPECT_EQ(defaults_->getString("kKeyLastHeartbeat_app_used", ""), "2026-03-06");
+}
+
+TEST_F(Heartbeat, TheRequest) {
+  defaults_->setString("kKeyKivraMainVersion", "12.1.10");
+  Send();
+  ASSERT_EQ(http_.requests().size(), 1u);
+  const HttpRequestSpec request = http_.requests()[0];
+  EXPECT_EQ(request.method, "POST");
+  EXPECT_EQ(request.url, "https://activity.example.test/activity/batch");
+  EXPECT_EQ(request.timeout.count(), 8000);
+  EXPECT_TRUE(request.ignoreCachedData);
+  EXPECT_EQ(request.headers, (std::vector<std::pair<std::string, std::string>>{{"Content-Type", "application/json"},
+                                                                               {"Accept", "application/json"}}));
+  const nlohmann::json body = nlohmann::json::parse(request.body);
+  EXPECT_EQ(body["product_line"], "tamil");
+  EXPECT_EQ(body["client_version"], "12.1.10");
+  EXPECT_EQ(body["platform"], "Linux");
+  EXPECT_EQ(body["user_id"], "");  // absent: empty
+  ASSERT_EQ(body["events"].size(), 1u);
+  EXPECT_EQ(body["events"][0]["activity_type"], "app_used");
+  EXPECT_EQ(body["events"][0]["activity_detail"], "Input method activated");
+  EXPECT_EQ(body["events"][0]["occurred_at"], "2026-03-05T00:00:00+00:00");
+}
+
+TEST_F(Heartbeat, AServiceAddressThatIsNoWebAddressSendsNothing) {
+  ActivityHeartbeatSender broken(http_, shell_, "not a url");
+  broken.sendIfDue(defaults_, "app_used", "x");
+  EXPECT_TRUE(http_.requests().empty());
+}
+
+}  // namespace
+}  // namespace velmor::ime

@@ -1,0 +1,268 @@
+// Keys through the whole controller with a stand-in engine: what the client
+// receives as marked and committed text, and what goes on to it.
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "ime/app/keymap/KeyTranslatorKivraWindows.h"
+#include "ime/app/keymap/KivraKeyMap.h"
+#include "ime/app/log/InputMethodLog.h"
+#include "ime/controller/GraphemeCount.h"
+#include "ime/controller/LearningRules.h"
+#include "ime/controller/tests/controller_fixture.h"
+
+namespace velmor::ime::testing {
+namespace {
+
+struct TypingRow {
+  const char* keys;
+  const char* marked;  // marked text afterwards
+  const char* text;    // the client's committed text afterwards
+  std::vector<std::pair<std::string, SettingValue>> settings = {};
+};
+
+class KeyHandling : public ControllerTest {};
+
+TEST_F(KeyHandling, CompositionCommitsAndPassedKeys) {
+  const TypingRow rows[] = {
+      {"n a n d r i", "நன்றி", ""},
+      // Smart pulli restore: the pulli removed by Backspace comes back before a vowel.
+      {"a k <BS> i", "அகி", ""},
+      {"a k <BS>", "அக", ""},
+      // Punctuation commits, then is inserted itself; a digit is punctuation in Kivra.
+      {"a m m A .", "", "அம்மா."},
+      {"a 1", "", "அ1"},
+      // Return, Tab and other keys the layout does not translate commit, then reach the client.
+      {"a m m A <RET>", "", "அம்மா\n"},
+      {"k a <TAB>", "", "க\t"},
+      // Backspace on an empty composition reaches the client.
+      {"a . <BS>", "", "அ"},
+      // The Option layer appends its character and ends the word.
+      {"a <OPT:1>", "", "அ௧"},
+      {"<OPT:k>", "", "k"},
+      {"<OPT-SHIFT:k>", "", "K"},
+      {"<OPT-SHIFT:1>", "", "!"},
+      // Option with a key outside the layer ends the word and goes on: no
+      // control character is committed.
+      {"a <OPT-RET>", "", "அ\n"},
+      {"a m <OPT-BS>", "", "அம"},  // அம் committed; the client's Backspace follows
+      {"a <OPT-TAB>", "", "அ\t"},
+      // A character of another script ends the word before it reaches the client.
+      {"a é", "", "அé"},
+      // Command pressed commits as typed; Control and Command keys pass on untouched.
+      {"a <CMD>", "", "அ"},
+      {"a <CTRL:a>", "அ", ""},
+      // English mode: every key reaches the client; the toggle commits first.
+      {"a <CMD-OPT:`> b c", "", "அbc"},
+      {"a <CMD-OPT:`> b <CMD-OPT:`> a", "அ", "அb"},
+      // Space commits the typed text and inserts a blank.
+      {"a m m A <SPACE> a", "அ", "அம்மா "},
+      // In Kivra the backslash key types the bare pulli.
+      {"k a \\", "க்", ""},
+  };
+  for (const TypingRow& row : rows) {
+    SCOPED_TRACE(row.keys);
+    Start(row.settings);
+    Type(row.keys);
+    EXPECT_EQ(Marked(), row.marked);
+    EXPECT_EQ(Text(), row.text);
+    for (const std::string& inserted : Insertions()) {
+      for (char c : inserted) EXPECT_FALSE(c >= 0 && c < 0x20 && c != '\n' && c != '\t') << "control character";
+    }
+  }
+}
+
+TEST_F(KeyHandling, MarkedSelectionCoversTheGraphemeClusters) {
+  Start();
+  Type("n a n d r i");
+  EXPECT_EQ(session_->client().markedSelection(), (TextRange{0, 3}));
+  Start();
+  Type("a m m A");  // அம்மா: five UTF-16 units, three characters
+  EXPECT_EQ(session_->client().markedText().size(), 5u);
+  EXPECT_EQ(session_->client().markedSelection(), (TextRange{0, 3}));
+  EXPECT_EQ(GraphemeCount(u"\u0B85\u0BAE\u0BCD\u0BAE\u0BBE"), 3u);
+}
+
+TEST_F(KeyHandling, AnswersWhichKeysReachTheClient) {
+  Start();
+  EXPECT_TRUE(Press("a"));
+  EXPECT_TRUE(Press("."));
+  EXPECT_FALSE(Press("<BS>"));  // empty composition
+  EXPECT_TRUE(Press("a"));
+  EXPECT_FALSE(Press("<RET>"));
+  EXPECT_FALSE(Press("<CMD>"));
+  EXPECT_TRUE(Press("<CMD-OPT:`>"));
+  EXPECT_FALSE(Press("a"));
+  EXPECT_TRUE(Press("<SPACE>"));  // the space handler inserts the blank in English mode too
+}
+
+TEST_F(KeyHandling, ModeToggleShowsItsToastNearTheCaret) {
+  Start();
+  session_->client().setCaretLineRect(Rect{{200, 300}, {0, 18}});
+  Type("a <CMD-OPT:`>");
+  EXPECT_FALSE(Controller().translateKeys());
+  ASSERT_EQ(session_->shell().toasts().size(), 1u);
+  const ToastRequest& toast = session_->shell().toasts()[0];
+  EXPECT_EQ(toast.message, "English Mode");
+  // Bottom-left at (x, y + line height + 10) with y 4 below the line: 6 above the line's top.
+  EXPECT_EQ(toast.frame, (Rect{{200, 300 - 4 + 18 + 10}, {120, 30}}));
+  EXPECT_EQ(toast.labelFrame, (Rect{{10, 5}, {100, 20}}));
+  EXPECT_EQ(toast.duration.count(), 1500);
+  Type("<CMD-OPT:`>");
+  EXPECT_EQ(session_->shell().toasts().back().message, "Tamil Input");
+}
+
+TEST_F(KeyHandling, ToastForAControllerGoneBeforeTheMainLoopRunsShowsNothing) {
+  Start();
+  Controller().showBriefToast("English Mode");
+  session_->createController();  // the first controller is released
+  EXPECT_TRUE(session_->shell().toasts().empty());
+}
+
+TEST_F(KeyHandling, CommandPressCommitsAndHidesTheWindow) {
+  Start();
+  fake_->setWords("அ", {P("அம்மா"), P("அப்பா")});
+  Type("a");
+  EXPECT_TRUE(Window().isVisible());
+  EXPECT_FALSE(Press("<CMD>"));
+  EXPECT_FALSE(Window().isVisible());
+  EXPECT_EQ(Text(), "அ");
+  // Other modifier presses change nothing.
+  Type("a");
+  EXPECT_FALSE(Press("<SHIFT>"));
+  EXPECT_EQ(Marked(), "அ");
+}
+
+TEST_F(KeyHandling, BackslashTypesItsSignOnlyWhereTheLayoutHasOne) {
+  for (std::int32_t layout = 0; layout <= 10; ++layout) {
+    if (layout == 6) continue;
+    keymap::ResetKeyMapState();
+    keymap::KeyTranslatorKivraWindows translator(layout);
+    // After a consonant key, where a vowel sign has something to join.
+    const std::u16string first = translator.translateCompositionInString(u"", 'k', false);
+    const std::u16string result = translator.translateCompositionInString(first, '\\', false);
+    bool tamil = false;
+    for (char16_t u : result) tamil = tamil || (u >= 0x0B80 && u <= 0x0BFF);
+    EXPECT_EQ(BackslashTypesTamil(layout), tamil && keymap::IsKeyMappedEx('\\', layout)) << "layout " << layout;
+  }
+  // Velmor Bamini types ஷ with it.
+  Start({{"keyboardLayout", std::string("Velmor Bamini")}});
+  Type("\\");
+  EXPECT_EQ(Marked(), "ஷ");
+  // In Tamil99 it asks for suggestions.
+  Start({{"keyboardLayout", std::string("Tamil99")}});
+  fake_->setWords("", {P("வணக்கம்")});
+  EXPECT_TRUE(Press("\\"));
+  EXPECT_EQ(Shown(), std::vector<std::string>{"வணக்கம்"});
+}
+
+TEST_F(KeyHandling, EnglishModeStillHasTheSpaceAndSuggestionKeys) {
+  Start();
+  fake_->setWords("", {P("வணக்கம்")});
+  Type("<CMD-OPT:`>");
+  EXPECT_TRUE(Press("<SUGGEST>"));
+  EXPECT_EQ(Shown(), std::vector<std::string>{"வணக்கம்"});
+  EXPECT_TRUE(Press("<SUGGEST>"));
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_TRUE(Press("<SPACE>"));
+  EXPECT_EQ(Text(), " ");
+}
+
+TEST_F(KeyHandling, TranslatorResultsWithTheDeleteMarker) {
+  Start();
+  struct Row {
+    std::u16string before, result, after;
+  } rows[] = {
+      {u"\u0B85\u0BAE\u0BCD",
+       u"\u2421"
+       u"2\u0B95",
+       u"\u0B85\u0B95"},
+      {u"\u0B85\u0BAE\u0BCD\u0B95",
+       u"\u2421"
+       u"12",
+       u"\u0B85"},  // one, then two: three in all
+      {u"\u0B85",
+       u"\u2421"
+       u"5\u0B95",
+       u"\u0B95"},  // more than there is
+      {u"\u0B85",
+       u"3\u2421"
+       u"1",
+       u"\u0B85"},                                    // a digit before the marker is text
+      {u"\u0B85\u0B95", u"\u2421\u0BE7", u"\u0B85"},  // a Tamil digit counts too
+  };
+  for (const Row& row : rows) {
+    Controller().commitComposition(u"", u"", false);
+    Controller().appendComposition(row.before);
+    Controller().appendComposition(row.result);
+    EXPECT_EQ(Controller().typedString(), row.after) << utf16ToUtf8(row.result);
+  }
+}
+
+}  // namespace
+}  // namespace velmor::ime::testing
+
+namespace velmor::ime::testing {
+namespace {
+
+// Lines come from the main thread and the learning worker.
+std::mutex logMutex;
+std::vector<std::string>& LogLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+TEST_F(KeyHandling, TypedTextReachesTheLogOnlyWhileDebugLinesAreOn) {
+  for (const bool debug : {false, true}) {
+    SCOPED_TRACE(debug ? "debug on" : "debug off");
+    LogLines().clear();
+    static bool debugOn;
+    debugOn = debug;
+    SetLogBackend({[](LogType type) { return type != LogType::Debug || debugOn; },
+                   [](LogType, std::string_view line) {
+                     std::lock_guard lock(logMutex);
+                     LogLines().emplace_back(line);
+                   }});
+    Start();
+    fake_->setWords("நன்றி", {P("நன்றி"), P("நன்றியுடன்")});
+    Type("n a n d r i <RIGHT> <SPACE> k a l a i <RET>");
+    Controller().deactivateServer();
+    Drain();
+    SetLogBackend({});
+    bool typedTextLogged = false;
+    for (const std::string& line : LogLines())
+      typedTextLogged = typedTextLogged || line.find("நன்றி") != std::string::npos;
+    EXPECT_EQ(typedTextLogged, debug);
+    if (!debug) {
+      EXPECT_TRUE(LogLines().empty());
+    }
+  }
+}
+
+TEST(LearningRules, CountCharactersAsTheUserSeesThem) {
+  struct Row {
+    std::u16string word, last, earlier;
+    bool learnWord, pair, triple;
+  } rows[] = {
+      {u"க்ஷ", u"", u"", true, false, false},          // க் and ஷ: two characters
+      {u"கொ", u"காலை", u"", false, false, false},     // one character: nothing
+      {u"காலை", u"கொ", u"நன்றி", true, false, false},  // the last word is one character
+      {u"காலை", u"நன்றி", u"ஆ", true, true, false},   {u"காலை", u"நன்றி", u"வணக்கம்", true, true, true},
+      {u"😀😀", u"", u"", true, false, false},
+  };
+  for (const Row& row : rows) {
+    const LearningPlan plan = PlanLearning(row.word, row.last, row.earlier);
+    EXPECT_EQ(plan.word, row.learnWord) << utf16ToUtf8(row.word);
+    EXPECT_EQ(plan.pair, row.pair) << utf16ToUtf8(row.word);
+    EXPECT_EQ(plan.triple, row.triple) << utf16ToUtf8(row.word);
+  }
+  std::u16string last = u" காலை\n", earlier = u"x";
+  MoveContext(last, earlier, u"\u00A0நன்றி ");
+  EXPECT_EQ(last, u"நன்றி");
+  EXPECT_EQ(earlier, u"காலை");
+  EXPECT_EQ(NextWordContext(u"நன்றி", u"காலை"), (std::pair<std::u16string, std::u16string>{u"காலை", u"நன்றி"}));
+  EXPECT_EQ(NextWordContext(u"நன்றி", u""), (std::pair<std::u16string, std::u16string>{u"நன்றி", u""}));
+}
+
+}  // namespace
+}  // namespace velmor::ime::testing

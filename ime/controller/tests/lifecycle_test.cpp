@@ -1,0 +1,219 @@
+// Creating a controller (seeding included), activation and deactivation,
+// the settings reactions, the input menu and the dictionary look-up URL.
+#include <gtest/gtest.h>
+
+#include "ime/app/keymap/KivraKeyMap.h"
+#include "ime/controller/CompanionUrls.h"
+#include "ime/controller/tests/controller_fixture.h"
+#include "testing/test_support.h"
+
+namespace velmor::ime::testing {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class Lifecycle : public ControllerTest {
+ protected:
+  // A resources folder holding the seed files named.
+  std::string Resources(const std::vector<std::string>& names) {
+    const auto folder = velmor::testing::MakeTempDir("resources");
+    for (const std::string& name : names) velmor::testing::WriteFile(folder / (name + ".txt"), "# seed\n");
+    return folder.string();
+  }
+  void StartWith(const std::string& resources, std::vector<std::pair<std::string, SettingValue>> settings = {}) {
+    keymap::ResetKeyMapState();
+    headless::HeadlessOptions options = FakeEngineOptions(fake_);
+    options.resourceFolder = resources;
+    options.settings = std::move(settings);
+    session_ = std::make_unique<headless::HeadlessSession>(std::move(options));
+  }
+  Calls StoreCalls() {
+    Calls calls;
+    for (const std::string& call : fake_->calls())
+      if (call.rfind("import", 0) == 0 || call.rfind("remove", 0) == 0 || call == "getAnnotationsCount")
+        calls.push_back(call);
+    return calls;
+  }
+};
+
+TEST_F(Lifecycle, SeedsAnEmptyUserDictionaryInOrder) {
+  const std::string folder = Resources({"sys_shortcuts", "sys_annotations", "sys_blacklist"});
+  fake_->setAnnotationsCount(0);
+  StartWith(folder);
+  EXPECT_EQ(StoreCalls(), (Calls{"getAnnotationsCount", "importShortcuts(" + folder + "/sys_shortcuts.txt)",
+                                 "importAnnotations(" + folder + "/sys_annotations.txt)",
+                                 "importBlacklist(" + folder + "/sys_blacklist.txt)", "remove()"}));
+  // The start-up of the shared predictor runs once.
+  EXPECT_EQ(fake_->callsStartingWith("setUserDictionary"), Calls{"setUserDictionary(/app-support/kivrauser.data)"});
+  EXPECT_EQ(fake_->callsStartingWith("maintain"), Calls{"maintainDatabase"});
+}
+
+TEST_F(Lifecycle, SeedsNothingOverAStoreWithAnnotations) {
+  fake_->setAnnotationsCount(1);
+  StartWith(Resources({"sys_shortcuts", "sys_annotations", "sys_blacklist"}));
+  EXPECT_EQ(StoreCalls(), (Calls{"getAnnotationsCount", "remove()"}));
+}
+
+TEST_F(Lifecycle, SeedingStopsAtTheFirstFailure) {
+  fake_->setAnnotationsCount(0);
+  fake_->failOn("importShortcuts");
+  const std::string folder = Resources({"sys_shortcuts", "sys_annotations", "sys_blacklist"});
+  StartWith(folder);
+  EXPECT_EQ(StoreCalls(),
+            (Calls{"getAnnotationsCount", "importShortcuts(" + folder + "/sys_shortcuts.txt)", "remove()"}));
+  // A missing seed file is skipped and the others are imported.
+  fake_->clearCalls();
+  const std::string partial = Resources({"sys_blacklist"});
+  fake_ = std::make_shared<FakePredictor>();
+  fake_->setAnnotationsCount(0);
+  StartWith(partial);
+  EXPECT_EQ(StoreCalls(),
+            (Calls{"getAnnotationsCount", "importBlacklist(" + partial + "/sys_blacklist.txt)", "remove()"}));
+  // An annotation count that fails: no seeding, the blacklist is still loaded.
+  fake_ = std::make_shared<FakePredictor>();
+  fake_->failOn("getAnnotationsCount");
+  StartWith(folder);
+  EXPECT_EQ(StoreCalls(), (Calls{"getAnnotationsCount", "remove()"}));
+}
+
+TEST_F(Lifecycle, CreationReadsTheSettingsAndPublishesTheLayout) {
+  StartWith("", {{"keyboardLayout", std::string("New Typewriter")},
+                 {"disableAutoPulli", true},
+                 {"targetScript", std::string("Tamili/Brahmi")},
+                 {"showSuggestionsVertically", true},
+                 {"includeEmojisInSuggestions", false},
+                 {"showAnnotations", true},
+                 {"annotationType", std::string("transliteration")},
+                 {"alwaysShowSuggestions", false}});
+  EXPECT_EQ(Controller().keyTranslator()->getLayout(), 4);
+  EXPECT_EQ(session_->appGroup().getInt("kKeyLastSetKeyboardId", -1), 4);
+  EXPECT_EQ(keymap::KeyMapState().autoPulliEnabled, 1);  // 1: the automatic pulli is off
+  EXPECT_EQ(Controller().targetScript(), TARGET_SCRIPT_BRAHMI);
+  EXPECT_TRUE(Window().showVertical);
+  EXPECT_FALSE(Window().includeEmojis);
+  EXPECT_EQ(Controller().annotationDataType(), ANNOTATION_TRANSLITERATION);
+  EXPECT_FALSE(Controller().showSuggestionsForCurrentWord());
+  EXPECT_FALSE(session_->appGroup().has("kKeyLastSetVCandidates"));  // written on a change only
+
+  StartWith("", {{"targetScript", std::string("Tamil")}});
+  EXPECT_EQ(Controller().targetScript(), TARGET_SCRIPT_TAMIL);
+  EXPECT_EQ(keymap::KeyMapState().autoPulliEnabled, 0);
+  EXPECT_EQ(Controller().annotationDataType(), ANNOTATION_NONE);
+  EXPECT_EQ(session_->appGroup().getInt("kKeyLastSetKeyboardId", -1), 0);
+}
+
+TEST_F(Lifecycle, FollowsSettingsChanges) {
+  StartWith("");
+  PreferencesManager& shared = session_->server().preferences();
+  shared.setKeyboardLayout("New Typewriter");
+  EXPECT_EQ(Controller().keyTranslator()->getLayout(), 4);
+  EXPECT_EQ(session_->appGroup().getInt("kKeyLastSetKeyboardId", -1), 4);
+  shared.setShowSuggestionsVertically(true);
+  EXPECT_TRUE(Window().showVertical);
+  EXPECT_EQ(session_->appGroup().getInt("kKeyLastSetVCandidates", -1), 1);
+  shared.setShowSuggestionsVertically(false);
+  EXPECT_EQ(session_->appGroup().getInt("kKeyLastSetVCandidates", -1), 0);
+  shared.setIncludeEmojisInSuggestions(false);
+  EXPECT_FALSE(Window().includeEmojis);
+  shared.setDisableAutoPulli(true);
+  EXPECT_EQ(keymap::KeyMapState().autoPulliEnabled, 1);
+  shared.setDisableAutoPulli(false);
+  EXPECT_EQ(keymap::KeyMapState().autoPulliEnabled, 0);
+  shared.setShowAnnotations(true);
+  EXPECT_EQ(Controller().annotationDataType(), ANNOTATION_MEANING);
+  shared.setAnnotationType(AnnotationType::Transliteration);
+  EXPECT_EQ(Controller().annotationDataType(), ANNOTATION_TRANSLITERATION);
+  shared.setShowAnnotations(false);
+  EXPECT_EQ(Controller().annotationDataType(), ANNOTATION_NONE);
+  shared.setTargetScript("Tamili/Brahmi");
+  EXPECT_EQ(Controller().targetScript(), TARGET_SCRIPT_BRAHMI);
+  shared.setTargetScript("Grantha");
+  EXPECT_EQ(Controller().targetScript(), TARGET_SCRIPT_TAMIL);
+  // Reverse typing order reaches the translator on a typewriter layout.
+  shared.setDeleteInReverseTypingOrder(false);
+  Type("b f <BS>");  // கெ, Backspace: without reverse order the vowel sign goes
+  EXPECT_EQ(Marked(), "க");
+}
+
+TEST_F(Lifecycle, ActivationAndDeactivation) {
+  StartWith("");
+  Controller().handleGlobalMouseEvent();  // no monitor before activation
+  Controller().activateServer();
+  EXPECT_TRUE(Controller().hasGlobalMonitor());
+  ASSERT_EQ(session_->http().requests().size(), 1u);  // the daily report
+  Type("a");
+  Controller().handleGlobalMouseEvent();
+  EXPECT_EQ(Text(), "அ");
+  Controller().perform(MenuAction::editImeSettings);
+  Type("a m");
+  Controller().deactivateServer();
+  EXPECT_EQ(Text(), "அஅம்");
+  EXPECT_FALSE(Controller().hasGlobalMonitor());
+  ASSERT_EQ(session_->shell().settingsWindows().size(), 1u);
+  EXPECT_EQ(session_->shell().settingsWindows()[0]->closed, 1);
+  Type("a");
+  Controller().handleGlobalMouseEvent();  // no monitor after deactivation
+  EXPECT_EQ(Marked(), "அ");
+}
+
+TEST_F(Lifecycle, InputMenu) {
+  StartWith("");
+  InputMenu menu = Controller().menu();
+  EXPECT_EQ(menu.title, "Velmor Kivra");
+  ASSERT_EQ(menu.items.size(), 9u);
+  EXPECT_EQ(menu.items[0].title, "Tamil Mode (Cmd+Opt+` to toggle)");
+  EXPECT_TRUE(menu.items[0].checked);
+  EXPECT_TRUE(menu.items[1].separator);
+  const Calls titles = {"Input Settings",
+                        "Personal Wordlist",
+                        "Character Palette",
+                        "Dictionary Manager",
+                        "Tarnel Text Reader",
+                        "Velmor Kivra Manager",
+                        "About"};
+  for (std::size_t i = 0; i < titles.size(); ++i) EXPECT_EQ(menu.items[i + 2].title, titles[i]);
+
+  Type("a");
+  Controller().perform(MenuAction::toggleTranslateKeys);
+  EXPECT_EQ(Text(), "அ");
+  session_->shell().runPending();
+  EXPECT_EQ(session_->shell().toasts().back().message, "English Mode");
+  menu = Controller().menu();
+  EXPECT_EQ(menu.items[0].title, "English Mode (Cmd+Opt+` to toggle)");
+  EXPECT_FALSE(menu.items[0].checked);
+
+  Controller().perform(MenuAction::editImeSettings);
+  Controller().perform(MenuAction::editImeSettings);
+  ASSERT_EQ(session_->shell().settingsWindows().size(), 1u);  // the same window again
+  EXPECT_EQ(session_->shell().settingsWindows()[0]->shown, 2);
+
+  for (MenuAction action :
+       {MenuAction::editHistoryDictionary, MenuAction::launchCharacterPalette, MenuAction::launchDictionaryManager,
+        MenuAction::launchTarnelReader, MenuAction::launchKivraConsole})
+    Controller().perform(action);
+  EXPECT_EQ(session_->shell().openedUrls(),
+            (Calls{"kivramacwordlist://action/fromKivrIME", "kivramaccharp://action/fromKivrIME",
+                   "kivramactamildict://action/fromKivrIME", "tarnelmacreader://action/fromKivrIME",
+                   "kivramacconsole://action/fromKivrIME"}));
+
+  Controller().perform(MenuAction::showAboutPanel);
+  session_->appGroup().setString("kKeyKivraMainVersion", "12.1.10");
+  Controller().perform(MenuAction::showAboutPanel);
+  EXPECT_EQ(session_->shell().aboutPanels(), (Calls{"", "12.1.10"}));
+}
+
+TEST(DictionaryUrl, EncodesEverythingButUnreservedCharacters) {
+  const std::pair<std::u16string, std::string> rows[] = {
+      {u"அ", "kivramactamildict://lookup?word=%E0%AE%85"},
+      {u"a b", "kivramactamildict://lookup?word=a%20b"},
+      {u"x&y=z+w#v/u?", "kivramactamildict://lookup?word=x%26y%3Dz%2Bw%23v%2Fu%3F"},
+      {u"A-z_0.9~", "kivramactamildict://lookup?word=A-z_0.9~"},
+      {u"", "kivramactamildict://lookup?word="},
+      {std::u16string(1, char16_t{0xD800}), "kivramactamildict://lookup?word="},
+  };
+  for (const auto& [word, url] : rows) EXPECT_EQ(createKivraDictionaryURL(word), url);
+  EXPECT_EQ(LaunchUrl("kivramacconsole"), "kivramacconsole://action/fromKivrIME");
+}
+
+}  // namespace
+}  // namespace velmor::ime::testing

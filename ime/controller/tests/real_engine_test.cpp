@@ -1,0 +1,170 @@
+// The whole controller over the real engine: learning reaches the user
+// dictionary and comes back as a candidate, seeding, removal, Brahmi, and
+// learning while another program holds the store's write lock.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "ime/app/keymap/KivraKeyMap.h"
+#include "ime/controller/tests/controller_fixture.h"
+#include "ime/controller/tests/engine_session.h"
+#include "testing/test_support.h"
+#include "userdict/QuorinUserDictionary.h"
+
+extern char** environ;
+
+namespace velmor::ime::testing {
+namespace {
+
+class RealEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    keymap::ResetKeyMapState();
+    engine_ = MakeRealEngine();
+  }
+  void Start(bool seeds = false, std::vector<std::pair<std::string, SettingValue>> settings = {}) {
+    headless::HeadlessOptions options = RealEngineOptions(engine_, seeds);
+    options.settings = std::move(settings);
+    session_ = std::make_unique<headless::HeadlessSession>(std::move(options));
+  }
+  void Type(const std::string& keys) {
+    std::string error;
+    ASSERT_TRUE(session_->type(keys, &error)) << error;
+  }
+  void Drain() { session_->server().predictors().learning()->drain(); }
+  const std::vector<Candidate>& Candidates() { return session_->server().candidatesWindow().candidateItems(); }
+  bool Offered(const std::u16string& word, CandidateSource source) {
+    for (const Candidate& c : Candidates())
+      if (c.text == word && c.source == source) return true;
+    return false;
+  }
+  bool Stored(const std::u16string& word) {
+    QuorinUserDictionary store;
+    EXPECT_TRUE(store.initialize(engine_.userDictionary()));
+    return store.getWordDetails(u16stringToWstring(word)) != L"WordNotFound";
+  }
+
+  RealEngine engine_;
+  std::unique_ptr<headless::HeadlessSession> session_;
+};
+
+TEST_F(RealEngineTest, ACommittedWordComesBackFromTheUserDictionary) {
+  Start(false, {{"spaceCommitsBestWord", false}});
+  Type("a");
+  EXPECT_FALSE(Offered(u"அம்மா", CandidateSource::userdb));
+  Type("<BS> a m m A <SPACE> a m m A <SPACE>");
+  EXPECT_EQ(utf16ToUtf8(session_->client().text()), "அம்மா அம்மா ");
+  Drain();
+  Type("a");
+  EXPECT_TRUE(Offered(u"அம்மா", CandidateSource::userdb));
+  EXPECT_TRUE(session_->server().candidatesWindow().isVisible());
+}
+
+TEST_F(RealEngineTest, SeedsOnlyAnEmptyStore) {
+  Start(true);
+  std::shared_ptr<Predictor> predictor = session_->server().predictors().getPredictor();
+  EXPECT_EQ(predictor->getAnnotationsCount(), 6);
+  session_.reset();
+  {
+    QuorinUserDictionary store;
+    ASSERT_TRUE(store.initialize(engine_.userDictionary()));
+    EXPECT_TRUE(store.removeAnnotationForWord(L"அம்மா"));
+  }
+  Start(true);  // a new process over a store with annotations: nothing imported
+  EXPECT_EQ(session_->server().predictors().getPredictor()->getAnnotationsCount(), 5);
+}
+
+TEST_F(RealEngineTest, OptionDeleteBlacklistsAModelWord) {
+  Start();
+  Type("k a l a");
+  ASSERT_TRUE(Offered(u"கலை", CandidateSource::bundled));
+  auto& window = session_->server().candidatesWindow();
+  for (int i = 0; i < 5 && window.selectedCandidate().value_or(Candidate{}).text != u"கலை"; ++i) Type("<RIGHT>");
+  ASSERT_EQ(window.selectedCandidate()->text, u"கலை");
+  Type("<OPT-BS>");
+  EXPECT_FALSE(Offered(u"கலை", CandidateSource::bundled));
+  Type("<SPACE> k a l a");
+  EXPECT_TRUE(Offered(u"கலம்", CandidateSource::bundled));
+  EXPECT_FALSE(Offered(u"கலை", CandidateSource::bundled));
+}
+
+TEST_F(RealEngineTest, BrahmiCommitInsertsTheConversionAndLearnsTamil) {
+  Start(false, {{"targetScript", std::string("Tamili/Brahmi")}, {"spaceCommitsBestWord", false}});
+  Type("p A l <SPACE>");
+  EXPECT_EQ(session_->client().text(), Predictor::convertToBrahmi(u"பால்") + u" ");
+  EXPECT_NE(session_->client().text(), u"பால் ");
+  Drain();
+  EXPECT_TRUE(Stored(u"பால்"));
+}
+
+// Starts the lock holder; its standard output is read from `out`.
+pid_t HoldLock(const std::string& database, int milliseconds, int& out) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  const std::string holder = STORE_LOCK_HOLDER;
+  const std::string duration = std::to_string(milliseconds);
+  char* argv[] = {const_cast<char*>(holder.c_str()), const_cast<char*>(database.c_str()),
+                  const_cast<char*>(duration.c_str()), nullptr};
+  pid_t pid = -1;
+  if (posix_spawn(&pid, holder.c_str(), &actions, nullptr, argv, environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  out = pipeFds[0];
+  return pid;
+}
+
+std::string ReadLine(int fd) {
+  std::string line;
+  char c;
+  while (read(fd, &c, 1) == 1 && c != '\n') line += c;
+  return line;
+}
+
+TEST_F(RealEngineTest, NoWordIsLostWhileAnotherProgramHoldsTheWriteLock) {
+  Start(false, {{"spaceCommitsBestWord", false}});
+  // Twenty words of two syllables each, new to the store.
+  const char* consonants[] = {"k", "c", "t", "p", "m"};
+  const char* vowels[] = {"a", "i", "u", "e"};
+  std::vector<std::string> keys;
+  for (const char* c : consonants)
+    for (const char* v : vowels)
+      keys.push_back(std::string(c) + " " + v + " " + (std::string(c) == "m" ? "p" : "m") + " " + v);
+  ASSERT_EQ(keys.size(), 20u);
+
+  int out = -1;
+  const pid_t holder = HoldLock(engine_.userDictionary(), 5000, out);
+  ASSERT_GT(holder, 0);
+  ASSERT_EQ(ReadLine(out), "locked");
+  std::vector<std::u16string> committed;
+  for (const std::string& word : keys) {
+    Type(word);
+    committed.push_back(session_->controller().typedString());
+    Type("<SPACE>");
+  }
+  // Every key has been answered while the lock is still held, and
+  // predictions still work.
+  pollfd released{out, POLLIN, 0};
+  EXPECT_EQ(poll(&released, 1, 0), 0) << "the lock was released before the typing ended";
+  EXPECT_GT(session_->server().predictors().learning()->pending(), 0u);
+  Type("t a m i");
+  EXPECT_TRUE(Offered(u"தமிழ்", CandidateSource::bundled));
+  Type("<ESC> <RET>");
+
+  EXPECT_EQ(ReadLine(out), "released");
+  int status = 0;
+  waitpid(holder, &status, 0);
+  close(out);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  Drain();
+  for (const std::u16string& word : committed) EXPECT_TRUE(Stored(word)) << utf16ToUtf8(word);
+}
+
+}  // namespace
+}  // namespace velmor::ime::testing

@@ -1,0 +1,59 @@
+// The typing tool over the whole controller and the build's default model.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "testing/test_support.h"
+
+namespace {
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+};
+
+ToolRun ImeType(const std::string& args, const std::string& input = "") {
+  const auto inputFile = velmor::testing::MakeTempDir("run") / "input.txt";
+  velmor::testing::WriteFile(inputFile, input);
+  const std::string command = std::string("'") + KIVRA_IME_TYPE + "' " + args + " < '" + inputFile.string() + "' 2>&1";
+  ToolRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(KivraImeType, PrintsTheMarkedTextCandidatesAndTextAfterEachKey) {
+  const ToolRun run = ImeType("--set spaceCommitsBestWord=false n a n d r i '<SPACE>'");
+  EXPECT_EQ(run.status, 0) << run.out;
+  // Seven lines, one a key, then the final text; the engine's own lines do not show.
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 8) << run.out;
+  EXPECT_NE(run.out.find("i\tநன்றி\t[p1] "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(".நன்றி"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("<SPACE>\t\t-\tநன்றி \n= நன்றி \n"), std::string::npos) << run.out;
+}
+
+TEST(KivraImeType, LearnsAcrossLinesAndFollowsTheSettings) {
+  const ToolRun run = ImeType("-q --set spaceCommitsBestWord=false", "a m m A <SPACE>\na m m A <SPACE>\na\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "அம்மா \nஅம்மா அம்மா \nஅம்மா அம்மா அ\n");
+  const ToolRun learned = ImeType("--set spaceCommitsBestWord=false", "a m m A <SPACE>\na m m A <SPACE>\na\n");
+  EXPECT_NE(learned.out.find("a\tஅ\t[p1] 1.அம்மா"), std::string::npos) << learned.out;
+  EXPECT_EQ(ImeType("-q --set keyboardLayout=Tamil99 a k f").out, "அம்\n");
+}
+
+TEST(KivraImeType, RefusesBadInput) {
+  const ToolRun run = ImeType("'<NOPE>'");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.out.find("unknown key name <NOPE>"), std::string::npos) << run.out;
+  EXPECT_EQ(ImeType("--set novalue").status, 2);
+  EXPECT_EQ(ImeType("--userdict /tmp/other.db a").status, 2);
+}
+
+}  // namespace
