@@ -19,10 +19,32 @@ PreviewPlan PlanPreview(int width, int height) {
 }
 
 PreviewFit FitPreviewText(const PreviewPlan& plan, const std::function<TextExtent(int points)>& measure) {
+  const auto fits = [&plan](const TextExtent& extent) {
+    return extent.width <= plan.limit && extent.height <= plan.limit;
+  };
   PreviewFit fit;
   fit.points = std::max(1, plan.firstPoints);
   fit.extent = measure(fit.points);
-  while ((fit.extent.width > plan.limit || fit.extent.height > plan.limit) && fit.points > 1) {
+  if (fits(fit.extent) || fit.points == 1) return fit;
+
+  // A text's extent grows in proportion to its size: start one measurement
+  // away from the answer instead of trying every size below the first (each
+  // new size makes the font anew, which at a large preview costs seconds),
+  // then step one point at a time to the largest size that fits.
+  const int first = fit.points;
+  const double larger = std::max(fit.extent.width, fit.extent.height);
+  fit.points = std::clamp(static_cast<int>(first * plan.limit / larger), 1, first - 1);
+  fit.extent = measure(fit.points);
+  if (fits(fit.extent)) {
+    while (fit.points + 1 < first) {
+      const TextExtent next = measure(fit.points + 1);
+      if (!fits(next)) break;
+      ++fit.points;
+      fit.extent = next;
+    }
+    return fit;
+  }
+  while (!fits(fit.extent) && fit.points > 1) {
     --fit.points;
     fit.extent = measure(fit.points);
   }

@@ -32,10 +32,12 @@ struct PreviewPlan {
 };
 PreviewPlan PlanPreview(int width, int height);
 
-// The point size the preview draws at: the first size whose text is no
-// wider and no higher than the limit, trying the first size and then one
-// point less each time, and never below 1 point (where the text is drawn
-// whatever its size).
+// The point size the preview draws at: the first size when the text fits
+// in the limit there, else the largest smaller size whose text is no wider
+// and no higher than the limit (the size a walk down one point at a time
+// reaches), never below 1 point (where the text is drawn whatever its
+// size). The sizes measured after the first start from the one the first
+// extent suggests, so only a few sizes are measured.
 struct PreviewFit {
   int points = 0;
   TextExtent extent;

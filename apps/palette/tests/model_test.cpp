@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "apps/palette/model/CategoryLoader.h"
@@ -154,26 +155,66 @@ TEST(Layout, PreviewStartsAtHalfTheShorterSide) {
   EXPECT_TRUE(PlanPreview(2, 2).showsText());
 }
 
-TEST(Layout, PreviewShrinksOnePointAtATimeAndStopsAtOne) {
-  // A text twice as high as its point size: 90 points is 180 pixels.
-  std::vector<int> tried;
-  const auto measure = [&](int points) {
-    tried.push_back(points);
-    return TextExtent{points, 2 * points, points / 4};
+TEST(Layout, PreviewSettlesOnTheLargestSizeThatFitsAndNeverBelowOne) {
+  struct Case {
+    const char* what;
+    std::function<TextExtent(int)> measure;
+    int points;
   };
-  const PreviewFit fit = FitPreviewText(PlanPreview(180, 180), measure);
-  EXPECT_EQ(fit.points, 72);  // 144 pixels high
-  EXPECT_EQ(tried.front(), 90);
-  EXPECT_EQ(tried.size(), 19u);
-
-  // Text that never fits (a window with hardly any size) ends at 1 point.
-  tried.clear();
-  const PreviewFit tiny = FitPreviewText(PlanPreview(4, 3), [&](int points) {
-    tried.push_back(points);
-    return TextExtent{50, 50, 10};
-  });
+  const Case cases[] = {
+      // Twice as high as its point size: 72 points is 144 pixels.
+      {"proportional",
+       [](int p) {
+         return TextExtent{p, 2 * p, p / 4};
+       },
+       72},
+      // Fits at the first size.
+      {"small",
+       [](int p) {
+         return TextExtent{p / 2, p, 0};
+       },
+       90},
+      // Not in proportion: a fixed margin the first extent does not tell.
+      {"margin",
+       [](int p) {
+         return TextExtent{p, p + 60, 0};
+       },
+       84},
+      {"shrinking margin",
+       [](int p) {
+         return TextExtent{p, 2 * p - (p > 60 ? 40 : 0), 0};
+       },
+       90},
+      {"steps",
+       [](int p) {
+         return TextExtent{p, p < 50 ? p : 3 * p, 0};
+       },
+       49},
+      // Never fits (a window with hardly any size): 1 point.
+      {"never",
+       [](int) {
+         return TextExtent{500, 500, 10};
+       },
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int> tried;
+    const PreviewFit fit = FitPreviewText(PlanPreview(180, 180), [&](int points) {
+      tried.push_back(points);
+      return c.measure(points);
+    });
+    EXPECT_EQ(tried.front(), 90);
+    // The size the walk down from 90, one point at a time, stops at.
+    int walked = 90;
+    while (walked > 1 && (c.measure(walked).width > 144 || c.measure(walked).height > 144)) --walked;
+    EXPECT_EQ(walked, c.points);
+    EXPECT_EQ(fit.points, c.points);
+    EXPECT_EQ(fit.extent.height, c.measure(fit.points).height);
+    EXPECT_LE(tried.size(), 40u);
+  }
+  const PreviewFit tiny = FitPreviewText(PlanPreview(4, 3), [](int) { return TextExtent{50, 50, 10}; });
   EXPECT_EQ(tiny.points, 1);
-  EXPECT_EQ(tried, (std::vector<int>{1}));
 }
 
 TEST(Layout, GuideLines) {

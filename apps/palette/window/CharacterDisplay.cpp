@@ -38,6 +38,9 @@ void CharacterDisplay::Render(wxDC& dc, const wxSize& size) {
     dc.GetTextExtent(m_character, &width, &height, &descent);
     return TextExtent{width, height, descent};
   });
+  // The last size measured may have been one that did not fit.
+  m_font.SetPointSize(fit.points);
+  dc.SetFont(m_font);
   const int x = (size.x - fit.extent.width) / 2;
   const int y = (size.y - fit.extent.height) / 2;
   dc.DrawText(m_character, x, y);
