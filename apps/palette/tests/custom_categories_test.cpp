@@ -1,0 +1,294 @@
+// The user's own categories in the palette window: adding one through the
+// dialog, the clean-up of what was entered, editing and deleting by
+// activating a row, and what the configuration file holds afterwards.
+#include <wx/button.h>
+#include <wx/fileconf.h>
+#include <wx/textctrl.h>
+
+#include <filesystem>
+
+#include "apps/palette/model/CategoryStore.h"
+#include "apps/palette/tests/palette_test_support.h"
+#include "apps/palette/window/AddCustomCharactersDialog.h"
+#include "testing/test_support.h"
+
+namespace {
+
+using namespace palette_test;
+using gui_test::MessageBoxAnswerer;
+using gui_test::RunEventLoopFor;
+
+// What the dialog showed when it opened, and what the test typed into it.
+struct DialogRun {
+  wxString windowTitle, initialTitle, initialCharacters;
+  bool shown = false;
+};
+
+DialogRun RunDialog(const std::function<void()>& open, const wxString& title, const wxString& characters,
+                    int answer = wxID_OK) {
+  DialogRun run;
+  gui_test::RunModal(
+      [&] {
+        open();
+        return 0;
+      },
+      [&] {
+        auto* dialog = gui_test::FindModalDialog<AddCustomCharactersDialog>();
+        if (!dialog) return;
+        run.shown = true;
+        run.windowTitle = dialog->GetTitle();
+        run.initialTitle = dialog->m_titleText->GetValue();
+        run.initialCharacters = dialog->m_charactersText->GetValue();
+        dialog->m_titleText->SetValue(title);
+        dialog->m_charactersText->SetValue(characters);
+        dialog->EndModal(answer);
+      });
+  return run;
+}
+
+DialogRun Add(MainFrame* frame, const wxString& title, const wxString& characters, int answer = wxID_OK) {
+  return RunDialog(
+      [frame] {
+        wxCommandEvent menu(wxEVT_MENU, MainFrame::ID_AddCustomCharacters);
+        frame->GetEventHandler()->ProcessEvent(menu);
+      },
+      title, characters, answer);
+}
+
+void Activate(MainFrame* frame, long row) {
+  wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, frame->categoryList()->GetId());
+  activated.SetEventObject(frame->categoryList());
+  activated.SetIndex(row);
+  frame->categoryList()->GetEventHandler()->ProcessEvent(activated);
+}
+
+DialogRun Edit(MainFrame* frame, long row, const wxString& title, const wxString& characters, int answer = wxID_OK) {
+  return RunDialog([frame, row] { Activate(frame, row); }, title, characters, answer);
+}
+
+// A value of the palette's configuration file, or "(missing)".
+wxString Stored(const wxString& key) {
+  wxFileConfig config("Glyphview", wxEmptyString, CategoryStore::DefaultFile(), wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+  config.SetExpandEnvVars(false);
+  wxString value;
+  return config.Read(key, &value) ? value : wxString("(missing)");
+}
+
+void Store(const std::vector<std::pair<const wchar_t*, const wchar_t*>>& categories) {
+  std::vector<UnicodeCategory> stored;
+  for (const auto& [title, characters] : categories)
+    stored.push_back({UnicodeString(wxString(title)), UnicodeString(wxString(characters)), true});
+  wxString error;
+  ASSERT_TRUE(CategoryStore().Save(stored, &error)) << error;
+}
+
+wxString CharactersOf(MainFrame* frame, std::size_t index) {
+  return frame->categories().at(index).characters.ToWxString();
+}
+
+class CustomCategories : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (frame_) ClosePalette(frame_);
+  }
+  MainFrame* frame_ = nullptr;
+};
+
+TEST_F(CustomCategories, AddingKeepsEachCharacterOnceInOrder) {
+  frame_ = ShowPalette();
+  // Typed into the dialog with the keyboard, confirmed with its OK button.
+  bool shown = false;
+  gui_test::RunModal(
+      [&] {
+        wxCommandEvent menu(wxEVT_MENU, MainFrame::ID_AddCustomCharacters);
+        frame_->GetEventHandler()->ProcessEvent(menu);
+        return 0;
+      },
+      [&] {
+        auto* dialog = gui_test::FindModalDialog<AddCustomCharactersDialog>();
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        EXPECT_EQ(dialog->GetTitle(), "Custom Characters");
+        EXPECT_EQ(dialog->m_titleText->GetValue(), "");
+        EXPECT_EQ(dialog->m_charactersText->GetValue(), "");
+        EXPECT_EQ(dialog->GetSize(), wxSize(450, 350));
+        gui_test::TypeText(dialog->m_titleText, "Letters");
+        gui_test::TypeText(dialog->m_charactersText, "cab a");
+        gui_test::Press(dialog->FindWindow(wxID_OK));
+      });
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(frame_->categories().size(), 6u);
+  EXPECT_EQ(frame_->categories()[5].title.ToWxString(), "Letters");
+  EXPECT_EQ(CharactersOf(frame_, 5), "abc");
+  EXPECT_TRUE(frame_->categories()[5].isCustom);
+  EXPECT_EQ(ListTitles(frame_).back(), "Letters");
+  EXPECT_EQ(SelectedCategory(frame_), -1);
+  EXPECT_EQ(frame_->grid()->GetCellValue(0, 0), wxString(L"\u0BBE"));  // the grid shows what it showed
+  EXPECT_EQ(Stored("CustomCategoryCount"), "1");
+  EXPECT_EQ(Stored("CustomCategory0Title"), "Letters");
+  EXPECT_EQ(Stored("CustomCategory0Chars"), "abc");
+
+  // A title may be empty.
+  EXPECT_TRUE(Add(frame_, "", "k").shown);
+  EXPECT_EQ(ListTitles(frame_).back(), "");
+  EXPECT_EQ(Stored("CustomCategoryCount"), "2");
+}
+
+TEST_F(CustomCategories, NothingButBlanksIsRefused) {
+  frame_ = ShowPalette();
+  for (const char* entered : {"   ", ""}) {
+    MessageBoxAnswerer boxes(wxID_OK);
+    EXPECT_TRUE(Add(frame_, "Blank", entered).shown);
+    ASSERT_EQ(boxes.asked.size(), 1u);
+    EXPECT_EQ(boxes.asked[0].message, "No valid characters were entered. The category was not added.");
+    EXPECT_EQ(boxes.asked[0].caption, "Warning");
+    EXPECT_TRUE(boxes.asked[0].style & wxICON_WARNING);
+    EXPECT_EQ(frame_->categories().size(), 5u);
+  }
+  EXPECT_FALSE(std::filesystem::exists(CategoryStore::DefaultFile()));
+
+  // Cancel changes nothing either.
+  EXPECT_TRUE(Add(frame_, "Cancelled", "abc", wxID_CANCEL).shown);
+  EXPECT_EQ(frame_->categories().size(), 5u);
+  EXPECT_FALSE(std::filesystem::exists(CategoryStore::DefaultFile()));
+}
+
+TEST_F(CustomCategories, ALineFeedSurvivesSavingAndTheNextStart) {
+  frame_ = ShowPalette();
+  Add(frame_, "Lines", "x\ny");
+  EXPECT_EQ(CharactersOf(frame_, 5), "\nxy");
+  ClosePalette(frame_);
+
+  frame_ = ShowPalette();
+  ASSERT_EQ(frame_->categories().size(), 6u);
+  EXPECT_EQ(CharactersOf(frame_, 5), "\nxy");
+  SelectCategory(frame_, 5);
+  EXPECT_EQ(frame_->grid()->GetCellValue(0, 0), "\n");
+  SelectCell(frame_, 0, 0);
+  EXPECT_EQ(StatusText(frame_), "U+000A : LINE FEED (LF)");
+}
+
+TEST_F(CustomCategories, AVariationSelectorJoinsTheCharacterSortedBeforeIt) {
+  frame_ = ShowPalette();
+  Add(frame_, "Weather", wxString(L"\u2600\uFE0E\u2615"));
+  EXPECT_EQ(CharactersOf(frame_, 5), wxString(L"\u2600\u2615\uFE0E"));
+  SelectCategory(frame_, 5);
+  EXPECT_EQ(frame_->grid()->GetCellValue(0, 0), wxString(L"\u2600"));
+  EXPECT_EQ(frame_->grid()->GetCellValue(0, 1), wxString(L"\u2615\uFE0E"));
+  EXPECT_EQ(FilledCells(frame_->grid()), 2);
+}
+
+TEST_F(CustomCategories, BuiltInRowsOpenNoDialog) {
+  frame_ = ShowPalette();
+  for (long row : {0, 1, 2, 3, 4, 5, -1}) {
+    bool opened = false;
+    gui_test::RunModal(
+        [&] {
+          Activate(frame_, row);
+          return 0;
+        },
+        [&] {
+          if (auto* dialog = gui_test::FindModalDialog<wxDialog>()) {
+            opened = true;
+            dialog->EndModal(wxID_CANCEL);
+          }
+        });
+    RunEventLoopFor(20);
+    EXPECT_FALSE(opened) << row;
+  }
+}
+
+TEST_F(CustomCategories, EditingSortsTheCharactersAndKeepsThePlace) {
+  // Stored by hand: unsorted, with a duplicate.
+  Store({{L"A", L"ab"}, {L"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD", L"\u0B99\u0B95\u0B95"}, {L"C", L"ef"}});
+  frame_ = ShowPalette();
+  SelectCategory(frame_, 6);
+  EXPECT_EQ(FilledCells(frame_->grid()), 3);  // shown as stored
+  EXPECT_EQ(frame_->grid()->GetCellValue(0, 0), wxString(L"\u0B99"));
+
+  const wxString tamil(L"\u0B95\u0B99\u0B9A \u0B9E\u0B9F");
+  DialogRun run = RunDialog([this] { Activate(frame_, 6); }, L"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD", tamil);
+  ASSERT_TRUE(run.shown);
+  EXPECT_EQ(run.windowTitle, "Edit Custom Category");
+  EXPECT_EQ(run.initialTitle, wxString(L"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD"));
+  EXPECT_EQ(run.initialCharacters, wxString(L"\u0B99\u0B95\u0B95"));
+  EXPECT_EQ(CharactersOf(frame_, 6), wxString(L"\u0B95\u0B99\u0B9A\u0B9E\u0B9F"));
+  EXPECT_EQ(SelectedCategory(frame_), 6);
+  EXPECT_EQ(FilledCells(frame_->grid()), 5);
+  EXPECT_EQ(frame_->grid()->GetCellValue(0, 4), wxString(L"\u0B9F"));
+
+  // Unchanged text and OK: sorted and de-duplicated all the same.
+  Store({{L"A", L"cbaa"}});
+  ClosePalette(frame_);
+  frame_ = ShowPalette();
+  Edit(frame_, 5, "A", "cbaa");
+  EXPECT_EQ(CharactersOf(frame_, 5), "abc");
+  EXPECT_EQ(Stored("CustomCategory0Chars"), "abc");
+}
+
+TEST_F(CustomCategories, ScreenshotOfTheDialogWithTamilCharacters) {
+  Store({{L"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD", L"\u0B85\u0B86\u0B87\u0B88\u0B95\u0BCD\u0BB7\U00011FC0"}});
+  frame_ = ShowPalette();
+  gui_test::RunModal(
+      [&] {
+        Activate(frame_, 5);
+        return 0;
+      },
+      [&] {
+        auto* dialog = gui_test::FindModalDialog<AddCustomCharactersDialog>();
+        ASSERT_NE(dialog, nullptr);
+        gui_test::RunEventLoopFor(300);
+        gui_test::SaveScreenshot(dialog);
+        dialog->EndModal(wxID_CANCEL);
+      });
+}
+
+TEST_F(CustomCategories, EmptyingACategoryDeletesItAndRenumbersTheRest) {
+  Store({{L"A", L"ab"}, {L"B", L"cd"}, {L"C", L"ef"}});
+  frame_ = ShowPalette();
+  {
+    MessageBoxAnswerer boxes(wxID_OK);
+    Edit(frame_, 6, "B", " ");
+    ASSERT_EQ(boxes.asked.size(), 1u);
+    EXPECT_EQ(boxes.asked[0].message, "All characters were removed. The category has been deleted.");
+    EXPECT_EQ(boxes.asked[0].caption, "Category Deleted");
+    EXPECT_TRUE(boxes.asked[0].style & wxICON_INFORMATION);
+  }
+  ASSERT_EQ(frame_->categories().size(), 7u);
+  EXPECT_EQ(frame_->categories()[6].title.ToWxString(), "C");
+  EXPECT_EQ(SelectedCategory(frame_), 6);  // the category that moved up into the row
+  EXPECT_EQ(frame_->grid()->GetCellValue(0, 0), "e");
+  EXPECT_EQ(Stored("CustomCategoryCount"), "2");
+  EXPECT_EQ(Stored("CustomCategory0Title"), "A");
+  EXPECT_EQ(Stored("CustomCategory1Title"), "C");
+  EXPECT_EQ(Stored("CustomCategory1Chars"), "ef");
+  EXPECT_EQ(Stored("CustomCategory2Title"), "C");  // left from before, ignored
+
+  // Deleting the last row leaves no row selected and the grid as it was.
+  {
+    MessageBoxAnswerer boxes(wxID_OK);
+    Edit(frame_, 6, "C", "");
+  }
+  EXPECT_EQ(frame_->categories().size(), 6u);
+  EXPECT_EQ(SelectedCategory(frame_), -1);
+  EXPECT_EQ(frame_->grid()->GetCellValue(0, 0), "e");
+  EXPECT_EQ(Stored("CustomCategoryCount"), "1");
+}
+
+TEST_F(CustomCategories, AFailedSaveIsToldToTheUser) {
+  const std::filesystem::path config = std::getenv("XDG_CONFIG_HOME");
+  std::filesystem::create_directories(config);
+  velmor::testing::WriteFile(config / "velmor", "a file where the folder should be");
+  frame_ = ShowPalette();
+  MessageBoxAnswerer boxes(wxID_OK);
+  Add(frame_, "Mine", "xyz");
+  ASSERT_EQ(boxes.asked.size(), 1u);
+  EXPECT_EQ(boxes.asked[0].caption, "Custom Categories Not Saved");
+  EXPECT_NE(boxes.asked[0].message.find("could not be saved"), wxString::npos);
+  EXPECT_TRUE(boxes.asked[0].style & wxICON_ERROR);
+  // The category stays for this run.
+  EXPECT_EQ(ListTitles(frame_).back(), "Mine");
+  std::filesystem::remove(config / "velmor");
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// The palette window: the categories in the list and the grid, the status
+// bar and preview of a selected cell, the grid's sizing, composing with
+// double-clicks, Copy and Delete, and a screenshot of the Tamil category.
+#include <wx/bmpbuttn.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/menu.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "apps/palette/model/CategoryStore.h"
+#include "apps/palette/tests/palette_test_support.h"
+#include "apps/palette/window/CharacterDisplay.h"
+#include "shared/dialogs/ToastNotification.h"
+#include "testing/test_support.h"
+
+namespace {
+
+using namespace palette_test;
+using gui_test::RunEventLoopFor;
+using gui_test::WaitFor;
+
+class PaletteWindow : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (frame_) ClosePalette(frame_);
+  }
+  MainFrame* frame_ = nullptr;
+};
+
+TEST_F(PaletteWindow, StartsOnTheFirstCategoryWithNothingToCopy) {
+  // A custom category stored before the start follows the built-in ones.
+  wxString error;
+  ASSERT_TRUE(CategoryStore().Save(
+      {UnicodeCategory{UnicodeString("Mine"), UnicodeString(std::u32string(U"\u0B95\u0B99")), true}}, &error));
+  frame_ = ShowPalette();
+  EXPECT_EQ(frame_->GetTitle(), "Velmor Character Palette");
+  const std::vector<wxString> titles = {
+      "Tamil Signs & Numbers", "Commonly Used Symbols", "Tamil Supplement", "Tamili & Brahmi", "Grantha", "Mine"};
+  EXPECT_EQ(ListTitles(frame_), titles);
+  EXPECT_EQ(SelectedCategory(frame_), 0);
+  EXPECT_EQ(frame_->grid()->GetNumberRows(), 4);
+  EXPECT_EQ(FilledCells(frame_->grid()), 34);
+  EXPECT_EQ(frame_->grid()->GetCellValue(3, 3), wxString(L"\u0BFA"));
+  EXPECT_EQ(frame_->grid()->GetCellValue(3, 4), "");
+  EXPECT_EQ(StatusText(frame_), "Velmor Character Palette");
+  EXPECT_FALSE(frame_->copyButton()->IsEnabled());
+  EXPECT_FALSE(frame_->deleteButton()->IsEnabled());
+  EXPECT_EQ(frame_->GetMenuBar()->GetMenuLabelText(0), "File");
+  EXPECT_EQ(frame_->GetMenuBar()->GetLabel(MainFrame::ID_AddCustomCharacters), "Add Custom Characters");
+  EXPECT_FALSE(frame_->HasFlag(wxMAXIMIZE_BOX));
+}
+
+TEST_F(PaletteWindow, EachCategoryFillsItsRows) {
+  // A hand-edited file may hold a category without characters.
+  wxString error;
+  ASSERT_TRUE(CategoryStore().Save({UnicodeCategory{UnicodeString("Empty"), UnicodeString(), true}}, &error));
+  frame_ = ShowPalette();
+  struct Expected {
+    long row;
+    int rows, cells;
+    const wchar_t* first;
+  };
+  const Expected expected[] = {
+      {3, 12, 114, L"\U00011000"},
+      {4, 9, 83, L"\U00011300"},
+      {1, 6, 51, L"\u20AC"},
+      {2, 6, 51, L"\U00011FC0"},
+      {5, 0, 0, L""},
+      {0, 4, 34, L"\u0BBE"},
+  };
+  for (const auto& category : expected) {
+    SCOPED_TRACE(category.row);
+    SelectCategory(frame_, category.row);
+    EXPECT_EQ(frame_->grid()->GetNumberRows(), category.rows);
+    EXPECT_EQ(FilledCells(frame_->grid()), category.cells);
+    if (category.rows > 0) {
+      EXPECT_EQ(frame_->grid()->GetCellValue(0, 0), wxString(category.first));
+    }
+  }
+  // The last row of the longest category can be scrolled into view: the
+  // grid ends inside its panel.
+  SelectCategory(frame_, 3);
+  frame_->grid()->MakeCellVisible(11, 3);
+  RunEventLoopFor(50);
+  EXPECT_LE(frame_->grid()->GetRect().GetBottom(), frame_->gridPanel()->GetClientSize().y - 1);
+  EXPECT_LE(frame_->grid()->GetRect().GetRight(), frame_->gridPanel()->GetClientSize().x - 1);
+  const wxRect lastCell = frame_->grid()->CellToRect(11, 3);
+  EXPECT_LE(frame_->grid()->CalcScrolledPosition(lastCell.GetBottomRight()).y,
+            frame_->grid()->GetGridWindow()->GetClientSize().y);
+
+  SelectCategory(frame_, 1);
+  EXPECT_EQ(frame_->grid()->GetCellValue(1, 9), wxString(L"\u27A1\uFE0E"));
+  EXPECT_EQ(frame_->grid()->GetCellValue(5, 0), wxString(L"\u25CC"));
+}
+
+TEST_F(PaletteWindow, TheStatusBarNamesTheSelectedCellsFirstCodePoint) {
+  frame_ = ShowPalette();
+  struct Case {
+    long category;
+    int row, col;
+    const char* status;
+    const wchar_t* preview;
+  };
+  const Case cases[] = {
+      {0, 0, 0, "U+0BBE : TAMIL VOWEL SIGN AA", L"\u0BBE"},
+      {2, 0, 0, "U+11FC0 : TAMIL FRACTION ONE THREE-HUNDRED-AND-TWENTIETH", L"\U00011FC0"},
+      {1, 1, 9, "U+27A1 : BLACK RIGHTWARDS ARROW", L"\u27A1\uFE0E"},
+      {4, 8, 2, "U+11374 : COMBINING GRANTHA LETTER PA", L"\U00011374"},  // the last cell of Grantha
+      {0, 3, 5, "", L""},                                                 // an empty cell
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    SelectCategory(frame_, c.category);
+    SelectCell(frame_, c.row, c.col);
+    EXPECT_EQ(StatusText(frame_), c.status);
+    EXPECT_EQ(frame_->characterDisplay()->character(), wxString(c.preview));
+  }
+}
+
+TEST_F(PaletteWindow, AnotherCategoryPreviewsTheSameGridPosition) {
+  frame_ = ShowPalette();
+  SelectCell(frame_, 0, 2);
+  EXPECT_EQ(frame_->characterDisplay()->character(), wxString(L"\u0BC0"));
+  const wxString status = StatusText(frame_);
+  SelectCategory(frame_, 4);
+  EXPECT_EQ(frame_->characterDisplay()->character(), wxString(L"\U00011302"));
+  EXPECT_EQ(StatusText(frame_), status);  // a category change leaves the status bar
+  SelectCell(frame_, 8, 4);
+  SelectCategory(frame_, 0);  // that position lies outside the four rows
+  EXPECT_EQ(frame_->characterDisplay()->character(), "");
+}
+
+TEST_F(PaletteWindow, CellsAndTheirFontFollowTheGridsWidth) {
+  frame_ = ShowPalette();
+  wxGrid* grid = frame_->grid();
+  const auto widen = [&](int gridClientWidth) {
+    const wxSize client = frame_->GetClientSize();
+    frame_->SetClientSize(client.x + gridClientWidth - grid->GetClientSize().x, 900);
+    WaitFor([&] { return grid->GetClientSize().x == gridClientWidth; }, 2000);
+    RunEventLoopFor(100);
+  };
+  struct Case {
+    int width, side, points;
+  };
+  for (const Case c : {Case{455, 45, 22}, Case{400, 40, 20}, Case{613, 61, 30}}) {
+    SCOPED_TRACE(c.width);
+    widen(c.width);
+    ASSERT_EQ(grid->GetClientSize().x, c.width);
+    for (int col = 0; col < grid->GetNumberCols(); ++col) EXPECT_EQ(grid->GetColSize(col), c.side);
+    for (int row = 0; row < grid->GetNumberRows(); ++row) EXPECT_EQ(grid->GetRowSize(row), c.side);
+    EXPECT_EQ(grid->GetDefaultCellFont().GetPointSize(), c.points);
+    EXPECT_EQ(grid->GetDefaultCellFont().GetFaceName(), "Zemqa Brelquine");
+  }
+}
+
+TEST_F(PaletteWindow, DoubleClicksComposeAndCopyPutsTheTextOnTheClipboard) {
+  frame_ = ShowPalette();
+  DoubleClickCell(frame_, 0, 0);
+  DoubleClickCell(frame_, 3, 9);  // an empty cell adds nothing
+  DoubleClickCell(frame_, 1, 1);
+  DoubleClickCell(frame_, 0, 1);
+  const wxString composed(L"\u0BBE\u0BCD\u0BBF");
+  ASSERT_EQ(frame_->composeText()->GetValue(), composed);
+  EXPECT_TRUE(frame_->copyButton()->IsEnabled());
+  EXPECT_TRUE(frame_->deleteButton()->IsEnabled());
+
+  gui_test::ClickOn(frame_->copyButton());
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxTextDataObject copied;
+  EXPECT_TRUE(wxTheClipboard->GetData(copied));
+  wxTheClipboard->Close();
+  EXPECT_EQ(copied.GetText(), composed);
+  ToastNotification* toast = ToastNotification::s_currentToast;
+  ASSERT_NE(toast, nullptr);
+  wxString shown;
+  for (wxWindow* child : toast->GetChildren())
+    if (auto* text = dynamic_cast<wxStaticText*>(child)) shown = text->GetLabel();
+  EXPECT_EQ(shown, "'" + composed + "' copied to clipboard");
+  EXPECT_LT(std::abs(toast->GetRect().GetBottom() + 1 + 80 - frame_->GetRect().GetBottom() - 1), 2);
+  gui_test::SaveScreenScreenshot();
+
+  gui_test::ClickOn(frame_->deleteButton());
+  EXPECT_EQ(frame_->composeText()->GetValue(), "");
+  EXPECT_FALSE(frame_->copyButton()->IsEnabled());
+  EXPECT_FALSE(frame_->deleteButton()->IsEnabled());
+}
+
+TEST_F(PaletteWindow, TypingIntoTheComposeFieldEnablesCopyAndDelete) {
+  frame_ = ShowPalette();
+  gui_test::TypeText(frame_->composeText(), "a");
+  EXPECT_EQ(frame_->composeText()->GetValue(), "a");
+  EXPECT_TRUE(frame_->copyButton()->IsEnabled());
+  EXPECT_TRUE(frame_->deleteButton()->IsEnabled());
+  gui_test::PressKey(frame_->composeText(), WXK_BACK);
+  EXPECT_EQ(frame_->composeText()->GetValue(), "");
+  EXPECT_FALSE(frame_->copyButton()->IsEnabled());
+  EXPECT_FALSE(frame_->deleteButton()->IsEnabled());
+}
+
+TEST_F(PaletteWindow, ScreenshotOfTheTamilCategory) {
+  frame_ = ShowPalette();
+  frame_->SetClientSize(760, 560);
+  RunEventLoopFor(100);
+  DoubleClickCell(frame_, 2, 3);
+  DoubleClickCell(frame_, 0, 2);
+  SelectCell(frame_, 2, 3);
+  RunEventLoopFor(200);
+  EXPECT_EQ(StatusText(frame_), "U+0BF0 : TAMIL NUMBER TEN");
+  gui_test::SaveScreenshot(frame_);
+  for (const long category : {1, 2, 3, 4}) {
+    SelectCategory(frame_, category);
+    RunEventLoopFor(200);
+    gui_test::SaveScreenshot(frame_, "PaletteWindow.Category" + std::to_string(category));
+  }
+  SelectCategory(frame_, 3);
+  frame_->grid()->MakeCellVisible(11, 3);
+  RunEventLoopFor(200);
+  gui_test::SaveScreenshot(frame_, "PaletteWindow.Category3LastRow");
+}
+
+TEST(PaletteWithoutNames, EveryNameReadsUnknownAfterOneLoggedLine) {
+  const auto empty = velmor::testing::MakeTempDir("no-resources");
+  const std::string saved = std::getenv("VELMOR_RESOURCES_DIR");
+  setenv("VELMOR_RESOURCES_DIR", empty.c_str(), 1);
+  wxLog::SetLogLevel(wxLOG_Info);  // as the program runs
+  velmor::testing::CaptureFd errors(2);
+  MainFrame* frame = ShowPalette();
+  const std::string logged = errors.Finish();
+  setenv("VELMOR_RESOURCES_DIR", saved.c_str(), 1);
+  wxLog::SetLogLevel(wxLOG_Max);
+  EXPECT_NE(logged.find("Resource not found: unicode_names.dat.z"), std::string::npos) << logged;
+  EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << logged;
+  SelectCell(frame, 0, 0);
+  EXPECT_EQ(StatusText(frame), "U+0BBE : Unknown");
+  ClosePalette(frame);
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The palette program as the desktop starts it: one copy per user, a later
+// start (with the input menu's URL) bringing the running window to the
+// front; started through its URL scheme by the desktop's handler; and the
+// names resource missing from its installation.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+#include <wx/frame.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+
+#include "platform/url_opener.h"
+#include "testing/child_program.h"
+#include "testing/gui_test_support.h"
+#include "testing/test_support.h"
+#include "testing/x11_screen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using velmor::testing::ChildProgram;
+
+const char kTitle[] = "Velmor Character Palette";
+const char kLaunchUrl[] = "kivramaccharp://action/fromKivrIME";
+
+int RunToEnd(ChildProgram& program) {
+  std::optional<int> status;
+  EXPECT_TRUE(gui_test::WaitFor([&] { return (status = program.WaitForExit(0)).has_value(); }, 20000));
+  return status.value_or(-1);
+}
+
+// How many pixels of the screen rectangle are pure red.
+int RedPixels(const wxRect& rect) {
+  const auto image = velmor::testing::x11::Grab({rect.x, rect.y, rect.width, rect.height});
+  int red = 0;
+  for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3)
+    red += image.rgb[i] == 255 && image.rgb[i + 1] == 0 && image.rgb[i + 2] == 0;
+  return red;
+}
+
+TEST(PaletteProgram, ASecondStartBringsTheRunningPaletteToTheFront) {
+  ChildProgram first(PALETTE_PROGRAM);
+  const auto shown = gui_test::WaitForWindowOf(first.Pid());
+  ASSERT_TRUE(shown.has_value()) << first.Errors();
+  gui_test::RunEventLoopFor(500);
+  gui_test::SaveScreenshotOfProcess(first.Pid());
+
+  // A window of this test covers the palette.
+  auto* cover = new wxFrame(nullptr, wxID_ANY, "Cover", shown->GetPosition(), shown->GetSize(),
+                            wxFRAME_NO_TASKBAR | wxBORDER_NONE);
+  cover->SetBackgroundColour(*wxRED);
+  gui_test::ShowAndWait(cover);
+  const wxRect inner = wxRect(*shown).Deflate(20);
+  ASSERT_GT(RedPixels(inner), inner.width * inner.height * 9 / 10);
+
+  ChildProgram second(PALETTE_PROGRAM, {kLaunchUrl});
+  EXPECT_EQ(RunToEnd(second), 0) << second.Errors();
+  EXPECT_TRUE(gui_test::WaitFor([&] { return RedPixels(inner) == 0; }, 5000));
+  EXPECT_TRUE(first.Running());
+  gui_test::SaveScreenScreenshot();
+
+  delete cover;
+  first.Signal(SIGTERM);
+  first.WaitForExit();
+}
+
+// The running palettes this test started through the desktop's handler:
+// the program's processes that live in this test's own fresh home folder.
+std::set<pid_t> RunningPalettes() {
+  const std::string ownHome = std::string("HOME=") + std::getenv("HOME");
+  std::set<pid_t> found;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code ec;
+    if (fs::read_symlink(entry.path() / "exe", ec) != fs::path(PALETTE_PROGRAM)) continue;
+    std::ifstream environ(entry.path() / "environ", std::ios::binary);
+    for (std::string variable; std::getline(environ, variable, '\0');) {
+      if (variable == ownHome) found.insert(static_cast<pid_t>(std::stol(name)));
+    }
+  }
+  return found;
+}
+
+TEST(PaletteProgram, TheDesktopStartsItForItsUrlScheme) {
+  // Installed as the package installs it: the desktop file, the scheme's
+  // entry in the handlers' cache and the program on the PATH.
+  const fs::path applications = fs::path(std::getenv("XDG_DATA_HOME")) / "applications";
+  fs::create_directories(applications);
+  fs::copy_file(PALETTE_DESKTOP_FILE, applications / "VelmorCharacterPalette.desktop");
+  velmor::testing::WriteFile(applications / "mimeinfo.cache",
+                             "[MIME Cache]\nx-scheme-handler/kivramaccharp=VelmorCharacterPalette.desktop;\n");
+  const std::string path = fs::path(PALETTE_PROGRAM).parent_path().string() + ":" + std::getenv("PATH");
+  setenv("PATH", path.c_str(), 1);
+
+  ASSERT_TRUE(velmor::platform::OpenUrl(kLaunchUrl));
+  ASSERT_TRUE(gui_test::WaitFor([] { return gui_test::FindWindowTitled(kTitle).has_value(); }, 15000));
+  std::set<pid_t> running;
+  ASSERT_TRUE(gui_test::WaitFor([&] { return (running = RunningPalettes()).size() == 1; }, 5000));
+
+  // Opened again: the second copy hands over and ends; one palette runs.
+  ASSERT_TRUE(velmor::platform::OpenUrl(kLaunchUrl));
+  gui_test::RunEventLoopFor(2000);
+  EXPECT_TRUE(gui_test::WaitFor([&] { return RunningPalettes() == running; }, 10000));
+
+  for (const pid_t pid : running) ::kill(pid, SIGTERM);
+  gui_test::WaitFor([] { return RunningPalettes().empty(); }, 5000);
+}
+
+TEST(PaletteProgram, WithoutItsNamesResourceItStillStarts) {
+  const fs::path empty = velmor::testing::MakeTempDir("resources");
+  ChildProgram palette(PALETTE_PROGRAM, {}, {{"VELMOR_RESOURCES_DIR", empty.string()}});
+  ASSERT_TRUE(gui_test::WaitForWindowOf(palette.Pid()).has_value()) << palette.Errors();
+  EXPECT_NE(palette.Errors().find("Resource not found: unicode_names.dat.z"), std::string::npos) << palette.Errors();
+  EXPECT_TRUE(palette.Running());
+  palette.Signal(SIGTERM);
+  palette.WaitForExit();
+}
+
+}  // namespace
