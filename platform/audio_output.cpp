@@ -105,7 +105,8 @@ AudioOutput::AudioOutput() : impl_(std::make_unique<Impl>()) {}
 
 AudioOutput::~AudioOutput() { Close(); }
 
-bool AudioOutput::Play(const std::string& wavPath, Timing* timing) {
+bool AudioOutput::Play(const std::string& wavPath, Timing* timing,
+                       const std::function<void(Clock::time_point)>& started) {
   Impl& d = *impl_;
   {
     std::lock_guard lock(d.mutex);
@@ -123,21 +124,35 @@ bool AudioOutput::Play(const std::string& wavPath, Timing* timing) {
     SDL_FreeWAV(samples);
     return false;
   }
+  Timing played;
+  bool toldStarted = false;
   {
     std::unique_lock lock(d.mutex);
     d.timing = {};
     d.clip = samples;
     d.length = length;
     d.position = 0;
-    d.changed.wait(lock, [&d] { return d.interrupted || d.position >= d.length; });
+    while (!d.interrupted && d.position < d.length) {
+      d.changed.wait(lock);
+      if (started && !toldStarted && d.timing.firstSample != Clock::time_point()) {
+        toldStarted = true;
+        const Clock::time_point first = d.timing.firstSample;
+        lock.unlock();
+        started(first);
+        lock.lock();
+      }
+    }
     if (d.interrupted) {
       // Until the device has played its silence (at most a buffer or two).
       d.changed.wait_for(lock, std::chrono::milliseconds(200),
                          [&d] { return d.timing.silenced != Clock::time_point(); });
     }
     d.clip = nullptr;
-    if (timing) *timing = d.timing;
+    played = d.timing;
   }
+  // A file short enough to go in one buffer.
+  if (started && !toldStarted && played.firstSample != Clock::time_point()) started(played.firstSample);
+  if (timing) *timing = played;
   SDL_FreeWAV(samples);
   return true;
 }

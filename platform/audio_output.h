@@ -9,6 +9,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,13 +31,16 @@ class AudioOutput {
   AudioOutput& operator=(const AudioOutput&) = delete;
 
   // Plays the WAV file and returns once the device has taken its last sample
-  // (the next file then follows without a gap) or Interrupt was called. Opens
+  // (the next file then follows without a gap) or Interrupt was called;
+  // `started`, when given, is called on this thread as soon as the device
+  // has taken the first samples. Opens
   // the audio subsystem and the device on first use, and the device again
   // when the file's format differs from the open one. Returns false when the
   // file cannot be played, after writing one line to standard error: the
   // step ("Could not initialize SDL: ", "Could not open WAV file: ", "Could
   // not open audio device: ") followed by SDL's error.
-  bool Play(const std::string& wavPath, Timing* timing = nullptr);
+  bool Play(const std::string& wavPath, Timing* timing = nullptr,
+            const std::function<void(Clock::time_point)>& started = {});
 
   // Lets the device play out what it holds (unless interrupted), closes it
   // and shuts the audio subsystem down. Play opens them again.

@@ -47,12 +47,13 @@ std::string AudioReader::GetNextAudioFile() {
 }
 
 void AudioReader::PlayWavFile(const std::string& path) {
-  velmor::platform::AudioOutput::Timing timing;
-  if (!m_audioOutput.Play(path, &timing) || !m_observer) return;
   using Kind = PlaybackNote::Kind;
   const std::size_t line = m_playbackLineIndex;
+  std::function<void(std::chrono::steady_clock::time_point)> started;
+  if (m_observer) started = [this, line](auto when) { m_observer({Kind::LineStarted, line, when}); };
+  velmor::platform::AudioOutput::Timing timing;
+  if (!m_audioOutput.Play(path, &timing, started) || !m_observer) return;
   const std::chrono::steady_clock::time_point none;
-  if (timing.firstSample != none) m_observer({Kind::LineStarted, line, timing.firstSample});
   if (timing.lastSample != none) m_observer({Kind::LineEnded, line, timing.lastSample});
   if (timing.silenced != none) m_observer({Kind::Silenced, line, timing.silenced});
 }
