@@ -149,9 +149,7 @@ void MainFrame::SetKivraFont() {
   if (wxFontEnumerator::IsValidFacename(kKivraFace))
     font = wxFont(wxFontInfo(16).Family(wxFONTFAMILY_DEFAULT).FaceName(kKivraFace));
   if (!font.IsOk()) {
-    static bool warned = false;
-    if (!warned) wxLogWarning("Font 'My Font' not found. Using default font.");
-    warned = true;
+    wxLogWarning("Font 'My Font' not found. Using default font.");
     font = wxFont(wxFontInfo(16).Family(wxFONTFAMILY_DEFAULT));
   }
   wxTextAttr style;
