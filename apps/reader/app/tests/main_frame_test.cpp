@@ -12,6 +12,7 @@
 
 #include "apps/reader/app/MainFrame.h"
 #include "apps/reader/app/tests/reader_test_support.h"
+#include "shared/text/UrlHelpers.h"
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
 
@@ -131,8 +132,7 @@ TEST_F(MainFrameTest, PastingPutsTheClipboardAtTheCaretInTheReadersFont) {
 
 TEST_F(MainFrameTest, AReadUrlReplacesTheTextAndReadsItFromTheFirstLine) {
   SetText("பழைய உரை");
-  frame_->HandleCustomURL(
-      "tarnelmacreader://read?text=%E0%AE%AE%E0%AE%B4%E0%AF%88%20%E0%AE%AA%E0%AF%86%E0%AE%AF%E0%AF%8D%E0%AE%A4%E0%AE%A4%E0%AF%81");
+  frame_->HandleCustomURL("tarnelmacreader://read?text=" + urlEncode("மழை பெய்தது"));
   EXPECT_EQ(Text(), "மழை பெய்தது");
   EXPECT_TRUE(WaitForState("Pause+stop", 2000));
   EXPECT_TRUE(WaitFor([this] { return readertest::IsRed(text_, 0, 3); }, 20000));

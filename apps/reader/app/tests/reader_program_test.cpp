@@ -13,6 +13,7 @@
 
 #include "apps/reader/app/tests/reader_test_support.h"
 #include "platform/url_opener.h"
+#include "shared/text/UrlHelpers.h"
 #include "testing/child_program.h"
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
@@ -46,18 +47,12 @@ TEST(ReaderProgram, AUrlOpenedWhileAReaderRunsIsReadByIt) {
   readertest::UseGeneratedVoice();
   InstallDesktopFile();
   // A long text, so that the reading is still going when the URL comes.
-  auto reader = StartReader({"tarnelmacreader://read?text=%E0%AE%A8%E0%AF%87%E0%AE%B1%E0%AF%8D%E0%AE%B1%E0%AF%81%20"
-                             "%E0%AE%AE%E0%AE%BE%E0%AE%B2%E0%AF%88%20%E0%AE%A8%E0%AE%BE%E0%AE%99%E0%AF%8D%E0%AE%95"
-                             "%E0%AE%B3%E0%AF%8D%20%E0%AE%95%E0%AE%9F%E0%AE%B1%E0%AF%8D%E0%AE%95%E0%AE%B0%E0%AF%88"
-                             "%E0%AE%95%E0%AF%8D%E0%AE%95%E0%AF%81%E0%AE%9A%E0%AF%8D%20%E0%AE%9A%E0%AF%86%E0%AE%A9"
-                             "%E0%AF%8D%E0%AE%B1%E0%AF%8B%E0%AE%AE%E0%AF%8D%0Aend"});
+  auto reader = StartReader({"tarnelmacreader://read?text=" + urlEncode("நேற்று மாலை நாங்கள் கடற்கரைக்குச் சென்றோம்\nend")});
   ASSERT_TRUE(WaitForOutput(*reader, "Reading line 0: நேற்று மாலை")) << reader->Output() << reader->Errors();
   ASSERT_TRUE(gui_test::WaitForWindowOf(reader->Pid()).has_value());
 
   // The desktop starts a second copy with the URL; it hands it over and ends.
-  ASSERT_TRUE(velmor::platform::OpenUrl(
-      "tarnelmacreader://read?text=%E0%AE%AE%E0%AE%B4%E0%AF%88%20%E0%AE%AA%E0%AF%86%E0%AE%AF%E0%AF%8D%E0%AE%A4%E0%AE%A4"
-      "%E0%AF%81"));
+  ASSERT_TRUE(velmor::platform::OpenUrl("tarnelmacreader://read?text=" + urlEncode("மழை பெய்தது")));
   ASSERT_TRUE(WaitForOutput(*reader, "Setting text in control as: மழை பெய்தது\n")) << reader->Output();
   ASSERT_TRUE(WaitForOutput(*reader, "Reading line 0: மழை பெய்தது")) << reader->Output();
   const std::string output = reader->Output();
