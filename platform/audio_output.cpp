@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iostream>
 #include <mutex>
+#include <vector>
 
 namespace velmor::platform {
 
@@ -29,6 +30,7 @@ struct AudioOutput::Impl {
   static void SDLCALL Feed(void* user, Uint8* stream, int size);
   bool Ready();
   bool OpenFor(const SDL_AudioSpec& wanted);
+  bool Load(const std::string& path, std::vector<Uint8>& samples);
   void CloseDevice(bool playOut);
   // Waits up to `ms` unless interrupted; true when interrupted.
   bool WaitOrInterrupted(int ms);
@@ -68,9 +70,6 @@ bool AudioOutput::Impl::Ready() {
 }
 
 bool AudioOutput::Impl::OpenFor(const SDL_AudioSpec& wanted) {
-  if (device && spec.freq == wanted.freq && spec.format == wanted.format && spec.channels == wanted.channels)
-    return true;
-  CloseDevice(true);
   SDL_AudioSpec request = wanted;
   // A buffer of about 20 ms: an interruption is heard within that.
   request.samples = 256;
@@ -86,6 +85,42 @@ bool AudioOutput::Impl::OpenFor(const SDL_AudioSpec& wanted) {
   spec = obtained;
   SDL_PauseAudioDevice(device, 0);
   return true;
+}
+
+// The file's samples in the open device's format. The device is opened with
+// the format of the first file of a reading and stays open, so that lines
+// follow each other without the pause of opening it again; a file in another
+// format is converted.
+bool AudioOutput::Impl::Load(const std::string& path, std::vector<Uint8>& samples) {
+  SDL_AudioSpec file{};
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV(path.c_str(), &file, &data, &length)) {
+    std::cerr << "Could not open WAV file: " << SDL_GetError() << std::endl;
+    return false;
+  }
+  bool ok = device || OpenFor(file);
+  SDL_AudioCVT cvt{};
+  const int needed =
+      ok ? SDL_BuildAudioCVT(&cvt, file.format, file.channels, file.freq, spec.format, spec.channels, spec.freq) : 0;
+  if (needed < 0) {
+    std::cerr << "Could not convert audio data: " << SDL_GetError() << std::endl;
+    ok = false;
+  } else if (needed == 0) {
+    samples.assign(data, data + length);
+  } else {
+    samples.assign(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult), 0);
+    std::copy(data, data + length, samples.begin());
+    cvt.buf = samples.data();
+    cvt.len = static_cast<int>(length);
+    if (SDL_ConvertAudio(&cvt) != 0) {
+      std::cerr << "Could not convert audio data: " << SDL_GetError() << std::endl;
+      ok = false;
+    }
+    samples.resize(static_cast<std::size_t>(cvt.len_cvt));
+  }
+  SDL_FreeWAV(data);
+  return ok;
 }
 
 bool AudioOutput::Impl::WaitOrInterrupted(int ms) {
@@ -113,24 +148,15 @@ bool AudioOutput::Play(const std::string& wavPath, Timing* timing,
     if (d.interrupted) return true;
   }
   if (!d.Ready()) return false;
-  SDL_AudioSpec fileSpec{};
-  Uint8* samples = nullptr;
-  Uint32 length = 0;
-  if (!SDL_LoadWAV(wavPath.c_str(), &fileSpec, &samples, &length)) {
-    std::cerr << "Could not open WAV file: " << SDL_GetError() << std::endl;
-    return false;
-  }
-  if (!d.OpenFor(fileSpec)) {
-    SDL_FreeWAV(samples);
-    return false;
-  }
+  std::vector<Uint8> samples;
+  if (!d.Load(wavPath, samples)) return false;
   Timing played;
   bool toldStarted = false;
   {
     std::unique_lock lock(d.mutex);
     d.timing = {};
-    d.clip = samples;
-    d.length = length;
+    d.clip = samples.data();
+    d.length = static_cast<Uint32>(samples.size());
     d.position = 0;
     while (!d.interrupted && d.position < d.length) {
       d.changed.wait(lock);
@@ -153,7 +179,6 @@ bool AudioOutput::Play(const std::string& wavPath, Timing* timing,
   // A file short enough to go in one buffer.
   if (started && !toldStarted && played.firstSample != Clock::time_point()) started(played.firstSample);
   if (timing) *timing = played;
-  SDL_FreeWAV(samples);
   return true;
 }
 

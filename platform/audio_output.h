@@ -34,11 +34,12 @@ class AudioOutput {
   // (the next file then follows without a gap) or Interrupt was called;
   // `started`, when given, is called on this thread as soon as the device
   // has taken the first samples. Opens
-  // the audio subsystem and the device on first use, and the device again
-  // when the file's format differs from the open one. Returns false when the
+  // the audio subsystem and the device, in this file's format, on first use
+  // (a later file in another format is converted). Returns false when the
   // file cannot be played, after writing one line to standard error: the
   // step ("Could not initialize SDL: ", "Could not open WAV file: ", "Could
-  // not open audio device: ") followed by SDL's error.
+  // not open audio device: ", "Could not convert audio data: ") followed by
+  // SDL's error.
   bool Play(const std::string& wavPath, Timing* timing = nullptr,
             const std::function<void(Clock::time_point)>& started = {});
 

@@ -115,6 +115,18 @@ TEST_F(AudioOutputTest, AnInterruptionSilencesTheDeviceAndPlayReturns) {
   EXPECT_NE(timing.lastSample, Clock::time_point());
 }
 
+TEST_F(AudioOutputTest, AFileInAnotherFormatIsConvertedToTheOpenDevices) {
+  WriteTone(dir_ / "48k.wav", 48000, 4800);
+  WriteTone(dir_ / "24k.wav", 24000, 2400);  // as long, at half the rate
+  AudioOutput output;
+  ASSERT_TRUE(output.Play((dir_ / "48k.wav").string()));
+  ASSERT_TRUE(output.Play((dir_ / "24k.wav").string()));
+  output.Close();
+  const auto played = Played(played_);
+  const auto sounding = std::count_if(played.begin(), played.end(), [](int16_t s) { return s != 0; });
+  EXPECT_NEAR(static_cast<double>(sounding), 9600.0, 200.0);
+}
+
 TEST_F(AudioOutputTest, AFileThatIsNoWavIsReported) {
   testing::WriteFile(dir_ / "bad.wav", "not a wav file");
   AudioOutput output;
