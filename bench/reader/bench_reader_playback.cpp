@@ -78,6 +78,9 @@ class Reading {
       notes_.push_back(note);
     });
     frame_->Bind(wxEVT_DONE_READING, [this](wxCommandEvent&) { done_ = true; });
+    // Shown and painted (fonts loaded) before anything is measured, as when
+    // a user presses Read.
+    gui_test::RunEventLoopFor(500);
   }
   ~Reading() {
     reader_.reset();
