@@ -1,0 +1,12 @@
+#include "apps/reader/app/WordCount.h"
+
+int CountWords(const wxString& text) {
+  int count = 0;
+  bool inWord = false;
+  for (const wxUniChar c : text) {
+    const bool separator = c == ' ' || c == '\n' || c == '\t';
+    if (!separator && !inWord) ++count;
+    inWord = !separator;
+  }
+  return count;
+}

@@ -1,0 +1,8 @@
+// The word count the reader shows under its text.
+#pragma once
+
+#include <wx/string.h>
+
+// The number of tokens of the text separated by blanks, newlines and tabs
+// (runs of separators make no empty words).
+int CountWords(const wxString& text);

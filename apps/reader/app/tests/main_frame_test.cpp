@@ -1,0 +1,239 @@
+// The reader's window as a user meets it: buttons and their states, the word
+// count, pasting, the "read" URLs and files, a URL during a reading.
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+#include <filesystem>
+#include <string>
+
+#include "apps/reader/app/MainFrame.h"
+#include "apps/reader/app/tests/reader_test_support.h"
+#include "shared/text/UrlHelpers.h"
+#include "testing/gui_test_support.h"
+#include "testing/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using gui_test::WaitFor;
+using velmor::app::HandOverMessage;
+
+const char* const kTamilLines =
+    "தமிழ் ஒரு பழமையான மொழி\n"
+    "நேற்று மாலை நாங்கள் கடற்கரைக்குச் சென்று அலைகளைப் பார்த்தோம்\n"
+    "இன்று மழை பெய்தது";
+
+class MainFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    readertest::UseGeneratedVoice();
+    frame_ = new MainFrame;
+    frame_->SetPosition(wxPoint(10, 10));
+    gui_test::ShowAndWait(frame_);
+    text_ = Find<wxTextCtrl>(MainFrame::ID_TEXT);
+    read_ = Find<wxButton>(MainFrame::ID_READ);
+    stop_ = Find<wxButton>(MainFrame::ID_STOP);
+  }
+  void TearDown() override {
+    frame_->Destroy();
+    gui_test::RunEventLoopFor(50);
+  }
+
+  template <typename T>
+  T* Find(int id) {
+    return dynamic_cast<T*>(wxWindow::FindWindowById(id, frame_));
+  }
+  std::string Text() const { return text_->GetValue().utf8_string(); }
+  std::string WordCount() const { return frame_->GetStatusBar()->GetStatusText(0).utf8_string(); }
+  // The Read button's label, and whether Stop can be pressed.
+  std::string State() const { return read_->GetLabel().utf8_string() + (stop_->IsEnabled() ? "+stop" : ""); }
+  bool WaitForState(const std::string& state, int timeoutMs = 20000) {
+    return WaitFor([&] { return State() == state; }, timeoutMs);
+  }
+  void SetText(const std::string& text) {
+    text_->SetValue(wxString::FromUTF8(text));
+    text_->SetInsertionPointEnd();
+  }
+  void SetClipboard(const std::string& text) {
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
+    wxTheClipboard->Close();
+  }
+
+  MainFrame* frame_ = nullptr;
+  wxTextCtrl* text_ = nullptr;
+  wxButton* read_ = nullptr;
+  wxButton* stop_ = nullptr;
+};
+
+TEST_F(MainFrameTest, TheButtonsFollowTheReading) {
+  EXPECT_EQ(State(), "Read");
+  for (int id : {MainFrame::ID_READ, MainFrame::ID_PASTE, MainFrame::ID_CLEAR})
+    EXPECT_TRUE(Find<wxButton>(id)->IsEnabled()) << id;
+  SetText(kTamilLines);
+  gui_test::Press(read_);
+  EXPECT_EQ(State(), "Pause+stop");
+  gui_test::Press(read_);
+  EXPECT_EQ(State(), "Resume");
+  gui_test::Press(read_);
+  EXPECT_EQ(State(), "Pause+stop");
+  gui_test::Press(stop_);
+  EXPECT_EQ(State(), "Read");
+
+  // At the end of a reading the window shows the stopped state by itself.
+  SetText("ஒன்று");
+  gui_test::Press(read_);
+  EXPECT_EQ(State(), "Pause+stop");
+  EXPECT_TRUE(WaitForState("Read"));
+}
+
+TEST_F(MainFrameTest, TheWordCountFollowsTheText) {
+  EXPECT_EQ(WordCount(), "Words: 0");
+  SetText("one   two\n\tthree");
+  EXPECT_EQ(WordCount(), "Words: 3");
+  gui_test::TypeText(text_, " four  five");
+  EXPECT_EQ(WordCount(), "Words: 5");
+  gui_test::Press(Find<wxButton>(MainFrame::ID_CLEAR));
+  EXPECT_EQ(Text(), "");
+  EXPECT_EQ(WordCount(), "Words: 0");
+}
+
+TEST_F(MainFrameTest, PastingPutsTheClipboardAtTheCaretInTheReadersFont) {
+  const wxFont font = text_->GetFont();
+  EXPECT_EQ(font.GetPointSize(), 16);
+  SetText("முதல் கடைசி");
+  SetClipboard("நடு ");
+  text_->SetInsertionPoint(6);
+  gui_test::PressKey(text_, 'V', wxMOD_CONTROL);
+  EXPECT_EQ(Text(), "முதல் நடு கடைசி");
+  EXPECT_EQ(WordCount(), "Words: 3");
+  wxTextAttr style;
+  ASSERT_TRUE(text_->GetStyle(8, style));
+  EXPECT_EQ(style.GetFont().GetPointSize(), 16);
+
+  // With Shift the shortcut is not the reader's.
+  SetClipboard("இல்லை");
+  text_->SetInsertionPoint(0);
+  gui_test::PressKey(text_, 'V', wxMOD_CONTROL | wxMOD_SHIFT);
+  EXPECT_EQ(Text(), "முதல் நடு கடைசி");
+
+  // The Paste button pastes at the caret too, and drops the colouring.
+  text_->SetStyle(0, 5, wxTextAttr(*wxRED));
+  text_->SetInsertionPointEnd();
+  SetClipboard(" வா");
+  gui_test::Press(Find<wxButton>(MainFrame::ID_PASTE));
+  EXPECT_EQ(Text(), "முதல் நடு கடைசி வா");
+  EXPECT_FALSE(readertest::IsRed(text_, 0, 5));
+}
+
+TEST_F(MainFrameTest, AReadUrlReplacesTheTextAndReadsItFromTheFirstLine) {
+  SetText("பழைய உரை");
+  frame_->HandleCustomURL("tarnelmacreader://read?text=" + urlEncode("மழை பெய்தது"));
+  EXPECT_EQ(Text(), "மழை பெய்தது");
+  EXPECT_TRUE(WaitForState("Pause+stop", 2000));
+  EXPECT_TRUE(WaitFor([this] { return readertest::IsRed(text_, 0, 3); }, 20000));
+  EXPECT_TRUE(WaitForState("Read"));
+
+  // URLs that do nothing: another first pair, three pieces, another host.
+  for (const char* url : {"tarnelmacreader://read?a=1&text=abc", "tarnelmacreader://read?text=a=b",
+                          "tarnelmacreader://action/fromKivraIME"}) {
+    frame_->HandleCustomURL(url);
+    gui_test::RunEventLoopFor(100);
+    EXPECT_EQ(Text(), "மழை பெய்தது") << url;
+    EXPECT_EQ(State(), "Read") << url;
+  }
+}
+
+TEST_F(MainFrameTest, AUrlDuringAReadingStopsItAndReadsTheNewText) {
+  for (bool paused : {false, true}) {
+    SetText(kTamilLines);
+    gui_test::Press(read_);
+    ASSERT_TRUE(WaitFor([this] { return readertest::IsRed(text_, 0, 5); }, 20000));
+    if (paused) gui_test::Press(read_);
+    frame_->Handle(HandOverMessage::Url("tarnelmacreader://read?text=one%0Atwo%0A" + wxString(paused ? "p" : "r")));
+    EXPECT_EQ(Text(), std::string("one\ntwo\n") + (paused ? "p" : "r"));
+    EXPECT_TRUE(WaitForState("Pause+stop", 2000));
+    EXPECT_TRUE(WaitFor([this] { return readertest::IsRed(text_, 0, 3); }, 20000)) << paused;
+    gui_test::Press(stop_);
+  }
+}
+
+TEST_F(MainFrameTest, AFileFromAUrlIsLoadedOnlyAfterTheUserAgrees) {
+  // UTF-16 with its byte-order mark, as Windows editors save it.
+  const fs::path file = velmor::testing::MakeTempDir("files") / "பாடம் 1.txt";
+  const std::u16string text = u"அம்மா வந்தாள்\r\nமழை";
+  std::string bytes = "\xFF\xFE";
+  for (char16_t unit : text) bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+  velmor::testing::WriteFile(file, bytes);
+  const wxString url = "tarnelmacreader://read?file=" + wxString::FromUTF8(file.string());
+  SetText("உரை");
+  {
+    gui_test::MessageBoxAnswerer answer(wxID_NO);
+    frame_->HandleCustomURL(url);
+    ASSERT_EQ(answer.asked.size(), 1u);
+    EXPECT_NE(answer.asked[0].message.utf8_string().find(file.string()), std::string::npos);
+  }
+  gui_test::RunEventLoopFor(100);
+  EXPECT_EQ(Text(), "உரை");
+  EXPECT_EQ(State(), "Read");
+  {
+    gui_test::MessageBoxAnswerer answer(wxID_YES);
+    frame_->HandleCustomURL(url);
+    EXPECT_EQ(answer.asked.size(), 1u);
+  }
+  EXPECT_EQ(Text(), "அம்மா வந்தாள்\nமழை");
+  EXPECT_TRUE(WaitForState("Pause+stop", 2000));
+  gui_test::Press(stop_);
+
+  // A file that cannot be read: the user is told, nothing is read.
+  {
+    gui_test::MessageBoxAnswerer answer(wxID_YES);
+    frame_->HandleCustomURL("tarnelmacreader://read?file=/nowhere/missing.txt");
+    ASSERT_EQ(answer.asked.size(), 2u);
+    EXPECT_NE(answer.asked[1].message.Find("/nowhere/missing.txt"), wxNOT_FOUND);
+    EXPECT_NE(answer.asked[1].message.Find("Failed to open file for reading"), wxNOT_FOUND);
+  }
+  gui_test::RunEventLoopFor(100);
+  EXPECT_EQ(Text(), "அம்மா வந்தாள்\nமழை");
+  EXPECT_EQ(State(), "Read");
+}
+
+TEST_F(MainFrameTest, TheSelectionEntryPointReadsTheSelectedText) {
+  frame_->Handle(HandOverMessage::Text(wxString::FromUTF8("தேர்ந்த உரை")));
+  EXPECT_EQ(Text(), "தேர்ந்த உரை");
+  EXPECT_TRUE(WaitForState("Pause+stop", 2000));
+  gui_test::Press(stop_);
+  // Nothing selected: nothing changes.
+  frame_->Handle(HandOverMessage::Text(""));
+  gui_test::RunEventLoopFor(100);
+  EXPECT_EQ(Text(), "தேர்ந்த உரை");
+  EXPECT_EQ(State(), "Read");
+}
+
+TEST_F(MainFrameTest, AMissingFaceIsReportedAndTheDefaultFaceTaken) {
+  velmor::testing::CaptureFd errors(2);
+  auto* other = new MainFrame;
+  const std::string text = errors.Finish();
+  EXPECT_NE(text.find("Font 'My Font' not found. Using default font."), std::string::npos) << text;
+  EXPECT_EQ(dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(MainFrame::ID_TEXT, other))->GetFont().GetPointSize(),
+            16);
+  other->Destroy();
+}
+
+TEST_F(MainFrameTest, ReadingTamilTextShowsTheCurrentLineInRed) {
+  SetText(kTamilLines);
+  gui_test::Press(read_);
+  // The second line (after the first's 24 characters) is being read.
+  ASSERT_TRUE(WaitFor([this] { return readertest::IsRed(text_, 24, 40); }, 20000));
+  gui_test::RunEventLoopFor(200);
+  EXPECT_TRUE(readertest::IsRed(text_, 24, 40));
+  EXPECT_FALSE(readertest::IsRed(text_, 0, 10));
+  gui_test::SaveScreenshot(frame_);
+  gui_test::Press(stop_);
+}
+
+}  // namespace

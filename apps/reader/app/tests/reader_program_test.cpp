@@ -1,0 +1,84 @@
+// The TarnelReader program as the desktop starts it: a URL opened while a
+// reader runs (through the desktop's URL handling and the program's desktop
+// file) and the selection entry point reach the running reader, which stops
+// its reading and reads the new text.
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "apps/reader/app/tests/reader_test_support.h"
+#include "platform/url_opener.h"
+#include "shared/text/UrlHelpers.h"
+#include "testing/child_program.h"
+#include "testing/gui_test_support.h"
+#include "testing/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using velmor::testing::ChildProgram;
+
+// The program's desktop file, installed for this test's user, with the
+// build folder on the PATH so that its Exec line finds the program.
+void InstallDesktopFile() {
+  const fs::path apps = fs::path(std::getenv("XDG_DATA_HOME")) / "applications";
+  velmor::testing::WriteFile(apps / "TarnelReader.desktop", velmor::testing::ReadFile(DESKTOP_FILE));
+  velmor::testing::WriteFile(apps / "mimeinfo.cache",
+                             "[MIME Cache]\nx-scheme-handler/tarnelmacreader=TarnelReader.desktop;\n");
+  const std::string path = fs::path(TARNEL_READER).parent_path().string() + ":" + std::getenv("PATH");
+  setenv("PATH", path.c_str(), 1);
+}
+
+bool WaitForOutput(ChildProgram& program, const std::string& text) {
+  return gui_test::WaitFor([&] { return program.Output().find(text) != std::string::npos; }, 30000);
+}
+
+std::unique_ptr<ChildProgram> StartReader(std::vector<std::string> arguments = {}) {
+  return std::make_unique<ChildProgram>(TARNEL_READER, std::move(arguments),
+                                        ChildProgram::Environment{{"VELMOR_DEBUG", "1"}});
+}
+
+TEST(ReaderProgram, AUrlOpenedWhileAReaderRunsIsReadByIt) {
+  readertest::UseGeneratedVoice();
+  InstallDesktopFile();
+  // A long text, so that the reading is still going when the URL comes.
+  auto reader = StartReader({"tarnelmacreader://read?text=" + urlEncode("நேற்று மாலை நாங்கள் கடற்கரைக்குச் சென்றோம்\nend")});
+  ASSERT_TRUE(WaitForOutput(*reader, "Reading line 0: நேற்று மாலை")) << reader->Output() << reader->Errors();
+  ASSERT_TRUE(gui_test::WaitForWindowOf(reader->Pid()).has_value());
+
+  // The desktop starts a second copy with the URL; it hands it over and ends.
+  ASSERT_TRUE(velmor::platform::OpenUrl("tarnelmacreader://read?text=" + urlEncode("மழை பெய்தது")));
+  ASSERT_TRUE(WaitForOutput(*reader, "Setting text in control as: மழை பெய்தது\n")) << reader->Output();
+  ASSERT_TRUE(WaitForOutput(*reader, "Reading line 0: மழை பெய்தது")) << reader->Output();
+  const std::string output = reader->Output();
+  // The earlier reading was stopped first.
+  EXPECT_LT(output.find("Thread joined successfully."), output.find("Setting text in control as: மழை"));
+  EXPECT_EQ(output.find("Reading line 1: end"), std::string::npos);
+  gui_test::RunEventLoopFor(300);
+  gui_test::SaveScreenshotOfProcess(reader->Pid());
+
+  // The selection entry point: the selected text is read.
+  wxTheClipboard->UsePrimarySelection(true);
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8("தேர்ந்த சொற்கள்")));
+  wxTheClipboard->Close();
+  wxTheClipboard->UsePrimarySelection(false);
+  auto selection = StartReader({"--selection"});
+  std::optional<int> status;
+  EXPECT_TRUE(gui_test::WaitFor([&] { return (status = selection->WaitForExit(0)).has_value(); }, 20000));
+  EXPECT_EQ(status.value_or(-1), 0) << selection->Errors();
+  EXPECT_TRUE(WaitForOutput(*reader, "Reading line 0: தேர்ந்த சொற்கள்")) << reader->Output();
+}
+
+TEST(ReaderProgram, AnUnknownOptionShowsTheUsage) {
+  auto reader = StartReader({"--bogus"});
+  EXPECT_NE(reader->WaitForExit(), 0);
+  EXPECT_NE(reader->Errors().find("Usage"), std::string::npos) << reader->Errors();
+}
+
+}  // namespace

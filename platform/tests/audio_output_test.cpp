@@ -1,0 +1,142 @@
+// The reader's sound output through SDL2's disk driver, which writes what the
+// device plays to a file at the pace of real playback.
+#include "platform/audio_output.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "testing/test_support.h"
+
+namespace velmor::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = AudioOutput::Clock;
+
+std::string Le(uint32_t value, int bytes) {
+  std::string out;
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+  return out;
+}
+
+// A mono 16-bit PCM WAV of a tone that never passes through zero for long.
+std::vector<int16_t> WriteTone(const fs::path& path, uint32_t rate, uint32_t count) {
+  std::vector<int16_t> samples(count);
+  for (uint32_t i = 0; i < count; ++i)
+    samples[i] = static_cast<int16_t>(8000 + 4000 * std::sin(static_cast<double>(i) * 0.05));
+  const uint32_t bytes = count * 2;
+  std::string wav = "RIFF" + Le(36 + bytes, 4) + "WAVEfmt " + Le(16, 4) + Le(1, 2) + Le(1, 2) + Le(rate, 4) +
+                    Le(rate * 2, 4) + Le(2, 2) + Le(16, 2) + "data" + Le(bytes, 4);
+  wav.append(reinterpret_cast<const char*>(samples.data()), bytes);
+  testing::WriteFile(path, wav);
+  return samples;
+}
+
+std::vector<int16_t> Played(const fs::path& path) {
+  const std::string bytes = testing::ReadFile(path);
+  std::vector<int16_t> samples(bytes.size() / 2);
+  std::copy_n(bytes.data(), samples.size() * 2, reinterpret_cast<char*>(samples.data()));
+  return samples;
+}
+
+class AudioOutputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", played_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+  }
+  fs::path dir_ = testing::MakeTempDir("audio");
+  fs::path played_ = dir_ / "played.raw";
+};
+
+TEST_F(AudioOutputTest, PlaysFilesOneAfterTheOtherWholeAndInOrder) {
+  const auto first = WriteTone(dir_ / "a.wav", 48000, 12000);
+  const auto second = WriteTone(dir_ / "b.wav", 48000, 9000);
+  AudioOutput output;
+  AudioOutput::Timing timing;
+  ASSERT_TRUE(output.Play((dir_ / "a.wav").string(), &timing));
+  EXPECT_NE(timing.firstSample, Clock::time_point());
+  EXPECT_GE(timing.lastSample, timing.firstSample);
+  EXPECT_EQ(timing.silenced, Clock::time_point());
+  ASSERT_TRUE(output.Play((dir_ / "b.wav").string()));
+  output.Close();
+
+  const auto played = Played(played_);
+  const auto at = std::search(played.begin(), played.end(), first.begin(), first.end());
+  ASSERT_NE(at, played.end());
+  // The second file follows the first within the rest of the device's
+  // buffer (1024 samples at 48 kHz): the device stayed open.
+  const auto end = at + static_cast<long>(first.size());
+  const auto next = std::search(end, played.end(), second.begin(), second.end());
+  ASSERT_NE(next, played.end());
+  EXPECT_LT(next - end, 1024);
+  EXPECT_TRUE(std::all_of(end, next, [](int16_t s) { return s == 0; }));
+}
+
+TEST_F(AudioOutputTest, AnInterruptionSilencesTheDeviceAndPlayReturns) {
+  const auto tone = WriteTone(dir_ / "long.wav", 48000, 48000 * 3);
+  AudioOutput output;
+  AudioOutput::Timing timing;
+  std::thread interrupter([&output] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    output.Interrupt();
+  });
+  const auto start = Clock::now();
+  ASSERT_TRUE(output.Play((dir_ / "long.wav").string(), &timing));
+  interrupter.join();
+  EXPECT_NE(timing.silenced, Clock::time_point());
+  EXPECT_EQ(timing.lastSample, Clock::time_point());  // the end was never reached
+  // Until Resume, Play makes no sound.
+  EXPECT_TRUE(output.Play((dir_ / "long.wav").string(), &timing));
+  output.Close();
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+
+  const auto played = Played(played_);
+  const auto sounding = std::count_if(played.begin(), played.end(), [](int16_t s) { return s != 0; });
+  EXPECT_GT(sounding, 0);
+  EXPECT_LT(sounding, static_cast<long>(tone.size()) / 2);
+
+  output.Resume();
+  WriteTone(dir_ / "short.wav", 48000, 4800);
+  EXPECT_TRUE(output.Play((dir_ / "short.wav").string(), &timing));
+  EXPECT_NE(timing.lastSample, Clock::time_point());
+}
+
+TEST_F(AudioOutputTest, AFileInAnotherFormatIsConvertedToTheOpenDevices) {
+  WriteTone(dir_ / "48k.wav", 48000, 4800);
+  WriteTone(dir_ / "24k.wav", 24000, 2400);  // as long, at half the rate
+  AudioOutput output;
+  ASSERT_TRUE(output.Play((dir_ / "48k.wav").string()));
+  ASSERT_TRUE(output.Play((dir_ / "24k.wav").string()));
+  output.Close();
+  const auto played = Played(played_);
+  const auto sounding = std::count_if(played.begin(), played.end(), [](int16_t s) { return s != 0; });
+  EXPECT_NEAR(static_cast<double>(sounding), 9600.0, 200.0);
+}
+
+TEST_F(AudioOutputTest, AFileThatIsNoWavIsReported) {
+  testing::WriteFile(dir_ / "bad.wav", "not a wav file");
+  AudioOutput output;
+  testing::CaptureFd errors(2);
+  EXPECT_FALSE(output.Play((dir_ / "bad.wav").string()));
+  EXPECT_FALSE(output.Play((dir_ / "missing.wav").string()));
+  const std::string text = errors.Finish();
+  EXPECT_EQ(text.find("Could not open WAV file: "), 0u) << text;
+  EXPECT_NE(text.find("\nCould not open WAV file: "), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace velmor::platform
