@@ -97,6 +97,41 @@ TEST_F(AddOnPacks, ANewPackIsOfferedDownloadedAndInstalled) {
   EXPECT_EQ(offer.Count(), 1);
 }
 
+TEST_F(AddOnPacks, ACancelStopsTheRestAndInstallsWhatArrived) {
+  const std::string pack = ExtraPack();
+  service_.SetPack("arrives", pack);
+  service_.SetSilentPack("never-arrives");  // only a stop ends its download
+  service_.SetCheckAnswer(
+      OfferOf(PackJson("arrives", "Arrives", pack.size()) + ", " + PackJson("never-arrives", "Never Arrives", 4096)));
+  std::set<std::string> shippedFonts;
+  std::vector<wxString> offers;
+  WhenShown<BulletPointDialog> offer([&](BulletPointDialog* dialog) {
+    offers.push_back(dialog->GetTextControl()->GetValue());
+    if (offers.size() == 1) shippedFonts = FontFiles();
+    // The pack that did not arrive is offered again by the next check.
+    Press(dialog->FindWindow(offers.size() == 1 ? wxID_YES : wxID_NO));
+  });
+  gui_test::MessageBoxAnswerer confirmCancel(wxID_YES);
+  WhenShown<FontPackProgressDialog> progress(
+      [](FontPackProgressDialog* dialog) { Press(dialog->m_cancelButton); },
+      [](FontPackProgressDialog* dialog) { return dialog->m_successCount == 1; });
+
+  StartConsole();
+  ASSERT_TRUE(
+      gui_test::WaitFor([&] { return progress.Count() == 1 && FontFiles().size() == shippedFonts.size() + 1; }, 20000));
+  ASSERT_EQ(confirmCancel.asked.size(), 1u);
+  EXPECT_EQ(confirmCancel.asked[0].caption, "Cancel Downloads");
+  // The window went on at once (the download under way would otherwise hold
+  // it until the service answers, which this one never does): that pack was
+  // stopped and never written, and the fonts were rebuilt with the other.
+  EXPECT_TRUE(fs::exists(DownloadFolder() / "arrives.fpk2"));
+  EXPECT_FALSE(fs::exists(DownloadFolder() / "never-arrives.fpk2"));
+  EXPECT_FALSE(fs::exists(DownloadFolder() / "never-arrives.fpk2.part"));
+  ASSERT_TRUE(gui_test::WaitFor([&] { return offers.size() == 2; }));
+  EXPECT_TRUE(offers[1].Contains("Never Arrives - 0.0 MB"));
+  EXPECT_FALSE(offers[1].Contains("Arrives - 0.1 MB"));
+}
+
 TEST_F(AddOnPacks, ADeclinedOfferDownloadsNothing) {
   service_.SetPack("kivra-extra", ExtraPack());
   service_.SetCheckAnswer(OfferOf(PackJson("kivra-extra", "", 1572864)));

@@ -38,7 +38,7 @@ inline std::set<std::string> FontFiles(const fs::path& folder = PrivateFontFolde
 
 // While it lives, watches for a shown modal dialog of type T (every 50 ms,
 // also inside other modal loops); once `ready` holds for it, runs `act`
-// once for that dialog.
+// once for that dialog. Count() tells how many dialogs it acted on.
 template <typename T>
 class WhenShown {
  public:
@@ -48,19 +48,23 @@ class WhenShown {
     timer_.Start(50);
   }
   ~WhenShown() { timer_.Stop(); }
-  int Count() const { return static_cast<int>(seen_.size()); }
+  int Count() const { return count_; }
 
  private:
   void Poll() {
     T* dialog = gui_test::FindModalDialog<T>();
+    // A later dialog may reuse an earlier one's address (dialogs on the stack).
+    if (!dialog) seen_.clear();
     if (!dialog || seen_.count(dialog) || !dialog->IsShownOnScreen()) return;
     if (ready_ && !ready_(dialog)) return;
     seen_.insert(dialog);
+    ++count_;
     act_(dialog);
   }
   Act act_;
   std::function<bool(T*)> ready_;
   std::set<T*> seen_;
+  int count_ = 0;
   wxTimer timer_;
 };
 
@@ -84,6 +88,11 @@ class FontService {
     std::lock_guard lock(mutex_);
     packs_[id] = bytes;
   }
+  // The pack's download never answers (until the service stops).
+  void SetSilentPack(const std::string& id) {
+    std::lock_guard lock(mutex_);
+    silentPacks_.insert(id);
+  }
   void SetPage(const std::string& html) {
     std::lock_guard lock(mutex_);
     page_ = html;
@@ -101,6 +110,11 @@ class FontService {
     std::lock_guard lock(mutex_);
     if (request.path == kCheckPath) return velmor::testing::Reply(200, checkAnswer_);
     if (request.path.rfind("/packs/", 0) == 0) {
+      if (silentPacks_.count(request.path.substr(7))) {
+        velmor::testing::StandinResponse silent;
+        silent.silent = true;
+        return silent;
+      }
       const auto it = packs_.find(request.path.substr(7));
       if (it != packs_.end()) return velmor::testing::Reply(200, it->second, "application/octet-stream");
     }
@@ -112,6 +126,7 @@ class FontService {
   mutable std::mutex mutex_;
   std::string checkAnswer_ = R"({"success": true, "has_updates": false, "packs": []})";
   std::map<std::string, std::string> packs_;
+  std::set<std::string> silentPacks_;
   std::string page_ = "<html><head><title>Fonts</title></head><body></body></html>";
   velmor::testing::HttpStandin server_;
 };

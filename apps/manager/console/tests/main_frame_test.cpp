@@ -5,6 +5,7 @@
 #include "apps/manager/console/BundledFontsViewer.h"
 #include "apps/manager/console/tests/console_window_fixture.h"
 #include "platform/user_fonts.h"
+#include "shared/support/Clock.h"
 
 namespace {
 
@@ -140,6 +141,42 @@ TEST_F(ConsoleWindow, LegacyFontsToggledOnYesOnly) {
   gui_test::RunEventLoopFor(300);
   EXPECT_EQ(service_.Checks().size(), 2u);
   EXPECT_EQ(PendingActivities(), (Activities{{"legacy_fonts_toggle", "legacy_fonts_disabled"}}));
+}
+
+TEST_F(ConsoleWindow, LimitedChecksRunOnceAnHour) {
+  setenv("TZ", "UTC0", 1);
+  tzset();
+  std::time_t now = 1772373909;  // 2026-03-01T14:05:09
+  velmor::support::SetClockForTesting([&now] { return now; });
+  StartConsole();  // unlimited: the schedule is neither read nor written
+  EXPECT_EQ(Stored(kKeyLastFontCheck), "(absent)");
+
+  struct Step {
+    const char* what;
+    std::time_t minutes;  // after the first limited check
+    bool throttle;
+    bool runs;
+    const char* storedAfter;
+  };
+  const Step steps[] = {
+      {"first limited check", 0, true, true, "2026-03-01T14:05:09"},
+      {"59 minutes later", 59, true, false, "2026-03-01T14:05:09"},
+      {"an unlimited check", 59, false, true, "2026-03-01T14:05:09"},
+      {"60 minutes later", 60, true, true, "2026-03-01T15:05:09"},
+      {"clock set back a day", 60 - 24 * 60, true, true, "2026-02-28T15:05:09"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    now = 1772373909 + step.minutes * 60;
+    const std::size_t checks = service_.Checks().size();
+    frame_->CheckForFontUpdates(step.throttle);
+    EXPECT_EQ(service_.Checks().size(), checks + (step.runs ? 1 : 0));
+    EXPECT_EQ(Stored(kKeyLastFontCheck), step.storedAfter);
+  }
+  gui_test::RunEventLoopFor(200);
+  velmor::support::SetClockForTesting({});
+  EXPECT_TRUE(frame_->IsCurrentVersionNewerOrEqual("12.1.9"));
+  EXPECT_FALSE(frame_->IsCurrentVersionNewerOrEqual("12.2"));
 }
 
 TEST_F(ConsoleWindow, LaunchersOpenTheProgramsThatAreThere) {
