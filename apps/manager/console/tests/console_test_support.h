@@ -16,6 +16,7 @@
 
 #include "testing/gui_test_support.h"
 #include "testing/http_standin.h"
+#include "testing/test_support.h"
 
 namespace console_test {
 
@@ -34,6 +35,26 @@ inline std::set<std::string> FontFiles(const fs::path& folder = PrivateFontFolde
     if (name[0] != '.') names.insert(name);
   }
   return names;
+}
+
+// Makes a recording program the file manager of the test's desktop (the
+// handler of "inode/directory" in the test's own XDG folders), so that
+// folders opened by the console are written, one URI a line, to the file
+// returned instead of opening a window. Call it before anything in the
+// process asks for a handler.
+inline fs::path RegisterRecordingFolderHandler() {
+  const fs::path record = velmor::testing::MakeTempDir("folders") / "opened";
+  const fs::path script = record.parent_path() / "file-manager.sh";
+  velmor::testing::WriteFile(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record.string() + "'\n");
+  fs::permissions(script, fs::perms::owner_all);
+  const fs::path apps = fs::path(std::getenv("XDG_DATA_HOME")) / "applications";
+  velmor::testing::WriteFile(apps / "test-file-manager.desktop",
+                             "[Desktop Entry]\nType=Application\nName=Test file manager\nExec=" + script.string() +
+                                 " %u\nMimeType=inode/directory;\n");
+  velmor::testing::WriteFile(apps / "mimeinfo.cache", "[MIME Cache]\ninode/directory=test-file-manager.desktop;\n");
+  velmor::testing::WriteFile(fs::path(std::getenv("XDG_CONFIG_HOME")) / "mimeapps.list",
+                             "[Default Applications]\ninode/directory=test-file-manager.desktop;\n");
+  return record;
 }
 
 // While it lives, watches for a shown modal dialog of type T (every 50 ms,

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <wx/richtext/richtextctrl.h>
 
+#include "apps/manager/console/SuiteUninstall.h"
 #include "apps/manager/console/tests/console_window_fixture.h"
 #include "shared/dialogs/BulletPointDialog.h"
+#include "testing/child_program.h"
 
 namespace {
 
@@ -48,6 +50,11 @@ class UninstallGuide : public ConsoleWindow {
 };
 
 TEST_F(UninstallGuide, SaysItRemovesTheFontsAndDoesOnYes) {
+  const fs::path opened = console_test::RegisterRecordingFolderHandler();
+  // The suite's install locations around the running program: the
+  // programs' folder (the test's own) and no input method folder.
+  const SuiteFolders folders = SuiteInstallFolders();
+  ASSERT_FALSE(fs::exists(folders.inputMethod));
   StartConsole();
   ASSERT_FALSE(FontFiles().empty());
   const std::string lastCheck = Stored(kKeyLastFontCheck);
@@ -62,6 +69,11 @@ TEST_F(UninstallGuide, SaysItRemovesTheFontsAndDoesOnYes) {
 
   EXPECT_TRUE(FontFiles().empty());
   EXPECT_FALSE(fs::exists(PrivateFontFolder() / ".installed"));
+  // The folder that exists is shown in the file manager (which is given
+  // its path), the other is not.
+  ASSERT_TRUE(velmor::testing::PollUntil([&] { return fs::exists(opened); }));
+  gui_test::RunEventLoopFor(300);
+  EXPECT_EQ(velmor::testing::ReadFile(opened), folders.programs.string() + "\n");
   // The record goes out at once with an unlimited check.
   ASSERT_TRUE(WaitForChecks(2));
   EXPECT_FALSE(service_.Checks()[1].QueryValues()["batch_activities"].empty());
@@ -69,6 +81,7 @@ TEST_F(UninstallGuide, SaysItRemovesTheFontsAndDoesOnYes) {
 }
 
 TEST_F(UninstallGuide, NoOrAnUnconfirmedYesRemovesNothing) {
+  const fs::path opened = console_test::RegisterRecordingFolderHandler();
   StartConsole();
   const auto fonts = FontFiles();
   struct Case {
@@ -87,6 +100,7 @@ TEST_F(UninstallGuide, NoOrAnUnconfirmedYesRemovesNothing) {
     EXPECT_FALSE(service_.Checks()[checks].QueryValues()["batch_activities"].empty());
     EXPECT_TRUE(PendingActivities().empty());
   }
+  EXPECT_FALSE(velmor::testing::PollUntil([&] { return fs::exists(opened); }, 500));
 }
 
 TEST_F(UninstallGuide, AFontFolderThatCannotBeMadeIsReportedAndTheConsoleGoesOn) {
