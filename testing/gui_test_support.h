@@ -27,11 +27,13 @@
 namespace gui_test {
 
 // Runs the event loop (timers, idle processing, pending deletions) for about
-// `ms` milliseconds.
+// `ms` milliseconds. A modal dialog opened meanwhile keeps it running until
+// the dialog ends.
 inline void RunEventLoopFor(int ms) {
   wxGUIEventLoop loop;
   wxTimer stop;
-  stop.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+  // ScheduleExit, not Exit: the time may run out inside a nested modal loop.
+  stop.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.ScheduleExit(); });
   stop.StartOnce(ms);
   loop.Run();
 }

@@ -34,7 +34,7 @@ void AddOnFontPackManager::FinishDownload(const wxString& packId, bool success, 
       m_inFlight.erase(it);
     }
   }
-  if (!post) return;
+  if (!post || m_stopDownloads) return;
   for (int i = 0; i <= waiting; ++i) PostComplete(packId, success);
 }
 
@@ -83,7 +83,7 @@ bool AddOnFontPackManager::DownloadFontPackSync(const AddOnFontPackInfo& pack) {
 }
 
 bool AddOnFontPackManager::DownloadFile(const wxString& address, const wxString& filePath, const wxString& packId) {
-  const wxMemoryBuffer body = HttpClient::MakeHttpsBinaryRequest(address);
+  const wxMemoryBuffer body = HttpClient::MakeHttpsBinaryRequest(address, &m_stopDownloads);
   if (body.GetDataLen() == 0) return false;
   // Written beside the target and renamed once complete, so that no reader
   // ever sees a partial pack under the pack's name.

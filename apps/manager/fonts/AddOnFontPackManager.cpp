@@ -76,6 +76,8 @@ AddOnFontPackManager::~AddOnFontPackManager() {
   }
 }
 
+void AddOnFontPackManager::StopDownloads() { m_stopDownloads = true; }
+
 void AddOnFontPackManager::InitializeDownloadDirectory() {
   m_downloadDirectory = DefaultDownloadDirectory();
   if (m_downloadDirectory.empty()) {

@@ -12,6 +12,7 @@
 #include <wx/event.h>
 #include <wx/string.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -34,6 +35,12 @@ class AddOnFontPackManager : public wxEvtHandler {
   // Waits for every download thread (a running download finishes and is
   // recorded, but posts no completion) and deletes them.
   ~AddOnFontPackManager() override;
+
+  // For a manager about to go: its downloads stop. A transfer under way ends
+  // within about a second as a failure, writes nothing and posts no
+  // completion; later downloads fail the same way. Returns at once, and the
+  // destructor then waits only for the threads to see it.
+  void StopDownloads();
 
   wxEvtHandler* GetEventTarget() const;
   void SetEventTarget(wxEvtHandler* target);
@@ -97,6 +104,7 @@ class AddOnFontPackManager : public wxEvtHandler {
   std::vector<DownloadThread*> m_downloadThreads;  // owned
   nlohmann::json m_downloadedPacks;                // guarded by m_recordMutex
   std::recursive_mutex m_recordMutex;
+  std::atomic<bool> m_stopDownloads{false};
   std::map<wxString, int> m_inFlight;  // pack id -> further callers waiting; guarded by m_inFlightMutex
   std::mutex m_inFlightMutex;
 };

@@ -64,13 +64,15 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
   return true;
 }
 
-velmor::platform::HttpResponse Get(const std::string& url, long totalTimeoutMs, std::size_t maxBytes) {
+velmor::platform::HttpResponse Get(const std::string& url, long totalTimeoutMs, std::size_t maxBytes,
+                                   const std::atomic<bool>* cancel = nullptr) {
   velmor::platform::HttpRequest request;
   request.url = url;
   request.connectTimeoutMs = kConnectTimeoutMs;
   request.totalTimeoutMs = totalTimeoutMs;
   request.maxBodyBytes = maxBytes;
   request.followRedirects = true;  // as the platform's URL loading does (a pack may live elsewhere)
+  request.cancel = cancel;
   return velmor::platform::PerformHttpRequest(request);
 }
 
@@ -97,7 +99,9 @@ bool HttpClient::IsAcceptableAddress(const std::string& address) {
 
 wxString HttpClient::MakeHttpsRequest(const wxString& address) { return MacHttpRequest(address); }
 
-wxMemoryBuffer HttpClient::MakeHttpsBinaryRequest(const wxString& address) { return MacHttpBinaryRequest(address); }
+wxMemoryBuffer HttpClient::MakeHttpsBinaryRequest(const wxString& address, const std::atomic<bool>* cancel) {
+  return MacHttpBinaryRequest(address, cancel);
+}
 
 wxString HttpClient::MacHttpRequest(const wxString& address) {
   const std::string url(address.utf8_str());
@@ -108,14 +112,14 @@ wxString HttpClient::MacHttpRequest(const wxString& address) {
   return wxString::FromUTF8(response.body.data(), response.body.size());
 }
 
-wxMemoryBuffer HttpClient::MacHttpBinaryRequest(const wxString& address) {
+wxMemoryBuffer HttpClient::MacHttpBinaryRequest(const wxString& address, const std::atomic<bool>* cancel) {
   wxMemoryBuffer buffer(1024);
   const std::string url(address.utf8_str());
   if (!IsAcceptableAddress(url)) {
     wxLogError("Invalid URL: %s", address);
     return buffer;
   }
-  const auto response = Get(url, TimeoutSetting("FONT_DOWNLOAD_TIMEOUT_MS", 600000), kMaxPackBytes);
+  const auto response = Get(url, TimeoutSetting("FONT_DOWNLOAD_TIMEOUT_MS", 600000), kMaxPackBytes, cancel);
   if (!response.completed || response.status >= 400 || response.body.empty()) return buffer;
   if (response.body[0] == '{' && IsValidUtf8(response.body)) return buffer;
   buffer.AppendData(response.body.data(), response.body.size());

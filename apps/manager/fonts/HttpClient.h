@@ -13,6 +13,8 @@
 #include <wx/buffer.h>
 #include <wx/string.h>
 
+#include <atomic>
+
 class HttpClient {
  public:
   // The body as UTF-8 text. Empty for an address that is not an http(s)
@@ -24,11 +26,12 @@ class HttpClient {
   // address (logged as "Invalid URL: %s"), a transport failure or time-out,
   // an HTTP status of 400 or more, an empty body, and a body that is UTF-8
   // text beginning with "{" (an error answer in place of a file).
-  static wxMemoryBuffer MakeHttpsBinaryRequest(const wxString& address);
+  // A transfer under way stops (empty result) once `cancel` turns true.
+  static wxMemoryBuffer MakeHttpsBinaryRequest(const wxString& address, const std::atomic<bool>* cancel = nullptr);
 
   // The implementations the two forward to.
   static wxString MacHttpRequest(const wxString& address);
-  static wxMemoryBuffer MacHttpBinaryRequest(const wxString& address);
+  static wxMemoryBuffer MacHttpBinaryRequest(const wxString& address, const std::atomic<bool>* cancel = nullptr);
 
   // True for an address the client sends: "http://" or "https://" (either
   // case) and a host, printable ASCII without blanks or the characters a URL

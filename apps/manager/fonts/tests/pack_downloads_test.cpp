@@ -81,11 +81,13 @@ class PackDownloads : public ::testing::Test {
 
   std::atomic<std::time_t> now_{1738332309};  // 2025-01-31 14:05:09 UTC
   std::atomic<int> delayMs_{0};
+  std::atomic<bool> silent_{false};
   HttpStandin server_{[this](const StandinRequest& request) -> StandinResponse {
     StandinResponse r = Reply(404, "no");
     if (request.path == "/packs/good") r = Reply(200, kPackBytes, "application/octet-stream");
     if (request.path == "/packs/json") r = Reply(200, R"({"error": "pack withdrawn"})");
     r.delayMs = delayMs_;
+    r.silent = silent_;
     return r;
   }};
   wxEvtHandler target_;
@@ -199,6 +201,17 @@ TEST_F(PackDownloads, DestroyingTheManagerWaitsForItsDownloads) {
   EXPECT_EQ(Completions(), 0u);
   AddOnFontPackManager again("u1", "http://127.0.0.1:9", "12.1.10", "Linux", nullptr);
   EXPECT_TRUE(again.IsPackAlreadyDownloaded("slow"));
+}
+
+TEST_F(PackDownloads, StoppedDownloadsEndWithoutWaitingForTheServer) {
+  silent_ = true;  // the server never answers: only a stop ends these downloads
+  manager_->DownloadAllAvailablePacksAsync({Pack("never"), Pack("nor-this")});
+  const fs::path folder = Folder();
+  manager_->StopDownloads();
+  manager_.reset();
+  font_test::PumpUntil([] { return false; }, 200);
+  EXPECT_TRUE(seen_.empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 0);
 }
 
 TEST_F(PackDownloads, MarkingAndRemovingKeepTheRecordInOrder) {

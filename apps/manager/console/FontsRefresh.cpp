@@ -1,0 +1,137 @@
+// The fonts refresh and the add-on pack check: the suite's fonts written and
+// registered from the shipped and downloaded packs (again after a system
+// update or when asked), then the check, limited to one in 60 minutes unless
+// asked for; its answer deletes obsolete packs, offers new ones and rebuilds
+// the fonts when the set of packs changed.
+#include <wx/arrstr.h>
+#include <wx/msgdlg.h>
+
+#include <exception>
+#include <iostream>
+
+#include "apps/manager/console/ConsoleVersion.h"
+#include "apps/manager/console/FontCheckSchedule.h"
+#include "apps/manager/console/MainFrame.h"
+#include "apps/manager/console/ObsoletePacks.h"
+#include "apps/manager/console/PackOffer.h"
+#include "apps/manager/fonts/FontInstaller.h"
+#include "apps/manager/fonts/FontPackProgressDialog.h"
+#include "shared/dialogs/BulletPointDialog.h"
+#include "shared/dialogs/FontPackPaths.h"
+#include "shared/support/Clock.h"
+
+void MainFrame::OnStartupTimer(wxTimerEvent&) {
+  const int reinstall = m_defaults->GetUserDefaultInt(kKeyReinstallFonts, 0);
+  if (reinstall == 1) m_defaults->SetUserDefaultInt(kKeyReinstallFonts, 0);
+  UpdateFonts(reinstall == 1);
+}
+
+void MainFrame::UpdateFonts(bool reinstall) {
+  FontInstaller installer;
+  installer.installOldFonts = m_defaults->GetUserDefaultInt(kKeyInstallOldFonts, 0) != 0;
+
+  const std::string lastOsVersion = m_defaults->GetUserDefaultString(kKeyLastOsVersion, "");
+  if (!lastOsVersion.empty() && lastOsVersion != GetOsVersionString()) {
+    wxMessageBox("Your system may have been recently updated. Velmor Kivra will be reconfigured accordingly",
+                 "OS Change Detected", wxOK | wxICON_INFORMATION, nullptr);
+    reinstall = true;
+  }
+
+  try {
+    if (reinstall) installer.UninstallFonts();
+    if (installer.IsPrivateFontDirectoryEmpty()) {
+      for (const std::string& path : GetFontPackNames()) installer.AddFontPack(path, true, false);
+      for (const std::string& path : GetDownloadedFontPackNames()) installer.AddFontPack(path, true, true);
+    }
+    installer.InstallFonts();
+    m_defaults->SetUserDefaultString(kKeyLastOsVersion, GetOsVersionString());
+  } catch (const std::exception& e) {
+    // The system version stays as it was, so the next refresh tries again.
+    std::cerr << "Error: " << e.what() << std::endl;
+    ShowFontsProblem("The Velmor Kivra fonts could not be installed.", e.what());
+  }
+
+  const int checkNow = m_defaults->GetUserDefaultInt(kKeyCheckFontPacksNow, 0);
+  m_defaults->SetUserDefaultInt(kKeyCheckFontPacksNow, 0);
+  CheckForFontUpdates(checkNow == 0);
+}
+
+void MainFrame::UpdateFontsOrRestart() { UpdateFonts(true); }
+
+void MainFrame::CheckForFontUpdates(bool throttle) {
+  if (throttle) {
+    const std::time_t now = velmor::support::CurrentTime();
+    if (!IsFontCheckDue(m_defaults->GetUserDefaultString(kKeyLastFontCheck, ""), now)) return;
+    m_defaults->SetUserDefaultString(kKeyLastFontCheck, FormatCheckTime(now));
+  }
+  LetFontPackManagerGo();
+  const std::string userId = m_defaults->GetUserDefaultString(kKeyUserId, "");
+  m_fontPackManager =
+      std::make_unique<AddOnFontPackManager>(wxString::FromUTF8(userId), AddOnFontPackManager::API_URL(),
+                                             GetSuiteVersion(), AddOnFontPackManager::GetPlatformString(), this);
+  // Blocks until the service answered; the answer comes back as an event.
+  m_fontPackManager->CheckForUpdatesAsync();
+}
+
+void MainFrame::LetFontPackManagerGo() {
+  if (!m_fontPackManager) return;
+  // Downloads still under way (after a cancel) stop instead of holding the
+  // window until the service answers, and report to no one.
+  m_fontPackManager->SetEventTarget(nullptr);
+  m_fontPackManager->StopDownloads();
+  m_fontPackManager.reset();
+}
+
+void MainFrame::OnUpdateCheckComplete(wxCommandEvent& event) {
+  const std::unique_ptr<UpdateResponse> response(static_cast<UpdateResponse*>(event.GetClientData()));
+  event.SetClientData(nullptr);
+  // Only a whole answer may decide what to delete: an answer whose reading
+  // stopped part-way carries an error text.
+  if (!response || !response->success || !response->error.empty() || !m_fontPackManager) return;
+
+  const std::vector<wxString> removed = CleanupObsoletePacks(response->packs);
+  if (response->has_updates) {
+    std::vector<AddOnFontPackInfo> newPacks;
+    for (const auto& pack : response->packs)
+      if (!m_fontPackManager->IsPackAlreadyDownloaded(pack.pack_id)) newPacks.push_back(pack);
+    if (!newPacks.empty()) {
+      bool accepted = false;
+      OfferNewPacks(newPacks, &accepted);
+      if (accepted) return;
+    }
+  }
+  if (!removed.empty()) UpdateFonts(true);
+}
+
+void MainFrame::OfferNewPacks(const std::vector<AddOnFontPackInfo>& newPacks, bool* accepted) {
+  const PackOffer offer = MakePackOffer(newPacks);
+  wxArrayString bullets;
+  for (const wxString& bullet : offer.bullets) bullets.Add(bullet);
+  {
+    BulletPointDialog dialog(this, offer.title, offer.message, bullets, offer.closingLine, "", wxYES_NO | wxNO_DEFAULT);
+    *accepted = dialog.ShowModal() == wxID_YES;
+  }
+  if (!*accepted) return;
+
+  int result = wxID_CANCEL;
+  int succeeded = 0;
+  {
+    // Gone before the manager: it hands the manager's event target back.
+    FontPackProgressDialog progress(this, newPacks, m_fontPackManager.get());
+    result = progress.ShowModal();
+    succeeded = progress.m_successCount;
+  }
+  // Cancelled: the downloads still under way stop.
+  if (result != wxID_OK) LetFontPackManagerGo();
+  // The packs that arrived are installed, also when the rest was cancelled.
+  if (succeeded > 0) UpdateFontsOrRestart();
+}
+
+std::vector<wxString> MainFrame::CleanupObsoletePacks(const std::vector<AddOnFontPackInfo>& packs) {
+  if (!m_fontPackManager) return {};
+  return RemoveObsoletePacks(*m_fontPackManager, packs);
+}
+
+bool MainFrame::IsCurrentVersionNewerOrEqual(const wxString& version) const {
+  return IsVersionNewerOrEqual(GetSuiteVersion(), version.utf8_string());
+}

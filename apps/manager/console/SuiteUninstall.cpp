@@ -1,0 +1,35 @@
+#include "apps/manager/console/SuiteUninstall.h"
+
+#include <exception>
+
+#include "apps/manager/fonts/FontInstaller.h"
+#include "platform/executable.h"
+
+FontRemoval RemoveSuiteFonts() {
+  FontRemoval result;
+  try {
+    FontInstaller installer;
+    if (installer.UninstallFonts() != 1) {
+      result.problem = "The suite's font folder could not be read.";
+      return result;
+    }
+    const std::string folder = FontInstaller::GetApplicationSupportFontDirectoryUrl();
+    if (!FontInstaller::IsDirectoryEmpty(folder)) {
+      result.problem = "Some fonts could not be removed from " + folder + ".";
+      return result;
+    }
+    result.complete = true;
+  } catch (const std::exception& e) {
+    result.problem = e.what();
+  }
+  return result;
+}
+
+SuiteFolders SuiteInstallFolders() {
+  SuiteFolders folders;
+  const std::filesystem::path executable = velmor::platform::ExecutableFilePath();
+  if (executable.empty()) return folders;
+  folders.programs = executable.parent_path();
+  folders.inputMethod = folders.programs.parent_path() / "share" / "VelmorKivra";
+  return folders;
+}

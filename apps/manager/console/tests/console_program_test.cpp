@@ -1,0 +1,116 @@
+// The console started as the desktop starts it: one per user, the silent
+// uninstall and its exit status, the uninstall guide asked for on the
+// command line, options that are not the console's, and the lock released
+// when the window is closed.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "apps/manager/console/MyApp.h"
+#include "apps/manager/console/tests/console_test_support.h"
+#include "apps/manager/console/tests/x11_close.h"
+#include "testing/child_program.h"
+#include "testing/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using console_test::FontFiles;
+using console_test::PrivateFontFolder;
+using velmor::testing::ChildProgram;
+
+class ConsoleProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Installed fonts: the console's start-up refresh leaves them alone.
+    fs::create_directories(PrivateFontFolder());
+    velmor::testing::WriteFile(PrivateFontFolder() / "installed.ttf", "a font");
+    velmor::testing::WriteFile(PrivateFontFolder() / ".installed", "");
+  }
+
+  std::unique_ptr<ChildProgram> Start(std::vector<std::string> arguments = {}) {
+    return std::make_unique<ChildProgram>(
+        VELMOR_CONSOLE, std::move(arguments),
+        ChildProgram::Environment{{"VELMOR_FONT_SERVICE_URL", service_.ServiceUrl()}});
+  }
+
+  // Starts a console and waits for its window.
+  std::unique_ptr<ChildProgram> StartRunning(std::vector<std::string> arguments = {}) {
+    auto console = Start(std::move(arguments));
+    EXPECT_TRUE(gui_test::WaitForWindowOf(console->Pid()).has_value()) << console->Errors();
+    return console;
+  }
+
+  // Runs a console that is expected to end without a window.
+  int RunToEnd(std::vector<std::string> arguments) {
+    auto console = Start(std::move(arguments));
+    const std::optional<int> status = console->WaitForExit(20000);
+    EXPECT_FALSE(gui_test::WaitForWindowOf(console->Pid(), 0).has_value());
+    return status.value_or(-1);
+  }
+
+  // Closes the window as its close box would; the console then ends.
+  void Close(ChildProgram& console) {
+    ASSERT_TRUE(console_test::CloseWindowOf(console.Pid()));
+    EXPECT_EQ(console.WaitForExit(), 0) << console.Errors();
+  }
+
+  console_test::FontService service_;
+};
+
+TEST_F(ConsoleProgram, UninstallRemovesTheFontsWithoutAWindow) {
+  for (const char* option : {"--uninstall", "-u", "/uninstall"}) {
+    SetUp();
+    EXPECT_EQ(RunToEnd({option}), 0) << option;
+    EXPECT_TRUE(FontFiles().empty()) << option;
+  }
+  // The guide asked for first is dropped: the uninstall ends the program.
+  SetUp();
+  EXPECT_EQ(RunToEnd({"--uninstall-ui", "-u"}), 0);
+  EXPECT_TRUE(FontFiles().empty());
+}
+
+TEST_F(ConsoleProgram, AnUninstallThatCannotReachTheFontFolderFails) {
+  fs::remove_all(PrivateFontFolder().parent_path());
+  velmor::testing::WriteFile(PrivateFontFolder().parent_path(), "not a folder");
+  EXPECT_EQ(RunToEnd({"--uninstall"}), MyApp::kExitUninstallFailed);
+}
+
+TEST_F(ConsoleProgram, ASecondConsoleEndsAtOnceWhateverItIsAsked) {
+  auto first = StartRunning();
+  EXPECT_EQ(RunToEnd({"--uninstall"}), MyApp::kExitAnotherConsoleRuns);
+  EXPECT_EQ(FontFiles(), std::set<std::string>{"installed.ttf"});
+  EXPECT_EQ(RunToEnd({"kivramacconsole://action/fromKivraIME"}), MyApp::kExitAnotherConsoleRuns);
+  EXPECT_TRUE(first->Running());
+
+  // Closed, the first releases the lock: the next console runs.
+  Close(*first);
+  auto next = StartRunning();
+  Close(*next);
+}
+
+TEST_F(ConsoleProgram, OptionsThatAreNotTheConsolesStartItNormally) {
+  for (const char* option :
+       {"--UNINSTALL", "--uninstall=yes", "-U", "--help", "kivramacconsole://action/fromKivraIME"}) {
+    SCOPED_TRACE(option);
+    auto console = StartRunning({option});
+    EXPECT_EQ(FontFiles(), std::set<std::string>{"installed.ttf"});
+    Close(*console);
+  }
+}
+
+bool GuideShown() { return gui_test::FindWindowTitled("Uninstall Velmor Kivra").has_value(); }
+
+TEST_F(ConsoleProgram, TheGuideAskedForOpensOnceTheWindowIsUp) {
+  auto console = StartRunning({"--uninstall-ui", "--uninstall-ui"});
+  ASSERT_TRUE(velmor::testing::PollUntil(GuideShown));
+  ASSERT_TRUE(console_test::CloseWindowTitled("Uninstall Velmor Kivra"));  // answered neither Yes nor No
+  ASSERT_TRUE(velmor::testing::PollUntil([] { return !GuideShown(); }));
+  // Once only, and nothing removed.
+  EXPECT_FALSE(velmor::testing::PollUntil(GuideShown, 1500));
+  EXPECT_EQ(FontFiles(), std::set<std::string>{"installed.ttf"});
+  Close(*console);
+}
+
+}  // namespace

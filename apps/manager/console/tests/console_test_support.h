@@ -1,0 +1,155 @@
+// Helpers of the console's window tests: the suite's private font folder,
+// answering modal dialogs that the console opens by itself (from inside
+// their own event loops), and a stand-in of the maker's font service.
+#pragma once
+
+#include <wx/timer.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "testing/gui_test_support.h"
+#include "testing/http_standin.h"
+#include "testing/test_support.h"
+
+namespace console_test {
+
+namespace fs = std::filesystem;
+
+// "$XDG_DATA_HOME/com.velmor.kivra/.appdata", where the fonts are written.
+inline fs::path PrivateFontFolder() { return fs::path(std::getenv("XDG_DATA_HOME")) / "com.velmor.kivra" / ".appdata"; }
+
+// The font files in the folder (hidden files, such as the installation's
+// marker, left out).
+inline std::set<std::string> FontFiles(const fs::path& folder = PrivateFontFolder()) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name[0] != '.') names.insert(name);
+  }
+  return names;
+}
+
+// Makes a recording program the file manager of the test's desktop (the
+// handler of "inode/directory" in the test's own XDG folders), so that
+// folders opened by the console are written, one URI a line, to the file
+// returned instead of opening a window. Call it before anything in the
+// process asks for a handler.
+inline fs::path RegisterRecordingFolderHandler() {
+  const fs::path record = velmor::testing::MakeTempDir("folders") / "opened";
+  const fs::path script = record.parent_path() / "file-manager.sh";
+  velmor::testing::WriteFile(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record.string() + "'\n");
+  fs::permissions(script, fs::perms::owner_all);
+  const fs::path apps = fs::path(std::getenv("XDG_DATA_HOME")) / "applications";
+  velmor::testing::WriteFile(apps / "test-file-manager.desktop",
+                             "[Desktop Entry]\nType=Application\nName=Test file manager\nExec=" + script.string() +
+                                 " %u\nMimeType=inode/directory;\n");
+  velmor::testing::WriteFile(apps / "mimeinfo.cache", "[MIME Cache]\ninode/directory=test-file-manager.desktop;\n");
+  velmor::testing::WriteFile(fs::path(std::getenv("XDG_CONFIG_HOME")) / "mimeapps.list",
+                             "[Default Applications]\ninode/directory=test-file-manager.desktop;\n");
+  return record;
+}
+
+// While it lives, watches for a shown modal dialog of type T (every 50 ms,
+// also inside other modal loops); once `ready` holds for it, runs `act`
+// once for that dialog. Count() tells how many dialogs it acted on.
+template <typename T>
+class WhenShown {
+ public:
+  using Act = std::function<void(T*)>;
+  explicit WhenShown(Act act, std::function<bool(T*)> ready = {}) : act_(std::move(act)), ready_(std::move(ready)) {
+    timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Poll(); });
+    timer_.Start(50);
+  }
+  ~WhenShown() { timer_.Stop(); }
+  int Count() const { return count_; }
+
+ private:
+  void Poll() {
+    T* dialog = gui_test::FindModalDialog<T>();
+    // A later dialog may reuse an earlier one's address (dialogs on the stack).
+    if (!dialog) seen_.clear();
+    if (!dialog || seen_.count(dialog) || !dialog->IsShownOnScreen()) return;
+    if (ready_ && !ready_(dialog)) return;
+    seen_.insert(dialog);
+    ++count_;
+    act_(dialog);
+  }
+  Act act_;
+  std::function<bool(T*)> ready_;
+  std::set<T*> seen_;
+  int count_ = 0;
+  wxTimer timer_;
+};
+
+// The font service: the update check answers `checkAnswer`; "/packs/<id>"
+// answers the bytes set for the id; the shipped-fonts page answers `page`.
+class FontService {
+ public:
+  static constexpr char kCheckPath[] = "/ptvr_fonts/check_updates.php";
+
+  FontService() : server_([this](const velmor::testing::StandinRequest& request) { return Answer(request); }) {}
+
+  // "http://127.0.0.1:<port>/ptvr_fonts", the setting FONT_SERVICE_URL.
+  std::string ServiceUrl() const { return server_.BaseUrl() + "/ptvr_fonts"; }
+  std::string BaseUrl() const { return server_.BaseUrl(); }
+
+  void SetCheckAnswer(const std::string& json) {
+    std::lock_guard lock(mutex_);
+    checkAnswer_ = json;
+  }
+  void SetPack(const std::string& id, const std::string& bytes) {
+    std::lock_guard lock(mutex_);
+    packs_[id] = bytes;
+  }
+  // The pack's download never answers (until the service stops).
+  void SetSilentPack(const std::string& id) {
+    std::lock_guard lock(mutex_);
+    silentPacks_.insert(id);
+  }
+  void SetPage(const std::string& html) {
+    std::lock_guard lock(mutex_);
+    page_ = html;
+  }
+  std::vector<velmor::testing::StandinRequest> Checks() const {
+    std::vector<velmor::testing::StandinRequest> checks;
+    for (const auto& request : server_.Requests())
+      if (request.path == kCheckPath) checks.push_back(request);
+    return checks;
+  }
+  std::vector<velmor::testing::StandinRequest> Requests() const { return server_.Requests(); }
+
+ private:
+  velmor::testing::StandinResponse Answer(const velmor::testing::StandinRequest& request) {
+    std::lock_guard lock(mutex_);
+    if (request.path == kCheckPath) return velmor::testing::Reply(200, checkAnswer_);
+    if (request.path.rfind("/packs/", 0) == 0) {
+      if (silentPacks_.count(request.path.substr(7))) {
+        velmor::testing::StandinResponse silent;
+        silent.silent = true;
+        return silent;
+      }
+      const auto it = packs_.find(request.path.substr(7));
+      if (it != packs_.end()) return velmor::testing::Reply(200, it->second, "application/octet-stream");
+    }
+    if (request.path.find("kivra_2025_fonts_bundled_list") != std::string::npos)
+      return velmor::testing::Reply(200, page_, "text/html; charset=utf-8");
+    return velmor::testing::Reply(404, "not here", "text/plain");
+  }
+
+  mutable std::mutex mutex_;
+  std::string checkAnswer_ = R"({"success": true, "has_updates": false, "packs": []})";
+  std::map<std::string, std::string> packs_;
+  std::set<std::string> silentPacks_;
+  std::string page_ = "<html><head><title>Fonts</title></head><body></body></html>";
+  velmor::testing::HttpStandin server_;
+};
+
+}  // namespace console_test

@@ -1,0 +1,80 @@
+// The console's main window in the test process, as the console shows it,
+// against a stand-in font service; the system version is "Linux 12".
+#pragma once
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "apps/manager/console/MainFrame.h"
+#include "apps/manager/console/tests/console_test_support.h"
+#include "shared/support/ActivityBatcher.h"
+#include "shared/support/KivraUserDefaults.h"
+#include "testing/test_support.h"
+
+namespace console_test {
+
+class ConsoleWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path osRelease = velmor::testing::MakeTempDir("os") / "os-release";
+    velmor::testing::WriteFile(osRelease, "NAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n");
+    setenv("VELMOR_OS_RELEASE_FILE", osRelease.c_str(), 1);
+    setenv("VELMOR_FONT_SERVICE_URL", service_.ServiceUrl().c_str(), 1);
+    setenv("VELMOR_RESOURCES_DIR", (velmor::testing::BinaryDir() / "apps/manager/resources").c_str(), 1);
+    // The download folder is named after the program, as in the console.
+    wxTheApp->SetAppName("VelmorKivraManager");
+    ActivityBatcher::Initialize(kKivraAppGroup);
+    defaults_ = std::make_unique<KivraUserDefaults>(kKivraAppGroup);
+  }
+
+  void TearDown() override {
+    if (frame_) {
+      frame_->Destroy();
+      gui_test::RunEventLoopFor(100);
+    }
+    ActivityBatcher::Shutdown();
+  }
+
+  // Builds and shows the window as the console does.
+  void OpenWindow() {
+    frame_ = new MainFrame("Velmor Kivra", wxDefaultPosition, wxSize(800, 550));
+    frame_->SetSizeHints(wxSize(800, 550), wxDefaultSize, wxDefaultSize);
+    frame_->SetWindowStyleFlag(frame_->GetWindowStyleFlag() & ~wxRESIZE_BORDER);
+    gui_test::ShowAndWait(frame_);
+  }
+
+  // Opens the window and waits until the start-up refresh has checked with
+  // the service and its answer has been handled.
+  void StartConsole() {
+    OpenWindow();
+    ASSERT_TRUE(WaitForChecks(1));
+  }
+
+  // Waits until the service has seen `n` checks and the window's event loop
+  // has handled their answers.
+  bool WaitForChecks(std::size_t n, int timeoutMs = 10000) {
+    const bool seen = gui_test::WaitFor([&] { return service_.Checks().size() >= n; }, timeoutMs);
+    gui_test::RunEventLoopFor(300);
+    return seen;
+  }
+
+  std::vector<std::pair<std::string, std::string>> PendingActivities() const {
+    std::vector<std::pair<std::string, std::string>> pending;
+    for (const auto& a : ActivityBatcher::GetInstance()->LoadPendingActivities())
+      pending.emplace_back(a.activityType, a.activityDetail);
+    return pending;
+  }
+
+  std::string Stored(const char* key) const { return defaults_->GetUserDefaultString(key, "(absent)"); }
+  int StoredInt(const char* key) const { return defaults_->GetUserDefaultInt(key, -1); }
+
+  FontService service_;
+  std::unique_ptr<KivraUserDefaults> defaults_;
+  MainFrame* frame_ = nullptr;
+};
+
+}  // namespace console_test

@@ -1,0 +1,209 @@
+// The console's window: what it publishes at start, the start-up refresh,
+// the legacy-fonts option and the launchers.
+#include <gtest/gtest.h>
+
+#include "apps/manager/console/BundledFontsViewer.h"
+#include "apps/manager/console/tests/console_window_fixture.h"
+#include "platform/user_fonts.h"
+#include "shared/support/Clock.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using console_test::ConsoleWindow;
+using console_test::FontFiles;
+using console_test::PrivateFontFolder;
+using console_test::WhenShown;
+using gui_test::MessageBoxAnswerer;
+using gui_test::Press;
+using Activities = std::vector<std::pair<std::string, std::string>>;
+
+// Fonts installed by an earlier run: a font file and the marker of a
+// finished installation, the system version of that run.
+void InstallEarlierFonts(KivraUserDefaults& defaults, const std::string& osVersion) {
+  fs::remove_all(PrivateFontFolder());
+  fs::create_directories(PrivateFontFolder());
+  velmor::testing::WriteFile(PrivateFontFolder() / "earlier.ttf", "an earlier font");
+  velmor::testing::WriteFile(PrivateFontFolder() / ".installed", "");
+  defaults.SetUserDefaultString(kKeyLastOsVersion, osVersion);
+}
+
+TEST_F(ConsoleWindow, StartPublishesTheVersionThenInstallsTheFontsAndChecks) {
+  defaults_->SetUserDefaultString(kKeyUserId, "user 42");
+  OpenWindow();
+  // At construction, before the start-up tick.
+  EXPECT_EQ(Stored(kKeyKivraMainVersion), "12.1.10");
+  EXPECT_EQ(StoredInt(kKeyCheckFontPacksNow), 1);
+  EXPECT_EQ(frame_->m_versionText->GetLabel(), "Velmor Kivra version 12.1.10");
+  EXPECT_EQ(frame_->GetClientSize(), wxSize(800, 600));
+  EXPECT_FALSE(frame_->HasFlag(wxRESIZE_BORDER));
+  EXPECT_EQ(frame_->m_legacyFontsLink->GetLabel(), wxString::FromUTF8("\u2610  Install Legacy Kivra 10 Fonts"));
+
+  ASSERT_TRUE(WaitForChecks(1));
+  // The first refresh of a machine: every shipped pack is written and
+  // registered, and the check runs at once without touching its schedule.
+  const auto query = service_.Checks()[0].QueryValues();
+  EXPECT_EQ(query.at("user_id"), "user 42");
+  EXPECT_EQ(query.at("kivra_version"), "12.1.10");
+  EXPECT_EQ(query.at("platform"), "Linux");
+  EXPECT_EQ(StoredInt(kKeyCheckFontPacksNow), 0);
+  EXPECT_EQ(Stored(kKeyLastFontCheck), "(absent)");
+  EXPECT_EQ(Stored(kKeyLastOsVersion), "Linux 12");
+  EXPECT_TRUE(fs::exists(PrivateFontFolder() / ".installed"));
+  const auto fonts = FontFiles();
+  EXPECT_GE(fonts.size(), 6u);  // Noto Sans/Serif Tamil, Lohit Tamil, Brahmi
+  EXPECT_EQ(velmor::platform::FontFilesInUse(PrivateFontFolder()).size(), fonts.size());
+  EXPECT_TRUE(PendingActivities().empty());
+
+  gui_test::RunEventLoopFor(300);
+  gui_test::SaveScreenshot(frame_, "Console.MainWindow");
+}
+
+TEST_F(ConsoleWindow, TheReinstallFlagReinstallsOnce) {
+  for (const int flag : {1, 2}) {
+    SCOPED_TRACE(flag);
+    InstallEarlierFonts(*defaults_, "Linux 12");
+    defaults_->SetUserDefaultInt(kKeyReinstallFonts, flag);
+    const std::size_t checks = service_.Checks().size();
+    OpenWindow();
+    ASSERT_TRUE(WaitForChecks(checks + 1));
+    if (flag == 1) {
+      EXPECT_EQ(StoredInt(kKeyReinstallFonts), 0);
+      EXPECT_FALSE(FontFiles().count("earlier.ttf"));  // every font removed, then written again
+      EXPECT_GE(FontFiles().size(), 6u);
+    } else {
+      EXPECT_EQ(StoredInt(kKeyReinstallFonts), 2);                   // asks for nothing and stays
+      EXPECT_EQ(FontFiles(), std::set<std::string>{"earlier.ttf"});  // installed fonts: no pack is read
+    }
+    frame_->Destroy();
+    frame_ = nullptr;
+    gui_test::RunEventLoopFor(100);
+  }
+}
+
+TEST_F(ConsoleWindow, ASystemUpdateIsToldAndReinstalls) {
+  InstallEarlierFonts(*defaults_, "Linux 11");
+  MessageBoxAnswerer answerer(wxID_OK);
+  StartConsole();
+  ASSERT_EQ(answerer.asked.size(), 1u);
+  EXPECT_EQ(answerer.asked[0].caption, "OS Change Detected");
+  EXPECT_EQ(answerer.asked[0].message,
+            "Your system may have been recently updated. Velmor Kivra will be reconfigured accordingly");
+  EXPECT_FALSE(FontFiles().count("earlier.ttf"));
+  EXPECT_GE(FontFiles().size(), 6u);
+  EXPECT_EQ(Stored(kKeyLastOsVersion), "Linux 12");
+}
+
+TEST_F(ConsoleWindow, LegacyFontsToggledOnYesOnly) {
+  StartConsole();
+  fs::create_directories(PrivateFontFolder());
+  velmor::testing::WriteFile(PrivateFontFolder() / "stray.ttf", "gone with a reinstall");
+  {
+    MessageBoxAnswerer no(wxID_NO);
+    gui_test::ClickOn(frame_->m_legacyFontsLink);
+    ASSERT_EQ(no.asked.size(), 1u);
+    EXPECT_EQ(no.asked[0].caption, "Velmor Kivra 10 Fonts");
+    EXPECT_TRUE(no.asked[0].message.StartsWith("This option installs legacy fonts from Velmor Kivra 10."));
+    EXPECT_TRUE(no.asked[0].message.EndsWith("Would you like to ENABLE the legacy fonts?"));
+  }
+  EXPECT_EQ(StoredInt(kKeyInstallOldFonts), 0);
+  EXPECT_EQ(frame_->m_legacyFontsLink->GetLabel(), wxString::FromUTF8("\u2610  Install Legacy Kivra 10 Fonts"));
+  EXPECT_TRUE(PendingActivities().empty());
+  EXPECT_TRUE(FontFiles().count("stray.ttf"));
+  EXPECT_EQ(service_.Checks().size(), 1u);
+
+  {
+    MessageBoxAnswerer yes(wxID_YES);
+    gui_test::ClickOn(frame_->m_legacyFontsLink);
+    ASSERT_EQ(yes.asked.size(), 1u);
+  }
+  EXPECT_EQ(StoredInt(kKeyInstallOldFonts), 1);
+  EXPECT_EQ(frame_->m_legacyFontsLink->GetLabel(), wxString::FromUTF8("\u2611  Install Legacy Kivra 10 Fonts"));
+  EXPECT_FALSE(FontFiles().count("stray.ttf"));  // every font reinstalled
+  EXPECT_GE(FontFiles().size(), 6u);
+  // The refresh ends with a limited check (the first one: due), which sends
+  // the toggle's record.
+  ASSERT_TRUE(WaitForChecks(2));
+  EXPECT_NE(Stored(kKeyLastFontCheck), "(absent)");
+  const std::string batch = service_.Checks()[1].QueryValues()["batch_activities"];
+  EXPECT_FALSE(batch.empty());
+  EXPECT_TRUE(PendingActivities().empty());
+
+  {
+    MessageBoxAnswerer yes(wxID_YES);
+    gui_test::ClickOn(frame_->m_legacyFontsLink);
+    ASSERT_EQ(yes.asked.size(), 1u);
+    EXPECT_TRUE(yes.asked[0].message.StartsWith("Legacy fonts from Velmor Kivra 10 are currently ENABLED."));
+  }
+  EXPECT_EQ(StoredInt(kKeyInstallOldFonts), 0);
+  // Within the hour of the last limited check: no request, the record waits.
+  gui_test::RunEventLoopFor(300);
+  EXPECT_EQ(service_.Checks().size(), 2u);
+  EXPECT_EQ(PendingActivities(), (Activities{{"legacy_fonts_toggle", "legacy_fonts_disabled"}}));
+}
+
+TEST_F(ConsoleWindow, LimitedChecksRunOnceAnHour) {
+  setenv("TZ", "UTC0", 1);
+  tzset();
+  std::time_t now = 1772373909;  // 2026-03-01T14:05:09
+  velmor::support::SetClockForTesting([&now] { return now; });
+  StartConsole();  // unlimited: the schedule is neither read nor written
+  EXPECT_EQ(Stored(kKeyLastFontCheck), "(absent)");
+
+  struct Step {
+    const char* what;
+    std::time_t minutes;  // after the first limited check
+    bool throttle;
+    bool runs;
+    const char* storedAfter;
+  };
+  const Step steps[] = {
+      {"first limited check", 0, true, true, "2026-03-01T14:05:09"},
+      {"59 minutes later", 59, true, false, "2026-03-01T14:05:09"},
+      {"an unlimited check", 59, false, true, "2026-03-01T14:05:09"},
+      {"60 minutes later", 60, true, true, "2026-03-01T15:05:09"},
+      {"clock set back a day", 60 - 24 * 60, true, true, "2026-02-28T15:05:09"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    now = 1772373909 + step.minutes * 60;
+    const std::size_t checks = service_.Checks().size();
+    frame_->CheckForFontUpdates(step.throttle);
+    EXPECT_EQ(service_.Checks().size(), checks + (step.runs ? 1 : 0));
+    EXPECT_EQ(Stored(kKeyLastFontCheck), step.storedAfter);
+  }
+  gui_test::RunEventLoopFor(200);
+  velmor::support::SetClockForTesting({});
+  EXPECT_TRUE(frame_->IsCurrentVersionNewerOrEqual("12.1.9"));
+  EXPECT_FALSE(frame_->IsCurrentVersionNewerOrEqual("12.2"));
+}
+
+TEST_F(ConsoleWindow, LaunchersOpenTheProgramsThatAreThere) {
+  // The reader is installed (its URL scheme has a handler); the word-list
+  // editor and the dictionary are not.
+  const fs::path reader = velmor::testing::RegisterRecordingUrlHandler("tarnelmacreader");
+  StartConsole();
+  Press(frame_->m_readerButton);
+  EXPECT_EQ(velmor::testing::WaitForOpenedUrl(reader), "tarnelmacreader://action/fromKivraIME");
+  Press(frame_->m_wordListButton);
+  Press(frame_->m_dictionaryButton);
+  EXPECT_EQ(PendingActivities(), (Activities{{"TarnelReader_launched", "From Kivra Console"}}));
+  EXPECT_EQ(frame_->m_readerButton->GetLabel(), "Tarnel Reader");
+  EXPECT_EQ(frame_->m_wordListButton->GetLabel(), "Word List");
+  EXPECT_EQ(frame_->m_dictionaryButton->GetLabel(), "Dictionary");
+}
+
+TEST_F(ConsoleWindow, TheFontsButtonRecordsThePageViewBeforeThePageShows) {
+  StartConsole();
+  Activities whileShown;
+  WhenShown<BundledFontsViewer> viewer([&](BundledFontsViewer* dialog) {
+    whileShown = PendingActivities();
+    dialog->EndModal(wxID_CLOSE);
+  });
+  Press(frame_->m_fontsButton);
+  EXPECT_EQ(viewer.Count(), 1);
+  EXPECT_EQ(whileShown, (Activities{{"page_view", "bundled_fonts_page"}}));
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The uninstall guide: what it says, what Yes removes, and that it always
+// records itself and checks with the service at once.
+#include <gtest/gtest.h>
+#include <wx/richtext/richtextctrl.h>
+
+#include "apps/manager/console/SuiteUninstall.h"
+#include "apps/manager/console/tests/console_window_fixture.h"
+#include "shared/dialogs/BulletPointDialog.h"
+#include "testing/child_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using console_test::ConsoleWindow;
+using console_test::FontFiles;
+using console_test::PrivateFontFolder;
+using console_test::WhenShown;
+using gui_test::MessageBoxAnswerer;
+using gui_test::Press;
+using Activities = std::vector<std::pair<std::string, std::string>>;
+
+class UninstallGuide : public ConsoleWindow {
+ protected:
+  // Opens the guide as the button does and answers it with `button`
+  // (wxID_YES or wxID_NO); the "Confirm" box that follows a Yes is answered
+  // with `confirm`, and a guide still open after that is answered No.
+  // Returns the guide's text.
+  wxString Answer(int button, int confirm, const std::string& screenshot = {}) {
+    wxString text;
+    MessageBoxAnswerer confirmation(confirm);
+    WhenShown<BulletPointDialog> guide([&](BulletPointDialog* dialog) {
+      text = dialog->GetTextControl()->GetValue();
+      EXPECT_EQ(dialog->GetTitle(), "Uninstall Velmor Kivra");
+      if (!screenshot.empty()) gui_test::SaveScreenshot(dialog, screenshot);
+      Press(dialog->FindWindow(button));
+      if (dialog->IsModal()) {
+        stayedOpen_ = true;
+        Press(dialog->FindWindow(wxID_NO));
+      }
+    });
+    stayedOpen_ = false;
+    Press(frame_->m_uninstallButton);
+    EXPECT_EQ(guide.Count(), 1);
+    confirmations_ = confirmation.asked.size();
+    return text;
+  }
+  std::size_t confirmations_ = 0;
+  bool stayedOpen_ = false;
+};
+
+TEST_F(UninstallGuide, SaysItRemovesTheFontsAndDoesOnYes) {
+  const fs::path opened = console_test::RegisterRecordingFolderHandler();
+  // The suite's install locations around the running program: the
+  // programs' folder (the test's own) and no input method folder.
+  const SuiteFolders folders = SuiteInstallFolders();
+  ASSERT_FALSE(fs::exists(folders.inputMethod));
+  StartConsole();
+  ASSERT_FALSE(FontFiles().empty());
+  const std::string lastCheck = Stored(kKeyLastFontCheck);
+  const wxString text = Answer(wxID_YES, wxID_YES, "Console.UninstallGuide");
+  EXPECT_EQ(confirmations_, 1u);
+  EXPECT_TRUE(
+      text.Contains("This will delete the Velmor Kivra fonts installed for you so you can safely remove "
+                    "Velmor Kivra from this computer."));
+  EXPECT_FALSE(text.Contains("personal information"));
+  EXPECT_TRUE(text.Contains("Please ensure that you have backed up your personal wordlist."));
+  EXPECT_TRUE(text.Contains("Are you ready to uninstall?"));
+
+  EXPECT_TRUE(FontFiles().empty());
+  EXPECT_FALSE(fs::exists(PrivateFontFolder() / ".installed"));
+  // The folder that exists is shown in the file manager (which is given
+  // its path), the other is not.
+  ASSERT_TRUE(velmor::testing::PollUntil([&] { return fs::exists(opened); }));
+  gui_test::RunEventLoopFor(300);
+  EXPECT_EQ(velmor::testing::ReadFile(opened), folders.programs.string() + "\n");
+  // The record goes out at once with an unlimited check.
+  ASSERT_TRUE(WaitForChecks(2));
+  EXPECT_FALSE(service_.Checks()[1].QueryValues()["batch_activities"].empty());
+  EXPECT_EQ(Stored(kKeyLastFontCheck), lastCheck);
+}
+
+TEST_F(UninstallGuide, NoOrAnUnconfirmedYesRemovesNothing) {
+  const fs::path opened = console_test::RegisterRecordingFolderHandler();
+  StartConsole();
+  const auto fonts = FontFiles();
+  struct Case {
+    int button, confirm;
+    std::size_t confirmations;
+    bool stayedOpen;  // an unconfirmed Yes returns to the guide
+  };
+  for (const Case& c : {Case{wxID_NO, wxID_YES, 0, false}, Case{wxID_YES, wxID_NO, 1, true}}) {
+    const std::size_t checks = service_.Checks().size();
+    Answer(c.button, c.confirm);
+    EXPECT_EQ(confirmations_, c.confirmations);
+    EXPECT_EQ(stayedOpen_, c.stayedOpen);
+    EXPECT_EQ(FontFiles(), fonts);
+    // Recorded and sent all the same.
+    ASSERT_TRUE(WaitForChecks(checks + 1));
+    EXPECT_FALSE(service_.Checks()[checks].QueryValues()["batch_activities"].empty());
+    EXPECT_TRUE(PendingActivities().empty());
+  }
+  EXPECT_FALSE(velmor::testing::PollUntil([&] { return fs::exists(opened); }, 500));
+}
+
+TEST_F(UninstallGuide, AFontFolderThatCannotBeMadeIsReportedAndTheConsoleGoesOn) {
+  // The suite's data folder is a file: the private font folder cannot be made.
+  fs::remove_all(PrivateFontFolder().parent_path());
+  velmor::testing::WriteFile(PrivateFontFolder().parent_path(), "not a folder");
+  {
+    MessageBoxAnswerer ok(wxID_OK);
+    StartConsole();  // the start-up refresh fails the same way
+    ASSERT_EQ(ok.asked.size(), 1u);
+    EXPECT_EQ(ok.asked[0].caption, "Velmor Kivra Fonts");
+    EXPECT_TRUE(ok.asked[0].message.StartsWith("The Velmor Kivra fonts could not be installed."));
+  }
+  EXPECT_EQ(Stored(kKeyLastOsVersion), "(absent)");
+
+  MessageBoxAnswerer answers(wxID_YES);  // "Confirm", then the error box
+  WhenShown<BulletPointDialog> guide([](BulletPointDialog* dialog) { Press(dialog->FindWindow(wxID_YES)); });
+  Press(frame_->m_uninstallButton);
+  ASSERT_EQ(answers.asked.size(), 2u);
+  EXPECT_EQ(answers.asked[0].caption, "Confirm");
+  EXPECT_TRUE(answers.asked[1].message.StartsWith("The Velmor Kivra fonts could not all be removed."));
+  EXPECT_TRUE(frame_->IsShown());
+  ASSERT_TRUE(WaitForChecks(2));
+}
+
+}  // namespace
