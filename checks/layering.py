@@ -23,6 +23,7 @@ PORTABLE = [
     ("apps/reader/tts", True),
     ("shared/text", True),
     ("ime/controller", False),
+    ("apps/wordbench/model", False),
 ]
 
 # Folders whose code may include no header of platform/ either: everything
