@@ -41,7 +41,8 @@ PageResult ReadPage(QuorinUserDictionary& store, int type, int rowsPerPage, int 
   }
   result.rows.reserve(result.rows.size() + texts.size());
   for (const std::wstring& text : texts) result.rows.push_back(RowOf(text));
-  result.pageCount = PageCountFor(result.total, rows);
+  // The blacklist is one page, however many rows a page has.
+  result.pageCount = type == kBlacklistList ? 1 : PageCountFor(result.total, rows);
   return result;
 }
 

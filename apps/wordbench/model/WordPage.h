@@ -25,7 +25,8 @@ struct PageResult {
 
 // The rows of `page` (1-based) of the list type, `rowsPerPage` to a page
 // (at least 1), words beginning with `filter` only (all for an empty
-// filter). The blacklist comes whole and unfiltered on every page; an unknown
+// filter). The blacklist comes whole and unfiltered on every page (one page
+// of it, whatever the page size); an unknown
 // type gives no rows and a total of 0. Raises the store's errors.
 PageResult ReadPage(QuorinUserDictionary& store, int type, int rowsPerPage, int page, const std::wstring& filter);
 
