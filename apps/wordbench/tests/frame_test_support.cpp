@@ -83,7 +83,10 @@ DialogScript::Answer ChooseFile(const std::string& path) {
     auto* file = dynamic_cast<wxFileDialog*>(dialog);
     EXPECT_NE(file, nullptr) << "expected a file dialog";
     if (!file) return static_cast<int>(wxID_CANCEL);
-    file->SetPath(wxString::FromUTF8(path));
+    const wxString wanted = wxString::FromUTF8(path);
+    file->SetPath(wanted);
+    // GTK's file chooser takes the path in from its event loop.
+    EXPECT_TRUE(gui_test::WaitFor([&] { return file->GetPath() == wanted; }, 5000)) << file->GetPath();
     return static_cast<int>(wxID_OK);
   };
 }
