@@ -40,17 +40,17 @@ TextImporterDialog::TextImporterDialog(KivraPDictFrame* frame, wxWindowID id, co
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   m_action = new wxButton(this, wxID_ANY, "Extract");
-  auto* clear = new wxButton(this, wxID_ANY, "Clear");
+  m_clear = new wxButton(this, wxID_ANY, "Clear");
   auto* close = new wxButton(this, wxID_CLOSE, "Close");
   buttons->Add(m_action, 0, wxRIGHT, 5);
-  buttons->Add(clear, 0, wxRIGHT, 5);
+  buttons->Add(m_clear, 0, wxRIGHT, 5);
   buttons->Add(close);
   sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
   SetSizer(sizer);
 
   m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &TextImporterDialog::OnTabChanged, this);
   m_action->Bind(wxEVT_BUTTON, &TextImporterDialog::OnExtractAdd, this);
-  clear->Bind(wxEVT_BUTTON, &TextImporterDialog::OnClear, this);
+  m_clear->Bind(wxEVT_BUTTON, &TextImporterDialog::OnClear, this);
   close->Bind(wxEVT_BUTTON, &TextImporterDialog::OnClose, this);
 
   SetMinSize(wxSize(350, 250));

@@ -21,6 +21,7 @@ class TextImporterDialog : public wxDialog {
   wxNotebook* Notebook() const { return m_notebook; }
   LabeledTextCtrl* Field(int page) const { return m_fields[page]; }
   wxButton* ActionButton() const { return m_action; }
+  wxButton* ClearButton() const { return m_clear; }
 
   void OnTabChanged(wxBookCtrlEvent& event);
   void OnExtractAdd(wxCommandEvent& event);
@@ -38,4 +39,5 @@ class TextImporterDialog : public wxDialog {
   wxNotebook* m_notebook = nullptr;
   std::array<LabeledTextCtrl*, 3> m_fields{};
   wxButton* m_action = nullptr;
+  wxButton* m_clear = nullptr;
 };
