@@ -43,8 +43,7 @@ TEST_F(TextImporter, ThreePages) {
     EXPECT_EQ(dialog->Notebook()->GetPageText(1), "Add Annotations");
     EXPECT_EQ(dialog->Notebook()->GetPageText(2), "Add Blacklist");
     EXPECT_EQ(dialog->ActionButton()->GetLabel(), "Extract");
-    EXPECT_EQ(dialog->Field(0)->Label()->GetLabel(),
-              wxString::FromUTF8("உங்கள் பனுவலை இங்கே தட்டெழுதவும் அல்லது ஒட்டவும்"));
+    EXPECT_EQ(dialog->Field(0)->Label()->GetLabel(), wxString::FromUTF8("உங்கள் பனுவலை இங்கே தட்டெழுதவும் அல்லது ஒட்டவும்"));
     EXPECT_TRUE(dialog->Field(0)->Label()->IsShown());
     gui_test::SaveScreenshot(dialog, "TextImporter.EmptyFirstPage");
 
