@@ -71,6 +71,10 @@ bool KivraPDictFrame::InitDictionary() {
   DebugOut(m_dictionaryPath.utf8_string());
   m_storeReady = !path.empty() && m_store->initialize(path);
   DebugOut("User dictionary initialized");
+  // The input method's completion indexes (made once per file; usually the
+  // input method made them already) also cover the lists' pages, which then
+  // read the last page of a large store as fast as the first.
+  if (m_storeReady) m_store->ensureCompletionIndexes();
   if (m_storeReady && m_store->getWordCount(100) <= 0) {
     m_silentReimport = true;
     wxCommandEvent none;

@@ -3,7 +3,6 @@
 #include <wx/fileconf.h>
 
 #include <filesystem>
-#include <memory>
 #include <system_error>
 
 #include "platform/settings.h"
@@ -15,11 +14,13 @@ wxString WordbenchConfigPath() {
 }
 
 wxConfigBase& WordbenchConfig() {
-  static std::unique_ptr<wxFileConfig> config = [] {
+  // Never destroyed: its destructor would write the file after the toolkit
+  // has been cleaned up at exit. Every change is flushed when it is made.
+  static wxFileConfig* config = [] {
     const wxString path = WordbenchConfigPath();
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path.utf8_string()).parent_path(), ignored);
-    return std::make_unique<wxFileConfig>("Wordbench", wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    return new wxFileConfig("Wordbench", wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
   }();
   return *config;
 }

@@ -5,7 +5,8 @@
 
 #include <wx/config.h>
 
-// The configuration, opened on first use and kept for the process.
+// The configuration, opened on first use and kept for the process (flush
+// after writing).
 wxConfigBase& WordbenchConfig();
 
 // Where it is kept.
