@@ -87,8 +87,14 @@ void KivraPDictFrame::ExportTo(const std::string& extension, const wxString& bas
   if (path.empty()) return;
   const wxString name = wxFileName(path).GetFullName();
   // A failed export is said so, never reported as written.
-  if (!write(*m_store, path.utf8_string())) {
-    ShowErrorMessage("Failed to export to " + name, "the file could not be written", this);
+  wxString failure;
+  try {
+    if (!write(*m_store, path.utf8_string())) failure = "the file could not be written";
+  } catch (...) {
+    failure = CurrentExceptionText();
+  }
+  if (!failure.empty()) {
+    ShowErrorMessage("Failed to export to " + name, failure, this);
     return;
   }
   Toast(this, wxString::Format(done, name), ToastPosition::Bottom, 3000);

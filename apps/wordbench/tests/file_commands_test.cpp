@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <wx/dnd.h>
 #include <wx/filedlg.h>
+#include <zip.h>
 
 #include <filesystem>
 
@@ -15,6 +16,25 @@ namespace wordbench_test {
 namespace {
 
 using Frame = KivraPDictFrame;
+
+// A Word document whose one paragraph holds the text.
+std::string WriteDocx(const std::string& name, const std::string& text) {
+  const std::string path = TestPath(name);
+  const std::string document =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
+      "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p><w:r><w:t>" +
+      text + "</w:t></w:r></w:p></w:body></w:document>";
+  const std::string types = "<Types/>";
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  EXPECT_NE(archive, nullptr);
+  for (const auto* entry : {&types, &document}) {
+    zip_source_t* source = zip_source_buffer(archive, entry->data(), entry->size(), 0);
+    EXPECT_GE(zip_file_add(archive, entry == &types ? "[Content_Types].xml" : "word/document.xml", source, 0), 0);
+  }
+  EXPECT_EQ(zip_close(archive), 0);
+  return path;
+}
 
 class FileCommands : public FrameTest {
  protected:
@@ -181,36 +201,61 @@ TEST_F(FileCommands, DropsOfEachFileKind) {
   OpenWithWords();
   const std::string notes = WriteTestFile("notes.txt", "# annotations\nதம்பி : brother\nதங்கை : sister\n");
   const std::string story = WriteTestFile("story.txt", "பூனை நாய். பூனை பசு");
-  const std::string data = TestPath("words.json");
+  const std::string letter = WriteDocx("letter.docx", "கடிதம் எழுது");
+  const std::string plain = TestPath("words.json");
+  const std::string scrambled = TestPath("words.data");
   {
     QuorinUserDictionary other;
     ASSERT_TRUE(other.initialize(TestPath("other.data")));
     AddWords(other, {W("மரம்")});
-    ASSERT_TRUE(other.exportDatabaseToJson(data, false));
+    ASSERT_TRUE(other.exportDatabaseToJson(plain, false));
+    AddWords(other, {W("மலை")});
+    ASSERT_TRUE(other.exportDatabaseToJson(scrambled, true));
   }
   const std::string csv = WriteTestFile("list.csv", "\"Word\"\n");
   const std::string capitals = WriteTestFile("STORY.TXT", "மழை");
 
-  DialogScript script({Reply(wxID_OK), Reply(wxID_YES), Reply(wxID_YES), Reply(wxID_OK), Reply(wxID_OK)});
-  Drop({notes, story, data, csv, capitals});
-  ASSERT_EQ(script.seen.size(), 5u);
+  DialogScript script({Reply(wxID_OK), Reply(wxID_YES), Reply(wxID_YES), Reply(wxID_YES), Reply(wxID_YES),
+                       Reply(wxID_OK), Reply(wxID_OK)});
+  Drop({notes, story, letter, plain, scrambled, csv, capitals});
+  ASSERT_EQ(script.seen.size(), 7u);
   EXPECT_EQ(script.seen[0].caption, "Import Annotations");
   EXPECT_EQ(script.seen[0].message, "2 annotations were imported from notes.txt!");
   EXPECT_TRUE(script.seen[0].style & wxICON_INFORMATION);
-  EXPECT_EQ(script.seen[1].caption, "Import Words from File");
-  EXPECT_EQ(script.seen[1].message,
-            "Data will be extracted from the selected file and added to your personal wordlist.\nThis is not "
-            "reversible. Okay to extract and add?");
-  EXPECT_EQ(script.seen[2].caption, "Import Dictionary Data");
-  EXPECT_EQ(script.seen[3].caption, "Unsupported File");
-  EXPECT_EQ(script.seen[3].message,
+  for (int i : {1, 2}) {
+    EXPECT_EQ(script.seen[i].caption, "Import Words from File");
+    EXPECT_EQ(script.seen[i].message,
+              "Data will be extracted from the selected file and added to your personal wordlist.\nThis is not "
+              "reversible. Okay to extract and add?");
+  }
+  EXPECT_EQ(script.seen[3].caption, "Import Dictionary Data");
+  EXPECT_EQ(script.seen[4].caption, "Import Dictionary Data");
+  EXPECT_EQ(script.seen[5].caption, "Unsupported File");
+  EXPECT_EQ(script.seen[5].message,
             "Unsupported file type: list.csv. Only Word documents (.docx), Text files (.txt) and Kivra Dictionary "
             "Data files (.data) are supported.");
-  EXPECT_EQ(script.seen[4].message.BeforeFirst('.'), "Unsupported file type: STORY");
+  EXPECT_EQ(script.seen[6].message.BeforeFirst('.'), "Unsupported file type: STORY");
   WaitForJobs();
   EXPECT_EQ(Details("தங்கை"), "தங்கை#sister|");
-  for (const char* word : {"பூனை", "நாய்", "பசு", "மரம்"}) EXPECT_NE(Details(word), "WordNotFound") << word;
+  for (const char* word : {"பூனை", "நாய்", "பசு", "கடிதம்", "எழுது", "மரம்", "மலை"}) {
+    EXPECT_NE(Details(word), "WordNotFound") << word;
+  }
   EXPECT_EQ(Details("மழை"), "WordNotFound");
+}
+
+TEST_F(FileCommands, AFailedExportIsSaidSo) {
+  OpenWithWords();
+  const std::string folder = TestPath("out.txt");  // a folder: no file can be written there
+  std::filesystem::create_directory(folder);
+  for (int id : {Frame::kExportDictionaryData, Frame::kExportAnnotations, Frame::kExportWordlist}) {
+    DialogScript script({ChooseFile(folder), Reply(wxID_OK)});
+    Menu(id);
+    ASSERT_EQ(script.seen.size(), 2u) << id;
+    EXPECT_EQ(script.seen[1].caption, "Velmor Personal Wordbench");
+    EXPECT_TRUE(script.seen[1].message.StartsWith("Failed to export to out.txt: ")) << script.seen[1].message;
+    EXPECT_TRUE(script.seen[1].style & wxICON_ERROR);
+    EXPECT_EQ(ToastText(), "");
+  }
 }
 
 TEST_F(FileCommands, DeleteAllNeedsTwoYesAndReimportSummary) {
