@@ -6,6 +6,7 @@
 #include "apps/wordbench/model/ListTypes.h"
 #include "apps/wordbench/tests/frame_test_support.h"
 #include "testing/gui_test_support.h"
+#include "testing/test_support.h"
 
 namespace wordbench_test {
 namespace {
@@ -92,8 +93,12 @@ TEST_F(MainWindow, RowsFieldIsCleanedStoredAndUsed) {
     EXPECT_EQ(PageText(), page) << rows;
   }
   EXPECT_EQ(Rows().size(), 1u);
-  // A new window starts with the stored value.
+  // A new window starts with the stored value, kept in the suite's
+  // configuration folder.
   frame_->RowsField()->SetValue("7");
+  const std::string config = std::string(getenv("XDG_CONFIG_HOME")) + "/velmor/Wordbench.conf";
+  EXPECT_EQ(WordbenchConfigPath(), wxString::FromUTF8(config));
+  EXPECT_NE(velmor::testing::ReadFile(config).find("RowCount=7"), std::string::npos);
   frame_->Destroy();
   gui_test::RunEventLoopFor(50);
   Open();
