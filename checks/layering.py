@@ -16,6 +16,7 @@ import sys
 
 # Folders of the portable libraries; optional ones may not exist yet.
 PORTABLE = [
+    ("apps/wordbench/model", False),
     ("userdict", True),
     ("ime/engine", True),
     ("ime/app/keymap", True),
@@ -23,7 +24,6 @@ PORTABLE = [
     ("apps/reader/tts", True),
     ("shared/text", True),
     ("ime/controller", False),
-    ("apps/wordbench/model", False),
 ]
 
 # Folders whose code may include no header of platform/ either: everything
