@@ -16,6 +16,7 @@ import sys
 
 # Folders of the portable libraries; optional ones may not exist yet.
 PORTABLE = [
+    ("apps/wordbench/model", False),
     ("userdict", True),
     ("ime/engine", True),
     ("ime/app/keymap", True),

@@ -26,6 +26,12 @@ int QuorinUserDictionary::getWordCount(int maxKeep) {
   return countOf(count, "Error preparing count words statement: ", "Error counting words: ");
 }
 
+int QuorinUserDictionary::getListedWordCount() {
+  auto guard = lock();
+  Statement count(db_, "SELECT COUNT(*) FROM words WHERE keep < 2 AND emoji != 1;");
+  return countOf(count, "Error preparing count listed words statement: ", "Error counting listed words: ");
+}
+
 int QuorinUserDictionary::getAnnotationCount() {
   auto guard = lock();
   Statement count(db_, "SELECT COUNT(*) FROM annotations;");

@@ -127,6 +127,10 @@ class QuorinUserDictionary {
   // The word's display text, or "WordNotFound".
   std::wstring getWordDetails(const std::wstring& word);
   int getWordCount(int maxKeep);
+  // The number of rows the words list pages through (keep below 2, not
+  // emoji): the editor's total of that list, counted directly so that
+  // protected emoji do not make it wrong.
+  int getListedWordCount();
   int getAnnotationCount();
   int getEmojiCount();
 

@@ -77,6 +77,8 @@ TEST_F(Listings, DisplayTextsAndWhatEachListShows) {
   EXPECT_EQ(store_.getWordCount(2), 6);
   EXPECT_EQ(store_.getWordCount(1), 4);
   EXPECT_EQ(store_.getWordCount(0), 1);
+  // The words list's own rows: the protected emoji does not count against it.
+  EXPECT_EQ(store_.getListedWordCount(), 3);
   EXPECT_EQ(store_.getAnnotationCount(), 5);
   EXPECT_EQ(store_.getEmojiCount(), 2);
 }
@@ -93,6 +95,7 @@ TEST(ListingsWithoutConnection, RaiseTheirErrors) {
       {[&] { store.getAnnotations(10, 1, more, L""); }, "Failed to prepare getAnnotations statement"},
       {[&] { store.getWordDetails(L"a"); }, "Failed to prepare getWordDetails statement"},
       {[&] { store.getWordCount(1); }, "Error preparing count words statement: no database connection"},
+      {[&] { store.getListedWordCount(); }, "Error preparing count listed words statement: no database connection"},
       {[&] { store.getAnnotationCount(); }, "Failed to prepare get annotation count statement: no database connection"},
       {[&] { store.getEmojiCount(); }, "Failed to prepare get emoji count statement: no database connection"},
   };

@@ -1,0 +1,97 @@
+// The import jobs: each runs on a worker thread of its own with the store
+// (shared with the window; the store lets one operation in at a time) and
+// reports back to the window on the UI thread. The window counts the running
+// jobs and closes only once none runs.
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+
+#include "apps/wordbench/ErrorReport.h"
+#include "apps/wordbench/KivraPDictFrame.h"
+#include "apps/wordbench/model/DropRules.h"
+#include "shared/dialogs/ToastNotification.h"
+
+namespace wb = velmor::wordbench;
+
+template <typename T>
+void KivraPDictFrame::StartJob(std::function<T(QuorinUserDictionary&)> work, std::function<void(T)> done) {
+  ++m_runningJobs;
+  UpdateCommandsForJobs();
+  // A channel of its own per job: every job reports, none replaces another.
+  const std::string channel = "import-" + std::to_string(++m_jobSerial);
+  std::shared_ptr<QuorinUserDictionary> store = m_store;
+  m_tasks.Run<T>(
+      channel, [store, work = std::move(work)] { return work(*store); },
+      [this, done = std::move(done)](velmor::app::TaskResult<T> result) {
+        if (result.ok()) {
+          done(std::move(result.value()));
+        } else {
+          // The job bodies catch the store's errors; this is anything else.
+          ShowCompletion({("Import failed: " + wxString::FromUTF8(result.error())).ToStdWstring(), true, true});
+        }
+        JobEnded();
+      });
+}
+
+template void KivraPDictFrame::StartJob<wb::CountOutcome>(std::function<wb::CountOutcome(QuorinUserDictionary&)>,
+                                                          std::function<void(wb::CountOutcome)>);
+template void KivraPDictFrame::StartJob<wb::DataImportOutcome>(
+    std::function<wb::DataImportOutcome(QuorinUserDictionary&)>, std::function<void(wb::DataImportOutcome)>);
+
+void KivraPDictFrame::JobEnded() {
+  if (m_runningJobs > 0) --m_runningJobs;
+  UpdateCommandsForJobs();
+  if (m_runningJobs == 0 && m_closeWhenJobsEnd) Close(true);
+}
+
+void KivraPDictFrame::UpdateCommandsForJobs() {
+  const bool idle = m_runningJobs == 0;
+  m_add->Enable(idle);
+  UpdateDeleteButtonState();
+  for (int id :
+       {kExportDictionaryData, kExportAnnotations, kExportWordlist, kReimportSystemWords, kDeleteAllDictionaryData}) {
+    m_fileMenu->Enable(id, idle);
+  }
+  m_toolsMenu->Enable(kTextImporter, idle);
+}
+
+void KivraPDictFrame::ImportDroppedAnnotations(const wxString& path) {
+  const wxString name = wxFileName(path).GetFullName();
+  const std::string file = path.utf8_string();
+  auto tell = [this, name](const wb::CountOutcome& outcome) {
+    if (!outcome.error.empty()) {
+      ShowErrorMessage("The annotations could not be imported from " + name, wxString::FromUTF8(outcome.error), this);
+      return;
+    }
+    wxMessageBox(wxString(wb::AnnotationsDropMessage(outcome.count, name.ToStdWstring())), "Import Annotations",
+                 wxOK | wxICON_INFORMATION, this);
+  };
+  if (m_runningJobs == 0) {
+    // The list keeps its rows until the next refresh.
+    tell(wb::RunAnnotationsImport(*m_store, file));
+    return;
+  }
+  // The store is busy with an import: this one waits its turn on a worker.
+  StartJob<wb::CountOutcome>([file](QuorinUserDictionary& store) { return wb::RunAnnotationsImport(store, file); },
+                             tell);
+}
+
+void KivraPDictFrame::OnExtractionComplete(const wb::CountOutcome& outcome) {
+  ShowCompletion(wb::CompletionOf(outcome));
+}
+
+void KivraPDictFrame::OnImportComplete(const wb::DataImportOutcome& outcome) {
+  ShowCompletion(wb::CompletionOf(outcome));
+}
+
+void KivraPDictFrame::ShowCompletion(const wb::Completion& completion) {
+  new ToastNotification(this, wxString(completion.message), ToastPosition::Top, 3000,
+                        completion.failed ? MessageType::Error : MessageType::Info);
+  if (!completion.refresh || m_closeWhenJobsEnd) return;
+  // Runs from the event loop's queue, which an error must not leave.
+  try {
+    RefreshListItems();
+  } catch (...) {
+    ShowErrorMessage("The list could not be read", CurrentExceptionText(), this);
+  }
+}

@@ -1,0 +1,219 @@
+// The main window's controls, the list refresh, paging, the rows field and
+// the column widths of each list type.
+#include <wx/artprov.h>
+#include <wx/config.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+
+#include "apps/wordbench/DDListView.h"
+#include "apps/wordbench/ErrorReport.h"
+#include "apps/wordbench/KivraPDictFrame.h"
+#include "apps/wordbench/WordbenchConfig.h"
+#include "apps/wordbench/model/ListTypes.h"
+#include "apps/wordbench/model/WordPage.h"
+
+namespace wb = velmor::wordbench;
+
+namespace {
+
+wxButton* MakeButton(wxWindow* parent, const wxString& label, const wxArtID& art) {
+  auto* button = new wxButton(parent, wxID_ANY, label);
+  button->SetBitmap(wxArtProvider::GetBitmapBundle(art, wxART_BUTTON), wxLEFT);
+  return button;
+}
+
+}  // namespace
+
+void KivraPDictFrame::AddUIElements() {
+  auto* panel = new wxPanel(this);
+  auto* frameSizer = new wxBoxSizer(wxVERTICAL);
+  frameSizer->Add(panel, 1, wxEXPAND);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+
+  auto* top = new wxBoxSizer(wxHORIZONTAL);
+  m_filter = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+  m_filter->SetHint("Filter");
+  m_rows = new wxTextCtrl(panel, wxID_ANY, "0", wxDefaultPosition, wxSize(100, -1), wxTE_PROCESS_ENTER);
+  m_rows->SetHint("Rows");
+  // The stored value is shown as it is; the page arithmetic copes with any.
+  m_rows->ChangeValue(WordbenchConfig().Read("/RowCount", "100"));
+  const wxString types[] = {"Words", "Annotations", "Emojis", "Blacklist"};
+  m_type = new wxComboBox(panel, wxID_ANY, "Words", wxDefaultPosition, wxDefaultSize, 4, types, wxCB_READONLY);
+  top->Add(m_filter, 1, wxEXPAND | wxALL, 5);
+  top->Add(m_rows, 0, wxALL, 5);
+  top->Add(m_type, 0, wxALL, 5);
+
+  auto* pageRow = new wxBoxSizer(wxHORIZONTAL);
+  m_pageLabel = new wxStaticText(panel, wxID_ANY, "Page #");
+  pageRow->Add(new wxStaticText(panel, wxID_ANY, wxEmptyString), 1, wxEXPAND);
+  pageRow->Add(m_pageLabel, 0, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL);
+  pageRow->Add(new wxStaticText(panel, wxID_ANY, wxEmptyString), 1, wxEXPAND);
+
+  m_list = new DDListView(panel, this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
+  m_list->AppendColumn("Words", wxLIST_FORMAT_LEFT);
+  m_list->AppendColumn("Annotations", wxLIST_FORMAT_LEFT);
+  m_list->AppendColumn("Shortcuts", wxLIST_FORMAT_LEFT);
+
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  m_prev = MakeButton(panel, "Prev", wxART_GO_BACK);
+  m_add = MakeButton(panel, "Add", wxART_PLUS);
+  m_refresh = MakeButton(panel, "Refresh", wxART_REFRESH);
+  m_delete = MakeButton(panel, "Delete", wxART_CROSS_MARK);
+  m_next = MakeButton(panel, "Next", wxART_GO_FORWARD);
+  for (wxButton* button : {m_prev, m_add, m_refresh, m_delete, m_next}) buttons->Add(button, 0, wxALL, 5);
+
+  sizer->Add(top, 0, wxEXPAND);
+  sizer->Add(pageRow, 0, wxEXPAND);
+  sizer->Add(m_list, 1, wxEXPAND | wxALL, 5);
+  sizer->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
+  panel->SetSizer(sizer);
+  SetSizer(frameSizer);
+  Layout();
+
+  m_filter->Bind(wxEVT_TEXT, &KivraPDictFrame::OnSearch, this);
+  m_rows->Bind(wxEVT_TEXT, &KivraPDictFrame::OnRowCountInput, this);
+  m_type->Bind(wxEVT_COMBOBOX, &KivraPDictFrame::OnTypeChanged, this);
+  m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &KivraPDictFrame::OnSelectionChanged, this);
+  m_list->Bind(wxEVT_LIST_ITEM_DESELECTED, &KivraPDictFrame::OnSelectionChanged, this);
+  m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &KivraPDictFrame::OnItemActivated, this);
+  m_prev->Bind(wxEVT_BUTTON, &KivraPDictFrame::OnPrev, this);
+  m_add->Bind(wxEVT_BUTTON, &KivraPDictFrame::OnAdd, this);
+  m_refresh->Bind(wxEVT_BUTTON, &KivraPDictFrame::OnRefresh, this);
+  m_delete->Bind(wxEVT_BUTTON, &KivraPDictFrame::OnDelete, this);
+  m_next->Bind(wxEVT_BUTTON, &KivraPDictFrame::OnNext, this);
+  Bind(wxEVT_SIZE, &KivraPDictFrame::OnSize, this);
+
+  CallAfter(&KivraPDictFrame::UpdateUIStatus);
+}
+
+void KivraPDictFrame::RefreshListItems(std::function<void()> then) {
+  const int rows = wb::RowsPerPageFrom(m_rows->GetValue().ToStdWstring());
+  const int type = m_type->GetSelection();
+  const int page = m_currentPage;
+  const std::wstring filter = m_filter->GetValue().ToStdWstring();
+  DebugOut("Handling type ...");
+  DebugOut("    " + std::to_string(type));
+  // No paging until the page is known.
+  m_refreshPending = true;
+  m_prev->Disable();
+  m_next->Disable();
+  std::shared_ptr<QuorinUserDictionary> store = m_store;
+  m_tasks.Run<wb::PageResult>(
+      "page", [store, type, rows, page, filter] { return wb::ReadPage(*store, type, rows, page, filter); },
+      [this, then = std::move(then)](velmor::app::TaskResult<wb::PageResult> result) {
+        m_refreshPending = false;
+        if (!result.ok()) {
+          m_prev->Enable(m_currentPage > 1);
+          ShowErrorMessage("The list could not be read", wxString::FromUTF8(result.error()), this);
+          return;
+        }
+        ShowPage(result.value());
+        if (then) then();
+      });
+}
+
+void KivraPDictFrame::ShowPage(const wb::PageResult& page) {
+  DebugOut("Clearing list items");
+  m_list->Freeze();
+  m_list->DeleteAllItems();
+  m_hasMorePages = page.hasMore;
+
+  DebugOut("Showing page info");
+  m_pageLabel->SetLabel(wxString::Format("Page %d of %d", m_currentPage, page.pageCount));
+  m_pageLabel->GetParent()->Layout();
+  SetStatusText(wxString::Format("Showing %zu items of %d", page.rows.size(), page.total), 0);
+
+  long index = 0;
+  for (const wb::PageRow& row : page.rows) {
+    const long item = m_list->InsertItem(index++, wxString(row.word));
+    m_list->SetItem(item, 1, wxString(row.annotation));
+    m_list->SetItem(item, 2, wxString(row.shortcut));
+  }
+  m_list->Thaw();
+
+  DebugOut("Enabling and disabling the buttons");
+  m_prev->Enable(m_currentPage > 1);
+  m_next->Enable(m_hasMorePages);
+  // The rows were rebuilt: none is selected.
+  UpdateDeleteButtonState();
+}
+
+void KivraPDictFrame::OnSearch(wxCommandEvent&) { RefreshListItems(); }
+
+void KivraPDictFrame::OnRefresh(wxCommandEvent&) { RefreshListItems(); }
+
+void KivraPDictFrame::OnPrev(wxCommandEvent&) {
+  if (m_refreshPending) return;
+  if (m_currentPage < 2) {
+    m_prev->Disable();
+    return;
+  }
+  --m_currentPage;
+  RefreshListItems();  // enables Prev again for a page above 1
+}
+
+void KivraPDictFrame::OnNext(wxCommandEvent&) {
+  if (!m_hasMorePages || m_refreshPending) return;
+  ++m_currentPage;
+  RefreshListItems();
+}
+
+void KivraPDictFrame::OnSelectionChanged(wxListEvent&) { UpdateDeleteButtonState(); }
+
+void KivraPDictFrame::UpdateDeleteButtonState() {
+  m_delete->Enable(m_list->GetSelectedItemCount() > 0 && m_runningJobs == 0);
+}
+
+void KivraPDictFrame::DeselectAllItems() {
+  for (long item = m_list->GetFirstSelected(); item != -1; item = m_list->GetNextSelected(item)) {
+    m_list->SetItemState(item, 0, wxLIST_STATE_SELECTED);
+  }
+}
+
+void KivraPDictFrame::OnTypeChanged(wxCommandEvent&) {
+  ApplyColumnWidths(m_type->GetSelection());
+  DeselectAllItems();
+  UpdateDeleteButtonState();
+  RefreshListItems();
+}
+
+void KivraPDictFrame::ApplyColumnWidths(int type) {
+  if (m_list == nullptr || m_list->GetColumnCount() < 3) return;
+  const wb::ColumnWidths widths = wb::ColumnWidthsFor(type, m_list->GetClientSize().x);
+  m_list->SetColumnWidth(0, widths.word);
+  m_list->SetColumnWidth(1, widths.annotation);
+  m_list->SetColumnWidth(2, widths.shortcut);
+}
+
+void KivraPDictFrame::UpdateColumnWidths() { ApplyColumnWidths(wb::kWordsList); }
+
+void KivraPDictFrame::UpdateUIStatus() {
+  UpdateColumnWidths();
+  UpdateDeleteButtonState();
+}
+
+void KivraPDictFrame::OnSize(wxSizeEvent& event) {
+  event.Skip();
+  // The list has its new size once the sizers have run.
+  Layout();
+  UpdateColumnWidths();
+}
+
+void KivraPDictFrame::OnRowCountInput(wxCommandEvent&) {
+  const wxString text = m_rows->GetValue();
+  const wxString cleaned(wb::CleanRowCount(text.ToStdWstring()));
+  if (cleaned != text) {
+    const long caret = m_rows->GetInsertionPoint();
+    m_rows->ChangeValue(cleaned);
+    m_rows->SetInsertionPoint(std::min<long>(caret, m_rows->GetLastPosition()));
+  }
+  wxConfigBase& config = WordbenchConfig();
+  config.Write("/RowCount", cleaned);
+  config.Flush();
+}
+
+wxString KivraPDictFrame::titleForListType(int type, const wxString& prefix) {
+  return wxString(wb::titleForListType(type, prefix.ToStdWstring()));
+}

@@ -1,0 +1,113 @@
+// Construction of the main window, the store it opens, Exit, About and the
+// rule that the window closes only when no import job runs.
+#include "apps/wordbench/KivraPDictFrame.h"
+
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "apps/wordbench/model/SeedFiles.h"
+#include "platform/app_group_container.h"
+#include "platform/resources_dir.h"
+#include "platform/settings.h"
+#include "shared/dialogs/AppGroupAccess.h"
+#include "shared/dialogs/ToastNotification.h"
+#include "userdict/DatabasePath.h"
+
+namespace {
+
+// The store's file as the user should find it named in an error, also when
+// its folder could not be made.
+wxString IntendedDictionaryPath() {
+  const auto container = velmor::platform::AppGroupContainer(velmor::platform::kAppGroupId);
+  if (!container) return wxString::FromUTF8(velmor::userdict::kUserDictionaryFileName);
+  return wxString::FromUTF8(
+      (*container / "Library/Application Support" / velmor::userdict::kUserDictionaryFileName).string());
+}
+
+}  // namespace
+
+KivraPDictFrame::KivraPDictFrame(const wxString& title)
+    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE) {
+  DebugOut("Calling EnableHighDPIAwareness()");
+  DebugOut("Calling SetInitialSize()");
+  SetInitialSize();
+  DebugOut("Calling InitDictionary()");
+  InitDictionary();
+  DebugOut("Calling InitGlobals()");
+  InitGlobals();
+  DebugOut("Calling AddMenuItems()");
+  AddMenuItems();
+  DebugOut("Calling AddUIElements()");
+  AddUIElements();
+  DebugOut("Calling RefreshListItems()");
+  // A store that could not be opened has nothing to show; the application
+  // tells the user and ends.
+  if (m_storeReady) RefreshListItems();
+  Bind(wxEVT_CLOSE_WINDOW, &KivraPDictFrame::OnClose, this);
+  DebugOut("Returning from KivraPDictFrame()");
+}
+
+KivraPDictFrame::~KivraPDictFrame() { m_tasks.Close(); }
+
+void KivraPDictFrame::EnableHighDPIAwareness() {}
+
+void KivraPDictFrame::SetInitialSize() {
+  SetSize(wxSize(550, 800));
+  SetMinSize(wxSize(400, 300));
+}
+
+bool KivraPDictFrame::InitDictionary() {
+  DebugOut("Initializing user dictionary");
+  m_store = std::make_shared<QuorinUserDictionary>();
+  const wxString folder = GetAppGroupApplicationSupportDirectory(wxString::FromUTF8(velmor::userdict::kKivraAppGroup));
+  // An unreachable folder gives no path at all (never one at the root).
+  const std::string path = velmor::userdict::userDictionaryPathIn(folder.utf8_string());
+  m_dictionaryPath = path.empty() ? IntendedDictionaryPath() : wxString::FromUTF8(path);
+  DebugOut("Setting dictionary path:");
+  DebugOut(m_dictionaryPath.utf8_string());
+  m_storeReady = !path.empty() && m_store->initialize(path);
+  DebugOut("User dictionary initialized");
+  // The input method's completion indexes (made once per file; usually the
+  // input method made them already) also cover the lists' pages, which then
+  // read the last page of a large store as fast as the first.
+  if (m_storeReady) m_store->ensureCompletionIndexes();
+  if (m_storeReady && m_store->getWordCount(100) <= 0) {
+    m_silentReimport = true;
+    wxCommandEvent none;
+    OnReimportSystemWords(none);
+  }
+  return m_storeReady;
+}
+
+void KivraPDictFrame::InitGlobals() {
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+  const std::filesystem::path resources = velmor::platform::ResourcesDir();
+  std::cout << "Icon path: " << (resources / "Kivra_Icon.png").string() << std::flush;
+}
+
+void KivraPDictFrame::OnExit(wxCommandEvent&) { Close(true); }
+
+void KivraPDictFrame::OnAbout(wxCommandEvent&) {
+  wxMessageBox(wxString(kWordbenchName) + "\nVersion " + "1.0.0", wxString("About ") + kWordbenchName,
+               wxOK | wxICON_INFORMATION, nullptr);
+}
+
+void KivraPDictFrame::OnClose(wxCloseEvent& event) {
+  if (m_runningJobs == 0) {
+    event.Skip();  // the toolkit destroys the window
+    return;
+  }
+  // A job still writes to the store: the window closes once the last job
+  // has reported back (JobEnded), and nothing is cut off half-way.
+  if (event.CanVeto()) event.Veto();
+  if (!m_closeWhenJobsEnd) {
+    m_closeWhenJobsEnd = true;
+    const wxString waiting = "Waiting for the running import to finish before closing...";
+    SetStatusText(waiting, 0);
+    new ToastNotification(this, waiting, ToastPosition::Top, 3000, MessageType::Info);
+  }
+}

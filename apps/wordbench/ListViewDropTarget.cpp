@@ -1,0 +1,56 @@
+#include "apps/wordbench/ListViewDropTarget.h"
+
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+
+#include "apps/wordbench/DDListView.h"
+#include "apps/wordbench/KivraPDictFrame.h"
+#include "apps/wordbench/model/DropRules.h"
+
+namespace wb = velmor::wordbench;
+
+ListViewDropTarget::ListViewDropTarget(DDListView* list, KivraPDictFrame* frame) : m_list(list), m_frame(frame) {}
+
+wxDragResult ListViewDropTarget::OnDragOver(wxCoord, wxCoord, wxDragResult) {
+  if (!m_dragOver) {
+    m_dragOver = true;
+    m_list->Refresh(true);
+  }
+  return wxDragCopy;
+}
+
+void ListViewDropTarget::OnLeave() {
+  if (m_dragOver) {
+    m_dragOver = false;
+    m_list->Refresh(true);
+  }
+}
+
+bool ListViewDropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& paths) {
+  for (const wxString& path : paths) HandleFile(path);
+  if (m_dragOver) {
+    m_dragOver = false;
+    m_list->Refresh(true);
+  }
+  return true;
+}
+
+void ListViewDropTarget::HandleFile(const wxString& path) {
+  const std::string narrow = path.utf8_string();
+  const wxString name = wxFileName(path).GetFullName();
+  switch (wb::ClassifyDrop(narrow)) {
+    case wb::DropKind::Annotations:
+      m_frame->ImportDroppedAnnotations(path);
+      break;
+    case wb::DropKind::WordDocument:
+      m_frame->ImportWordsFromFile(path);
+      break;
+    case wb::DropKind::DictionaryData:
+      m_frame->ImportDictionaryData(path);
+      break;
+    case wb::DropKind::Unsupported:
+      wxMessageBox(wxString(wb::UnsupportedFileMessage(name.ToStdWstring())), "Unsupported File",
+                   wxOK | wxICON_INFORMATION, m_frame);
+      break;
+  }
+}

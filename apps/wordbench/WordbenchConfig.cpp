@@ -1,0 +1,26 @@
+#include "apps/wordbench/WordbenchConfig.h"
+
+#include <wx/fileconf.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/settings.h"
+
+wxString WordbenchConfigPath() {
+  std::filesystem::path folder = velmor::platform::ConfigDir();
+  if (folder.empty()) folder = ".";
+  return wxString::FromUTF8((folder / "Wordbench.conf").string());
+}
+
+wxConfigBase& WordbenchConfig() {
+  // Never destroyed: its destructor would write the file after the toolkit
+  // has been cleaned up at exit. Every change is flushed when it is made.
+  static wxFileConfig* config = [] {
+    const wxString path = WordbenchConfigPath();
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path.utf8_string()).parent_path(), ignored);
+    return new wxFileConfig("Wordbench", wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+  }();
+  return *config;
+}

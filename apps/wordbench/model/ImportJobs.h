@@ -1,0 +1,51 @@
+// The bodies of the editor's four long imports, which run on worker threads,
+// and what the window tells the user when one has ended. Each body catches
+// every error of the store and hands it back in its outcome.
+#pragma once
+
+#include <string>
+
+class QuorinUserDictionary;
+
+namespace velmor::wordbench {
+
+// The text after the path's last dot (the whole path when it has none),
+// compared exactly by the callers.
+std::string ExtensionOf(const std::string& path);
+// The file's name with its extension, without the folder.
+std::string FileNameOf(const std::string& path);
+
+// The outcome of a job that counts what it stored.
+struct CountOutcome {
+  int count = 0;
+  std::string noun;   // "words extracted", "annotations added", "words added"
+  std::string error;  // the store's error, when it raised one
+};
+
+// The outcome of a dictionary-data import.
+struct DataImportOutcome {
+  std::string fileName;
+  bool imported = false;
+  std::string error;
+};
+
+// Words, pairs and triples of a Word document ("docx") or text file ("txt");
+// any other extension stores nothing.
+CountOutcome RunWordExtraction(QuorinUserDictionary& store, const std::string& path);
+CountOutcome RunAnnotationsImport(QuorinUserDictionary& store, const std::string& path);
+CountOutcome RunWordListImport(QuorinUserDictionary& store, const std::string& path);
+// Merges the file into the store, or replaces the store's contents with it
+// in one transaction (a file that cannot be read leaves the words as they
+// were). "json" files are plain, every other extension scrambled.
+DataImportOutcome RunDataImport(QuorinUserDictionary& store, const std::string& path, bool merge);
+
+// What the window shows when a job has ended.
+struct Completion {
+  std::wstring message;
+  bool refresh = false;  // the list changed
+  bool failed = false;   // shown as an error
+};
+Completion CompletionOf(const CountOutcome& outcome);
+Completion CompletionOf(const DataImportOutcome& outcome);
+
+}  // namespace velmor::wordbench

@@ -1,0 +1,188 @@
+#include "apps/wordbench/tests/frame_test_support.h"
+
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
+
+#include <filesystem>
+
+#include "apps/wordbench/AddWordDialog.h"
+#include "apps/wordbench/DDListView.h"
+#include "apps/wordbench/WordbenchConfig.h"
+#include "shared/dialogs/AppGroupAccess.h"
+#include "shared/dialogs/ToastNotification.h"
+#include "testing/gui_test_support.h"
+#include "userdict/DatabasePath.h"
+
+namespace wordbench_test {
+
+std::string StorePath() {
+  return velmor::userdict::userDictionaryPathIn(
+      GetAppGroupApplicationSupportDirectory(velmor::userdict::kKivraAppGroup).utf8_string());
+}
+
+void ResetEditorState() {
+  const std::filesystem::path store = StorePath();
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(store.string() + suffix);
+  WordbenchConfig().Write("/RowCount", "100");
+  WordbenchConfig().Flush();
+}
+
+void PrepareStore(const std::function<void(QuorinUserDictionary&)>& fill) {
+  QuorinUserDictionary store;
+  ASSERT_TRUE(store.initialize(StorePath()));
+  fill(store);
+}
+
+DialogScript::DialogScript(std::vector<Answer> answers) : answers_(answers.begin(), answers.end()) { Register(); }
+
+DialogScript::~DialogScript() { Unregister(); }
+
+int DialogScript::Enter(wxDialog* dialog) {
+  Seen shown;
+  if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+    shown = {"message",          box->GetCaption(), box->GetMessage(), box->GetMessageDialogStyle(),
+             box->GetYesLabel(), box->GetNoLabel(), wxString(),        wxString()};
+  } else if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
+    shown.kind = "file";
+    shown.caption = file->GetMessage();
+    shown.style = file->GetWindowStyle();
+    shown.wildcard = file->GetWildcard();
+    shown.defaultFileName = file->GetFilename();
+  } else {
+    return wxID_NONE;  // the program's own dialogs show for real
+  }
+  seen.push_back(shown);
+  if (answers_.empty()) {
+    ADD_FAILURE() << "unexpected dialog: " << shown.kind << " \"" << shown.caption << "\" " << shown.message;
+    return wxID_CANCEL;
+  }
+  Answer answer = std::move(answers_.front());
+  answers_.pop_front();
+  return answer(dialog);
+}
+
+int UnexpectedDialogs::Enter(wxDialog* dialog) {
+  if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+    ADD_FAILURE() << "unexpected message box \"" << box->GetCaption() << "\": " << box->GetMessage();
+    return wxID_CANCEL;
+  }
+  if (dynamic_cast<wxFileDialog*>(dialog)) {
+    ADD_FAILURE() << "unexpected file dialog";
+    return wxID_CANCEL;
+  }
+  return wxID_NONE;
+}
+
+DialogScript::Answer Reply(int id) {
+  return [id](wxDialog*) { return id; };
+}
+
+DialogScript::Answer ChooseFile(const std::string& path) {
+  return [path](wxDialog* dialog) {
+    auto* file = dynamic_cast<wxFileDialog*>(dialog);
+    EXPECT_NE(file, nullptr) << "expected a file dialog";
+    if (!file) return static_cast<int>(wxID_CANCEL);
+    const wxString wanted = wxString::FromUTF8(path);
+    file->SetPath(wanted);
+    // GTK's file chooser takes the path in from its event loop.
+    EXPECT_TRUE(gui_test::WaitFor([&] { return file->GetPath() == wanted; }, 5000)) << file->GetPath();
+    return static_cast<int>(wxID_OK);
+  };
+}
+
+DialogScript::Answer ShowIt() {
+  return [](wxDialog*) { return static_cast<int>(wxID_NONE); };
+}
+
+wxString ToastText() {
+  ToastNotification* toast = ToastNotification::s_currentToast;
+  if (!toast) return wxString();
+  for (wxWindow* child : toast->GetChildren())
+    if (auto* text = dynamic_cast<wxStaticText*>(child)) return text->GetLabel();
+  return wxString();
+}
+
+void FrameTest::SetUp() { ResetEditorState(); }
+
+void FrameTest::TearDown() {
+  if (frame_) {
+    WaitForJobs();
+    frame_->Destroy();
+    frame_ = nullptr;
+  }
+  gui_test::RunEventLoopFor(50);
+}
+
+KivraPDictFrame* FrameTest::Open() {
+  frame_ = new KivraPDictFrame(kWordbenchName);
+  EXPECT_TRUE(frame_->StoreReady());
+  gui_test::ShowAndWait(frame_);
+  WaitForPage();
+  return frame_;
+}
+
+void FrameTest::WaitForPage() {
+  EXPECT_TRUE(gui_test::WaitFor([this] { return !frame_->RefreshPending(); }, 20000)) << "no page came";
+}
+
+void FrameTest::WaitForJobs(int timeoutMs) {
+  EXPECT_TRUE(gui_test::WaitFor([this] { return frame_->RunningJobs() == 0; }, timeoutMs)) << "a job still runs";
+  WaitForPage();
+}
+
+void FrameTest::SelectType(int type) {
+  frame_->TypeChoice()->SetSelection(type);
+  wxCommandEvent event(wxEVT_COMBOBOX, frame_->TypeChoice()->GetId());
+  event.SetEventObject(frame_->TypeChoice());
+  event.SetInt(type);
+  frame_->TypeChoice()->GetEventHandler()->ProcessEvent(event);
+  WaitForPage();
+}
+
+void FrameTest::Menu(int id) {
+  wxCommandEvent event(wxEVT_MENU, id);
+  event.SetEventObject(frame_);
+  frame_->GetEventHandler()->ProcessEvent(event);
+}
+
+void FrameTest::Activate(long row) {
+  wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, frame_->List()->GetId());
+  event.SetEventObject(frame_->List());
+  event.m_itemIndex = row;
+  frame_->List()->GetEventHandler()->ProcessEvent(event);
+}
+
+wxString FrameTest::Status() const { return frame_->GetStatusBar()->GetStatusText(0); }
+
+wxString FrameTest::PageText() const { return frame_->PageLabel()->GetLabel(); }
+
+std::vector<std::array<wxString, 3>> FrameTest::Rows() const {
+  std::vector<std::array<wxString, 3>> rows;
+  DDListView* list = frame_->List();
+  for (long i = 0; i < list->GetItemCount(); ++i)
+    rows.push_back({list->GetItemText(i, 0), list->GetItemText(i, 1), list->GetItemText(i, 2)});
+  return rows;
+}
+
+std::vector<wxString> FrameTest::Words() const {
+  std::vector<wxString> words;
+  for (const auto& row : Rows()) words.push_back(row[0]);
+  return words;
+}
+
+void FrameTest::WithAddDialog(const std::function<void()>& open, const std::function<void(AddWordDialog*)>& act) {
+  gui_test::RunModal(
+      [&] {
+        open();
+        return 0;
+      },
+      [&] {
+        auto* dialog = gui_test::FindModalDialog<AddWordDialog>();
+        ASSERT_NE(dialog, nullptr) << "the dialog is not up";
+        act(dialog);
+        if (gui_test::FindModalDialog<AddWordDialog>() == dialog) dialog->EndModal(wxID_CANCEL);
+      });
+}
+
+}  // namespace wordbench_test

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+#include <wx/menu.h>
+#include <wx/weakref.h>
+
+#include "apps/wordbench/tests/frame_test_support.h"
+#include "testing/gui_test_support.h"
+#include "testing/test_support.h"
+
+namespace wordbench_test {
+namespace {
+
+using Frame = KivraPDictFrame;
+
+class Jobs : public FrameTest {
+ protected:
+  // The words of a word-list file, one row each.
+  static std::string WordList(const std::vector<std::wstring>& words) {
+    std::string csv = "\"Word\",\"Shortcut\",\"Annotation\",\"Emoji\"\n";
+    for (const std::wstring& word : words) csv += "\"" + U8(word) + "\",\"\",\"\",0\n";
+    return csv;
+  }
+  // The words again and again, so that mining them takes a while.
+  static std::string Story(const std::vector<std::wstring>& words, int times) {
+    std::string text;
+    for (int k = 0; k < times; ++k)
+      for (const std::wstring& word : words) text += U8(word) + " ";
+    return text;
+  }
+  void StartImports(const std::string& list, const std::string& story) {
+    DialogScript script({ChooseFile(list), Reply(wxID_YES), ChooseFile(story), Reply(wxID_YES)});
+    Menu(Frame::kImportWordlist);
+    Menu(Frame::kImportWordsFromDocument);
+    EXPECT_TRUE(script.AllUsed());
+  }
+};
+
+TEST_F(Jobs, TwoJobsAndPagingAtOnce) {
+  const std::vector<std::wstring> words = TamilWords(1450);
+  PrepareStore([&](QuorinUserDictionary& store) { AddWords(store, {words.begin(), words.begin() + 250}); });
+  Open();
+  const std::string list = WriteTestFile("list.txt", WordList({words.begin() + 250, words.begin() + 850}));
+  const std::string story = WriteTestFile("story.txt", Story({words.begin() + 850, words.end()}, 30));
+
+  velmor::testing::CaptureFd errors(2);
+  StartImports(list, story);
+  EXPECT_EQ(frame_->RunningJobs(), 2);
+  // What would wait for the store is off while the jobs run.
+  EXPECT_FALSE(frame_->AddButton()->IsEnabled());
+  EXPECT_FALSE(frame_->GetMenuBar()->IsEnabled(Frame::kExportWordlist));
+  EXPECT_FALSE(frame_->GetMenuBar()->IsEnabled(Frame::kTextImporter));
+  EXPECT_TRUE(frame_->GetMenuBar()->IsEnabled(Frame::kImportDictionaryData));
+
+  // Paging goes on meanwhile, each page read between the jobs' writes.
+  int pagesShown = 0;
+  int pagesWhileRunning = 0;
+  while ((frame_->RunningJobs() > 0 && pagesShown < 500) || pagesShown < 10) {
+    if (frame_->RunningJobs() > 0) ++pagesWhileRunning;
+    wxButton* button = frame_->NextButton()->IsEnabled() ? frame_->NextButton() : frame_->PrevButton();
+    if (!button->IsEnabled()) button = frame_->RefreshButton();
+    gui_test::Press(button);
+    WaitForPage();
+    ++pagesShown;
+    EXPECT_TRUE(Status().StartsWith("Showing ")) << Status();
+  }
+  EXPECT_GT(pagesWhileRunning, 0);
+  WaitForJobs();
+  const std::string said = errors.Finish();
+  EXPECT_EQ(said.find("SQL"), std::string::npos) << said;
+  EXPECT_EQ(said.find("rror"), std::string::npos) << said;
+
+  EXPECT_EQ(frame_->GetStore()->getListedWordCount(), 1450);
+  EXPECT_TRUE(frame_->AddButton()->IsEnabled());
+  EXPECT_TRUE(frame_->GetMenuBar()->IsEnabled(Frame::kExportWordlist));
+  gui_test::Press(frame_->RefreshButton());
+  WaitForPage();
+  EXPECT_TRUE(Status().EndsWith(" items of 1450")) << Status();
+}
+
+TEST_F(Jobs, TheWindowClosesOnlyOnceTheJobsHaveEnded) {
+  const std::vector<std::wstring> words = TamilWords(600);
+  PrepareStore([&](QuorinUserDictionary& store) { AddWords(store, {words.front()}); });
+  Open();
+  const std::string story = WriteTestFile("story.txt", Story({words.begin() + 1, words.end()}, 40));
+  {
+    DialogScript script({ChooseFile(story), Reply(wxID_YES)});
+    Menu(Frame::kImportWordsFromDocument);
+  }
+  ASSERT_EQ(frame_->RunningJobs(), 1);
+  wxWeakRef<Frame> window(frame_);
+  frame_->Close();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(window->IsShown());
+  EXPECT_EQ(Status(), "Waiting for the running import to finish before closing...");
+  EXPECT_TRUE(gui_test::WaitFor([&] { return !window; }, 60000)) << "the window did not close";
+  frame_ = nullptr;
+
+  QuorinUserDictionary store;
+  ASSERT_TRUE(store.initialize(StorePath()));
+  EXPECT_EQ(store.getListedWordCount(), 600);  // the import was not cut off
+}
+
+}  // namespace
+}  // namespace wordbench_test

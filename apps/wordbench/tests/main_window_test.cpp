@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+#include <wx/menu.h>
+
+#include "apps/wordbench/DDListView.h"
+#include "apps/wordbench/WordbenchConfig.h"
+#include "apps/wordbench/model/ListTypes.h"
+#include "apps/wordbench/tests/frame_test_support.h"
+#include "testing/gui_test_support.h"
+#include "testing/test_support.h"
+
+namespace wordbench_test {
+namespace {
+
+using gui_test::Press;
+
+class MainWindow : public FrameTest {};
+
+TEST_F(MainWindow, PagesAndTotalsOfOneHundredAndOneHundredAndOneWords) {
+  const std::vector<std::wstring> words = TamilWords(101);
+  PrepareStore([&](QuorinUserDictionary& store) { AddWords(store, {words.begin(), words.end() - 1}); });
+  Open();
+  EXPECT_EQ(PageText(), "Page 1 of 1");
+  EXPECT_EQ(Status(), "Showing 100 items of 100");
+  EXPECT_EQ(Rows().size(), 100u);
+  EXPECT_FALSE(frame_->NextButton()->IsEnabled());
+  EXPECT_FALSE(frame_->PrevButton()->IsEnabled());
+  EXPECT_FALSE(frame_->DeleteButton()->IsEnabled());
+
+  AddWords(*frame_->GetStore(), {words.back()});
+  Press(frame_->RefreshButton());
+  WaitForPage();
+  EXPECT_EQ(PageText(), "Page 1 of 2");
+  EXPECT_EQ(Status(), "Showing 100 items of 101");
+  EXPECT_TRUE(frame_->NextButton()->IsEnabled());
+
+  Press(frame_->NextButton());
+  WaitForPage();
+  EXPECT_EQ(PageText(), "Page 2 of 2");
+  EXPECT_EQ(Status(), "Showing 1 items of 101");
+  EXPECT_EQ(Words(), std::vector<wxString>{wxString(words.back())});
+  EXPECT_TRUE(frame_->PrevButton()->IsEnabled());
+  EXPECT_FALSE(frame_->NextButton()->IsEnabled());
+
+  Press(frame_->PrevButton());
+  WaitForPage();
+  EXPECT_EQ(PageText(), "Page 1 of 2");
+  EXPECT_EQ(Words().front(), wxString(words.front()));
+  EXPECT_FALSE(frame_->PrevButton()->IsEnabled());
+
+  // The filter shows the words beginning with it; the total stays the list's.
+  frame_->FilterField()->SetValue(wxString(words.back().substr(0, 2)));
+  WaitForPage();
+  for (const wxString& word : Words()) EXPECT_TRUE(word.StartsWith(wxString(words.back().substr(0, 2))));
+  EXPECT_FALSE(Words().empty());
+  EXPECT_EQ(Status(), wxString::Format("Showing %zu items of 101", Words().size()));
+}
+
+TEST_F(MainWindow, EmptyListIsPageOneOfOne) {
+  PrepareStore([](QuorinUserDictionary& store) { AddWords(store, TamilWords(2)); });
+  Open();
+  SelectType(velmor::wordbench::kEmojisList);
+  EXPECT_EQ(PageText(), "Page 1 of 1");
+  EXPECT_EQ(Status(), "Showing 0 items of 0");
+  EXPECT_FALSE(frame_->NextButton()->IsEnabled());
+  EXPECT_FALSE(frame_->PrevButton()->IsEnabled());
+}
+
+TEST_F(MainWindow, RowsFieldIsCleanedStoredAndUsed) {
+  PrepareStore([](QuorinUserDictionary& store) { AddWords(store, TamilWords(12)); });
+  Open();
+  EXPECT_EQ(frame_->RowsField()->GetValue(), "100");
+  const struct {
+    const char* typed;
+    const char* kept;
+  } cases[] = {{"0012a", "12"}, {"abc", "0"}, {"007", "7"}, {"00", "0"}, {"", ""}, {"5", "5"}};
+  for (const auto& c : cases) {
+    frame_->RowsField()->SetValue(c.typed);
+    EXPECT_EQ(frame_->RowsField()->GetValue(), c.kept) << c.typed;
+    EXPECT_EQ(WordbenchConfig().Read("/RowCount", "?"), c.kept) << c.typed;
+  }
+  // Typed by the keyboard: the caret stays where the typing left it.
+  frame_->RowsField()->SetValue("");
+  gui_test::TypeText(frame_->RowsField(), "0a3");
+  EXPECT_EQ(frame_->RowsField()->GetValue(), "3");
+  gui_test::TypeText(frame_->RowsField(), "x4");
+  EXPECT_EQ(frame_->RowsField()->GetValue(), "34");
+
+  // The new size applies at the next refresh; 0 pages by one row.
+  for (const auto& [rows, page] : {std::pair{"5", "Page 1 of 3"}, std::pair{"0", "Page 1 of 12"}}) {
+    frame_->RowsField()->SetValue(rows);
+    Press(frame_->RefreshButton());
+    WaitForPage();
+    EXPECT_EQ(PageText(), page) << rows;
+  }
+  EXPECT_EQ(Rows().size(), 1u);
+  // A new window starts with the stored value, kept in the suite's
+  // configuration folder.
+  frame_->RowsField()->SetValue("7");
+  const std::string config = std::string(getenv("XDG_CONFIG_HOME")) + "/velmor/Wordbench.conf";
+  EXPECT_EQ(WordbenchConfigPath(), wxString::FromUTF8(config));
+  EXPECT_NE(velmor::testing::ReadFile(config).find("RowCount=7"), std::string::npos);
+  frame_->Destroy();
+  gui_test::RunEventLoopFor(50);
+  Open();
+  EXPECT_EQ(frame_->RowsField()->GetValue(), "7");
+  EXPECT_EQ(PageText(), "Page 1 of 2");
+}
+
+TEST_F(MainWindow, ColumnWidthsPerListType) {
+  PrepareStore([](QuorinUserDictionary& store) { AddWords(store, TamilWords(3)); });
+  Open();
+  auto widths = [&] {
+    return velmor::wordbench::ColumnWidths{frame_->List()->GetColumnWidth(0), frame_->List()->GetColumnWidth(1),
+                                           frame_->List()->GetColumnWidth(2)};
+  };
+  for (int type : {1, 2, 3, 0}) {
+    SelectType(type);
+    const int width = frame_->List()->GetClientSize().x;
+    EXPECT_EQ(widths(), velmor::wordbench::ColumnWidthsFor(type, width)) << type;
+  }
+  // A resize while the blacklist shows brings the words proportions back.
+  SelectType(3);
+  EXPECT_EQ(frame_->List()->GetColumnWidth(1), 0);
+  frame_->SetSize(wxSize(640, 700));
+  EXPECT_TRUE(gui_test::WaitFor([&] { return frame_->List()->GetColumnWidth(1) > 0; }));
+  EXPECT_EQ(widths(), velmor::wordbench::WordsProportions(frame_->List()->GetClientSize().x));
+}
+
+TEST_F(MainWindow, ControlsMenusAndAbout) {
+  Open();
+  EXPECT_EQ(frame_->GetTitle(), "Velmor Personal Wordbench");
+  EXPECT_EQ(frame_->GetSize(), wxSize(550, 800));
+  EXPECT_EQ(frame_->GetMinSize(), wxSize(400, 300));
+  EXPECT_EQ(frame_->FilterField()->GetHint(), "Filter");
+  EXPECT_EQ(frame_->RowsField()->GetHint(), "Rows");
+  EXPECT_EQ(frame_->TypeChoice()->GetValue(), "Words");
+  EXPECT_EQ(frame_->TypeChoice()->GetCount(), 4u);
+  EXPECT_EQ(frame_->TypeChoice()->GetString(3), "Blacklist");
+  for (int column = 0; column < 3; ++column) {
+    wxListItem item;
+    item.SetMask(wxLIST_MASK_TEXT);
+    frame_->List()->GetColumn(column, item);
+    EXPECT_EQ(item.GetText(), (std::array<const char*, 3>{"Words", "Annotations", "Shortcuts"}[column]));
+  }
+  wxMenuBar* bar = frame_->GetMenuBar();
+  ASSERT_EQ(bar->GetMenuCount(), 3u);
+  EXPECT_EQ(bar->GetMenuLabelText(0), "File");
+  EXPECT_EQ(bar->GetLabel(6003), "Import Dictionary Data");
+  EXPECT_EQ(bar->GetLabel(6009), "Text Importer");
+  EXPECT_NE(bar->FindItem(wxID_EXIT), nullptr);
+
+  DialogScript about({Reply(wxID_OK)});
+  Menu(wxID_ABOUT);
+  ASSERT_EQ(about.seen.size(), 1u);
+  EXPECT_EQ(about.seen[0].caption, "About Velmor Personal Wordbench");
+  EXPECT_EQ(about.seen[0].message, "Velmor Personal Wordbench\nVersion 1.0.0");
+}
+
+TEST_F(MainWindow, ScreenshotWithTamilWords) {
+  PrepareStore([](QuorinUserDictionary& store) {
+    const std::vector<std::pair<std::string, std::pair<std::string, std::string>>> entries = {
+        {"அம்மா", {"அம", "mother"}}, {"அப்பா", {"அப", "father"}}, {"வணக்கம்", {"வண", ""}},
+        {"தமிழ்", {"", "Tamil"}},    {"கொண்டாட்டம்", {"", ""}},     {"பள்ளிக்கூடம்", {"பள", "school"}},
+        {"நன்றி", {"நன", "thanks"}}, {"புத்தகம்", {"", "book"}},   {"ஸ்ரீ", {"", ""}},
+    };
+    for (const auto& [word, details] : entries) {
+      const auto& [shortcut, annotation] = details;
+      ASSERT_GT(store.addWord(W(word), shortcut.empty() ? std::nullopt : std::optional(W(shortcut)), kKeepUser, 0,
+                              annotation.empty() ? std::nullopt : std::optional(W(annotation)), 0),
+                0)
+          << word;
+    }
+  });
+  Open();
+  frame_->List()->Select(1);
+  gui_test::RunEventLoopFor(100);
+  EXPECT_TRUE(frame_->DeleteButton()->IsEnabled());
+  gui_test::SaveScreenshot(frame_);
+}
+
+}  // namespace
+}  // namespace wordbench_test

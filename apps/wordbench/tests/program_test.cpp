@@ -1,0 +1,135 @@
+// The built program started as a child process, as the desktop starts it.
+#include <gtest/gtest.h>
+#include <wx/uiaction.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "apps/wordbench/KivraPDictApp.h"
+#include "apps/wordbench/tests/frame_test_support.h"
+#include "testing/child_program.h"
+#include "testing/gui_test_support.h"
+#include "testing/test_support.h"
+
+namespace wordbench_test {
+namespace {
+
+using velmor::testing::ChildProgram;
+
+const std::filesystem::path kProgram = WORDBENCH_PROGRAM;
+constexpr char kTitle[] = "Velmor Personal Wordbench";
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetEditorState(); }
+};
+
+TEST_F(Program, FirstStartOnAnEmptyHomeCreatesAndSeedsTheStore) {
+  ASSERT_FALSE(std::filesystem::exists(StorePath()));
+  {
+    ChildProgram program(kProgram);
+    ASSERT_TRUE(gui_test::WaitForWindowOf(program.Pid(), 20000)) << program.Errors();
+    ASSERT_TRUE(program.WaitForOutput("Icon path: "));
+    EXPECT_TRUE(std::filesystem::exists(StorePath()));
+    const std::string said = program.Output();
+    EXPECT_NE(said.find("Successfully imported 6 shortcuts."), std::string::npos) << said;
+    EXPECT_NE(said.find("Icon path: " + (kProgram.parent_path() / "resources/Kivra_Icon.png").string()),
+              std::string::npos)
+        << said;
+    gui_test::RunEventLoopFor(500);
+    gui_test::SaveScreenshotOfProcess(program.Pid());
+    QuorinUserDictionary store;
+    ASSERT_TRUE(store.initialize(StorePath()));
+    EXPECT_GT(store.getListedWordCount(), 0);
+    EXPECT_GT(store.getAnnotationCount(), 0);
+    EXPECT_FALSE(store.getBlacklistedWords().empty());
+  }
+  // A store that holds words is not seeded again.
+  ChildProgram again(kProgram);
+  ASSERT_TRUE(gui_test::WaitForWindowOf(again.Pid(), 20000)) << again.Errors();
+  ASSERT_TRUE(again.WaitForOutput("Icon path: "));
+  EXPECT_EQ(again.Output().find("Successfully imported"), std::string::npos);
+}
+
+TEST_F(Program, AStoreThatCannotBeOpenedIsNamedAndTheProgramEnds) {
+  velmor::testing::WriteFile(StorePath(), std::string(4096, 'x'));
+  ChildProgram program(kProgram);
+  std::optional<wxRect> box;
+  ASSERT_TRUE(gui_test::WaitFor([&] { return (box = gui_test::FindWindowTitled(kTitle)).has_value(); }, 20000))
+      << program.Errors();
+  gui_test::RunEventLoopFor(300);
+  gui_test::SaveScreenshotOfProcess(program.Pid());
+  // OK, as a user presses it: the pointer over the box, then Return.
+  wxUIActionSimulator user;
+  user.MouseMove(box->x + box->width / 2, box->y + box->height / 2);
+  gui_test::RunEventLoopFor(200);
+  user.Char(WXK_RETURN);
+  const auto status = program.WaitForExit(20000);
+  ASSERT_TRUE(status.has_value()) << "the program still runs";
+  EXPECT_NE(*status, 0);
+  EXPECT_EQ(velmor::testing::ReadFile(StorePath()), std::string(4096, 'x'));  // left as it was
+}
+
+TEST_F(Program, CommandLinesThatDoNotParseShowTheUsage) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"one", "two"}, {"-x"}}) {
+    ChildProgram program(kProgram, arguments);
+    const auto status = program.WaitForExit(20000);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(*status, 0);
+    EXPECT_NE(program.Errors().find("Usage"), std::string::npos) << program.Errors();
+  }
+  EXPECT_FALSE(std::filesystem::exists(StorePath()));  // no window, no store
+}
+
+TEST(LaunchUrl, OnlyTheEditorsOwnUrlShowsItsQuery) {
+  const struct {
+    const char* url;
+    const char* message;
+  } cases[] = {
+      {"kivrapersdict://action/fromKivrIME?x=1", "Launched from KivrIME with parameters: x=1"},
+      {"kivrapersdict://action/fromKivrIME", "Launched from KivrIME with parameters: "},
+      {"kivrapersdict://action/fromKivrIME?a=1&b=%20c", "Launched from KivrIME with parameters: a=1&b=%20c"},
+      {"kivramacwordlist://action/fromKivraIME", ""},
+      {"KIVRAPERSDICT://action/fromKivrIME?x=1", ""},
+      {"kivrapersdict://action/other?x=1", ""},
+      {"not a url", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LaunchMessageFor(c.url), c.message) << c.url;
+}
+
+TEST_F(Program, LaunchUrlsAndASecondStart) {
+  {
+    // The editor's own URL: its query in a message box (the toolkit's
+    // default caption, which GTK leaves off the title) before the window.
+    ChildProgram program(kProgram, {"kivrapersdict://action/fromKivrIME?x=1"});
+    const auto shown = gui_test::WaitForWindowOf(program.Pid(), 20000);
+    ASSERT_TRUE(shown) << program.Errors();
+    EXPECT_LT(shown->height, 300);  // the box, not the main window
+    gui_test::RunEventLoopFor(300);
+    gui_test::SaveScreenshotOfProcess(program.Pid(), "Program.LaunchedFromTheInputMethod");
+  }
+  // The launchers' URL only starts the editor; a second start hands its URL
+  // to the running copy and ends.
+  ChildProgram first(kProgram, {"kivramacwordlist://action/fromKivraIME"});
+  const auto window = gui_test::WaitForWindowOf(first.Pid(), 20000);
+  ASSERT_TRUE(window) << first.Errors();
+  EXPECT_EQ(window->GetSize(), wxSize(550, 800));
+  ChildProgram second(kProgram, {"kivrapersdict://action/fromKivrIME?y=2"});
+  EXPECT_EQ(second.WaitForExit(20000), 0) << second.Errors();
+  EXPECT_TRUE(first.Running());
+  gui_test::RunEventLoopFor(500);
+  gui_test::SaveScreenScreenshot("Program.SecondStartHandedOver");
+}
+
+TEST(DesktopEntry, DeclaresBothSchemesAndTakesTheUrl) {
+  const std::string entry =
+      velmor::testing::ReadFile(velmor::testing::BinaryDir() / "apps/wordbench/Wordbench.desktop");
+  EXPECT_NE(entry.find("Exec=Wordbench %u\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("MimeType=x-scheme-handler/kivrapersdict;x-scheme-handler/kivramacwordlist;\n"),
+            std::string::npos);
+  EXPECT_NE(entry.find("/share/Wordbench/Kivra_Icon.png\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace wordbench_test
