@@ -1,0 +1,143 @@
+#include "ime/windows/WxCandidateSurface.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/popupwin.h>
+#include <wx/region.h>
+
+#include <cmath>
+
+#include "ime/controller/CandidateWindow.h"
+#include "ime/controller/PreferencesManager.h"
+#include "ime/windows/CandidateListView.h"
+#include "ime/windows/CandidateText.h"
+#include "ime/windows/WxScreens.h"
+
+namespace velmor::ime {
+namespace {
+
+// The settings the list observes.
+bool IsDisplaySetting(std::string_view key) {
+  return key == kShowSuggestionsVerticallyKey || key == kCandidateWindowSizeKey || key == kShowUserWordsInColorKey ||
+         key == kShowAnnotationsKey;
+}
+
+// The rounded rectangle of the list as a region: the window's shape, so the
+// corners outside it show what lies beneath.
+wxRegion RoundedShape(int width, int height, double radius) {
+  wxBitmap mask(width, height, 24);
+  {
+    wxMemoryDC dc(mask);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(*wxBLACK_BRUSH);
+    dc.DrawRoundedRectangle(0, 0, width, height, radius);
+  }
+  return wxRegion(mask, *wxWHITE);
+}
+
+}  // namespace
+
+WxCandidateSurface::WxCandidateSurface() = default;
+
+WxCandidateSurface::~WxCandidateSurface() {
+  settings_.reset();
+  if (popup_) popup_->Destroy();
+}
+
+void WxCandidateSurface::attach(CandidateWindow& window, PreferencesManager& preferences) {
+  model_ = &window;
+  preferences_ = &preferences;
+  settings_ = preferences.observe([this](std::string_view key) { settingChanged(key); });
+}
+
+DisplaySettings WxCandidateSurface::displaySettings() const {
+  return preferences_ ? DisplaySettingsOf(*preferences_) : DisplaySettings{};
+}
+
+void WxCandidateSurface::makeWindow() {
+  if (popup_) return;
+  texts_ = std::make_unique<CandidateTextMeasurer>();
+  popup_ = new wxPopupWindow(nullptr, wxBORDER_NONE | wxFRAME_SHAPED);
+  view_ = new CandidateListView(popup_, *texts_);
+  view_->arrowClicked = [this](bool up) {
+    if (!model_) return;
+    if (up) {
+      model_->previousPageTapped();
+    } else {
+      model_->nextPageTapped();
+    }
+  };
+}
+
+wxWindow* WxCandidateSurface::window() {
+  makeWindow();
+  return popup_;
+}
+
+CandidateListView* WxCandidateSurface::listView() {
+  makeWindow();
+  return view_;
+}
+
+Size WxCandidateSurface::fittingSize(const CandidatePageView& page) {
+  makeWindow();
+  return LayoutCandidatePage(page, displaySettings(), texts_->function()).size;
+}
+
+void WxCandidateSurface::update(const CandidatePageView& page) {
+  makeWindow();
+  show(page);
+}
+
+void WxCandidateSurface::show(const CandidatePageView& page) {
+  view_->show(page, displaySettings());
+  const Size layout = view_->layout().size;
+  const Size size{std::ceil(layout.width), std::ceil(layout.height)};
+  const double radius = view_->layout().cornerRadius;
+  if (size == size_ && radius == radius_) return;
+  // The window takes the view's size and keeps its top-left corner.
+  size_ = size;
+  radius_ = radius;
+  const int width = std::max(1, static_cast<int>(size.width));
+  const int height = std::max(1, static_cast<int>(size.height));
+  const Point corner = WxScreens::TopLeftToTopDown(topLeft_);
+  popup_->SetSize(std::lround(corner.x), std::lround(corner.y), width, height);
+  view_->SetSize(0, 0, width, height);
+  popup_->SetShape(RoundedShape(width, height, radius));
+  if (model_) model_->windowDidResize();
+}
+
+void WxCandidateSurface::setTopLeft(Point topLeft) {
+  makeWindow();
+  if (placed_ && topLeft == topLeft_) return;
+  placed_ = true;
+  topLeft_ = topLeft;
+  const Point corner = WxScreens::TopLeftToTopDown(topLeft);
+  popup_->Move(std::lround(corner.x), std::lround(corner.y));
+  if (model_) model_->windowDidMove();
+}
+
+void WxCandidateSurface::orderFront() {
+  makeWindow();
+  shown_ = true;
+  popup_->Show();
+  popup_->Raise();
+}
+
+void WxCandidateSurface::orderOut() {
+  shown_ = false;
+  if (popup_) popup_->Hide();
+}
+
+Rect WxCandidateSurface::frame() const { return {{topLeft_.x, topLeft_.y - size_.height}, size_}; }
+
+void WxCandidateSurface::settingChanged(std::string_view key) {
+  // A list on screen follows the new setting at once; a hidden one lays its
+  // next page out with it.
+  if (!IsDisplaySetting(key) || !view_) return;
+  show(view_->page());
+}
+
+}  // namespace velmor::ime
