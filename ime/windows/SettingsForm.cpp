@@ -1,5 +1,6 @@
 #include "ime/windows/SettingsForm.h"
 
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -84,7 +85,6 @@ SettingsForm::SettingsForm(wxWindow* parent, PreferencesManager& preferences)
   SetMinSize(minimum);
 
   refresh();
-  applyTheme();
   subscription_ = preferences_.observe([this](std::string_view) { refresh(); });
 }
 
@@ -195,6 +195,7 @@ void SettingsForm::refresh() {
   windowSize_->Enable(enabling.suggestionOptions);
   annotationType_->setSelection(static_cast<int>(preferences_.annotationType()));
   annotationType_->Enable(enabling.annotationType);
+  applyTheme();
 }
 
 void SettingsForm::applyTheme() {
@@ -202,9 +203,17 @@ void SettingsForm::applyTheme() {
   const wxColour text = Over(colours.primary, colours.background);
   SetBackgroundColour(colours.background);
   for (wxStaticText* label : labels_) label->SetForegroundColour(text);
-  for (const auto& [key, box] : checkBoxes_) box->SetForegroundColour(text);
+  // The native controls draw their labels in the desktop's colours; only
+  // where the theme's brightness differs from the desktop's do they take
+  // the theme's, so that they can be read on its background.
+  const bool override = colours.dark != wxSystemSettings::GetAppearance().IsDark();
+  const wxColour disabledText = Over(colours.disabled, colours.background);
+  const auto colour = [&](wxWindow* control) {
+    control->SetForegroundColour(!override ? wxNullColour : control->IsEnabled() ? text : disabledText);
+  };
+  for (const auto& [key, box] : checkBoxes_) colour(box);
   for (const auto* group : {&layouts_, &scripts_})
-    for (const auto& [name, button] : *group) button->SetForegroundColour(text);
+    for (const auto& [name, button] : *group) colour(button);
   Refresh();
 }
 
