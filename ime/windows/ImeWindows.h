@@ -10,8 +10,10 @@
 //       platform.frontEnd(windows.surface(), windows.screens(), windows.shell()), platform.serverOptions());
 //   windows.attach(server);
 //
-// Caret rectangles counted from the top-left corner of the desktop (X11,
-// IBus) become the controller's coordinates through WxScreens::FromTopDown.
+// Destroy it while the toolkit still runs (in the application's OnExit at
+// the latest), after the server. Caret rectangles counted from the top-left
+// corner of the desktop (X11, IBus) become the controller's coordinates
+// through WxScreens::FromTopDown.
 #pragma once
 
 #include <memory>

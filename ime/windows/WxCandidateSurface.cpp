@@ -1,10 +1,9 @@
 #include "ime/windows/WxCandidateSurface.h"
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
 #include <wx/popupwin.h>
 #include <wx/region.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ime/controller/CandidateWindow.h"
@@ -22,19 +21,19 @@ bool IsDisplaySetting(std::string_view key) {
          key == kShowAnnotationsKey;
 }
 
-// The rounded rectangle of the list as a region: the window's shape, so the
-// corners outside it show what lies beneath.
+// The rounded rectangle of the list as a region, a band of whole pixels for
+// each line of the corners: the window's shape, so the corners outside it
+// show what lies beneath.
 wxRegion RoundedShape(int width, int height, double radius) {
-  wxBitmap mask(width, height, 24);
-  {
-    wxMemoryDC dc(mask);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    dc.SetPen(*wxBLACK_PEN);
-    dc.SetBrush(*wxBLACK_BRUSH);
-    dc.DrawRoundedRectangle(0, 0, width, height, radius);
+  const int r = std::min(static_cast<int>(std::lround(radius)), std::min(width, height) / 2);
+  wxRegion shape(0, r, width, height - 2 * r);
+  for (int line = 0; line < r; ++line) {
+    const double dy = r - line - 0.5;
+    const int inset = static_cast<int>(std::lround(r - std::sqrt(static_cast<double>(r) * r - dy * dy)));
+    shape.Union(inset, line, width - 2 * inset, 1);
+    shape.Union(inset, height - 1 - line, width - 2 * inset, 1);
   }
-  return wxRegion(mask, *wxWHITE);
+  return shape;
 }
 
 }  // namespace
@@ -93,6 +92,9 @@ void WxCandidateSurface::update(const CandidatePageView& page) {
 
 void WxCandidateSurface::show(const CandidatePageView& page) {
   view_->show(page, displaySettings());
+  // An empty page is never on screen (the model hides the window or shows
+  // the next page at once): the window keeps its size until that page.
+  if (page.candidates.empty()) return;
   const Size layout = view_->layout().size;
   const Size size{std::ceil(layout.width), std::ceil(layout.height)};
   const double radius = view_->layout().cornerRadius;

@@ -58,8 +58,8 @@ TEST_F(SettingsWindowTest, TheLayoutEnablesAutoPulliAndReverseDeletion) {
     const char* layout;
     bool autoPulli, reverseDeletion;
   } rows[] = {
-      {"Tamil99", true, false},        {"Velmor Bamini", false, true}, {"New Typewriter", false, true},
-      {"Kivra", false, false},         {"Old Typewriter", false, true}, {"TN Typewriter", false, true},
+      {"Tamil99", true, false},         {"Velmor Bamini", false, true},  {"New Typewriter", false, true},
+      {"Kivra", false, false},          {"Old Typewriter", false, true}, {"TN Typewriter", false, true},
       {"Inscript Tamil", false, false}, {"Velmor-6", false, false},
   };
   for (const Row& row : rows) {

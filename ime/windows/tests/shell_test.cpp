@@ -103,7 +103,8 @@ TEST(AboutPanel, ShowsTheSuiteVersion) {
   AppShell shell;
   shell.showAboutPanel("12.1.10");
   std::optional<wxRect> about;
-  EXPECT_TRUE(gui_test::WaitFor([&] { return (about = gui_test::FindWindowTitled("About Velmor Kivra")).has_value(); }));
+  EXPECT_TRUE(
+      gui_test::WaitFor([&] { return (about = gui_test::FindWindowTitled("About Velmor Kivra")).has_value(); }));
   if (about) {
     gui_test::RunEventLoopFor(300);
     gui_test::SaveScreenshot(*about, "AboutPanel.Version");
