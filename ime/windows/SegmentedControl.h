@@ -7,6 +7,7 @@
 #include <wx/tglbtn.h>
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace velmor::ime {

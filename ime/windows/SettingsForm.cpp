@@ -4,6 +4,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <span>
+
 #include "ime/windows/CandidateText.h"
 #include "ime/windows/SegmentedControl.h"
 #include "ime/windows/SettingsFormRules.h"
@@ -95,24 +97,21 @@ wxStaticText* SettingsForm::heading(const wxString& text) {
   return label;
 }
 
-std::vector<wxRadioButton*> SettingsForm::makeRadioGroup(wxSizer* column, const std::vector<std::string>& names,
-                                                         std::map<std::string, wxRadioButton*, std::less<>>& buttons,
-                                                         void (PreferencesManager::*set)(std::string)) {
-  std::vector<wxRadioButton*> group;
+wxRadioButton* SettingsForm::makeRadioGroup(wxSizer* column, const std::vector<std::string>& names,
+                                            std::map<std::string, wxRadioButton*, std::less<>>& buttons,
+                                            void (PreferencesManager::*set)(std::string)) {
   for (const std::string& name : names) {
     auto* button = new wxRadioButton(this, wxID_ANY, wxString::FromUTF8(name), wxDefaultPosition, wxDefaultSize,
-                                     group.empty() ? wxRB_GROUP : 0);
+                                     buttons.empty() ? wxRB_GROUP : 0);
     button->Bind(wxEVT_RADIOBUTTON, [this, button, name, set](wxCommandEvent&) {
       if (button->GetValue()) (preferences_.*set)(name);
     });
     column->Add(button, 0, wxBOTTOM, 2);
     buttons.emplace(name, button);
-    group.push_back(button);
   }
   auto* none = new wxRadioButton(this, wxID_ANY, wxEmptyString);
   none->Hide();
-  group.push_back(none);
-  return group;
+  return none;
 }
 
 wxSizer* SettingsForm::makeLeftColumn() {
@@ -122,14 +121,13 @@ wxSizer* SettingsForm::makeLeftColumn() {
   std::vector<std::string> layouts;
   for (const KeyboardLayoutName& layout : KeyboardLayoutNames()) layouts.emplace_back(layout.name);
   auto* layoutGroup = new wxBoxSizer(wxVERTICAL);
-  noLayout_ = makeRadioGroup(layoutGroup, layouts, layouts_, &PreferencesManager::setKeyboardLayout).back();
+  noLayout_ = makeRadioGroup(layoutGroup, layouts, layouts_, &PreferencesManager::setKeyboardLayout);
   column->Add(layoutGroup, 0, wxBOTTOM, kColumnSpacing);
 
   column->Add(heading("Target Script"), 0, wxBOTTOM, kColumnSpacing);
   auto* scriptGroup = new wxBoxSizer(wxVERTICAL);
-  noScript_ =
-      makeRadioGroup(scriptGroup, {kTamilScriptName, kBrahmiScriptName}, scripts_, &PreferencesManager::setTargetScript)
-          .back();
+  noScript_ = makeRadioGroup(scriptGroup, {kTamilScriptName, kBrahmiScriptName}, scripts_,
+                             &PreferencesManager::setTargetScript);
   column->Add(scriptGroup, 0, wxBOTTOM, kColumnSpacing + kGroupExtraSpace);
 
   column->Add(heading("App Theme"), 0, wxBOTTOM, kGroupSpacing);
@@ -152,14 +150,12 @@ wxCheckBox* SettingsForm::makeCheckBox(const char* label, const char* key, void 
 wxSizer* SettingsForm::makeRightColumn() {
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(heading("Typing Preferences"), 0, wxBOTTOM, kColumnSpacing);
-  const std::size_t grouped = std::size(kToggles) - 1;
-  for (std::size_t i = 0; i <= grouped; ++i) {
-    const Toggle& toggle = kToggles[i];
-    wxCheckBox* box = makeCheckBox(toggle.label, toggle.key, toggle.set);
-    if (i < grouped) column->Add(box, 0, wxBOTTOM, kColumnSpacing);
-  }
+  const std::span<const Toggle> toggles(kToggles);
+  for (const Toggle& toggle : toggles.first(toggles.size() - 1))
+    column->Add(makeCheckBox(toggle.label, toggle.key, toggle.set), 0, wxBOTTOM, kColumnSpacing);
+  // The last one in a group of its own.
   auto* reverse = new wxBoxSizer(wxVERTICAL);
-  reverse->Add(checkBoxes_.at(kToggles[grouped].key));
+  reverse->Add(makeCheckBox(toggles.back().label, toggles.back().key, toggles.back().set));
   column->Add(reverse, 0, wxBOTTOM, kColumnSpacing + kGroupExtraSpace);
 
   column->Add(heading("Candidate Window Size"), 0, wxBOTTOM, kGroupSpacing);

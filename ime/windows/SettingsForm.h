@@ -40,9 +40,10 @@ class SettingsForm : public wxPanel {
   wxSizer* makeLeftColumn();
   wxSizer* makeRightColumn();
   wxCheckBox* makeCheckBox(const char* label, const char* key, void (PreferencesManager::*set)(bool));
-  std::vector<wxRadioButton*> makeRadioGroup(wxSizer* column, const std::vector<std::string>& names,
-                                             std::map<std::string, wxRadioButton*, std::less<>>& buttons,
-                                             void (PreferencesManager::*set)(std::string));
+  // One radio button per name, and a hidden last one, returned.
+  wxRadioButton* makeRadioGroup(wxSizer* column, const std::vector<std::string>& names,
+                                std::map<std::string, wxRadioButton*, std::less<>>& buttons,
+                                void (PreferencesManager::*set)(std::string));
   // Shows the settings object's values and the enabling rules.
   void refresh();
   void applyTheme();

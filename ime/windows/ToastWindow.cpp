@@ -1,5 +1,6 @@
 #include "ime/windows/ToastWindow.h"
 
+#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
 
@@ -53,7 +54,8 @@ void ToastWindow::onPaint(wxPaintEvent&) {
 
 void ToastWindow::onTimer(wxTimerEvent&) {
   Hide();
-  Destroy();
+  // Deleted once this event is done with it.
+  wxTheApp->ScheduleForDestruction(this);
 }
 
 }  // namespace velmor::ime
