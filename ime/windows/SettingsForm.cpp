@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <functional>
 #include <span>
 
 #include "ime/windows/CandidateText.h"
@@ -103,8 +104,8 @@ wxRadioButton* SettingsForm::makeRadioGroup(wxSizer* column, const std::vector<s
   for (const std::string& name : names) {
     auto* button = new wxRadioButton(this, wxID_ANY, wxString::FromUTF8(name), wxDefaultPosition, wxDefaultSize,
                                      buttons.empty() ? wxRB_GROUP : 0);
-    button->Bind(wxEVT_RADIOBUTTON, [this, button, name, set](wxCommandEvent&) {
-      if (button->GetValue()) (preferences_.*set)(name);
+    button->Bind(wxEVT_RADIOBUTTON, [this, button, name, set = std::mem_fn(set)](wxCommandEvent&) {
+      if (button->GetValue()) set(preferences_, name);
     });
     column->Add(button, 0, wxBOTTOM, 2);
     buttons.emplace(name, button);
@@ -142,7 +143,8 @@ wxSizer* SettingsForm::makeLeftColumn() {
 
 wxCheckBox* SettingsForm::makeCheckBox(const char* label, const char* key, void (PreferencesManager::*set)(bool)) {
   auto* box = new wxCheckBox(this, wxID_ANY, label);
-  box->Bind(wxEVT_CHECKBOX, [this, box, set](wxCommandEvent&) { (preferences_.*set)(box->GetValue()); });
+  box->Bind(wxEVT_CHECKBOX,
+            [this, box, set = std::mem_fn(set)](wxCommandEvent&) { set(preferences_, box->GetValue()); });
   checkBoxes_.emplace(key, box);
   return box;
 }
