@@ -26,7 +26,11 @@ void InputController::showBriefToast(const std::string& message) {
 
 void InputController::showAlert(const std::string& title, const std::string& message) {
   Shell& shell = server_.frontEnd().shell;
-  shell.postToMainLoop([&shell, title, message] { shell.showAlert(title, message); });
+  // Like the toast, the alert belongs to its controller: once the controller
+  // is gone, nothing is shown.
+  shell.postToMainLoop([&shell, title, message, alive = std::weak_ptr<int>(alive_)] {
+    if (alive.lock()) shell.showAlert(title, message);
+  });
 }
 
 void InputController::removeWordFromSuggestions(const Candidate& itemToDelete) {

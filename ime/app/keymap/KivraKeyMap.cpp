@@ -117,8 +117,8 @@ char32_t LeftVowelSignFor(char32_t twoPartSign) {
   }
 }
 
-bool IsCurrentKeyboardWytiwyg() {
-  switch (g_state.kbdType) {
+bool IsWytiwygLayout(std::int32_t layoutId) {
+  switch (layoutId) {
     case 3:
     case 4:
     case 5:
@@ -129,6 +129,8 @@ bool IsCurrentKeyboardWytiwyg() {
       return false;
   }
 }
+
+bool IsCurrentKeyboardWytiwyg() { return IsWytiwygLayout(g_state.kbdType); }
 
 const char32_t* GetCompoundString(char rowCode, char columnCode) {
   char32_t* buffer = g_state.compoundStringBuffer;

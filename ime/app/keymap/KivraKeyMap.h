@@ -95,6 +95,10 @@ bool IsLeftVowelSign(char32_t ch);
 bool IsVowelSign(char32_t ch);
 bool IsTwoPartVowelSign(char32_t ch);
 char32_t LeftVowelSignFor(char32_t twoPartSign);
+// Whether a layout is a typewriter layout (3, 4, 5, 8, 9): what is typed is
+// what is shown, vowel signs in the order they appear, deletion undoable in
+// typing order.
+bool IsWytiwygLayout(std::int32_t layoutId);
 bool IsCurrentKeyboardWytiwyg();
 // Row code of a consonant letter ("k" for க, ...); 0 for anything else.
 char ConsonantRowCode(char32_t ch);

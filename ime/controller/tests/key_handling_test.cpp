@@ -112,11 +112,17 @@ TEST_F(KeyHandling, ModeToggleShowsItsToastNearTheCaret) {
   EXPECT_EQ(session_->shell().toasts().back().message, "Tamil Input");
 }
 
-TEST_F(KeyHandling, ToastForAControllerGoneBeforeTheMainLoopRunsShowsNothing) {
+TEST_F(KeyHandling, ToastOrAlertForAControllerGoneBeforeTheMainLoopRunsShowsNothing) {
   Start();
   Controller().showBriefToast("English Mode");
+  Controller().showAlert("Velmor Kivra", "Blacklist is full!");
   session_->createController();  // the first controller is released
   EXPECT_TRUE(session_->shell().toasts().empty());
+  EXPECT_TRUE(session_->shell().alerts().empty());
+  // The new controller's alert shows.
+  Controller().showAlert("Velmor Kivra", "Blacklist is full!");
+  session_->shell().runPending();
+  EXPECT_EQ(session_->shell().alerts().size(), 1u);
 }
 
 TEST_F(KeyHandling, CommandPressCommitsAndHidesTheWindow) {

@@ -1,0 +1,87 @@
+#include "ime/windows/CandidatePainter.h"
+
+#include <wx/brush.h>
+#include <wx/graphics.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ime/windows/CandidateText.h"
+
+namespace velmor::ime {
+namespace {
+
+const wxColour& WordColour(WordColor color, const ThemeColours& colours) {
+  switch (color) {
+    case WordColor::Orange:
+      return colours.orange;
+    case WordColor::UserWord:
+      return colours.userWord;
+    case WordColor::White:
+      return colours.selectedText;
+    case WordColor::Primary:
+      break;
+  }
+  return colours.primary;
+}
+
+void Fill(wxGraphicsContext& context, const Box& box, const wxColour& colour) {
+  context.SetBrush(wxBrush(colour));
+  context.DrawRectangle(box.left, box.top, box.width, box.height);
+}
+
+// The arrow image: a triangle pointing up or down, centred in its square.
+void PaintArrow(wxGraphicsContext& context, const PageArrowLayout& arrow, const ThemeColours& colours) {
+  const Box& box = arrow.image;
+  const double left = box.left + box.width * 0.1, right = box.right() - box.width * 0.1;
+  const double top = box.top + box.height * 0.2, bottom = box.bottom() - box.height * 0.2;
+  const double middle = box.left + box.width / 2;
+  wxGraphicsPath path = context.CreatePath();
+  if (arrow.up) {
+    path.MoveToPoint(left, bottom);
+    path.AddLineToPoint(middle, top);
+    path.AddLineToPoint(right, bottom);
+  } else {
+    path.MoveToPoint(left, top);
+    path.AddLineToPoint(middle, bottom);
+    path.AddLineToPoint(right, top);
+  }
+  path.CloseSubpath();
+  context.SetBrush(wxBrush(arrow.enabled ? colours.primary : colours.disabled));
+  context.FillPath(path);
+}
+
+}  // namespace
+
+void PaintCandidatePage(wxGraphicsContext& context, const CandidatePageView& page, const CandidatePageLayout& layout,
+                        const ThemeColours& colours, CandidateTextMeasurer& texts) {
+  context.SetAntialiasMode(wxANTIALIAS_DEFAULT);
+  context.SetPen(*wxTRANSPARENT_PEN);
+  context.SetBrush(wxBrush(colours.background));
+  context.DrawRoundedRectangle(0, 0, layout.size.width, layout.size.height, layout.cornerRadius);
+
+  for (std::size_t i = 0; i < layout.rows.size() && i < page.candidates.size(); ++i) {
+    const CandidateRowLayout& row = layout.rows[i];
+    const Candidate& candidate = page.candidates[i];
+    if (row.selected) Fill(context, row.background, colours.accent);
+    context.SetFont(texts.font(layout.numberStyle), colours.secondary);
+    context.DrawText(ToWx(row.number), row.numberBox.left, row.numberBox.top);
+    context.SetFont(texts.font(layout.wordStyle), WordColour(row.wordColor, colours));
+    context.DrawText(ToWx(candidate.text), row.wordBox.left, row.wordBox.top);
+    if (row.annotationBox) {
+      context.SetFont(texts.font(layout.annotationStyle), colours.secondary);
+      context.DrawText(ToWx(candidate.annotation), row.annotationBox->left, row.annotationBox->top);
+    }
+    if (row.separator) {
+      // A crisp line: on whole pixels.
+      Box line = *row.separator;
+      line.left = std::floor(line.left);
+      line.width = std::max(1.0, std::round(line.width));
+      Fill(context, line, colours.separator);
+    }
+  }
+  for (const auto* arrow : {&layout.upArrow, &layout.downArrow})
+    if (*arrow) PaintArrow(context, **arrow, colours);
+}
+
+}  // namespace velmor::ime

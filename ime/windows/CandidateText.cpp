@@ -1,0 +1,68 @@
+#include "ime/windows/CandidateText.h"
+
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/settings.h>
+
+#include "shared/text/StringConvert.h"
+
+namespace velmor::ime {
+
+wxFont ScreenFont(double screenPoints, bool bold, const char* family) {
+  wxFontInfo info(screenPoints * kTypographicPointsPerScreenPoint);
+  if (family) {
+    info.FaceName(family);
+  } else {
+    info.FaceName(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetFaceName());
+  }
+  if (bold) info.Bold();
+  return wxFont(info);
+}
+
+wxFont FontFor(const TextStyle& style) {
+  switch (style.role) {
+    case TextRole::RowNumber:
+      return ScreenFont(style.pointSize > 0 ? style.pointSize : kHeadlinePoints, true);
+    case TextRole::Word:
+      return ScreenFont(style.pointSize, false, kWordFontFamily);
+    case TextRole::Annotation:
+      break;
+  }
+  return ScreenFont(style.pointSize);
+}
+
+wxString ToWx(std::u16string_view text) { return wxString::FromUTF8(utf16ToUtf8Lenient(text)); }
+
+CandidateTextMeasurer::CandidateTextMeasurer()
+    : bitmap_(std::make_unique<wxBitmap>(1, 1)), dc_(std::make_unique<wxMemoryDC>(*bitmap_)) {
+  context_.reset(wxGraphicsContext::Create(*dc_));
+}
+
+CandidateTextMeasurer::~CandidateTextMeasurer() = default;
+
+const wxFont& CandidateTextMeasurer::font(const TextStyle& style) {
+  const auto key = std::make_pair(static_cast<int>(style.role), style.pointSize);
+  auto found = fonts_.find(key);
+  if (found == fonts_.end()) found = fonts_.emplace(key, FontFor(style)).first;
+  return found->second;
+}
+
+Size CandidateTextMeasurer::measure(std::u16string_view text, const TextStyle& style) {
+  // The style leads the key: one text in two styles has two sizes.
+  std::u16string key;
+  key.reserve(text.size() + 2);
+  key.push_back(static_cast<char16_t>(style.role));
+  key.push_back(static_cast<char16_t>(style.pointSize * 4));
+  key.append(text);
+  if (const auto found = sizes_.find(key); found != sizes_.end()) return found->second;
+
+  context_->SetFont(font(style), *wxBLACK);
+  double width = 0, height = 0;
+  context_->GetTextExtent(ToWx(text), &width, &height);
+  if (sizes_.size() >= kRememberedTexts) sizes_.clear();
+  const Size size{width, height};
+  sizes_.emplace(std::move(key), size);
+  return size;
+}
+
+}  // namespace velmor::ime

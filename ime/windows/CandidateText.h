@@ -1,0 +1,70 @@
+// The texts of the candidate list: the font of each text style and a
+// measurer over those fonts for the page geometry.
+//
+// The list's sizes are screen points, one pixel each at the desktop's
+// standard 96 dots per inch; a font of n points there is n x 0.75
+// typographic points, which is what the toolkit's fonts are sized in.
+#pragma once
+
+#include <wx/font.h>
+#include <wx/string.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "ime/controller/PageGeometry.h"
+
+class wxGraphicsContext;
+class wxMemoryDC;
+class wxBitmap;
+
+namespace velmor::ime {
+
+// The family the words are written in; the suite's fontconfig aliases map
+// it to an installed Tamil font.
+inline constexpr char kWordFontFamily[] = "Tamil Sangam MN";
+// The headline style's size (the row numbers).
+inline constexpr double kHeadlinePoints = 13;
+inline constexpr double kTypographicPointsPerScreenPoint = 0.75;
+
+// A font of the system's family, or of `family`, `screenPoints` high.
+wxFont ScreenFont(double screenPoints, bool bold = false, const char* family = nullptr);
+// The font of a text style: the headline style (bold system font of 13
+// points) for row numbers, "Tamil Sangam MN" for words, the regular system
+// font for annotations, at the style's size.
+wxFont FontFor(const TextStyle& style);
+
+wxString ToWx(std::u16string_view text);
+
+// Measures texts as the list draws them (width and line height, in screen
+// points). Keeps its fonts, and the sizes of recent texts: a page is
+// measured for its fitting size and again when it is shown.
+class CandidateTextMeasurer {
+ public:
+  CandidateTextMeasurer();
+  ~CandidateTextMeasurer();
+  CandidateTextMeasurer(const CandidateTextMeasurer&) = delete;
+  CandidateTextMeasurer& operator=(const CandidateTextMeasurer&) = delete;
+
+  Size measure(std::u16string_view text, const TextStyle& style);
+  // This measurer as the page geometry's callback (valid while it lives).
+  TextMeasurer function() {
+    return [this](std::u16string_view text, const TextStyle& style) { return measure(text, style); };
+  }
+  // The font of a style, made once.
+  const wxFont& font(const TextStyle& style);
+
+ private:
+  static constexpr std::size_t kRememberedTexts = 256;
+  std::unique_ptr<wxBitmap> bitmap_;
+  std::unique_ptr<wxMemoryDC> dc_;
+  std::unique_ptr<wxGraphicsContext> context_;
+  std::map<std::pair<int, double>, wxFont> fonts_;
+  std::unordered_map<std::u16string, Size> sizes_;
+};
+
+}  // namespace velmor::ime

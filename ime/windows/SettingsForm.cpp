@@ -1,0 +1,240 @@
+#include "ime/windows/SettingsForm.h"
+
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <functional>
+#include <span>
+
+#include "ime/windows/CandidateText.h"
+#include "ime/windows/SegmentedControl.h"
+#include "ime/windows/SettingsFormRules.h"
+#include "ime/windows/ThemeColours.h"
+
+namespace velmor::ime {
+
+namespace {
+
+struct Toggle {
+  const char* label;
+  const char* key;
+  bool (PreferencesManager::*get)() const;
+  void (PreferencesManager::*set)(bool);
+};
+
+using P = PreferencesManager;
+
+// The check boxes of "Typing Preferences" in their order; the last one
+// stands in a group of its own.
+const Toggle kToggles[] = {
+    {"Always show suggestions", kAlwaysShowSuggestionsKey, &P::alwaysShowSuggestions, &P::setAlwaysShowSuggestions},
+    {"Show suggestions vertically", kShowSuggestionsVerticallyKey, &P::showSuggestionsVertically,
+     &P::setShowSuggestionsVertically},
+    {"Include emojis in suggestions", kIncludeEmojisKey, &P::includeEmojisInSuggestions,
+     &P::setIncludeEmojisInSuggestions},
+    {"Show annotations in suggestions", kShowAnnotationsKey, &P::showAnnotations, &P::setShowAnnotations},
+    {"Show learnt words in color", kShowUserWordsInColorKey, &P::showUserWordsInColor, &P::setShowUserWordsInColor},
+    {"Automatically select best word", kSpaceCommitsBestWordKey, &P::spaceCommitsBestWord, &P::setSpaceCommitsBestWord},
+    {"Learn my typed words", kLearnWordsKey, &P::learnWordsAsIType, &P::setLearnWordsAsIType},
+    {"Disable Tamil99 Auto-pulli", kDisableAutoPulliKey, &P::disableAutoPulli, &P::setDisableAutoPulli},
+    {"Delete in reverse typing order", kDeleteInReverseTypingOrderKey, &P::deleteInReverseTypingOrder,
+     &P::setDeleteInReverseTypingOrder},
+};
+
+bool EnabledBy(std::string_view key, const SettingsFormEnabling& enabling) {
+  if (key == kAlwaysShowSuggestionsKey || key == kLearnWordsKey) return true;
+  if (key == kDisableAutoPulliKey) return enabling.disableAutoPulli;
+  if (key == kDeleteInReverseTypingOrderKey) return enabling.deleteInReverseTypingOrder;
+  return enabling.suggestionOptions;
+}
+
+constexpr int kPadding = 16;      // around the form
+constexpr int kFormSpacing = 20;  // between the title, the columns and the rest
+constexpr int kColumnSpacing = 10;
+constexpr int kGroupSpacing = 8;
+constexpr int kGroupExtraSpace = 10;
+
+template <typename Enum>
+std::vector<wxString> Labels(std::initializer_list<Enum> cases) {
+  std::vector<wxString> labels;
+  for (Enum value : cases) labels.push_back(SegmentLabel(RawText(value)));
+  return labels;
+}
+
+}  // namespace
+
+SettingsForm::SettingsForm(wxWindow* parent, PreferencesManager& preferences)
+    : wxPanel(parent), preferences_(preferences) {
+  auto* form = new wxBoxSizer(wxVERTICAL);
+  auto* title = new wxStaticText(this, wxID_ANY, "Velmor Kivra Settings");
+  title->SetFont(ScreenFont(22));
+  labels_.push_back(title);
+  form->Add(title, 0, wxBOTTOM, kPadding);
+  form->AddSpacer(kFormSpacing);
+  auto* columns = new wxBoxSizer(wxHORIZONTAL);
+  columns->Add(makeLeftColumn(), 0, wxALIGN_TOP);
+  columns->AddSpacer(40);
+  columns->Add(makeRightColumn(), 0, wxALIGN_TOP);
+  form->Add(columns, 0);
+  form->AddSpacer(kFormSpacing);
+  form->AddStretchSpacer();
+
+  auto* padded = new wxBoxSizer(wxVERTICAL);
+  padded->Add(form, 1, wxALL | wxEXPAND, kPadding);
+  SetSizer(padded);
+  wxSize minimum = padded->CalcMin();
+  minimum.IncTo(wxSize(600, 550));
+  SetMinSize(minimum);
+
+  refresh();
+  subscription_ = preferences_.observe([this](std::string_view) { refresh(); });
+}
+
+wxStaticText* SettingsForm::heading(const wxString& text) {
+  auto* label = new wxStaticText(this, wxID_ANY, text);
+  label->SetFont(ScreenFont(kHeadlinePoints, true));
+  labels_.push_back(label);
+  return label;
+}
+
+wxRadioButton* SettingsForm::makeRadioGroup(wxSizer* column, const std::vector<std::string>& names,
+                                            std::map<std::string, wxRadioButton*, std::less<>>& buttons,
+                                            void (PreferencesManager::*set)(std::string)) {
+  for (const std::string& name : names) {
+    auto* button = new wxRadioButton(this, wxID_ANY, wxString::FromUTF8(name), wxDefaultPosition, wxDefaultSize,
+                                     buttons.empty() ? wxRB_GROUP : 0);
+    button->Bind(wxEVT_RADIOBUTTON, [this, button, name, set = std::mem_fn(set)](wxCommandEvent&) {
+      if (button->GetValue()) set(preferences_, name);
+    });
+    column->Add(button, 0, wxBOTTOM, 2);
+    buttons.emplace(name, button);
+  }
+  auto* none = new wxRadioButton(this, wxID_ANY, wxEmptyString);
+  none->Hide();
+  return none;
+}
+
+wxSizer* SettingsForm::makeLeftColumn() {
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  column->SetMinSize(wxSize(200, -1));
+  column->Add(heading("Keyboard Layout"), 0, wxBOTTOM, kColumnSpacing);
+  std::vector<std::string> layouts;
+  for (const KeyboardLayoutName& layout : KeyboardLayoutNames()) layouts.emplace_back(layout.name);
+  auto* layoutGroup = new wxBoxSizer(wxVERTICAL);
+  noLayout_ = makeRadioGroup(layoutGroup, layouts, layouts_, &PreferencesManager::setKeyboardLayout);
+  column->Add(layoutGroup, 0, wxBOTTOM, kColumnSpacing);
+
+  column->Add(heading("Target Script"), 0, wxBOTTOM, kColumnSpacing);
+  auto* scriptGroup = new wxBoxSizer(wxVERTICAL);
+  noScript_ = makeRadioGroup(scriptGroup, {kTamilScriptName, kBrahmiScriptName}, scripts_,
+                             &PreferencesManager::setTargetScript);
+  column->Add(scriptGroup, 0, wxBOTTOM, kColumnSpacing + kGroupExtraSpace);
+
+  column->Add(heading("App Theme"), 0, wxBOTTOM, kGroupSpacing);
+  theme_ = new SegmentedControl(this, Labels({AppTheme::Light, AppTheme::Dark, AppTheme::System}));
+  theme_->chosen = [this](int index) {
+    preferences_.setAppTheme(static_cast<AppTheme>(index));
+    applyTheme();
+  };
+  column->Add(theme_, 0);
+  return column;
+}
+
+wxCheckBox* SettingsForm::makeCheckBox(const char* label, const char* key, void (PreferencesManager::*set)(bool)) {
+  auto* box = new wxCheckBox(this, wxID_ANY, label);
+  box->Bind(wxEVT_CHECKBOX,
+            [this, box, set = std::mem_fn(set)](wxCommandEvent&) { set(preferences_, box->GetValue()); });
+  checkBoxes_.emplace(key, box);
+  return box;
+}
+
+wxSizer* SettingsForm::makeRightColumn() {
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  column->Add(heading("Typing Preferences"), 0, wxBOTTOM, kColumnSpacing);
+  const std::span<const Toggle> toggles(kToggles);
+  for (const Toggle& toggle : toggles.first(toggles.size() - 1))
+    column->Add(makeCheckBox(toggle.label, toggle.key, toggle.set), 0, wxBOTTOM, kColumnSpacing);
+  // The last one in a group of its own.
+  auto* reverse = new wxBoxSizer(wxVERTICAL);
+  reverse->Add(makeCheckBox(toggles.back().label, toggles.back().key, toggles.back().set));
+  column->Add(reverse, 0, wxBOTTOM, kColumnSpacing + kGroupExtraSpace);
+
+  column->Add(heading("Candidate Window Size"), 0, wxBOTTOM, kGroupSpacing);
+  windowSize_ = new SegmentedControl(
+      this, Labels({CandidateWindowSize::Regular, CandidateWindowSize::Medium, CandidateWindowSize::Large}));
+  windowSize_->chosen = [this](int index) {
+    preferences_.setCandidateWindowSize(static_cast<CandidateWindowSize>(index));
+  };
+  column->Add(windowSize_, 0, wxBOTTOM, kColumnSpacing + kGroupExtraSpace);
+
+  column->Add(heading("Annotation Type"), 0, wxBOTTOM, kGroupSpacing);
+  annotationType_ = new SegmentedControl(this, Labels({AnnotationType::Meaning, AnnotationType::Transliteration}));
+  annotationType_->chosen = [this](int index) { preferences_.setAnnotationType(static_cast<AnnotationType>(index)); };
+  column->Add(annotationType_, 0);
+  return column;
+}
+
+void SettingsForm::refresh() {
+  const auto choose = [](const auto& buttons, wxRadioButton* none, const std::string& value) {
+    const auto found = buttons.find(value);
+    (found != buttons.end() ? found->second : none)->SetValue(true);
+  };
+  choose(layouts_, noLayout_, preferences_.keyboardLayout());
+  choose(scripts_, noScript_, preferences_.targetScript());
+  const SettingsFormEnabling enabling = FormEnabling(preferences_);
+  for (const Toggle& toggle : kToggles) {
+    wxCheckBox* box = checkBoxes_.at(toggle.key);
+    box->SetValue((preferences_.*toggle.get)());
+    box->Enable(EnabledBy(toggle.key, enabling));
+  }
+  theme_->setSelection(static_cast<int>(preferences_.appTheme()));
+  windowSize_->setSelection(static_cast<int>(preferences_.candidateWindowSize()));
+  windowSize_->Enable(enabling.suggestionOptions);
+  annotationType_->setSelection(static_cast<int>(preferences_.annotationType()));
+  annotationType_->Enable(enabling.annotationType);
+  applyTheme();
+}
+
+void SettingsForm::applyTheme() {
+  const ThemeColours colours = ColoursFor(preferences_.appTheme());
+  const wxColour text = Over(colours.primary, colours.background);
+  SetBackgroundColour(colours.background);
+  for (wxStaticText* label : labels_) label->SetForegroundColour(text);
+  // The native controls draw their labels in the desktop's colours; only
+  // where the theme's brightness differs from the desktop's do they take
+  // the theme's, so that they can be read on its background.
+  const bool override = colours.dark != wxSystemSettings::GetAppearance().IsDark();
+  const wxColour disabledText = Over(colours.disabled, colours.background);
+  const auto colour = [&](wxWindow* control) {
+    control->SetForegroundColour(!override ? wxNullColour : control->IsEnabled() ? text : disabledText);
+  };
+  for (const auto& [key, box] : checkBoxes_) colour(box);
+  for (const auto* group : {&layouts_, &scripts_})
+    for (const auto& [name, button] : *group) colour(button);
+  Refresh();
+}
+
+wxCheckBox* SettingsForm::checkBox(std::string_view key) const {
+  const auto found = checkBoxes_.find(key);
+  return found == checkBoxes_.end() ? nullptr : found->second;
+}
+
+wxRadioButton* SettingsForm::layoutButton(std::string_view name) const {
+  const auto found = layouts_.find(name);
+  return found == layouts_.end() ? nullptr : found->second;
+}
+
+wxRadioButton* SettingsForm::scriptButton(std::string_view name) const {
+  const auto found = scripts_.find(name);
+  return found == scripts_.end() ? nullptr : found->second;
+}
+
+SegmentedControl* SettingsForm::segments(std::string_view key) const {
+  if (key == kAppThemeKey) return theme_;
+  if (key == kCandidateWindowSizeKey) return windowSize_;
+  if (key == kAnnotationTypeKey) return annotationType_;
+  return nullptr;
+}
+
+}  // namespace velmor::ime

@@ -1,0 +1,61 @@
+#include "ime/windows/ToastWindow.h"
+
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/graphics.h>
+
+#include <cmath>
+#include <memory>
+
+#include "ime/windows/CandidateText.h"
+#include "ime/windows/WxScreens.h"
+
+namespace velmor::ime {
+
+ToastWindow::ToastWindow(const ToastRequest& request, const ThemeColours& colours)
+    : wxPopupWindow(nullptr, wxBORDER_NONE),
+      message_(wxString::FromUTF8(request.message)),
+      fontSize_(request.fontSize),
+      colours_(colours),
+      durationMs_(static_cast<int>(request.duration.count())),
+      timer_(this) {
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  const Rect& frame = request.frame;
+  const Point corner = WxScreens::TopLeftToTopDown({frame.minX(), frame.maxY()});
+  SetSize(std::lround(corner.x), std::lround(corner.y), std::lround(frame.size.width), std::lround(frame.size.height));
+  // The label's frame is given from the window's bottom-left corner upwards.
+  const Rect& label = request.labelFrame;
+  label_ = wxRect(std::lround(label.minX()), std::lround(frame.size.height - label.maxY()),
+                  std::lround(label.size.width), std::lround(label.size.height));
+  // Translucent where a compositing manager can show it.
+  if (CanSetTransparent()) SetTransparent(static_cast<wxByte>(std::lround(request.backgroundAlpha * 255)));
+  Bind(wxEVT_PAINT, &ToastWindow::onPaint, this);
+  Bind(wxEVT_TIMER, &ToastWindow::onTimer, this);
+  Show();
+  Raise();
+  timer_.StartOnce(std::max(durationMs_, 1));
+}
+
+void ToastWindow::onPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  std::unique_ptr<wxGraphicsContext> context(wxGraphicsContext::Create(dc));
+  if (!context) return;
+  const wxSize size = GetClientSize();
+  context->SetBrush(wxBrush(colours_.background));
+  // A thin edge where the desktop draws no shadow around a popup.
+  context->SetPen(wxPen(colours_.separator, 1));
+  context->DrawRectangle(0.5, 0.5, size.x - 1, size.y - 1);
+  context->SetFont(ScreenFont(fontSize_), colours_.primary);
+  double width = 0, height = 0;
+  context->GetTextExtent(message_, &width, &height);
+  context->Clip(label_.x, label_.y, label_.width, label_.height);
+  context->DrawText(message_, label_.x + (label_.width - width) / 2, label_.y + (label_.height - height) / 2);
+}
+
+void ToastWindow::onTimer(wxTimerEvent&) {
+  Hide();
+  // Deleted once this event is done with it.
+  wxTheApp->ScheduleForDestruction(this);
+}
+
+}  // namespace velmor::ime

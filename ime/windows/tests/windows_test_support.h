@@ -1,0 +1,81 @@
+// What the windows' tests share: a candidate window model over the real
+// surface, screens and shell, with its settings in memory, and the Tamil
+// words the pages are made of.
+#pragma once
+
+#include <wx/colour.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ime/controller/CandidateWindow.h"
+#include "ime/controller/PreferencesManager.h"
+#include "ime/controller/SettingsStorage.h"
+#include "ime/windows/AppShell.h"
+#include "ime/windows/WxCandidateSurface.h"
+#include "ime/windows/WxScreens.h"
+#include "shared/text/StringConvert.h"
+
+// Colours in test failures as "rgba(r, g, b, a)".
+inline void PrintTo(const wxColour& colour, std::ostream* os) {
+  *os << colour.GetAsString(wxC2S_CSS_SYNTAX).utf8_str().data();
+}
+
+namespace velmor::ime::testing {
+
+inline PredictionResult Prediction(const char* word, const char* annotation = "", bool userWord = false,
+                                   float score = 1) {
+  PredictionResult p;
+  p.word = utf8ToUtf16(word);
+  p.annotation = utf8ToUtf16(annotation);
+  p.userWord = userWord;
+  p.finalScore = score;
+  return p;
+}
+
+// Seven words with their meanings (one without), the second a user's word.
+inline std::vector<PredictionResult> TamilPredictions() {
+  return {Prediction("வணக்கம்", "hello"), Prediction("நன்றி", "thanks", true),
+          Prediction("தமிழ்", "Tamil"),  Prediction("க்ஷேத்திரம்", "temple town"),
+          Prediction("கிருஷ்ணா"),        Prediction("பள்ளிக்கூடம்", "school"),
+          Prediction("ஸ்ரீ", "Sri")};
+}
+
+// Settings in memory that count their writes.
+class CountingSettings final : public SettingsStorage {
+ public:
+  std::optional<SettingValue> get(std::string_view key) const override { return memory_.get(key); }
+  void set(std::string_view key, const SettingValue& value) override {
+    writes.emplace_back(key);
+    memory_.set(key, value);
+  }
+  std::vector<std::string> writes;
+
+ private:
+  MemorySettingsStorage memory_;
+};
+
+// The candidate window's model over the desktop's surface, screens and shell.
+class CandidateWindowRig {
+ public:
+  explicit CandidateWindowRig(std::vector<std::pair<std::string, SettingValue>> stored = {}) {
+    for (const auto& [key, value] : stored) settings.set(key, value);
+    preferences = std::make_unique<PreferencesManager>(settings, changes);
+    window = std::make_unique<CandidateWindow>(surface, screens, shell, *preferences);
+    surface.attach(*window, *preferences);
+    shell.attach(*preferences);
+  }
+
+  CountingSettings settings;
+  PreferenceChanges changes;
+  std::unique_ptr<PreferencesManager> preferences;
+  WxScreens screens;
+  AppShell shell;
+  WxCandidateSurface surface;
+  std::unique_ptr<CandidateWindow> window;
+};
+
+}  // namespace velmor::ime::testing
