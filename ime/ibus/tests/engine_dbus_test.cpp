@@ -1,0 +1,166 @@
+// The engine over D-Bus, as an application's input module reaches it: a
+// private D-Bus session and ibus-daemon started with the build's component
+// folder, an input context made through libibus with the engine
+// "velmorkivra" selected, keys in, preedit, commits, the lookup table and the
+// input menu's properties out.
+#include <gtest/gtest.h>
+#include <ibus.h>
+
+#include <thread>
+
+#include "ime/ibus/tests/ibus_session.h"
+#include "testing/test_support.h"
+
+namespace velmor::ime::ibus::testing {
+namespace {
+
+using velmor::testing::RegisterRecordingUrlHandler;
+using velmor::testing::WaitForOpenedUrl;
+
+class EngineOverDbus : public ::testing::Test {
+ protected:
+  // The lookup table carries the candidates to the test as it does on Wayland.
+  explicit EngineOverDbus(PrivateIbusSession::Environment environment = {{"VELMOR_IBUS_LOOKUP_TABLE", "on"}})
+      : session_({BuildComponentFolder()}, environment) {}
+
+  void SetUp() override {
+    ASSERT_TRUE(session_.started()) << session_.log();
+    client_ = std::make_unique<IbusTestClient>();
+    ASSERT_TRUE(client_->connected()) << session_.log();
+    ASSERT_TRUE(client_->selectEngine("velmorkivra")) << session_.log();
+    ASSERT_TRUE(client_->waitFor([&] { return !client_->properties.empty(); }, 15000)) << session_.log();
+  }
+
+  bool waitForPreedit(const std::string& text) {
+    return client_->waitFor([&] { return client_->preedit == text && client_->preeditVisible; });
+  }
+  bool waitForCommitted(const std::string& text) {
+    return client_->waitFor([&] { return client_->committedText() == text; });
+  }
+  // Lets what may still arrive arrive.
+  void settle() {
+    client_->press(IBUS_KEY_Shift_L);  // a round trip through the engine
+    client_->waitFor([] { return false; }, 100);
+  }
+
+  PrivateIbusSession session_;
+  std::unique_ptr<IbusTestClient> client_;
+};
+
+TEST_F(EngineOverDbus, TypesAWordAsPreeditAndCommitsItWithTheSpace) {
+  for (char key : std::string("nandri")) EXPECT_TRUE(client_->press(static_cast<unsigned char>(key))) << key;
+  ASSERT_TRUE(waitForPreedit("நன்றி")) << client_->preedit;
+  EXPECT_EQ(client_->preeditCursor, 5u);  // at the end, counted in characters
+  EXPECT_TRUE(client_->commits.empty());
+
+  EXPECT_TRUE(client_->press(IBUS_KEY_space));
+  ASSERT_TRUE(waitForCommitted("நன்றி ")) << client_->committedText();
+  EXPECT_TRUE(client_->waitFor([&] { return client_->preedit.empty() || !client_->preeditVisible; }));
+}
+
+TEST_F(EngineOverDbus, BackspaceEditsTheWordThenReachesTheApplication) {
+  client_->type("nan");
+  ASSERT_TRUE(waitForPreedit("நன்"));
+  EXPECT_TRUE(client_->press(IBUS_KEY_BackSpace));
+  ASSERT_TRUE(waitForPreedit("நன")) << client_->preedit;
+  EXPECT_TRUE(client_->press(IBUS_KEY_BackSpace));
+  EXPECT_TRUE(client_->press(IBUS_KEY_BackSpace));
+  EXPECT_TRUE(client_->waitFor([&] { return client_->preedit.empty() || !client_->preeditVisible; }));
+  // Nothing left to edit: the application deletes in its own text.
+  EXPECT_FALSE(client_->press(IBUS_KEY_BackSpace));
+  settle();
+  EXPECT_TRUE(client_->commits.empty()) << client_->committedText();
+}
+
+TEST_F(EngineOverDbus, ReturnCommitsTheWordAndReachesTheApplication) {
+  client_->type("nan");
+  ASSERT_TRUE(waitForPreedit("நன்"));
+  EXPECT_FALSE(client_->press(IBUS_KEY_Return));
+  ASSERT_TRUE(waitForCommitted("நன்")) << client_->committedText();
+}
+
+TEST_F(EngineOverDbus, ADigitCommitsThatCandidateOfThePageWithABlank) {
+  client_->type("nan");
+  ASSERT_TRUE(waitForPreedit("நன்"));
+  ASSERT_TRUE(client_->waitFor([&] { return client_->lookupTableVisible && client_->lookupTable.size() >= 2; }));
+  const std::string second = client_->lookupTable[1];
+  EXPECT_TRUE(client_->press(IBUS_KEY_2));
+  ASSERT_TRUE(waitForCommitted(second + " ")) << client_->committedText();
+  EXPECT_TRUE(client_->waitFor([&] { return !client_->lookupTableVisible; }));
+}
+
+TEST_F(EngineOverDbus, ResetAndFocusOutEndTheWordAsTypedOnce) {
+  client_->type("nan");
+  ASSERT_TRUE(waitForPreedit("நன்"));
+  client_->reset();
+  ASSERT_TRUE(waitForCommitted("நன்")) << client_->committedText();
+  client_->type("ka");
+  ASSERT_TRUE(waitForPreedit("க"));
+  client_->focusOut();
+  ASSERT_TRUE(waitForCommitted("நன்க")) << client_->committedText();
+  client_->focusIn();
+  settle();
+  EXPECT_EQ(client_->committedText(), "நன்க");
+}
+
+TEST_F(EngineOverDbus, TheInputMenuIsTheEnginesPropertyList) {
+  struct Item {
+    const char* key;
+    const char* label;
+    int type;
+  };
+  const Item expected[] = {
+      {"toggleTranslateKeys", "Tamil Mode (Cmd+Opt+` to toggle)", PROP_TYPE_TOGGLE},
+      {nullptr, "", PROP_TYPE_SEPARATOR},
+      {"editImeSettings", "Input Settings", PROP_TYPE_NORMAL},
+      {"editHistoryDictionary", "Personal Wordlist", PROP_TYPE_NORMAL},
+      {"launchCharacterPalette", "Character Palette", PROP_TYPE_NORMAL},
+      {"launchDictionaryManager", "Dictionary Manager", PROP_TYPE_NORMAL},
+      {"launchTarnelReader", "Tarnel Text Reader", PROP_TYPE_NORMAL},
+      {"launchKivraConsole", "Velmor Kivra Manager", PROP_TYPE_NORMAL},
+      {"showAboutPanel", "About", PROP_TYPE_NORMAL},
+  };
+  ASSERT_EQ(client_->properties.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(client_->properties[i].type, expected[i].type);
+    if (expected[i].key) {
+      EXPECT_EQ(client_->properties[i].key, expected[i].key);
+    }
+    EXPECT_EQ(client_->properties[i].label, expected[i].label);
+  }
+  EXPECT_EQ(client_->properties[0].state, PROP_STATE_CHECKED);
+}
+
+TEST_F(EngineOverDbus, TheModeItemSwitchesToEnglishAndBack) {
+  client_->type("nan");
+  ASSERT_TRUE(waitForPreedit("நன்"));
+  client_->activateProperty("toggleTranslateKeys", PROP_STATE_UNCHECKED);
+  ASSERT_TRUE(waitForCommitted("நன்"));
+  ASSERT_TRUE(client_->waitFor([&] { return client_->properties[0].state == PROP_STATE_UNCHECKED; }));
+  EXPECT_EQ(client_->properties[0].label, "English Mode (Cmd+Opt+` to toggle)");
+  // English: letters reach the application untouched.
+  EXPECT_FALSE(client_->press(IBUS_KEY_k));
+  settle();
+  EXPECT_TRUE(client_->preedit.empty() || !client_->preeditVisible);
+
+  // Command+Option+grave switches back, and the menu follows.
+  EXPECT_TRUE(client_->press(IBUS_KEY_grave, IBUS_MOD4_MASK | IBUS_MOD1_MASK));
+  ASSERT_TRUE(client_->waitFor([&] { return client_->properties[0].state == PROP_STATE_CHECKED; }));
+  EXPECT_EQ(client_->properties[0].label, "Tamil Mode (Cmd+Opt+` to toggle)");
+}
+
+TEST(EngineMenuLaunchers, TheManagerItemOpensTheConsolesLaunchUrl) {
+  const auto record = RegisterRecordingUrlHandler("kivramacconsole");
+  PrivateIbusSession session({BuildComponentFolder()});
+  ASSERT_TRUE(session.started()) << session.log();
+  IbusTestClient client;
+  ASSERT_TRUE(client.selectEngine("velmorkivra")) << session.log();
+  ASSERT_TRUE(client.waitFor([&] { return !client.properties.empty(); }, 15000));
+  client.activateProperty("launchKivraConsole", PROP_STATE_UNCHECKED);
+  client.dispatch();
+  EXPECT_EQ(WaitForOpenedUrl(record), "kivramacconsole://action/fromKivrIME") << session.log();
+}
+
+}  // namespace
+}  // namespace velmor::ime::ibus::testing
