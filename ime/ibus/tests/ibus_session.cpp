@@ -119,6 +119,20 @@ fs::path BuildComponentFolder() {
   return fs::path(binary ? binary : ".") / "ime" / "ibus" / "component";
 }
 
+bool SetGlobalEngine(const std::string& name, int timeoutMs) {
+  static const bool initialised = (ibus_init(), true);
+  (void)initialised;
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (Clock::now() < end) {
+    IBusBus* bus = ibus_bus_new();
+    const bool set = ibus_bus_is_connected(bus) && ibus_bus_set_global_engine(bus, name.c_str());
+    g_object_unref(bus);
+    if (set) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
 PrivateIbusSession::PrivateIbusSession(const std::vector<fs::path>& componentFolders, const Environment& environment) {
   folder_ = platform::MakePrivateTempDir("kivra-ibus");
   std::string components;

@@ -47,6 +47,11 @@ class PrivateIbusSession {
 // The build's component folder (the engine's component file).
 std::filesystem::path BuildComponentFolder();
 
+// Makes the engine the session's current one, for every context that gains
+// the focus (as the desktop's input-source menu does); false when IBus
+// refused or does not answer.
+bool SetGlobalEngine(const std::string& name, int timeoutMs = 15000);
+
 struct PropertyState {
   std::string key, label;
   int type = 0;
