@@ -77,6 +77,9 @@ int main(int argc, char** argv) {
   // The candidate window is an X11 popup placed at the caret (through
   // XWayland on a Wayland desktop).
   g_setenv("GDK_BACKEND", "x11", FALSE);
+  // A private IBus session (`make run`) keeps the daemon's files away from
+  // the desktop's own IBus and hands the user's configuration folder here.
+  if (const char* own = g_getenv("VELMOR_XDG_CONFIG_HOME"); own && *own) g_setenv("XDG_CONFIG_HOME", own, TRUE);
   velmor::app::PrepareToolkit();
   return wxEntry(argc, argv);
 }
