@@ -162,5 +162,24 @@ TEST(EngineMenuLaunchers, TheManagerItemOpensTheConsolesLaunchUrl) {
   EXPECT_EQ(WaitForOpenedUrl(record), "kivramacconsole://action/fromKivrIME") << session.log();
 }
 
+TEST(EngineLog, TypedTextReachesTheLogOnlyUnderTheDebugSetting) {
+  for (const bool debug : {false, true}) {
+    SCOPED_TRACE(debug);
+    PrivateIbusSession session({BuildComponentFolder()}, {{"VELMOR_DEBUG", debug ? "1" : "0"}});
+    ASSERT_TRUE(session.started()) << session.log();
+    {
+      IbusTestClient client;
+      ASSERT_TRUE(client.selectEngine("velmorkivra")) << session.log();
+      client.type("nandri ");
+      ASSERT_TRUE(client.waitFor([&] { return client.committedText() == "நன்றி "; })) << session.log();
+    }
+    // The engine's standard error (where its log goes too while debugging)
+    // is the daemon's.
+    const std::string log = session.log();
+    EXPECT_EQ(log.find("நன்றி") != std::string::npos, debug) << log;
+    EXPECT_EQ(log.find("handleEvent") != std::string::npos, debug);
+  }
+}
+
 }  // namespace
 }  // namespace velmor::ime::ibus::testing
