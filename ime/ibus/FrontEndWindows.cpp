@@ -9,6 +9,8 @@
 #include <glib.h>
 #include <wx/display.h>
 
+#include <chrono>
+
 #include "ime/app/PlatformServices.h"
 #include "ime/app/log/InputMethodLog.h"
 #include "ime/controller/InputMethodServer.h"
@@ -21,14 +23,15 @@ namespace {
 // the bottom of the display at the origin.
 class DisplayScreens final : public Screens {
  public:
+  // Asking the X server for the work areas costs a round trip, and the
+  // candidate window asks on every key: the answer is kept for a second.
   std::vector<Screen> screens() const override {
-    std::vector<Screen> all;
-    const double height = PrimaryHeight();
-    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
-      const wxDisplay display(i);
-      all.push_back({Flip(display.GetGeometry(), height), Flip(display.GetClientArea(), height)});
+    const auto now = std::chrono::steady_clock::now();
+    if (cached_.empty() || now - cachedAt_ > std::chrono::seconds(1)) {
+      cached_ = query();
+      cachedAt_ = now;
     }
-    return all;
+    return cached_;
   }
   std::optional<Screen> mainScreen() const override {
     const std::vector<Screen> all = screens();
@@ -37,6 +40,15 @@ class DisplayScreens final : public Screens {
   }
 
  private:
+  static std::vector<Screen> query() {
+    std::vector<Screen> all;
+    const double height = PrimaryHeight();
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+      const wxDisplay display(i);
+      all.push_back({Flip(display.GetGeometry(), height), Flip(display.GetClientArea(), height)});
+    }
+    return all;
+  }
   static double PrimaryHeight() {
     for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
       const wxRect rect = wxDisplay(i).GetGeometry();
@@ -48,6 +60,9 @@ class DisplayScreens final : public Screens {
     return {{static_cast<double>(rect.x), primaryHeight - rect.y - rect.height},
             {static_cast<double>(rect.width), static_cast<double>(rect.height)}};
   }
+
+  mutable std::vector<Screen> cached_;
+  mutable std::chrono::steady_clock::time_point cachedAt_;
 };
 
 gboolean RunTask(gpointer data) {

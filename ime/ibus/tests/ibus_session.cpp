@@ -65,7 +65,9 @@ void Stop(pid_t pid) {
 std::string TextOf(IBusText* text) { return text && text->text ? text->text : ""; }
 
 void OnCommit(IBusInputContext*, IBusText* text, gpointer self) {
-  static_cast<IbusTestClient*>(self)->commits.push_back(TextOf(text));
+  auto* client = static_cast<IbusTestClient*>(self);
+  client->commits.push_back(TextOf(text));
+  ++client->textSignals;
 }
 
 void OnPreedit(IBusInputContext*, IBusText* text, guint cursor, gboolean visible, gpointer self) {
@@ -73,6 +75,7 @@ void OnPreedit(IBusInputContext*, IBusText* text, guint cursor, gboolean visible
   client->preedit = TextOf(text);
   client->preeditCursor = cursor;
   client->preeditVisible = visible;
+  ++client->textSignals;
 }
 
 void OnShowPreedit(IBusInputContext*, gpointer self) { static_cast<IbusTestClient*>(self)->preeditVisible = true; }
@@ -218,11 +221,22 @@ bool IbusTestClient::selectEngine(const std::string& name, int timeoutMs) {
 }
 
 bool IbusTestClient::press(unsigned keyval, unsigned state) {
+  const bool handled = pressOnly(keyval, state);
+  release(keyval, state);
+  return handled;
+}
+
+bool IbusTestClient::pressOnly(unsigned keyval, unsigned state) {
   if (!context_) return false;
   const bool handled = ibus_input_context_process_key_event(context_, keyval, 0, state);
-  ibus_input_context_process_key_event(context_, keyval, 0, state | IBUS_RELEASE_MASK);
   dispatch();
   return handled;
+}
+
+void IbusTestClient::release(unsigned keyval, unsigned state) {
+  if (!context_) return;
+  ibus_input_context_process_key_event(context_, keyval, 0, state | IBUS_RELEASE_MASK);
+  dispatch();
 }
 
 void IbusTestClient::type(std::string_view ascii) {

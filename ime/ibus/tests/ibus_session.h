@@ -72,6 +72,9 @@ class IbusTestClient {
   // Presses and releases the key; the answer to the press (true: the engine
   // took it).
   bool press(unsigned keyval, unsigned state = 0);
+  // The press alone, then what arrived with its answer; and the release.
+  bool pressOnly(unsigned keyval, unsigned state = 0);
+  void release(unsigned keyval, unsigned state = 0);
   // Presses the key of each printable ASCII character in turn.
   void type(std::string_view ascii);
   void reset();
@@ -94,6 +97,8 @@ class IbusTestClient {
   std::vector<std::string> lookupTable;
   bool lookupTableVisible = false;
   std::vector<PropertyState> properties;
+  // Preedit updates and commits received so far.
+  int textSignals = 0;
 
  private:
   IBusBus* bus_ = nullptr;
