@@ -87,13 +87,18 @@ void EngineSession::focusIn(const std::string& id, const std::string& clientName
 
 void EngineSession::focusOut(const std::string& id) {
   auto found = contexts_.find(id);
+  // IBus may name a context only from its second focus on: a focus-out
+  // with an id the engine does not know is that of the context it knows
+  // without one.
+  if (found == contexts_.end() && hasFocus_ && focusedId_.empty()) found = contexts_.find(focusedId_);
   if (found == contexts_.end()) return;
+  const std::string known = found->first;
   Context& context = found->second;
   // IBus puts the shown word into the field that had the focus; the
   // controller still ends the word (learning it) without sending it again.
   handedOver(context, [&] { deactivate(context); });
   context.client->attach(nullptr);
-  if (hasFocus_ && focusedId_ == id) {
+  if (hasFocus_ && focusedId_ == known) {
     hasFocus_ = false;
     if (service_.focusedEngine() == engine_) service_.setFocusedEngine(nullptr);
   }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <ibus.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "ime/ibus/tests/ibus_session.h"
@@ -103,6 +104,39 @@ TEST_F(EngineOverDbus, ResetAndFocusOutEndTheWordAsTypedOnce) {
   EXPECT_EQ(client_->committedText(), "நன்க");
 }
 
+TEST_F(EngineOverDbus, PageDownShowsTheSecondPageInTheLookupTable) {
+  client_->type("nan");
+  ASSERT_TRUE(waitForPreedit("நன்"));
+  ASSERT_TRUE(client_->waitFor([&] { return client_->lookupTableVisible && client_->lookupTable.size() == 5; }));
+  const std::vector<std::string> first = client_->lookupTable;
+  // The page keys turn the page and still reach the application.
+  client_->press(IBUS_KEY_Page_Down);
+  ASSERT_TRUE(client_->waitFor([&] { return client_->lookupTable != first; })) << session_.log();
+  EXPECT_LE(client_->lookupTable.size(), 2u);  // seven candidates at most: two on the second page
+  client_->press(IBUS_KEY_Page_Up);
+  EXPECT_TRUE(client_->waitFor([&] { return client_->lookupTable == first; }));
+}
+
+TEST_F(EngineOverDbus, EachContextKeepsItsWordWhenTheFocusMoves) {
+  client_->type("nan");
+  ASSERT_TRUE(waitForPreedit("நன்"));
+  // Another application's context takes the focus and the engine with it
+  // (the first loses it first, as the toolkits tell IBus).
+  client_->focusOut();
+  IbusTestClient other;
+  ASSERT_TRUE(other.connected());
+  other.type("kadal");
+  ASSERT_TRUE(other.waitFor([&] { return other.preedit == "கடல்" && other.preeditVisible; })) << session_.log();
+  // The first word went into the field it was typed in, once, and not into
+  // the other one.
+  ASSERT_TRUE(waitForCommitted("நன்")) << client_->committedText();
+  other.reset();
+  ASSERT_TRUE(other.waitFor([&] { return other.committedText() == "கடல்"; })) << other.committedText();
+  settle();
+  EXPECT_EQ(client_->committedText(), "நன்");
+  EXPECT_EQ(other.committedText(), "கடல்");
+}
+
 TEST_F(EngineOverDbus, TheInputMenuIsTheEnginesPropertyList) {
   struct Item {
     const char* key;
@@ -160,6 +194,27 @@ TEST(EngineMenuLaunchers, TheManagerItemOpensTheConsolesLaunchUrl) {
   client.activateProperty("launchKivraConsole", PROP_STATE_UNCHECKED);
   client.dispatch();
   EXPECT_EQ(WaitForOpenedUrl(record), "kivramacconsole://action/fromKivrIME") << session.log();
+}
+
+TEST(EngineSwitch, SwitchingToAnotherEngineLeavesTheWordInTheFieldOnce) {
+  // IBus's own simple engine beside ours.
+  const std::filesystem::path components = velmor::testing::MakeTempDir("components");
+  std::filesystem::copy_file("/usr/share/ibus/component/simple.xml", components / "simple.xml");
+  PrivateIbusSession session({BuildComponentFolder(), components});
+  ASSERT_TRUE(session.started()) << session.log();
+  IbusTestClient client;
+  ASSERT_TRUE(client.selectEngine("velmorkivra")) << session.log();
+  client.type("nan");
+  ASSERT_TRUE(client.waitFor([&] { return client.preedit == "நன்" && client.preeditVisible; })) << session.log();
+  ASSERT_TRUE(client.selectEngine("xkb:us::eng")) << session.log();
+  ASSERT_TRUE(client.waitFor([&] { return client.committedText() == "நன்"; })) << client.committedText();
+  client.waitFor([] { return false; }, 300);
+  EXPECT_EQ(client.committedText(), "நன்");
+  // Back to Velmor Kivra: typing goes on.
+  ASSERT_TRUE(client.selectEngine("velmorkivra")) << session.log();
+  client.type("nan");
+  EXPECT_FALSE(client.press(IBUS_KEY_Return));
+  EXPECT_TRUE(client.waitFor([&] { return client.committedText() == "நன்நன்"; })) << client.committedText();
 }
 
 TEST(EngineLog, TypedTextReachesTheLogOnlyUnderTheDebugSetting) {
