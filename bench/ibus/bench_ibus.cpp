@@ -83,6 +83,7 @@ void Prepare() {
   SetFolder("XDG_CACHE_HOME", bench.folder / "home" / ".cache");
   SetFolder("TMPDIR", bench.folder / "tmp");
   unsetenv("VELMOR_DEBUG");
+  setenv("VELMOR_ACTIVITY_SERVICE_URL", "http://127.0.0.1:1", 1);  // the usage report goes nowhere
   velmor::testing::StartPrivateDisplay();
 
   velmorime::VectorBasedPredictor model(false);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "ime/ibus/tests/ibus_session.h"
+#include "testing/http_standin.h"
 #include "testing/test_support.h"
 
 namespace velmor::ime::ibus::testing {
@@ -215,6 +216,25 @@ TEST(EngineSwitch, SwitchingToAnotherEngineLeavesTheWordInTheFieldOnce) {
   client.type("nan");
   EXPECT_FALSE(client.press(IBUS_KEY_Return));
   EXPECT_TRUE(client.waitFor([&] { return client.committedText() == "நன்நன்"; })) << client.committedText();
+}
+
+TEST(EngineActivation, FocusingAContextSendsTheDailyUsageReportOnce) {
+  velmor::testing::HttpStandin service(
+      [](const velmor::testing::StandinRequest&) { return velmor::testing::Reply(200, "{}"); });
+  PrivateIbusSession session({BuildComponentFolder()}, {{"VELMOR_ACTIVITY_SERVICE_URL", service.BaseUrl()}});
+  ASSERT_TRUE(session.started()) << session.log();
+  IbusTestClient client;
+  ASSERT_TRUE(client.selectEngine("velmorkivra")) << session.log();
+  ASSERT_TRUE(client.waitFor([&] { return !service.Requests().empty(); }, 15000)) << session.log();
+  EXPECT_EQ(service.Requests()[0].method, "POST");
+  EXPECT_EQ(service.Requests()[0].path, "/activity/batch");
+  EXPECT_NE(service.Requests()[0].body.find("Input method activated"), std::string::npos) << service.Requests()[0].body;
+  // Later activations on the same day send nothing more.
+  client.focusOut();
+  client.focusIn();
+  client.type("nan ");
+  client.waitFor([] { return false; }, 500);
+  EXPECT_EQ(service.Requests().size(), 1u);
 }
 
 TEST(EngineLog, TypedTextReachesTheLogOnlyUnderTheDebugSetting) {

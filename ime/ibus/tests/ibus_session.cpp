@@ -146,6 +146,8 @@ PrivateIbusSession::PrivateIbusSession(const std::vector<fs::path>& componentFol
   setenv("IBUS_ADDRESS", ibusAddress.c_str(), 1);
   setenv("IBUS_COMPONENT_PATH", components.c_str(), 1);
   setenv("NO_AT_BRIDGE", "1", 1);  // no accessibility bus for the engine's toolkit
+  // The daily usage report goes nowhere unless the caller names a stand-in.
+  setenv("VELMOR_ACTIVITY_SERVICE_URL", "http://127.0.0.1:1", 1);
   for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
 
   const fs::path log = folder_ / "ibus.log";

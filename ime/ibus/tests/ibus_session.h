@@ -23,8 +23,9 @@ class PrivateIbusSession {
  public:
   using Environment = std::vector<std::pair<std::string, std::string>>;
   // Starts both daemons; the variables in `environment` (and the session's
-  // own: DBUS_SESSION_BUS_ADDRESS, IBUS_ADDRESS, IBUS_COMPONENT_PATH) are
-  // set in this process too, so that clients and engines find the session.
+  // own: DBUS_SESSION_BUS_ADDRESS, IBUS_ADDRESS, IBUS_COMPONENT_PATH, and an
+  // activity service address on 127.0.0.1 that answers nothing) are set in
+  // this process too, so that clients and engines find the session.
   explicit PrivateIbusSession(const std::vector<std::filesystem::path>& componentFolders,
                               const Environment& environment = {});
   // Stops ibus-daemon (its engines end with it), then the D-Bus daemon.

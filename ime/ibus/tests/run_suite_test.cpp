@@ -4,6 +4,7 @@
 // private IBus session.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -24,6 +25,7 @@ bool Xdotool(std::vector<std::string> arguments) {
 
 TEST(MakeRun, StartsTheTypingWindowWithTheEngineSelected) {
   const std::filesystem::path script = velmor::testing::SourceDir() / "scripts" / "run-suite";
+  setenv("VELMOR_ACTIVITY_SERVICE_URL", "http://127.0.0.1:1", 1);  // the usage report goes nowhere
   ChildProgram run(script, {velmor::testing::BinaryDir().string(), "--report"});
   ASSERT_TRUE(run.WaitForOutput("ready: ", 20000)) << run.Output() << run.Errors();
   EXPECT_NE(run.Output().find("run: Velmor Kivra is the input method of this window"), std::string::npos);
