@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "ime/ibus/tests/ibus_session.h"
+#include "testing/child_program.h"
 #include "testing/http_standin.h"
 #include "testing/test_support.h"
 
@@ -235,6 +236,16 @@ TEST(EngineActivation, FocusingAContextSendsTheDailyUsageReportOnce) {
   client.type("nan ");
   client.waitFor([] { return false; }, 500);
   EXPECT_EQ(service.Requests().size(), 1u);
+}
+
+TEST(EngineStart, WithoutAnIbusDaemonItSaysSoAndEnds) {
+  const std::filesystem::path engine = velmor::testing::BinaryDir() / "ime" / "ibus" / "VelmorKivra";
+  const std::filesystem::path nowhere = velmor::testing::MakeTempDir("nowhere") / "ibus";
+  velmor::testing::ChildProgram child(engine, {"--ibus"}, {{"IBUS_ADDRESS", "unix:path=" + nowhere.string()}});
+  const std::optional<int> status = child.WaitForExit(20000);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_NE(*status, 0);
+  EXPECT_NE(child.Errors().find("cannot connect to the IBus daemon"), std::string::npos) << child.Errors();
 }
 
 TEST(EngineLog, TypedTextReachesTheLogOnlyUnderTheDebugSetting) {
