@@ -82,6 +82,22 @@ TEST_F(EngineOverDbus, ReturnCommitsTheWordAndReachesTheApplication) {
   ASSERT_TRUE(waitForCommitted("நன்")) << client_->committedText();
 }
 
+TEST_F(EngineOverDbus, PressingSuperAloneEndsTheWordAndPassesOn) {
+  client_->type("nan");
+  ASSERT_TRUE(waitForPreedit("நன்"));
+  // IBus reports the modifiers held before the press: none here. The engine
+  // adds the pressed one, so the controller sees Command held.
+  EXPECT_FALSE(client_->press(IBUS_KEY_Super_L));
+  ASSERT_TRUE(waitForCommitted("நன்")) << client_->committedText();
+  // Shift alone changes nothing.
+  client_->type("ka");
+  ASSERT_TRUE(waitForPreedit("க")) << client_->preedit;
+  EXPECT_FALSE(client_->press(IBUS_KEY_Shift_L));
+  settle();
+  EXPECT_EQ(client_->committedText(), "நன்");
+  EXPECT_EQ(client_->preedit, "க");
+}
+
 TEST_F(EngineOverDbus, ADigitCommitsThatCandidateOfThePageWithABlank) {
   client_->type("nan");
   ASSERT_TRUE(waitForPreedit("நன்"));
