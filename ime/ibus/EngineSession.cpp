@@ -155,7 +155,7 @@ void EngineSession::candidateClicked(std::uint32_t index) {
 
 void EngineSession::propertyActivate(const std::string& name, std::uint32_t state) {
   const std::optional<MenuAction> action = ActionOfProperty(name);
-  if (!action) return;
+  if (!action || !hasFocus_) return;
   Context* context = focused();
   if (!context) return;
   // A toggle reports the state it goes to; the same state again changes nothing.
