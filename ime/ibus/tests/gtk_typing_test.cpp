@@ -51,7 +51,16 @@ TEST(GtkTyping, TamilTypedIntoAGtkTextWindowThroughIbus) {
   ASSERT_TRUE(Xdotool({"type", "--delay", "60", "nan"}));
   ASSERT_TRUE(window.WaitForOutput("preedit: நன்\n")) << window.Output();
   ASSERT_TRUE(Xdotool({"key", "Return"}));
-  EXPECT_TRUE(window.WaitForOutput("text: நன்றி நன்\\n\n")) << window.Output();
+  ASSERT_TRUE(window.WaitForOutput("text: நன்றி நன்\\n\n")) << window.Output();
+
+  // A click into the text ends the word where it is, once.
+  ASSERT_TRUE(Xdotool({"type", "--delay", "60", "kadal"}));
+  ASSERT_TRUE(window.WaitForOutput("preedit: கடல்\n")) << window.Output();
+  ASSERT_TRUE(Xdotool({"mousemove", "--window", id, "300", "200", "click", "1"}));
+  ASSERT_TRUE(window.WaitForOutput("text: நன்றி நன்\\nகடல்\n")) << window.Output();
+  ASSERT_TRUE(Xdotool({"type", "--delay", "60", "nan"}));
+  ASSERT_TRUE(window.WaitForOutput("preedit: நன்\n")) << window.Output();
+  EXPECT_EQ(window.Output().find("கடல்கடல்"), std::string::npos) << window.Output();
 }
 
 }  // namespace
