@@ -32,10 +32,14 @@ int Priority(LogLevel level) {
       return LOG_DEBUG;
     case LogLevel::Info:
       return LOG_INFO;
+    case LogLevel::Notice:
+      return LOG_NOTICE;
     case LogLevel::Warning:
       return LOG_WARNING;
     case LogLevel::Error:
       return LOG_ERR;
+    case LogLevel::Critical:
+      return LOG_CRIT;
   }
   return LOG_INFO;
 }

@@ -6,7 +6,9 @@
 
 namespace velmor::platform {
 
-enum class LogLevel { Debug, Info, Warning, Error };
+// The system log's levels (syslog priorities debug, info, notice, warning,
+// err and crit).
+enum class LogLevel { Debug, Info, Notice, Warning, Error, Critical };
 
 // Identifier the lines are logged under; defaults to the executable's name.
 void SetLogIdentifier(std::string_view identifier);

@@ -12,25 +12,25 @@ bool g_debug = false;
 
 bool Enabled(LogType type) { return type != LogType::Debug || g_debug; }
 
-void Write(LogType type, std::string_view line) {
-  platform::LogLevel level = platform::LogLevel::Debug;
-  switch (type) {
-    case LogType::Debug:
-      level = platform::LogLevel::Debug;
-      break;
-    case LogType::Info:
-    case LogType::Default:
-      level = platform::LogLevel::Info;
-      break;
-    case LogType::Error:
-    case LogType::Fault:
-      level = platform::LogLevel::Error;
-      break;
-  }
-  platform::Log(level, line);
-}
+void Write(LogType type, std::string_view line) { platform::Log(SystemLogLevel(type), line); }
 
 }  // namespace
+
+platform::LogLevel SystemLogLevel(LogType type) {
+  switch (type) {
+    case LogType::Debug:
+      return platform::LogLevel::Debug;
+    case LogType::Info:
+      return platform::LogLevel::Info;
+    case LogType::Default:
+      return platform::LogLevel::Notice;
+    case LogType::Error:
+      return platform::LogLevel::Error;
+    case LogType::Fault:
+      return platform::LogLevel::Critical;
+  }
+  return platform::LogLevel::Debug;
+}
 
 void InstallPlatformLog() {
   g_debug = platform::DebugEnabled();

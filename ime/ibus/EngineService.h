@@ -1,0 +1,68 @@
+// The engine process's service: it connects to IBus, offers the engine
+// "velmorkivra" through a factory, and holds what every engine object
+// shares: the platform's services, the windows, and the one input-method
+// server whose controllers the engine objects create per input context.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "ime/app/PlatformServices.h"
+#include "ime/controller/InputMethodServer.h"
+#include "ime/ibus/FrontEndWindows.h"
+#include "ime/ibus/LookupTableMirror.h"
+
+typedef struct _IBusBus IBusBus;
+typedef struct _IBusEngine IBusEngine;
+typedef struct _IBusFactory IBusFactory;
+
+namespace velmor::ime::ibus {
+
+inline constexpr char kEngineName[] = "velmorkivra";
+inline constexpr char kComponentName[] = "com.velmor.inputmethod.VelmorKivra";
+
+class EngineSession;
+
+class EngineService {
+ public:
+  // Makes the windows (the toolkit must run), the server and its front end.
+  EngineService();
+  // Engine objects let go of their controllers before the server ends.
+  ~EngineService();
+  EngineService(const EngineService&) = delete;
+  EngineService& operator=(const EngineService&) = delete;
+
+  // Connects to the IBus daemon and offers the engine. Started by the daemon
+  // (`startedByIbus`), it takes the component's bus name; started by hand,
+  // it registers the component itself. False (and logged) when IBus cannot
+  // be reached. `disconnected` runs when the daemon goes away.
+  bool start(bool startedByIbus, std::function<void()> disconnected);
+
+  InputMethodServer& server() { return *server_; }
+  // The height of the screen at the top-left corner, for caret locations.
+  double primaryScreenHeight() const;
+
+  // The engine of the focused context (for the lookup table).
+  void setFocusedEngine(IBusEngine* engine) { focusedEngine_ = engine; }
+  IBusEngine* focusedEngine() const { return focusedEngine_; }
+
+  void add(EngineSession* session) { sessions_.insert(session); }
+  void remove(EngineSession* session);
+
+ private:
+  static IBusEngine* CreateEngine(IBusFactory* factory, const char* name, void* self);
+
+  PlatformServices platform_;
+  std::unique_ptr<FrontEndWindows> windows_;
+  std::unique_ptr<LookupTableMirror> mirror_;
+  std::unique_ptr<InputMethodServer> server_;
+  IBusBus* bus_ = nullptr;
+  IBusFactory* factory_ = nullptr;
+  IBusEngine* focusedEngine_ = nullptr;
+  std::set<EngineSession*> sessions_;
+  std::function<void()> disconnected_;
+  unsigned engineNumber_ = 0;
+};
+
+}  // namespace velmor::ime::ibus

@@ -1,0 +1,81 @@
+// What one IBus engine object does: it serves the input contexts that IBus
+// gives it (one after another as the focus moves), each with its own client
+// and controller, and turns IBus's calls into the controller's: key presses,
+// focus in and out, enabling and disabling, reset, the caret, the input
+// menu's properties and the lookup table's clicks and page buttons.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "ime/controller/InputController.h"
+#include "ime/ibus/IbusClient.h"
+
+typedef struct _IBusEngine IBusEngine;
+
+namespace velmor::ime::ibus {
+
+class EngineService;
+
+class EngineSession {
+ public:
+  EngineSession(EngineService& service, IBusEngine* engine);
+  ~EngineSession();
+  EngineSession(const EngineSession&) = delete;
+  EngineSession& operator=(const EngineSession&) = delete;
+
+  // The controller's answer; releases and keys without a controller go on.
+  bool processKeyEvent(std::uint32_t keyval, std::uint32_t keycode, std::uint32_t state);
+  // `id` names the input context ("" when IBus does not tell).
+  void focusIn(const std::string& id, const std::string& clientName);
+  void focusOut(const std::string& id);
+  void enable();
+  void disable();
+  // The client moved its caret or was clicked into: the word ends as typed.
+  void reset();
+  void setCursorLocation(int x, int y, int width, int height);
+  void propertyActivate(const std::string& name, std::uint32_t state);
+  // The lookup table's buttons and clicks act as the candidate keys.
+  void candidateClicked(std::uint32_t index);
+  void pressKeySymbol(std::uint32_t keyval);
+
+  // Every controller goes (the server is about to end).
+  void releaseControllers();
+
+ private:
+  struct Context {
+    std::unique_ptr<IbusClient> client;
+    std::unique_ptr<InputController> controller;
+    bool active = false;
+    std::uint64_t lastFocus = 0;
+  };
+
+  Context& context(const std::string& id, const std::string& clientName);
+  Context* focused();
+  void activate(Context& context);
+  void deactivate(Context& context);
+  // Runs a controller operation that ends the word which IBus has already
+  // put into the field.
+  template <typename Operation>
+  void handedOver(Context& context, Operation operation) {
+    context.client->handOver();
+    operation();
+    context.client->takeBack();
+  }
+  void registerProperties();
+  void refreshModeProperty();
+  void forgetOldContexts();
+
+  EngineService& service_;
+  IBusEngine* engine_;
+  std::map<std::string, Context> contexts_;
+  std::string focusedId_;
+  bool hasFocus_ = false;
+  bool enabled_ = true;
+  bool shownMode_ = true;  // the typing mode the menu shows
+  std::uint64_t focusCount_ = 0;
+};
+
+}  // namespace velmor::ime::ibus

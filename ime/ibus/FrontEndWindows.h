@@ -1,0 +1,34 @@
+// The engine process's windows: the candidate window (the surface the
+// controller's candidate model drives), the screens it is placed on, and the
+// shell that shows toasts, alerts, the settings window and the About panel
+// and runs tasks on the main loop. The engine process asks this one factory
+// for them, after the toolkit has started and before the server is made.
+#pragma once
+
+#include <memory>
+
+#include "ime/controller/CandidateSurface.h"
+#include "ime/controller/Screens.h"
+#include "ime/controller/Shell.h"
+
+namespace velmor::ime {
+class InputMethodServer;
+}
+
+namespace velmor::ime::ibus {
+
+class FrontEndWindows {
+ public:
+  virtual ~FrontEndWindows() = default;
+  virtual CandidateSurface& surface() = 0;
+  virtual Screens& screens() = 0;
+  virtual Shell& shell() = 0;
+  // The server exists: the windows connect to its candidate model and
+  // settings (the candidate window reports moves, resizes and page clicks).
+  virtual void attach(InputMethodServer& server) = 0;
+};
+
+// Called on the main thread once the toolkit runs.
+std::unique_ptr<FrontEndWindows> CreateFrontEndWindows();
+
+}  // namespace velmor::ime::ibus

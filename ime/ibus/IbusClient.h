@@ -1,0 +1,69 @@
+// One IBus input context as the controller's client: the marked text is the
+// context's preedit, inserted text its commit text, and the caret the
+// location IBus last reported for it.
+//
+// The preedit is shown in IBus's commit mode: when the context loses the
+// focus, is reset (the user clicked into its text) or the engine is switched
+// off, IBus or the toolkit puts the shown word into the text field it was
+// typed in. The engine's own commit at that moment would come twice, or
+// late and into the next field, so while the client is "handed over" the
+// controller's insertion of that word is not sent; the controller still
+// learns it and moves its context on.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ime/controller/InputClient.h"
+
+typedef struct _IBusEngine IBusEngine;
+
+namespace velmor::ime::ibus {
+
+// A caret location as IBus reports it: screen pixels, y downwards.
+struct CaretLocation {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The controller's rectangle (y upwards from the bottom of the screen whose
+// top is at y = 0 and whose height is `primaryHeight`) of an IBus caret
+// location; none when the client reported no location.
+std::optional<Rect> CaretLineRect(const CaretLocation& caret, double primaryHeight);
+
+class IbusClient final : public InputClient {
+ public:
+  // `primaryHeight` gives the height of the screen at the top-left corner.
+  IbusClient(std::string description, std::function<double()> primaryHeight);
+
+  // The engine that now serves this context (none while it has no focus).
+  void attach(IBusEngine* engine) {
+    engine_ = engine;
+    handedOver_ = false;
+  }
+  IBusEngine* engine() const { return engine_; }
+  // Between these two calls IBus has taken the shown word (the context lost
+  // the focus, was reset, or the engine was switched off): insertions and
+  // preedit changes are not sent.
+  void handOver() { handedOver_ = true; }
+  void takeBack() { handedOver_ = false; }
+  void setCaret(const CaretLocation& caret);
+
+  void setMarkedText(const std::u16string& text, TextRange selection, TextRange replacement) override;
+  void insertText(const std::u16string& text, TextRange replacement) override;
+  std::optional<Rect> lineRectForCharacter(std::size_t index) override;
+  std::string description() const override { return description_; }
+
+ private:
+  void updatePreedit(const std::u16string& text);
+
+  std::string description_;
+  std::function<double()> primaryHeight_;
+  IBusEngine* engine_ = nullptr;
+  bool handedOver_ = false;
+  bool composing_ = false;
+  CaretLocation caret_;
+  CaretLocation wordStart_;  // the caret when the shown word began
+};
+
+}  // namespace velmor::ime::ibus

@@ -1,0 +1,66 @@
+#include "ime/ibus/LookupTableMirror.h"
+
+#include <ibus.h>
+
+#include <string>
+
+#include "shared/text/StringConvert.h"
+
+namespace velmor::ime::ibus {
+
+bool UseLookupTable(const std::string& setting, const char* waylandDisplay, const char* sessionType) {
+  if (setting == "on" || setting == "1" || setting == "true") return true;
+  if (setting == "off" || setting == "0" || setting == "false") return false;
+  if (waylandDisplay && *waylandDisplay) return true;
+  return sessionType && std::string(sessionType) == "wayland";
+}
+
+IBusLookupTable* PageLookupTable(const CandidatePageView& page) {
+  const guint size = page.candidates.empty() ? 1 : static_cast<guint>(page.candidates.size());
+  IBusLookupTable* table = ibus_lookup_table_new(size, 0, page.selection >= 0, FALSE);
+  guint number = 1;
+  for (const Candidate& candidate : page.candidates) {
+    std::string text = utf16ToUtf8Lenient(candidate.text);
+    if (!candidate.annotation.empty()) text += "  " + utf16ToUtf8Lenient(candidate.annotation);
+    ibus_lookup_table_append_candidate(table, ibus_text_new_from_string(text.c_str()));
+    const std::string label = std::to_string(number++);
+    ibus_lookup_table_append_label(table, ibus_text_new_from_string(label.c_str()));
+  }
+  if (page.selection >= 0) ibus_lookup_table_set_cursor_pos(table, static_cast<guint>(page.selection));
+  return table;
+}
+
+void LookupTableMirror::show() {
+  IBusEngine* engine = engine_ ? engine_() : nullptr;
+  if (!engine) return;
+  if (page_.candidates.empty()) {
+    ibus_engine_hide_lookup_table(engine);
+    return;
+  }
+  IBusLookupTable* table = PageLookupTable(page_);
+  g_object_ref_sink(table);
+  ibus_engine_update_lookup_table(engine, table, TRUE);
+  g_object_unref(table);
+}
+
+void LookupTableMirror::update(const CandidatePageView& page) {
+  page_ = page;
+  surface_.update(page);
+  if (shown_) show();
+}
+
+void LookupTableMirror::orderFront() {
+  surface_.orderFront();
+  shown_ = true;
+  show();
+}
+
+void LookupTableMirror::orderOut() {
+  surface_.orderOut();
+  const bool wasShown = shown_;
+  shown_ = false;
+  IBusEngine* engine = engine_ ? engine_() : nullptr;
+  if (wasShown && engine) ibus_engine_hide_lookup_table(engine);
+}
+
+}  // namespace velmor::ime::ibus

@@ -1,0 +1,85 @@
+// VelmorKivra: the input method's IBus engine process. The IBus daemon
+// starts it (with --ibus) from the component file; it can also be started by
+// hand, when it registers its component itself. One GLib main loop serves
+// the toolkit's windows and IBus alike.
+#include <glib-unix.h>
+#include <glib.h>
+#include <wx/app.h>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "ime/ibus/EngineService.h"
+#include "shared/app/AppLogging.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: VelmorKivra [--ibus]\n"
+    "The Velmor Kivra Tamil input method for IBus.\n"
+    "  --ibus    started by the IBus daemon from the component file\n"
+    "Started without --ibus it registers its component with the running daemon.\n";
+
+gboolean Quit(gpointer) {
+  if (wxTheApp) wxTheApp->ExitMainLoop();
+  return G_SOURCE_CONTINUE;
+}
+
+class VelmorKivraApplication : public wxApp {
+ public:
+  bool OnInit() override {
+    velmor::app::InstallLogTarget("VelmorKivra");
+    bool startedByIbus = false;
+    for (int i = 1; i < argc; ++i) {
+      const std::string arg = argv[i].utf8_string();
+      if (arg == "--ibus" || arg == "-i") {
+        startedByIbus = true;
+      } else if (arg == "--help" || arg == "-h") {
+        std::fputs(kUsage, stdout);
+        exit_ = 0;
+        return true;
+      } else {
+        std::fprintf(stderr, "VelmorKivra: unknown argument %s\n%s", arg.c_str(), kUsage);
+        return false;
+      }
+    }
+    // The main loop ends on these signals, so what was typed last is learned
+    // and the windows close before the process ends.
+    g_unix_signal_add(SIGTERM, Quit, nullptr);
+    g_unix_signal_add(SIGINT, Quit, nullptr);
+    g_unix_signal_add(SIGHUP, Quit, nullptr);
+    service_ = std::make_unique<velmor::ime::ibus::EngineService>();
+    if (!service_->start(startedByIbus, [] { Quit(nullptr); })) {
+      std::fprintf(stderr, "VelmorKivra: cannot connect to the IBus daemon\n");
+      service_.reset();
+      return false;
+    }
+    return true;
+  }
+  int OnRun() override { return exit_ >= 0 ? exit_ : wxApp::OnRun(); }
+  int OnExit() override {
+    service_.reset();
+    return wxApp::OnExit();
+  }
+
+ private:
+  std::unique_ptr<velmor::ime::ibus::EngineService> service_;
+  int exit_ = -1;
+};
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(VelmorKivraApplication);
+
+int main(int argc, char** argv) {
+  // The candidate window is an X11 popup placed at the caret (through
+  // XWayland on a Wayland desktop).
+  g_setenv("GDK_BACKEND", "x11", FALSE);
+  // A private IBus session (`make run`) keeps the daemon's files away from
+  // the desktop's own IBus and hands the user's configuration folder here.
+  if (const char* own = g_getenv("VELMOR_XDG_CONFIG_HOME"); own && *own) g_setenv("XDG_CONFIG_HOME", own, TRUE);
+  velmor::app::PrepareToolkit();
+  return wxEntry(argc, argv);
+}

@@ -1,0 +1,287 @@
+// The engine over D-Bus, as an application's input module reaches it: a
+// private D-Bus session and ibus-daemon started with the build's component
+// folder, an input context made through libibus with the engine
+// "velmorkivra" selected, keys in, preedit, commits, the lookup table and the
+// input menu's properties out.
+#include <gtest/gtest.h>
+#include <ibus.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "ime/ibus/tests/ibus_session.h"
+#include "testing/child_program.h"
+#include "testing/http_standin.h"
+#include "testing/test_support.h"
+
+namespace velmor::ime::ibus::testing {
+namespace {
+
+using velmor::testing::RegisterRecordingUrlHandler;
+using velmor::testing::WaitForOpenedUrl;
+
+class EngineOverDbus : public ::testing::Test {
+ protected:
+  // The lookup table carries the candidates to the test as it does on Wayland.
+  explicit EngineOverDbus(PrivateIbusSession::Environment environment = {{"VELMOR_IBUS_LOOKUP_TABLE", "on"}})
+      : session_({BuildComponentFolder()}, environment) {}
+
+  void SetUp() override {
+    ASSERT_TRUE(session_.started()) << session_.log();
+    client_ = std::make_unique<IbusTestClient>();
+    ASSERT_TRUE(client_->connected()) << session_.log();
+    ASSERT_TRUE(client_->selectEngine("velmorkivra")) << session_.log();
+    ASSERT_TRUE(client_->waitFor([&] { return !client_->properties.empty(); }, 15000)) << session_.log();
+  }
+
+  bool waitForPreedit(const std::string& text) {
+    return client_->waitFor([&] { return client_->preedit == text && client_->preeditVisible; });
+  }
+  bool waitForCommitted(const std::string& text) {
+    return client_->waitFor([&] { return client_->committedText() == text; });
+  }
+  // Lets what may still arrive arrive.
+  void settle() {
+    client_->press(IBUS_KEY_Shift_L);  // a round trip through the engine
+    client_->waitFor([] { return false; }, 100);
+  }
+
+  PrivateIbusSession session_;
+  std::unique_ptr<IbusTestClient> client_;
+};
+
+TEST_F(EngineOverDbus, TypesAWordAsPreeditAndCommitsItWithTheSpace) {
+  for (char key : std::string("nandri")) EXPECT_TRUE(client_->press(static_cast<unsigned char>(key))) << key;
+  ASSERT_TRUE(waitForPreedit("நன்றி")) << client_->preedit;
+  EXPECT_EQ(client_->preeditCursor, 5u);  // at the end, counted in characters
+  EXPECT_TRUE(client_->commits.empty());
+
+  EXPECT_TRUE(client_->press(IBUS_KEY_space));
+  ASSERT_TRUE(waitForCommitted("நன்றி ")) << client_->committedText();
+  EXPECT_TRUE(client_->waitFor([&] { return client_->preedit.empty() || !client_->preeditVisible; }));
+}
+
+TEST_F(EngineOverDbus, BackspaceEditsTheWordThenReachesTheApplication) {
+  client_->type("nan");
+  ASSERT_TRUE(waitForPreedit("நன்"));
+  EXPECT_TRUE(client_->press(IBUS_KEY_BackSpace));
+  ASSERT_TRUE(waitForPreedit("நன")) << client_->preedit;
+  EXPECT_TRUE(client_->press(IBUS_KEY_BackSpace));
+  EXPECT_TRUE(client_->press(IBUS_KEY_BackSpace));
+  EXPECT_TRUE(client_->waitFor([&] { return client_->preedit.empty() || !client_->preeditVisible; }));
+  // Nothing left to edit: the application deletes in its own text.
+  EXPECT_FALSE(client_->press(IBUS_KEY_BackSpace));
+  settle();
+  EXPECT_TRUE(client_->commits.empty()) << client_->committedText();
+}
+
+TEST_F(EngineOverDbus, ReturnCommitsTheWordAndReachesTheApplication) {
+  client_->type("nan");
+  ASSERT_TRUE(waitForPreedit("நன்"));
+  EXPECT_FALSE(client_->press(IBUS_KEY_Return));
+  ASSERT_TRUE(waitForCommitted("நன்")) << client_->committedText();
+}
+
+TEST_F(EngineOverDbus, PressingSuperAloneEndsTheWordAndPassesOn) {
+  client_->type("nan");
+  ASSERT_TRUE(waitForPreedit("நன்"));
+  // IBus reports the modifiers held before the press: none here. The engine
+  // adds the pressed one, so the controller sees Command held.
+  EXPECT_FALSE(client_->press(IBUS_KEY_Super_L));
+  ASSERT_TRUE(waitForCommitted("நன்")) << client_->committedText();
+  // Shift alone changes nothing.
+  client_->type("ka");
+  ASSERT_TRUE(waitForPreedit("க")) << client_->preedit;
+  EXPECT_FALSE(client_->press(IBUS_KEY_Shift_L));
+  settle();
+  EXPECT_EQ(client_->committedText(), "நன்");
+  EXPECT_EQ(client_->preedit, "க");
+}
+
+TEST_F(EngineOverDbus, ADigitCommitsThatCandidateOfThePageWithABlank) {
+  client_->type("nan");
+  ASSERT_TRUE(waitForPreedit("நன்"));
+  ASSERT_TRUE(client_->waitFor([&] { return client_->lookupTableVisible && client_->lookupTable.size() >= 2; }));
+  const std::string second = client_->lookupTable[1];
+  EXPECT_TRUE(client_->press(IBUS_KEY_2));
+  ASSERT_TRUE(waitForCommitted(second + " ")) << client_->committedText();
+  EXPECT_TRUE(client_->waitFor([&] { return !client_->lookupTableVisible; }));
+}
+
+TEST_F(EngineOverDbus, ResetAndFocusOutEndTheWordAsTypedOnce) {
+  client_->type("nan");
+  ASSERT_TRUE(waitForPreedit("நன்"));
+  client_->reset();
+  ASSERT_TRUE(waitForCommitted("நன்")) << client_->committedText();
+  client_->type("ka");
+  ASSERT_TRUE(waitForPreedit("க"));
+  client_->focusOut();
+  ASSERT_TRUE(waitForCommitted("நன்க")) << client_->committedText();
+  client_->focusIn();
+  settle();
+  EXPECT_EQ(client_->committedText(), "நன்க");
+}
+
+TEST_F(EngineOverDbus, PageDownShowsTheSecondPageInTheLookupTable) {
+  client_->type("nan");
+  ASSERT_TRUE(waitForPreedit("நன்"));
+  ASSERT_TRUE(client_->waitFor([&] { return client_->lookupTableVisible && client_->lookupTable.size() == 5; }));
+  const std::vector<std::string> first = client_->lookupTable;
+  // The page keys turn the page and still reach the application.
+  client_->press(IBUS_KEY_Page_Down);
+  ASSERT_TRUE(client_->waitFor([&] { return client_->lookupTable != first; })) << session_.log();
+  EXPECT_LE(client_->lookupTable.size(), 2u);  // seven candidates at most: two on the second page
+  client_->press(IBUS_KEY_Page_Up);
+  EXPECT_TRUE(client_->waitFor([&] { return client_->lookupTable == first; }));
+}
+
+TEST_F(EngineOverDbus, EachContextKeepsItsWordWhenTheFocusMoves) {
+  client_->type("nan");
+  ASSERT_TRUE(waitForPreedit("நன்"));
+  // Another application's context takes the focus and the engine with it
+  // (the first loses it first, as the toolkits tell IBus).
+  client_->focusOut();
+  IbusTestClient other;
+  ASSERT_TRUE(other.connected());
+  other.type("kadal");
+  ASSERT_TRUE(other.waitFor([&] { return other.preedit == "கடல்" && other.preeditVisible; })) << session_.log();
+  // The first word went into the field it was typed in, once, and not into
+  // the other one.
+  ASSERT_TRUE(waitForCommitted("நன்")) << client_->committedText();
+  other.reset();
+  ASSERT_TRUE(other.waitFor([&] { return other.committedText() == "கடல்"; })) << other.committedText();
+  settle();
+  EXPECT_EQ(client_->committedText(), "நன்");
+  EXPECT_EQ(other.committedText(), "கடல்");
+}
+
+TEST_F(EngineOverDbus, TheInputMenuIsTheEnginesPropertyList) {
+  struct Item {
+    const char* key;
+    const char* label;
+    int type;
+  };
+  const Item expected[] = {
+      {"toggleTranslateKeys", "Tamil Mode (Cmd+Opt+` to toggle)", PROP_TYPE_TOGGLE},
+      {nullptr, "", PROP_TYPE_SEPARATOR},
+      {"editImeSettings", "Input Settings", PROP_TYPE_NORMAL},
+      {"editHistoryDictionary", "Personal Wordlist", PROP_TYPE_NORMAL},
+      {"launchCharacterPalette", "Character Palette", PROP_TYPE_NORMAL},
+      {"launchDictionaryManager", "Dictionary Manager", PROP_TYPE_NORMAL},
+      {"launchTarnelReader", "Tarnel Text Reader", PROP_TYPE_NORMAL},
+      {"launchKivraConsole", "Velmor Kivra Manager", PROP_TYPE_NORMAL},
+      {"showAboutPanel", "About", PROP_TYPE_NORMAL},
+  };
+  ASSERT_EQ(client_->properties.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(client_->properties[i].type, expected[i].type);
+    if (expected[i].key) {
+      EXPECT_EQ(client_->properties[i].key, expected[i].key);
+    }
+    EXPECT_EQ(client_->properties[i].label, expected[i].label);
+  }
+  EXPECT_EQ(client_->properties[0].state, PROP_STATE_CHECKED);
+}
+
+TEST_F(EngineOverDbus, TheModeItemSwitchesToEnglishAndBack) {
+  client_->type("nan");
+  ASSERT_TRUE(waitForPreedit("நன்"));
+  client_->activateProperty("toggleTranslateKeys", PROP_STATE_UNCHECKED);
+  ASSERT_TRUE(waitForCommitted("நன்"));
+  ASSERT_TRUE(client_->waitFor([&] { return client_->properties[0].state == PROP_STATE_UNCHECKED; }));
+  EXPECT_EQ(client_->properties[0].label, "English Mode (Cmd+Opt+` to toggle)");
+  // English: letters reach the application untouched.
+  EXPECT_FALSE(client_->press(IBUS_KEY_k));
+  settle();
+  EXPECT_TRUE(client_->preedit.empty() || !client_->preeditVisible);
+
+  // Command+Option+grave switches back, and the menu follows.
+  EXPECT_TRUE(client_->press(IBUS_KEY_grave, IBUS_MOD4_MASK | IBUS_MOD1_MASK));
+  ASSERT_TRUE(client_->waitFor([&] { return client_->properties[0].state == PROP_STATE_CHECKED; }));
+  EXPECT_EQ(client_->properties[0].label, "Tamil Mode (Cmd+Opt+` to toggle)");
+}
+
+TEST(EngineMenuLaunchers, TheManagerItemOpensTheConsolesLaunchUrl) {
+  const auto record = RegisterRecordingUrlHandler("kivramacconsole");
+  PrivateIbusSession session({BuildComponentFolder()});
+  ASSERT_TRUE(session.started()) << session.log();
+  IbusTestClient client;
+  ASSERT_TRUE(client.selectEngine("velmorkivra")) << session.log();
+  ASSERT_TRUE(client.waitFor([&] { return !client.properties.empty(); }, 15000));
+  client.activateProperty("launchKivraConsole", PROP_STATE_UNCHECKED);
+  client.dispatch();
+  EXPECT_EQ(WaitForOpenedUrl(record), "kivramacconsole://action/fromKivrIME") << session.log();
+}
+
+TEST(EngineSwitch, SwitchingToAnotherEngineLeavesTheWordInTheFieldOnce) {
+  // IBus's own simple engine beside ours.
+  const std::filesystem::path components = velmor::testing::MakeTempDir("components");
+  std::filesystem::copy_file("/usr/share/ibus/component/simple.xml", components / "simple.xml");
+  PrivateIbusSession session({BuildComponentFolder(), components});
+  ASSERT_TRUE(session.started()) << session.log();
+  IbusTestClient client;
+  ASSERT_TRUE(client.selectEngine("velmorkivra")) << session.log();
+  client.type("nan");
+  ASSERT_TRUE(client.waitFor([&] { return client.preedit == "நன்" && client.preeditVisible; })) << session.log();
+  ASSERT_TRUE(client.selectEngine("xkb:us::eng")) << session.log();
+  ASSERT_TRUE(client.waitFor([&] { return client.committedText() == "நன்"; })) << client.committedText();
+  client.waitFor([] { return false; }, 300);
+  EXPECT_EQ(client.committedText(), "நன்");
+  // Back to Velmor Kivra: typing goes on.
+  ASSERT_TRUE(client.selectEngine("velmorkivra")) << session.log();
+  client.type("nan");
+  EXPECT_FALSE(client.press(IBUS_KEY_Return));
+  EXPECT_TRUE(client.waitFor([&] { return client.committedText() == "நன்நன்"; })) << client.committedText();
+}
+
+TEST(EngineActivation, FocusingAContextSendsTheDailyUsageReportOnce) {
+  velmor::testing::HttpStandin service(
+      [](const velmor::testing::StandinRequest&) { return velmor::testing::Reply(200, "{}"); });
+  PrivateIbusSession session({BuildComponentFolder()}, {{"VELMOR_ACTIVITY_SERVICE_URL", service.BaseUrl()}});
+  ASSERT_TRUE(session.started()) << session.log();
+  IbusTestClient client;
+  ASSERT_TRUE(client.selectEngine("velmorkivra")) << session.log();
+  ASSERT_TRUE(client.waitFor([&] { return !service.Requests().empty(); }, 15000)) << session.log();
+  EXPECT_EQ(service.Requests()[0].method, "POST");
+  EXPECT_EQ(service.Requests()[0].path, "/activity/batch");
+  EXPECT_NE(service.Requests()[0].body.find("Input method activated"), std::string::npos) << service.Requests()[0].body;
+  // Later activations on the same day send nothing more.
+  client.focusOut();
+  client.focusIn();
+  client.type("nan ");
+  client.waitFor([] { return false; }, 500);
+  EXPECT_EQ(service.Requests().size(), 1u);
+}
+
+TEST(EngineStart, WithoutAnIbusDaemonItSaysSoAndEnds) {
+  const std::filesystem::path engine = velmor::testing::BinaryDir() / "ime" / "ibus" / "VelmorKivra";
+  const std::filesystem::path nowhere = velmor::testing::MakeTempDir("nowhere") / "ibus";
+  velmor::testing::ChildProgram child(engine, {"--ibus"}, {{"IBUS_ADDRESS", "unix:path=" + nowhere.string()}});
+  const std::optional<int> status = child.WaitForExit(20000);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_NE(*status, 0);
+  EXPECT_NE(child.Errors().find("cannot connect to the IBus daemon"), std::string::npos) << child.Errors();
+}
+
+TEST(EngineLog, TypedTextReachesTheLogOnlyUnderTheDebugSetting) {
+  for (const bool debug : {false, true}) {
+    SCOPED_TRACE(debug);
+    PrivateIbusSession session({BuildComponentFolder()}, {{"VELMOR_DEBUG", debug ? "1" : "0"}});
+    ASSERT_TRUE(session.started()) << session.log();
+    {
+      IbusTestClient client;
+      ASSERT_TRUE(client.selectEngine("velmorkivra")) << session.log();
+      client.type("nandri ");
+      ASSERT_TRUE(client.waitFor([&] { return client.committedText() == "நன்றி "; })) << session.log();
+    }
+    // The engine's standard error (where its log goes too while debugging)
+    // is the daemon's.
+    const std::string log = session.log();
+    EXPECT_EQ(log.find("நன்றி") != std::string::npos, debug) << log;
+    EXPECT_EQ(log.find("handleEvent") != std::string::npos, debug);
+  }
+}
+
+}  // namespace
+}  // namespace velmor::ime::ibus::testing

@@ -1,0 +1,139 @@
+// The engine's parts that need no IBus daemon: the caret's conversion and
+// the word's anchor, the menu's property names, the lookup table's page and
+// when it is used, the app group's fallback, and the log's levels.
+#include <gtest/gtest.h>
+#include <ibus.h>
+
+#include <stdexcept>
+
+#include "ime/app/InputMethodPlatform.h"
+#include "ime/controller/InputController.h"
+#include "ime/controller/InputMethodServer.h"
+#include "ime/controller/headless/HeadlessClient.h"
+#include "ime/controller/headless/HeadlessServices.h"
+#include "ime/controller/headless/HeadlessShell.h"
+#include "ime/controller/headless/HeadlessSurface.h"
+#include "ime/ibus/AppGroupFallback.h"
+#include "ime/ibus/IbusClient.h"
+#include "ime/ibus/InputMenuProperties.h"
+#include "ime/ibus/LookupTableMirror.h"
+
+namespace velmor::ime::ibus {
+namespace {
+
+TEST(CaretLineRect, TurnsIbusPixelsIntoScreenCoordinatesGrowingUpwards) {
+  // A 20-pixel caret line whose top is 200 pixels below the top of a
+  // 1024-pixel screen: its bottom lies 804 points above the screen's bottom.
+  const std::optional<Rect> rect = CaretLineRect({100, 200, 2, 20}, 1024);
+  ASSERT_TRUE(rect);
+  EXPECT_EQ(*rect, (Rect{{100, 804}, {2, 20}}));
+  // An application that reports no caret gives nothing.
+  EXPECT_FALSE(CaretLineRect({0, 0, 0, 0}, 1024));
+}
+
+TEST(IbusClient, TheCandidateWindowStaysAtTheStartOfTheWord) {
+  IbusClient client("test", [] { return 1000.0; });
+  client.setCaret({50, 100, 0, 20});
+  client.setMarkedText(u"க", {0, 1}, kNoReplacement);
+  // The application moves its caret behind the growing preedit.
+  client.setCaret({70, 100, 0, 20});
+  client.setMarkedText(u"கா", {0, 1}, kNoReplacement);
+  EXPECT_EQ(client.lineRectForCharacter(0)->origin.x, 50);
+  client.insertText(u"கா", kNoReplacement);
+  EXPECT_EQ(client.lineRectForCharacter(0)->origin.x, 70);
+  client.setCaret({90, 130, 0, 20});
+  EXPECT_EQ(*client.lineRectForCharacter(0), (Rect{{90, 850}, {0, 20}}));
+}
+
+TEST(InputMenuProperties, EveryActionHasAPropertyNameOfItsOwn) {
+  const MenuAction actions[] = {MenuAction::toggleTranslateKeys,     MenuAction::editImeSettings,
+                                MenuAction::editHistoryDictionary,   MenuAction::launchCharacterPalette,
+                                MenuAction::launchDictionaryManager, MenuAction::launchTarnelReader,
+                                MenuAction::launchKivraConsole,      MenuAction::showAboutPanel};
+  for (MenuAction action : actions) EXPECT_EQ(ActionOfProperty(PropertyName(action)), action) << PropertyName(action);
+  EXPECT_FALSE(ActionOfProperty("separator1"));
+  EXPECT_FALSE(ActionOfProperty(""));
+}
+
+TEST(LookupTable, ShowsThePageNumberedWithItsSelectionAndAnnotations) {
+  CandidatePageView page;
+  page.candidates = {{u"நன்றி", u"", CandidateSource::bundled, 1},
+                     {u"நன்று", u"good", CandidateSource::userdb, 1},
+                     {u"நன்கு", u"", CandidateSource::bundled, 1}};
+  page.selection = 1;
+  IBusLookupTable* table = PageLookupTable(page);
+  g_object_ref_sink(table);
+  ASSERT_EQ(ibus_lookup_table_get_number_of_candidates(table), 3u);
+  EXPECT_STREQ(ibus_lookup_table_get_candidate(table, 0)->text, "நன்றி");
+  EXPECT_STREQ(ibus_lookup_table_get_candidate(table, 1)->text, "நன்று  good");
+  EXPECT_STREQ(ibus_lookup_table_get_label(table, 2)->text, "3");
+  EXPECT_TRUE(ibus_lookup_table_is_cursor_visible(table));
+  EXPECT_EQ(ibus_lookup_table_get_cursor_pos(table), 1u);
+  g_object_unref(table);
+}
+
+TEST(LookupTable, IsUsedOnWaylandOrWhenTheSettingSaysSo) {
+  struct Case {
+    const char* setting;
+    const char* wayland;
+    const char* session;
+    bool used;
+  };
+  const Case cases[] = {
+      {"auto", nullptr, "x11", false},        {"auto", "wayland-0", nullptr, true}, {"auto", "", "wayland", true},
+      {"off", "wayland-0", "wayland", false}, {"on", nullptr, "x11", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(UseLookupTable(c.setting, c.wayland, c.session), c.used)
+        << c.setting << " " << (c.session ? c.session : "");
+}
+
+TEST(AppGroupFallback, AStoreThatCannotBeMadeLeavesDefaultsInMemory) {
+  const AppGroupOpener failing = OpenAppGroupOrDefaults([]() -> std::shared_ptr<AppGroupDefaults> { return nullptr; });
+  const auto first = failing();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->getString("kKeyKivraMainVersion", "none"), "none");
+  EXPECT_EQ(first->getInt("kKeyLastSetKeyboardId", 7), 0);
+  first->setInt("kKeyLastSetKeyboardId", 4);
+  EXPECT_EQ(failing()->getInt("kKeyLastSetKeyboardId", 0), 4);  // one store for every controller
+
+  const AppGroupOpener throwing =
+      OpenAppGroupOrDefaults([]() -> std::shared_ptr<AppGroupDefaults> { throw std::runtime_error("disk full"); });
+  EXPECT_TRUE(throwing());
+
+  auto own = std::make_shared<headless::MemoryAppGroup>();
+  EXPECT_EQ(OpenAppGroupOrDefaults([own] { return own; })(), own);
+}
+
+TEST(AppGroupFallback, ControllersKeepTypingWithoutTheSharedStore) {
+  headless::HeadlessSurface surface;
+  headless::HeadlessScreens screens;
+  headless::HeadlessShell shell;
+  headless::RecordingHttpClient http;
+  MemorySettingsStorage settings;
+  FrontEnd frontEnd{surface,  screens,
+                    shell,    http,
+                    settings, OpenAppGroupOrDefaults([]() -> std::shared_ptr<AppGroupDefaults> { return nullptr; })};
+  ServerOptions options;
+  options.predictors.create = [](bool) -> std::shared_ptr<Predictor> { return nullptr; };
+  InputMethodServer server(frontEnd, std::move(options));
+  headless::HeadlessClient client;
+  auto controller = server.createController(client);
+  controller->activateServer();
+  EXPECT_TRUE(controller->handle(KeyEvent::Typing(u"k")));
+  EXPECT_TRUE(controller->handle(KeyEvent::Typing(u"a")));
+  EXPECT_EQ(client.markedText(), u"க");
+  shell.runPending();
+}
+
+TEST(InputMethodLog, TypesMapToTheSystemLogsLevels) {
+  EXPECT_EQ(SystemLogLevel(LogTypeFromInt(0)), platform::LogLevel::Debug);
+  EXPECT_EQ(SystemLogLevel(LogTypeFromInt(1)), platform::LogLevel::Info);
+  EXPECT_EQ(SystemLogLevel(LogTypeFromInt(2)), platform::LogLevel::Notice);
+  EXPECT_EQ(SystemLogLevel(LogTypeFromInt(3)), platform::LogLevel::Error);
+  EXPECT_EQ(SystemLogLevel(LogTypeFromInt(4)), platform::LogLevel::Critical);
+  EXPECT_EQ(SystemLogLevel(LogTypeFromInt(9)), platform::LogLevel::Debug);
+}
+
+}  // namespace
+}  // namespace velmor::ime::ibus

@@ -1,0 +1,67 @@
+// Typing as a person does: xdotool presses keys on the X server, a GTK text
+// window whose input module is IBus hands them to the private session's
+// IBus, and the engine's words come back into the window's text.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ime/ibus/tests/ibus_session.h"
+#include "testing/child_program.h"
+#include "testing/gui_test_support.h"
+#include "testing/x11_screen.h"
+
+namespace velmor::ime::ibus::testing {
+namespace {
+
+using velmor::testing::ChildProgram;
+
+std::filesystem::path TypingWindow() {
+  return std::filesystem::path(std::getenv("VELMOR_BINARY_DIR")) / "ime" / "ibus" / "kivra-typing-window";
+}
+
+bool Xdotool(std::vector<std::string> arguments) {
+  ChildProgram xdotool("/usr/bin/xdotool", std::move(arguments));
+  return xdotool.WaitForExit(20000) == 0;
+}
+
+TEST(GtkTyping, TamilTypedIntoAGtkTextWindowThroughIbus) {
+  PrivateIbusSession session({BuildComponentFolder()}, {{"GTK_IM_MODULE", "ibus"}, {"LANG", "C.UTF-8"}});
+  ASSERT_TRUE(session.started()) << session.log();
+  ASSERT_TRUE(SetGlobalEngine("velmorkivra")) << session.log();
+
+  ChildProgram window(TypingWindow(), {"--report"});
+  ASSERT_TRUE(window.WaitForOutput("ready: ")) << window.Errors();
+  std::optional<velmor::testing::x11::TopLevel> shown;
+  ASSERT_TRUE(velmor::testing::PollUntil(
+      [&] { return (shown = velmor::testing::x11::FindTopLevelWindowOf(window.Pid())).has_value(); }));
+  const std::string id = std::to_string(shown->id);
+  ASSERT_TRUE(Xdotool({"windowfocus", "--sync", id}));
+
+  ASSERT_TRUE(Xdotool({"type", "--delay", "60", "nandri"}));
+  ASSERT_TRUE(window.WaitForOutput("preedit: நன்றி\n", 15000)) << window.Output() << session.log();
+  gui_test::RunEventLoopFor(300);
+  const auto screenshot = gui_test::SaveScreenScreenshot();
+  EXPECT_TRUE(std::filesystem::exists(screenshot));
+
+  ASSERT_TRUE(Xdotool({"key", "space"}));
+  ASSERT_TRUE(window.WaitForOutput("text: நன்றி \n")) << window.Output();
+
+  // Return ends the next word and reaches the window as a new line.
+  ASSERT_TRUE(Xdotool({"type", "--delay", "60", "nan"}));
+  ASSERT_TRUE(window.WaitForOutput("preedit: நன்\n")) << window.Output();
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  ASSERT_TRUE(window.WaitForOutput("text: நன்றி நன்\\n\n")) << window.Output();
+
+  // A click into the text ends the word where it is, once.
+  ASSERT_TRUE(Xdotool({"type", "--delay", "60", "kadal"}));
+  ASSERT_TRUE(window.WaitForOutput("preedit: கடல்\n")) << window.Output();
+  ASSERT_TRUE(Xdotool({"mousemove", "--window", id, "300", "200", "click", "1"}));
+  ASSERT_TRUE(window.WaitForOutput("text: நன்றி நன்\\nகடல்\n")) << window.Output();
+  ASSERT_TRUE(Xdotool({"type", "--delay", "60", "nan"}));
+  ASSERT_TRUE(window.WaitForOutput("preedit: நன்\n")) << window.Output();
+  EXPECT_EQ(window.Output().find("கடல்கடல்"), std::string::npos) << window.Output();
+}
+
+}  // namespace
+}  // namespace velmor::ime::ibus::testing

@@ -1,0 +1,279 @@
+#include "ime/ibus/tests/ibus_session.h"
+
+#include <fcntl.h>
+#include <ibus.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/private_dir.h"
+
+extern char** environ;
+
+namespace velmor::ime::ibus::testing {
+namespace fs = std::filesystem;
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+pid_t Spawn(const std::vector<std::string>& arguments, const fs::path& log) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+bool WaitForPath(const fs::path& path, pid_t owner, int timeoutMs) {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (Clock::now() < end) {
+    std::error_code error;
+    if (fs::exists(path, error)) return true;
+    if (waitpid(owner, nullptr, WNOHANG) == owner) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// Ends the process: SIGTERM, then SIGKILL when it is still there after a while.
+void Stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  const auto end = Clock::now() + std::chrono::seconds(5);
+  while (Clock::now() < end) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+std::string TextOf(IBusText* text) { return text && text->text ? text->text : ""; }
+
+void OnCommit(IBusInputContext*, IBusText* text, gpointer self) {
+  auto* client = static_cast<IbusTestClient*>(self);
+  client->commits.push_back(TextOf(text));
+  ++client->textSignals;
+}
+
+void OnPreedit(IBusInputContext*, IBusText* text, guint cursor, gboolean visible, gpointer self) {
+  auto* client = static_cast<IbusTestClient*>(self);
+  client->preedit = TextOf(text);
+  client->preeditCursor = cursor;
+  client->preeditVisible = visible;
+  ++client->textSignals;
+}
+
+void OnShowPreedit(IBusInputContext*, gpointer self) { static_cast<IbusTestClient*>(self)->preeditVisible = true; }
+void OnHidePreedit(IBusInputContext*, gpointer self) { static_cast<IbusTestClient*>(self)->preeditVisible = false; }
+
+void OnLookupTable(IBusInputContext*, IBusLookupTable* table, gboolean visible, gpointer self) {
+  auto* client = static_cast<IbusTestClient*>(self);
+  client->lookupTable.clear();
+  for (guint i = 0; i < ibus_lookup_table_get_number_of_candidates(table); ++i)
+    client->lookupTable.push_back(TextOf(ibus_lookup_table_get_candidate(table, i)));
+  client->lookupTableVisible = visible;
+}
+
+void OnShowLookupTable(IBusInputContext*, gpointer self) {
+  static_cast<IbusTestClient*>(self)->lookupTableVisible = true;
+}
+void OnHideLookupTable(IBusInputContext*, gpointer self) {
+  static_cast<IbusTestClient*>(self)->lookupTableVisible = false;
+}
+
+PropertyState StateOf(IBusProperty* property) {
+  return {ibus_property_get_key(property), TextOf(ibus_property_get_label(property)),
+          static_cast<int>(ibus_property_get_prop_type(property)), static_cast<int>(ibus_property_get_state(property))};
+}
+
+void OnRegisterProperties(IBusInputContext*, IBusPropList* list, gpointer self) {
+  auto* client = static_cast<IbusTestClient*>(self);
+  client->properties.clear();
+  for (guint i = 0; IBusProperty* property = ibus_prop_list_get(list, i); ++i)
+    client->properties.push_back(StateOf(property));
+}
+
+void OnUpdateProperty(IBusInputContext*, IBusProperty* property, gpointer self) {
+  auto* client = static_cast<IbusTestClient*>(self);
+  const PropertyState state = StateOf(property);
+  for (PropertyState& known : client->properties)
+    if (known.key == state.key) known = state;
+}
+
+}  // namespace
+
+fs::path BuildComponentFolder() {
+  const char* binary = std::getenv("VELMOR_BINARY_DIR");
+  return fs::path(binary ? binary : ".") / "ime" / "ibus" / "component";
+}
+
+bool SetGlobalEngine(const std::string& name, int timeoutMs) {
+  static const bool initialised = (ibus_init(), true);
+  (void)initialised;
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (Clock::now() < end) {
+    IBusBus* bus = ibus_bus_new();
+    const bool set = ibus_bus_is_connected(bus) && ibus_bus_set_global_engine(bus, name.c_str());
+    g_object_unref(bus);
+    if (set) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+PrivateIbusSession::PrivateIbusSession(const std::vector<fs::path>& componentFolders, const Environment& environment) {
+  folder_ = platform::MakePrivateTempDir("kivra-ibus");
+  std::string components;
+  for (const fs::path& folder : componentFolders) components += (components.empty() ? "" : ":") + folder.string();
+  const std::string dbusAddress = "unix:path=" + (folder_ / "dbus").string();
+  const std::string ibusAddress = "unix:path=" + (folder_ / "ibus").string();
+  setenv("DBUS_SESSION_BUS_ADDRESS", dbusAddress.c_str(), 1);
+  setenv("IBUS_ADDRESS", ibusAddress.c_str(), 1);
+  setenv("IBUS_COMPONENT_PATH", components.c_str(), 1);
+  setenv("NO_AT_BRIDGE", "1", 1);  // no accessibility bus for the engine's toolkit
+  // The daily usage report goes nowhere unless the caller names a stand-in.
+  setenv("VELMOR_ACTIVITY_SERVICE_URL", "http://127.0.0.1:1", 1);
+  for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+
+  const fs::path log = folder_ / "ibus.log";
+  dbus_ = Spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + dbusAddress}, log);
+  if (dbus_ < 0 || !WaitForPath(folder_ / "dbus", dbus_, 10000)) return;
+  ibus_ = Spawn({"ibus-daemon", "--panel=disable", "--emoji-extension=disable", "--config=disable", "--cache=none",
+                 "--address=" + ibusAddress, "--verbose"},
+                log);
+  started_ = ibus_ > 0 && WaitForPath(folder_ / "ibus", ibus_, 10000);
+}
+
+PrivateIbusSession::~PrivateIbusSession() {
+  Stop(ibus_);
+  Stop(dbus_);
+  std::error_code ignored;
+  if (!std::getenv("VELMOR_KEEP_TEST_DIR")) fs::remove_all(folder_, ignored);
+}
+
+std::string PrivateIbusSession::log() const {
+  std::ifstream in(folder_ / "ibus.log", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+IbusTestClient::IbusTestClient() {
+  static const bool initialised = (ibus_init(), true);
+  (void)initialised;
+  const auto end = Clock::now() + std::chrono::seconds(10);
+  while (Clock::now() < end) {
+    bus_ = ibus_bus_new();
+    if (ibus_bus_is_connected(bus_)) break;
+    g_object_unref(bus_);
+    bus_ = nullptr;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (!bus_) return;
+  context_ = ibus_bus_create_input_context(bus_, "kivra-test");
+  if (!context_) return;
+  ibus_input_context_set_capabilities(
+      context_, IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_FOCUS | IBUS_CAP_LOOKUP_TABLE | IBUS_CAP_PROPERTY);
+  g_signal_connect(context_, "commit-text", G_CALLBACK(OnCommit), this);
+  g_signal_connect(context_, "update-preedit-text", G_CALLBACK(OnPreedit), this);
+  g_signal_connect(context_, "show-preedit-text", G_CALLBACK(OnShowPreedit), this);
+  g_signal_connect(context_, "hide-preedit-text", G_CALLBACK(OnHidePreedit), this);
+  g_signal_connect(context_, "update-lookup-table", G_CALLBACK(OnLookupTable), this);
+  g_signal_connect(context_, "show-lookup-table", G_CALLBACK(OnShowLookupTable), this);
+  g_signal_connect(context_, "hide-lookup-table", G_CALLBACK(OnHideLookupTable), this);
+  g_signal_connect(context_, "register-properties", G_CALLBACK(OnRegisterProperties), this);
+  g_signal_connect(context_, "update-property", G_CALLBACK(OnUpdateProperty), this);
+  ibus_input_context_focus_in(context_);
+}
+
+IbusTestClient::~IbusTestClient() {
+  if (context_) {
+    g_signal_handlers_disconnect_by_data(context_, this);
+    ibus_proxy_destroy(IBUS_PROXY(context_));
+    g_object_unref(context_);
+  }
+  if (bus_) g_object_unref(bus_);
+  dispatch();
+}
+
+bool IbusTestClient::selectEngine(const std::string& name, int timeoutMs) {
+  if (!context_) return false;
+  ibus_input_context_set_engine(context_, name.c_str());
+  return waitFor(
+      [&] {
+        IBusEngineDesc* engine = ibus_input_context_get_engine(context_);
+        return engine && name == ibus_engine_desc_get_name(engine);
+      },
+      timeoutMs);
+}
+
+bool IbusTestClient::press(unsigned keyval, unsigned state) {
+  const bool handled = pressOnly(keyval, state);
+  release(keyval, state);
+  return handled;
+}
+
+bool IbusTestClient::pressOnly(unsigned keyval, unsigned state) {
+  if (!context_) return false;
+  const bool handled = ibus_input_context_process_key_event(context_, keyval, 0, state);
+  dispatch();
+  return handled;
+}
+
+void IbusTestClient::release(unsigned keyval, unsigned state) {
+  if (!context_) return;
+  ibus_input_context_process_key_event(context_, keyval, 0, state | IBUS_RELEASE_MASK);
+  dispatch();
+}
+
+void IbusTestClient::type(std::string_view ascii) {
+  for (char c : ascii) press(static_cast<unsigned char>(c));
+}
+
+void IbusTestClient::reset() { ibus_input_context_reset(context_); }
+void IbusTestClient::focusIn() { ibus_input_context_focus_in(context_); }
+void IbusTestClient::focusOut() { ibus_input_context_focus_out(context_); }
+void IbusTestClient::setCursorLocation(int x, int y, int width, int height) {
+  ibus_input_context_set_cursor_location(context_, x, y, width, height);
+}
+void IbusTestClient::activateProperty(const std::string& key, unsigned state) {
+  ibus_input_context_property_activate(context_, key.c_str(), state);
+}
+
+void IbusTestClient::dispatch() {
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+}
+
+bool IbusTestClient::waitFor(const std::function<bool()>& condition, int timeoutMs) {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    dispatch();
+    if (condition()) return true;
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+std::string IbusTestClient::committedText() const {
+  std::string text;
+  for (const std::string& commit : commits) text += commit;
+  return text;
+}
+
+}  // namespace velmor::ime::ibus::testing

@@ -1,0 +1,109 @@
+// A private IBus session for the engine's tests, the typing window and the
+// benchmark: its own D-Bus session daemon and ibus-daemon (no panel), with
+// the components of the given folders, in a private folder; and a client
+// that talks to it through libibus as an application's input module does.
+// Nothing of the user's own IBus or D-Bus session is touched.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+typedef struct _IBusBus IBusBus;
+typedef struct _IBusInputContext IBusInputContext;
+
+namespace velmor::ime::ibus::testing {
+
+class PrivateIbusSession {
+ public:
+  using Environment = std::vector<std::pair<std::string, std::string>>;
+  // Starts both daemons; the variables in `environment` (and the session's
+  // own: DBUS_SESSION_BUS_ADDRESS, IBUS_ADDRESS, IBUS_COMPONENT_PATH, and an
+  // activity service address on 127.0.0.1 that answers nothing) are set in
+  // this process too, so that clients and engines find the session.
+  explicit PrivateIbusSession(const std::vector<std::filesystem::path>& componentFolders,
+                              const Environment& environment = {});
+  // Stops ibus-daemon (its engines end with it), then the D-Bus daemon.
+  ~PrivateIbusSession();
+  PrivateIbusSession(const PrivateIbusSession&) = delete;
+  PrivateIbusSession& operator=(const PrivateIbusSession&) = delete;
+
+  bool started() const { return started_; }
+  // What ibus-daemon and the engines it started wrote.
+  std::string log() const;
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  std::filesystem::path folder_;
+  pid_t dbus_ = -1;
+  pid_t ibus_ = -1;
+  bool started_ = false;
+};
+
+// The build's component folder (the engine's component file).
+std::filesystem::path BuildComponentFolder();
+
+// Makes the engine the session's current one, for every context that gains
+// the focus (as the desktop's input-source menu does); false when IBus
+// refused or does not answer.
+bool SetGlobalEngine(const std::string& name, int timeoutMs = 15000);
+
+struct PropertyState {
+  std::string key, label;
+  int type = 0;
+  int state = 0;
+};
+
+// An application's input context on the session's IBus.
+class IbusTestClient {
+ public:
+  IbusTestClient();
+  ~IbusTestClient();
+  IbusTestClient(const IbusTestClient&) = delete;
+  IbusTestClient& operator=(const IbusTestClient&) = delete;
+
+  bool connected() const { return context_ != nullptr; }
+  // Selects the engine and waits until it serves the context.
+  bool selectEngine(const std::string& name, int timeoutMs = 15000);
+  // Presses and releases the key; the answer to the press (true: the engine
+  // took it).
+  bool press(unsigned keyval, unsigned state = 0);
+  // The press alone, then what arrived with its answer; and the release.
+  bool pressOnly(unsigned keyval, unsigned state = 0);
+  void release(unsigned keyval, unsigned state = 0);
+  // Presses the key of each printable ASCII character in turn.
+  void type(std::string_view ascii);
+  void reset();
+  void focusIn();
+  void focusOut();
+  void setCursorLocation(int x, int y, int width, int height);
+  void activateProperty(const std::string& key, unsigned state);
+
+  // Runs the main loop until the condition holds (true) or the time is up.
+  bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+  // Runs what has arrived.
+  void dispatch();
+
+  // What the engine sent.
+  std::string preedit;
+  unsigned preeditCursor = 0;
+  bool preeditVisible = false;
+  std::vector<std::string> commits;
+  std::string committedText() const;
+  std::vector<std::string> lookupTable;
+  bool lookupTableVisible = false;
+  std::vector<PropertyState> properties;
+  // Preedit updates and commits received so far.
+  int textSignals = 0;
+
+ private:
+  IBusBus* bus_ = nullptr;
+  IBusInputContext* context_ = nullptr;
+};
+
+}  // namespace velmor::ime::ibus::testing

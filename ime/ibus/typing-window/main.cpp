@@ -1,0 +1,98 @@
+// kivra-typing-window: a plain text window to type into with the desktop's
+// input method, for `make run` and the typing tests. Its text goes through
+// the toolkit's input module (GTK_IM_MODULE=ibus) like any application's.
+//
+//   kivra-typing-window [--report]
+//
+// With --report every change is written to standard output, one line each:
+// "text: " and the window's text, "preedit: " and the input method's shown
+// word (line ends written as \n).
+#include <glib-object.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include <cstdio>
+#include <string>
+
+#include "shared/app/AppLogging.h"
+
+// The few GTK functions used (GTK's development headers are not needed).
+extern "C" {
+typedef struct _GtkWidget GtkWidget;
+GType gtk_bin_get_type(void);
+GType gtk_text_view_get_type(void);
+GtkWidget* gtk_bin_get_child(void* bin);
+}
+
+namespace {
+
+bool IsA(void* instance, GType type) {
+  return instance && g_type_check_instance_is_a(static_cast<GTypeInstance*>(instance), type);
+}
+
+void Report(const char* what, const std::string& text) {
+  std::string line;
+  for (char c : text) line += c == '\n' ? std::string("\\n") : std::string(1, c);
+  std::printf("%s: %s\n", what, line.c_str());
+  std::fflush(stdout);
+}
+
+void OnPreeditChanged(GtkWidget*, gchar* preedit, gpointer) { Report("preedit", preedit ? preedit : ""); }
+
+class TypingFrame : public wxFrame {
+ public:
+  explicit TypingFrame(bool report) : wxFrame(nullptr, wxID_ANY, "Velmor Kivra typing", wxDefaultPosition, {640, 300}) {
+    text_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
+    wxFont font = text_->GetFont();
+    font.SetPointSize(20);
+    text_->SetFont(font);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(text_, 1, wxEXPAND);
+    SetSizer(sizer);
+    if (!report) return;
+    text_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { Report("text", text_->GetValue().utf8_string()); });
+    // The multi-line control is a text view inside a scrolled window.
+    void* scrolled = text_->GetHandle();
+    if (IsA(scrolled, gtk_bin_get_type()))
+      if (GtkWidget* view = gtk_bin_get_child(scrolled); IsA(view, gtk_text_view_get_type()))
+        g_signal_connect(view, "preedit-changed", G_CALLBACK(OnPreeditChanged), nullptr);
+  }
+  void focusText() { text_->SetFocus(); }
+
+ private:
+  wxTextCtrl* text_;
+};
+
+class TypingApp : public wxApp {
+ public:
+  bool OnInit() override {
+    velmor::app::InstallLogTarget("kivra-typing-window");
+    bool report = false;
+    for (int i = 1; i < argc; ++i) {
+      const std::string arg = argv[i].utf8_string();
+      if (arg == "--report") {
+        report = true;
+      } else {
+        std::fprintf(stderr, "Usage: kivra-typing-window [--report]\n");
+        return false;
+      }
+    }
+    auto* frame = new TypingFrame(report);
+    frame->Show();
+    frame->Raise();
+    frame->focusText();
+    if (report) Report("ready", "");
+    return true;
+  }
+};
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(TypingApp);
+
+int main(int argc, char** argv) {
+  velmor::app::PrepareToolkit();
+  return wxEntry(argc, argv);
+}
