@@ -5,6 +5,7 @@
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
+#include <chrono>
 #include <iostream>
 
 #include "ime/controller/PreferencesManager.h"
@@ -36,6 +37,7 @@ struct AppShell::State {
   PreferencesManager* preferences = nullptr;
   wxWeakRef<SettingsFrame> frame;
   const SettingsWindow* lastShown = nullptr;  // the controller's window that showed it last
+  std::chrono::steady_clock::time_point presentedAt;
   std::vector<wxWeakRef<ToastWindow>> toasts;
 };
 
@@ -48,10 +50,18 @@ class AppShell::SharedSettingsWindow final : public SettingsWindow {
   void show() override {
     if (!state_->frame) state_->frame = new SettingsFrame(*state_->preferences);
     state_->lastShown = this;
+    state_->presentedAt = std::chrono::steady_clock::now();
     state_->frame->present();
   }
   void close() override {
-    if (state_->lastShown == this && state_->frame) state_->frame->closeWindow();
+    if (state_->lastShown != this || !state_->frame) return;
+    // The window lives in the input method's own process: when the focus
+    // moves from the client into it (just opened from the input menu, or
+    // clicked), the client's controller is deactivated, but the person is
+    // using the window, so it stays.
+    if (state_->frame->IsActive() || std::chrono::steady_clock::now() - state_->presentedAt < std::chrono::seconds(1))
+      return;
+    state_->frame->closeWindow();
   }
 
  private:

@@ -4,6 +4,7 @@
 // segment writing nothing, the theme, and one window however often it is
 // opened.
 #include <gtest/gtest.h>
+#include <wx/frame.h>
 #include <wx/tglbtn.h>
 
 #include "ime/windows/SegmentedControl.h"
@@ -189,8 +190,22 @@ TEST_F(SettingsWindowTest, OneWindowHoweverOftenItIsOpened) {
   EXPECT_EQ(shell_.settingsFrame(), frame_);
   EXPECT_TRUE(frame_->IsShown());
   EXPECT_TRUE(form_->checkBox(kShowAnnotationsKey)->GetValue());
+  // Just opened, the window stays when its controller is deactivated (the
+  // focus moving into it deactivates the client's controller); later it goes.
+  window_->close();
+  EXPECT_TRUE(frame_->IsShown());
+  gui_test::RunEventLoopFor(1100);
+  EXPECT_TRUE(frame_->IsActive());
+  window_->close();
+  EXPECT_TRUE(frame_->IsShown());  // the person is using it
+  auto* client = new wxFrame(nullptr, wxID_ANY, "client");
+  client->Show();
+  client->Raise();
+  client->SetFocus();
+  gui_test::WaitFor([&] { return !frame_->IsActive(); }, 3000);
   window_->close();
   EXPECT_FALSE(frame_->IsShown());
+  client->Destroy();
   const std::string lines = log.Finish();
   EXPECT_NE(lines.find("PREFERENCE_WINDOW: Window close requested"), std::string::npos) << lines;
   EXPECT_NE(lines.find("PREFERENCE_WINDOW: Window will close"), std::string::npos) << lines;
