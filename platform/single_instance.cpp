@@ -27,7 +27,7 @@ struct InstanceLock::Thread {
 namespace {
 
 // How long the running copy waits for one sender's whole message.
-constexpr auto kReceiveTime = std::chrono::seconds(2);
+constexpr auto kReceiveTime = std::chrono::seconds(10);
 
 fs::path CheckedFolder(const fs::path& folder) {
   if (folder.empty()) return PrivateRuntimeDir();

@@ -52,7 +52,7 @@ class InstanceLock {
   // Starts a thread that accepts hand-overs and gives each message to
   // `onMessage`, on that thread, before the sender is told it arrived.
   // Connections from another user, and frames that are malformed, too large
-  // or too slow (2 s), are dropped. Does nothing when not listening or
+  // or too slow (10 s), are dropped. Does nothing when not listening or
   // already serving.
   void Serve(std::function<void(std::string)> onMessage);
 
@@ -81,6 +81,6 @@ enum class HandOverStatus {
 // `timeoutMs`) until it confirms receipt. A copy that holds the lock but
 // does not listen yet is waited for within the same time.
 HandOverStatus HandOverToRunningCopy(const std::string& program, std::string_view message,
-                                     const std::filesystem::path& folder = {}, int timeoutMs = 5000);
+                                     const std::filesystem::path& folder = {}, int timeoutMs = 15000);
 
 }  // namespace velmor::platform

@@ -44,7 +44,7 @@ class SingleInstance {
   // HandedOver, Unreachable or Unguarded. As First, the copy listens; when
   // its socket cannot be made it still runs (problem() tells why).
   static std::unique_ptr<SingleInstance> Start(const std::string& program, const HandOverMessage& message,
-                                               int handOverTimeoutMs = 5000);
+                                               int handOverTimeoutMs = 15000);
 
   // Stops receiving, removes the socket and releases the lock.
   ~SingleInstance();
