@@ -17,12 +17,16 @@ DeleteDictionaryDialog::DeleteDictionaryDialog(wxWindow* parent, const std::vect
   m_delete = new wxButton(this, wxID_DELETE, "Delete");
   m_delete->Disable();
   buttons->Add(m_delete, 0, wxALL, 5);
-  buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 5);
+  auto* cancel = new wxButton(this, wxID_CANCEL, "Cancel");
+  buttons->Add(cancel, 0, wxALL, 5);
   sizer->Add(buttons, 0, wxALIGN_CENTER | wxBOTTOM, 10);
   SetSizer(sizer);
 
   m_list->Bind(wxEVT_LISTBOX, &DeleteDictionaryDialog::OnSelection, this);
   m_delete->Bind(wxEVT_BUTTON, &DeleteDictionaryDialog::OnDelete, this);
+  // The list would take the focus, and with it GTK selects its first row:
+  // nothing is chosen until the user chooses.
+  cancel->SetFocus();
 }
 
 void DeleteDictionaryDialog::OnSelection(wxCommandEvent&) { m_delete->Enable(m_list->GetSelection() != wxNOT_FOUND); }

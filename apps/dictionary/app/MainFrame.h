@@ -13,6 +13,7 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,9 @@ class MainFrame : public wxFrame {
   // shown so far on each.
   const std::wstring& GetShownHtml(int page) const { return m_shownHtml[page == 1 ? 1 : 0]; }
   int GetShownCount(int page) const { return m_shownCount[page == 1 ? 1 : 0]; }
+  // How "Import Custom Dictionary" asks for its file (the file dialog;
+  // tests answer instead of a person).
+  void SetFileChooser(std::function<wxString()> chooser) { m_chooseFile = std::move(chooser); }
   // Searches that queried the store (cache misses).
   int GetSearchesStarted() const { return m_searchesStarted; }
   // Searches answered and shown in the list.
@@ -134,6 +138,7 @@ class MainFrame : public wxFrame {
   int m_searchesStarted = 0;
   int m_searchesShown = 0;
   int m_importsStarted = 0;
+  std::function<wxString()> m_chooseFile;
   std::wstring m_shownHtml[2];
   int m_shownCount[2] = {0, 0};
 

@@ -41,7 +41,7 @@ void MainFrame::AddMenuItems() {
 }
 
 void MainFrame::OnImportCustomDictionary(wxCommandEvent&) {
-  const wxString path = PromptForFileName({"csv", "txt"}, FileMode::Open);
+  const wxString path = m_chooseFile ? m_chooseFile() : PromptForFileName({"csv", "txt"}, FileMode::Open);
   if (path.empty()) {
     ShowToast("No file was selected", false, 3000);
     return;
@@ -151,15 +151,12 @@ void MainFrame::OnClearCachedData(wxCommandEvent&) {
 void MainFrame::OnAbout(wxCommandEvent&) {
   wxArrayString credits;
   credits.Add(
-      "English-Tamil and Tamil-English glossaries made from the Tamil translations of GTK, GLib, GDK-Pixbuf, "
-      "AT-SPI, GNU grep and Linux-PAM (each under its own licence), and country and language names from "
-      "iso-codes (https://salsa.debian.org/iso-codes-team/iso-codes), as Debian ships them.");
+      "Glossaries made from the Tamil translations of GTK, GLib and other free software, and country and "
+      "language names from iso-codes (https://salsa.debian.org/iso-codes-team/iso-codes), as Debian ships them.");
+  credits.Add("Sorkuvai lexicon entries, as the dictionary web service returns them, used with permission.");
   credits.Add(
-      "Sorkuvai lexicon entries and English meanings, shown as the dictionary web service returns them and "
-      "used with the permission of their publishers.");
-  credits.Add(
-      "Articles from Wikipedia (https://www.wikipedia.org), available under the Creative Commons "
-      "Attribution-ShareAlike licence CC BY-SA 4.0 (https://creativecommons.org/licenses/by-sa/4.0/).");
+      "Wikipedia articles (https://www.wikipedia.org) under CC BY-SA 4.0 "
+      "(https://creativecommons.org/licenses/by-sa/4.0/).");
   BulletPointDialog about(this, "Velmor Kivra 12", "The following third-party resources are used:", credits,
                           "Velmor Dictionary Manager Version 1.0.0", "", wxOK);
   about.ShowModal();
