@@ -10,6 +10,7 @@
 #include "shared/app/AppLogging.h"
 #include "shared/app/LaunchRequest.h"
 #include "shared/app/SingleInstance.h"
+#include "shared/dialogs/WxPathHelpers.h"
 
 using velmor::app::HandOverMessage;
 using velmor::app::SingleInstance;
@@ -26,7 +27,12 @@ bool KivraDictMgrApp::OnInit() {
     m_exitCode = 2;
     return true;
   }
-  const HandOverMessage own = velmor::app::HandOverFor(*request);
+  HandOverMessage own = velmor::app::HandOverFor(*request);
+  if (own.kind == HandOverMessage::Kind::Text && own.text.empty()) {
+    // Nothing to look up: the running copy only comes to the front.
+    wxLogWarning("No text was found in the selection or on the clipboard.");
+    own = HandOverMessage::Activate();
+  }
   m_instance = SingleInstance::Start(kInstanceName, own);
   switch (m_instance->role()) {
     case SingleInstance::Role::HandedOver:
@@ -60,10 +66,15 @@ void KivraDictMgrApp::Handle(const HandOverMessage& message) {
   if (!m_mainFrame || m_mainFrame->IsBeingDeleted()) return;
   switch (message.kind) {
     case HandOverMessage::Kind::Url:
+      DebugLog("Received URL from another copy: '" + message.text + "'");
       // The program's own schemes only; any other URL only raises the window.
-      if (velmor::dictapp::IsDictionaryUrl(message.text)) m_mainFrame->HandleCustomURL(message.text);
+      if (velmor::dictapp::IsDictionaryUrl(message.text)) {
+        wxLogMessage("Calling HandleCustomURL() in mainFrame");
+        m_mainFrame->HandleCustomURL(message.text);
+      }
       break;
     case HandOverMessage::Kind::Text:
+      DebugLog("lookupWithKivra: called with text='" + message.text + "'");
       m_mainFrame->OnLookupWord(message.text.ToStdWstring());
       break;
     case HandOverMessage::Kind::Activate:

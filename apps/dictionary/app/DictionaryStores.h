@@ -17,8 +17,9 @@ inline constexpr int kBusyTimeoutMs = 5000;
 struct DictionaryStores {
   std::shared_ptr<DictionaryManager> local;
   std::shared_ptr<DictionaryManagerRemote> remote;
-  std::string localError;   // why the local store did not open
-  std::string remoteError;  // why the web-service client did not open
+  std::string localError;    // why the local store did not open
+  std::string remoteError;   // why the web-service client did not open
+  std::string cleanUpError;  // why the old rendered pages could not be dropped
 };
 
 // Opens the local store at `path`, then (only when it opened) the

@@ -6,6 +6,7 @@
 #include <wx/log.h>
 #include <wx/settings.h>
 
+#include "apps/dictionary/app/CustomSearchCtrl.h"
 #include "apps/dictionary/app/DictionaryStores.h"
 #include "shared/dialogs/ToastNotification.h"
 #include "shared/text/PathHelpers.h"
@@ -45,7 +46,7 @@ void MainFrame::InitGlobals() {
 
 MainFrame::DataState MainFrame::GetDataState() const {
   if (m_localDictionary) return m_remoteDictionary ? DataState::Ready : DataState::ReadyWithoutWebClient;
-  return m_unpacking ? DataState::Unpacking : DataState::Unavailable;
+  return m_pendingState;
 }
 
 void MainFrame::ShowToast(const wxString& message, bool top, int durationMs, bool error) {
@@ -60,59 +61,90 @@ bool MainFrame::InitDictionary() {
     ShowToast("Failed to initialize dictionary data", false, 3000, true);
     return false;
   }
-  if (!FileExistsAtPath(path)) {
-    ShowToast("Initialising dictionary data. Please wait. This may take some time ...", false, 10000000);
-    m_unpacking = true;
-    m_tasks.Run<std::string>(
-        "initialise",
-        [path] {
-          std::string failure;
-          if (!velmor::dictapp::UnpackShippedData(path, &failure) && failure.empty()) failure = "unpacking failed";
-          return failure;
-        },
-        [this](velmor::app::TaskResult<std::string> result) {
-          OnDictionaryInitComplete(result.ok() ? result.value() : result.error());
-        });
+  if (FileExistsAtPath(path)) {
+    OpenStores(path, false);
     return true;
   }
-
-  DictionaryStores stores = velmor::dictapp::OpenDictionaryStores(path);
-  if (!stores.local) {
-    wxLogError("Failed to initialize local dictionary: %s", wxString::FromUTF8(stores.localError));
-    ShowToast("Failed to open the dictionary data", false, 3000, true);
-    return false;
-  }
-  if (!stores.remote) wxLogError("Failed to initialize remote dictionary: %s", wxString::FromUTF8(stores.remoteError));
-  m_localDictionary = stores.local;
-  m_remoteDictionary = stores.remote;
-  m_hasData = m_localDictionary->hasData();
-  try {
-    m_localDictionary->CleanUpCachedFormattedData(1);
-  } catch (const std::exception& error) {
-    wxLogError("Failed to initialize local dictionary: %s", wxString::FromUTF8(error.what()));
-    return false;
-  }
+  ShowToast("Initialising dictionary data. Please wait. This may take some time ...", false, 10000000);
+  m_pendingState = DataState::Unpacking;
+  m_tasks.Run<std::string>(
+      "initialise",
+      [path] {
+        std::string failure;
+        if (!velmor::dictapp::UnpackShippedData(path, &failure) && failure.empty()) failure = "unpacking failed";
+        return failure;
+      },
+      [this](velmor::app::TaskResult<std::string> result) {
+        OnDictionaryInitComplete(result.ok() ? result.value() : result.error());
+      });
   return true;
 }
 
-void MainFrame::OnDictionaryInitComplete(const std::string& failure) {
-  m_unpacking = false;
-  wxString message = "Failed to initialize dictionary data";
-  if (failure.empty()) {
-    DictionaryStores stores = velmor::dictapp::OpenDictionaryStores(GetDictionaryPath());
-    if (stores.local) {
-      if (!stores.remote) {
-        wxLogError("Failed to initialize remote dictionary: %s", wxString::FromUTF8(stores.remoteError));
-      }
-      m_localDictionary = stores.local;
-      m_remoteDictionary = stores.remote;
-      m_hasData = m_localDictionary->hasData();
-      message = "Dictionary data initialised";
-    } else {
-      wxLogError("Failed to initialize local dictionary: %s", wxString::FromUTF8(stores.localError));
-    }
-  } else {
-    wxLogError("Failed to initialize dictionary data: %s", wxString::FromUTF8(failure));
+// Keying a database costs a key derivation per connection: the stores open
+// on a worker while the window is already usable. Rendered pages older than
+// a day are dropped on the way (not after the first-run set-up).
+void MainFrame::OpenStores(const std::string& path, bool afterUnpacking) {
+  m_pendingState = DataState::Opening;
+  m_tasks.Run<DictionaryStores>(
+      "open",
+      [path, afterUnpacking] {
+        DictionaryStores stores = velmor::dictapp::OpenDictionaryStores(path);
+        if (stores.local && !afterUnpacking) {
+          try {
+            stores.local->CleanUpCachedFormattedData(1);
+          } catch (const std::exception& error) {
+            // The stores stay usable; the old pages stay stored.
+            stores.cleanUpError = error.what();
+          }
+        }
+        return stores;
+      },
+      [this, afterUnpacking](velmor::app::TaskResult<DictionaryStores> result) {
+        DictionaryStores stores;
+        if (result.ok()) {
+          stores = std::move(result.value());
+        } else {
+          stores.localError = result.error();
+        }
+        OnStoresOpened(std::move(stores), afterUnpacking);
+      });
+}
+
+void MainFrame::OnStoresOpened(DictionaryStores stores, bool afterUnpacking) {
+  m_pendingState = DataState::Unavailable;
+  if (!stores.local) {
+    wxLogError("Failed to initialize local dictionary: %s", wxString::FromUTF8(stores.localError));
+    ShowToast(afterUnpacking ? "Failed to initialize dictionary data" : "Failed to open the dictionary data",
+              afterUnpacking, 3000, !afterUnpacking);
+    return;
   }
-  ShowToast(message, true, 3000);
+  if (!stores.remote) wxLogError("Failed to initialize remote dictionary: %s", wxString::FromUTF8(stores.remoteError));
+  if (!stores.cleanUpError.empty()) {
+    wxLogError("Failed to initialize local dictionary: %s", wxString::FromUTF8(stores.cleanUpError));
+  }
+  m_localDictionary = stores.local;
+  m_remoteDictionary = stores.remote;
+  m_hasData = m_localDictionary->hasData();
+  if (afterUnpacking) ShowToast("Dictionary data initialised", true, 3000);
+
+  // What was asked for while the stores were not open.
+  if (!m_searchCtrl->GetValue().empty() && !m_pendingSearchText.empty()) {
+    PerformSearch(m_pendingSearchText);
+  } else if (!afterUnpacking) {
+    LoadSearchHistory();
+  }
+  if (m_lookupWaiting) {
+    m_lookupWaiting = false;
+    ShowSearchResults(m_lookupWord, m_lookupDisplay);
+  }
+}
+
+void MainFrame::OnDictionaryInitComplete(const std::string& failure) {
+  if (!failure.empty()) {
+    m_pendingState = DataState::Unavailable;
+    wxLogError("Failed to initialize dictionary data: %s", wxString::FromUTF8(failure));
+    ShowToast("Failed to initialize dictionary data", true, 3000);
+    return;
+  }
+  OpenStores(GetDictionaryPath(), true);
 }

@@ -4,8 +4,9 @@
 //
 // The window owns both store objects (the local store and the web-service
 // client over the same database file). Everything slow runs on worker
-// threads through BackgroundTasks: the first-run set-up of the data, custom
-// dictionary imports, searches and the result pages' look-ups. Their answers
+// threads through BackgroundTasks: opening (keying) the stores, the
+// first-run set-up of the data, custom dictionary imports, searches and the
+// result pages' look-ups. Their answers
 // come back on the UI thread, never to a window that has gone; the workers
 // hold their own references to the stores.
 #pragma once
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/dictionary/app/DictionaryStores.h"
 #include "apps/dictionary/app/SearchLogic.h"
 #include "apps/dictionary/data/DictionaryManagerRemote.h"
 #include "shared/app/BackgroundTasks.h"
@@ -36,6 +38,7 @@ class MainFrame : public wxFrame {
   enum class DataState {
     Ready,                  // both store objects open
     ReadyWithoutWebClient,  // the local store open, the web-service client not
+    Opening,                // the stores are being opened (keyed) on a worker
     Unpacking,              // the first-run set-up runs
     Unavailable,            // no store: opening or the set-up failed
   };
@@ -70,11 +73,15 @@ class MainFrame : public wxFrame {
   int GetSearchesStarted() const { return m_searchesStarted; }
   // Searches answered and shown in the list.
   int GetSearchesShown() const { return m_searchesShown; }
+  // Histories shown in the list.
+  int GetHistoriesShown() const { return m_historiesShown; }
 
  private:
   // Start-up and data.
   void InitGlobals();
   bool InitDictionary();
+  void OpenStores(const std::string& path, bool afterUnpacking);
+  void OnStoresOpened(velmor::dictapp::DictionaryStores stores, bool afterUnpacking);
   void OnDictionaryInitComplete(const std::string& failure);
   void ShowToast(const wxString& message, bool top, int durationMs, bool error = false);
 
@@ -118,7 +125,8 @@ class MainFrame : public wxFrame {
   std::vector<DictionaryEntry> m_results;
   bool m_hasData = false;
   bool m_isDarkMode = false;
-  bool m_unpacking = false;
+  DataState m_pendingState = DataState::Unavailable;  // while no store is open
+  bool m_lookupWaiting = false;                       // a look-up came before the stores were open
 
   wxStaticText* m_resultsLabel = nullptr;
   wxListBox* m_resultsList = nullptr;
@@ -137,6 +145,7 @@ class MainFrame : public wxFrame {
   std::shared_ptr<velmor::dictapp::SearchState> m_searchState;
   int m_searchesStarted = 0;
   int m_searchesShown = 0;
+  int m_historiesShown = 0;
   int m_importsStarted = 0;
   std::function<wxString()> m_chooseFile;
   std::wstring m_shownHtml[2];

@@ -49,4 +49,9 @@ void MainFrame::StartLookup(const wxString& word, const wxString& display) {
   m_lookupTimer.StartOnce(100);
 }
 
-void MainFrame::OnLookupTimer(wxTimerEvent&) { ShowSearchResults(m_lookupWord, m_lookupDisplay); }
+void MainFrame::OnLookupTimer(wxTimerEvent&) {
+  // Before the stores are open the page is shown once they are.
+  const DataState state = GetDataState();
+  m_lookupWaiting = state == DataState::Opening || state == DataState::Unpacking;
+  if (!m_lookupWaiting) ShowSearchResults(m_lookupWord, m_lookupDisplay);
+}

@@ -67,7 +67,11 @@ void MainFrame::OnSystemDictionary(wxCommandEvent&) {
   if (!text.empty()) lookupInSystemDictionary(velmor::dictapp::Utf8Lenient(text.ToStdWstring()));
 }
 
-void MainFrame::OnWebViewLoaded(wxWebViewEvent&) { HideUnwantedElements(); }
+void MainFrame::OnWebViewLoaded(wxWebViewEvent& event) {
+  // The placeholder is no encyclopaedia page.
+  if (event.GetURL() == "about:blank" || event.GetURL().empty()) return;
+  HideUnwantedElements();
+}
 
 void MainFrame::HideUnwantedElements() {
   wxString result;

@@ -21,7 +21,7 @@ void MainFrame::OnTextChanged(wxCommandEvent& event) {
   // pause, or still running, no longer has anything to show.
   m_debounceTimer->Stop();
   m_searchState->NewTicket();
-  m_tasks.Cancel("search");
+  m_tasks.Cancel("search");  // also when no history is loaded below
   m_resultsLabel->SetLabel("Recently Searched:");
   LoadSearchHistory();
 }
@@ -74,14 +74,22 @@ void MainFrame::RefreshListItems() {
   m_resultsList->Thaw();
 }
 
+// On a worker like a search (the history reads the same connection a search
+// may be using), on the search's channel: whichever was asked for last is
+// shown.
 void MainFrame::LoadSearchHistory() {
   if (!m_remoteDictionary || !m_hasData) return;
-  try {
-    m_results = velmor::dictapp::SearchHistory(*m_remoteDictionary);
-  } catch (const std::exception& error) {
-    // The list keeps what it shows.
-    wxLogError("Failed to load the search history: %s", wxString::FromUTF8(error.what()));
-    return;
-  }
-  RefreshListItems();
+  m_searchState->NewTicket();
+  m_tasks.Run<std::vector<DictionaryEntry>>(
+      "search", [store = m_remoteDictionary] { return velmor::dictapp::SearchHistory(*store); },
+      [this](velmor::app::TaskResult<std::vector<DictionaryEntry>> result) {
+        if (!result.ok()) {
+          // The list keeps what it shows.
+          wxLogError("Failed to load the search history: %s", wxString::FromUTF8(result.error()));
+          return;
+        }
+        m_results = std::move(result.value());
+        ++m_historiesShown;
+        RefreshListItems();
+      });
 }

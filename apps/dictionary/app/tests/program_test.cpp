@@ -35,7 +35,9 @@ constexpr char kInstance[] = "KivraTamilDict_UniqueInstance";
 const std::string kAmma = "அம்மா";
 const std::string kAmmaEncoded = "%E0%AE%85%E0%AE%AE%E0%AF%8D%E0%AE%AE%E0%AE%BE";
 
-fs::path SocketFile() { return fs::path(std::getenv("XDG_RUNTIME_DIR")) / "velmor" / (std::string(kInstance) + ".sock"); }
+fs::path SocketFile() {
+  return fs::path(std::getenv("XDG_RUNTIME_DIR")) / "velmor" / (std::string(kInstance) + ".sock");
+}
 
 class ProgramTest : public ::testing::Test {
  protected:
@@ -101,7 +103,7 @@ TEST_F(ProgramTest, ALaterCopyHandsItsUrlToTheRunningCopyAndEnds) {
   }
   EXPECT_TRUE(WaitForError(*first, "Received URL: kivramactamildict://action/fromKivraIME"));
   gui_test::RunEventLoopFor(500);
-  EXPECT_EQ(first->Errors().find("elsewhere"), std::string::npos);
+  EXPECT_EQ(first->Errors().find("Decoded word: elsewhere"), std::string::npos) << first->Errors();
   EXPECT_TRUE(first->Running());
 
   first->Signal(SIGTERM);
@@ -163,8 +165,7 @@ TEST_F(ProgramTest, ASocketLeftByACrashedCopyDoesNotBlockTheNextStart) {
 
 TEST_F(ProgramTest, ACopyThatCannotReachTheRunningOneSaysSoAndEnds) {
   // Another copy holds the lock but never listens.
-  auto lock =
-      velmor::platform::InstanceLock::TryAcquire(kInstance, velmor::platform::InstanceLock::Mode::LockOnly);
+  auto lock = velmor::platform::InstanceLock::TryAcquire(kInstance, velmor::platform::InstanceLock::Mode::LockOnly);
   ASSERT_NE(lock, nullptr);
   auto copy = Start({"kivratamildict://lookup?word=river"});
   ASSERT_TRUE(gui_test::WaitFor([] { return gui_test::FindWindowTitled("Error").has_value(); }, 20000))

@@ -23,13 +23,12 @@ namespace {
 // window hides.
 velmor::testing::StandinResponse Article(const StandinRequest& request) {
   const std::string title = request.QueryValues()["title"];
-  return velmor::testing::Reply(
-      200,
-      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
-          "</title></head><body><div class=\"vector-header-container\">Site header</div>"
-          "<div class=\"vector-page-toolbar\">Toolbar</div><h1 id=\"firstHeading\">" +
-          title + "</h1><p id=\"text\">Article text</p></body></html>",
-      "text/html; charset=utf-8");
+  return velmor::testing::Reply(200,
+                                "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
+                                    "</title></head><body><div class=\"vector-header-container\">Site header</div>"
+                                    "<div class=\"vector-page-toolbar\">Toolbar</div><h1 id=\"firstHeading\">" +
+                                    title + "</h1><p id=\"text\">Article text</p></body></html>",
+                                "text/html; charset=utf-8");
 }
 
 wxStaticText* TextOf(wxWindow* toast) {
@@ -107,6 +106,8 @@ MainFrame& WindowTest::Open() {
   frame_->SetPosition(wxPoint(40, 40));
   toasts_->Check();
   gui_test::ShowAndWait(frame_);
+  // The stores open on a worker.
+  EXPECT_TRUE(gui_test::WaitFor([this] { return frame_->GetDataState() != MainFrame::DataState::Opening; }, 20000));
   return *frame_;
 }
 

@@ -92,23 +92,27 @@ TEST_F(MenuWindowTest, DeletingCustomDictionariesThroughTheChooser) {
 
   bool enabledAtFirst = true, enabledAfterDelete = true;
   std::vector<wxString> names;
-  gui_test::RunModal([&] { SendMenu(kDelete); return 0; },
-                     [&] {
-                       auto* chooser = gui_test::FindModalDialog<DeleteDictionaryDialog>();
-                       if (!chooser) return;
-                       wxListBox* list = chooser->GetList();
-                       for (const wxString& name : list->GetStrings()) names.push_back(name);
-                       enabledAtFirst = chooser->GetDeleteButton()->IsEnabled();
-                       gui_test::SaveScreenshot(chooser);
-                       list->SetSelection(0);
-                       wxCommandEvent selected(wxEVT_LISTBOX, list->GetId());
-                       selected.SetInt(0);
-                       list->GetEventHandler()->ProcessEvent(selected);
-                       gui_test::Press(chooser->GetDeleteButton());
-                       enabledAfterDelete = chooser->GetDeleteButton()->IsEnabled();
-                       // Cancel ends the chooser with one dictionary left.
-                       chooser->EndModal(wxID_CANCEL);
-                     });
+  gui_test::RunModal(
+      [&] {
+        SendMenu(kDelete);
+        return 0;
+      },
+      [&] {
+        auto* chooser = gui_test::FindModalDialog<DeleteDictionaryDialog>();
+        if (!chooser) return;
+        wxListBox* list = chooser->GetList();
+        for (const wxString& name : list->GetStrings()) names.push_back(name);
+        enabledAtFirst = chooser->GetDeleteButton()->IsEnabled();
+        gui_test::SaveScreenshot(chooser);
+        list->SetSelection(0);
+        wxCommandEvent selected(wxEVT_LISTBOX, list->GetId());
+        selected.SetInt(0);
+        list->GetEventHandler()->ProcessEvent(selected);
+        gui_test::Press(chooser->GetDeleteButton());
+        enabledAfterDelete = chooser->GetDeleteButton()->IsEnabled();
+        // Cancel ends the chooser with one dictionary left.
+        chooser->EndModal(wxID_CANCEL);
+      });
   EXPECT_EQ(names, (std::vector<wxString>{"First", "Second"}));
   EXPECT_FALSE(enabledAtFirst);
   EXPECT_FALSE(enabledAfterDelete);
@@ -121,14 +125,18 @@ TEST_F(MenuWindowTest, DeletingCustomDictionariesThroughTheChooser) {
 
   // Deleting the last one closes the chooser at once.
   int ended = 0;
-  gui_test::RunModal([&] { SendMenu(kDelete); return 0; },
-                     [&] {
-                       auto* chooser = gui_test::FindModalDialog<DeleteDictionaryDialog>();
-                       if (!chooser) return;
-                       chooser->GetList()->SetSelection(0);
-                       gui_test::Press(chooser->GetDeleteButton());
-                       ended = chooser->IsModal() ? -1 : 1;
-                     });
+  gui_test::RunModal(
+      [&] {
+        SendMenu(kDelete);
+        return 0;
+      },
+      [&] {
+        auto* chooser = gui_test::FindModalDialog<DeleteDictionaryDialog>();
+        if (!chooser) return;
+        chooser->GetList()->SetSelection(0);
+        gui_test::Press(chooser->GetDeleteButton());
+        ended = chooser->IsModal() ? -1 : 1;
+      });
   EXPECT_EQ(ended, 1);
   EXPECT_TRUE(toasts_->WaitFor("1 words deleted from Second")) << toasts_->Texts();
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM sources WHERE id >= 100"), 0);
@@ -149,15 +157,19 @@ TEST_F(MenuWindowTest, ClearCachedDataDropsEveryStoredPage) {
 TEST_F(MenuWindowTest, TheAboutBoxCreditsTheDataItShows) {
   Open();
   wxString title, text;
-  gui_test::RunModal([&] { SendMenu(wxID_ABOUT); return 0; },
-                     [&] {
-                       auto* about = gui_test::FindModalDialog<BulletPointDialog>();
-                       if (!about) return;
-                       title = about->GetTitle();
-                       gui_test::ShowAndWait(about);
-                       gui_test::SaveScreenshot(about);
-                       about->EndModal(wxID_OK);
-                     });
+  gui_test::RunModal(
+      [&] {
+        SendMenu(wxID_ABOUT);
+        return 0;
+      },
+      [&] {
+        auto* about = gui_test::FindModalDialog<BulletPointDialog>();
+        if (!about) return;
+        title = about->GetTitle();
+        gui_test::ShowAndWait(about);
+        gui_test::SaveScreenshot(about);
+        about->EndModal(wxID_OK);
+      });
   EXPECT_EQ(title, "Velmor Kivra 12");
 }
 

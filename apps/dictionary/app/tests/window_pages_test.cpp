@@ -24,12 +24,11 @@ class PagesWindowTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    MakeDictionary({{1, "Tamil-English Glossary"}, {2, "English-Tamil Glossary"}},
-                   {{"தமிழ்", "Tamil (the language)", 1},
-                    {"தமிழ்", "", 1},
-                    {"அம்மா", "mother", 1},
-                    {"river", "ஆறு", 2},
-                    {"<script>", "markup", 2}});
+    MakeDictionary({{1, "Tamil-English Glossary"}, {2, "English-Tamil Glossary"}}, {{"தமிழ்", "Tamil (the language)", 1},
+                                                                                    {"தமிழ்", "", 1},
+                                                                                    {"அம்மா", "mother", 1},
+                                                                                    {"river", "ஆறு", 2},
+                                                                                    {"<script>", "markup", 2}});
     service_.AddEntry("Tamil-English Glossary", "தமிழ்", "Tamil", 1);
     service_.AddEntry("Online Dictionary", "தமிழ்", "the Tamil language; sweetness", 9);
     service_.AddSorkuvai("தமிழ்", {{"tamilWord", "தமிழ்"},
@@ -58,8 +57,9 @@ TEST_F(PagesWindowTest, ATamilWordOnEachPage) {
   // One section per dictionary: the service's definitions first, then the
   // local ones that have a definition.
   EXPECT_EQ(RunScriptIn(0, "document.querySelector('h1').textContent"), kTamil);
-  EXPECT_EQ(RunScriptIn(0, "Array.from(document.querySelectorAll('.dictionary-name')).map(e => e.textContent)"
-                           ".join('|')"),
+  EXPECT_EQ(RunScriptIn(0,
+                        "Array.from(document.querySelectorAll('.dictionary-name')).map(e => e.textContent)"
+                        ".join('|')"),
             "Online Dictionary|Tamil-English Glossary");
   EXPECT_EQ(RunScriptIn(0, "Array.from(document.querySelectorAll('.definition')).map(e => e.textContent).join('|')"),
             "1.the Tamil language; sweetness|1.Tamil|2.Tamil (the language)");
@@ -107,8 +107,8 @@ TEST_F(PagesWindowTest, AFailingServiceShowsTheLocalEntriesOnceAndIsAskedAgainNe
 }
 
 TEST_F(PagesWindowTest, AWordCarryingAScriptIsShownAsText) {
-  service_.AddEntry("Online Dictionary", "<script>", "<img src=x onerror=\"window.ran=1\"><script>window.ran=2</script>",
-                    9);
+  service_.AddEntry("Online Dictionary", "<script>",
+                    "<img src=x onerror=\"window.ran=1\"><script>window.ran=2</script>", 9);
   MainFrame& frame = Open();
   frame.HandleCustomURL("kivratamildict://lookup?word=%3Cscript%3E");
   ASSERT_TRUE(WaitForPage(0, 1));
@@ -121,13 +121,13 @@ TEST_F(PagesWindowTest, AWordCarryingAScriptIsShownAsText) {
 TEST_F(PagesWindowTest, LookUpUrlsFillTheSearchFieldAndShowThePageWithItsHeading) {
   MainFrame& frame = Open();
   // Two words: the first is looked up, the page is headed by both.
-  frame.HandleCustomURL("kivramactamildict://lookup?from=ime&word=%E0%AE%A4%E0%AE%AE%E0%AE%BF%E0%AE%B4%E0%AF%8D%20"
-                        "%E0%AE%85%E0%AE%AE%E0%AF%8D%E0%AE%AE%E0%AE%BE");
+  frame.HandleCustomURL(
+      "kivramactamildict://lookup?from=ime&word=%E0%AE%A4%E0%AE%AE%E0%AE%BF%E0%AE%B4%E0%AF%8D%20"
+      "%E0%AE%85%E0%AE%AE%E0%AF%8D%E0%AE%AE%E0%AE%BE");
   EXPECT_EQ(frame.GetSearchCtrl()->GetValue(), kTamil);
   EXPECT_EQ(frame.GetShownCount(0), 0);  // the page follows 100 ms later
   ASSERT_TRUE(WaitForPage(0, 1));
-  EXPECT_EQ(RunScriptIn(0, "document.querySelector('h1').textContent"),
-            wxString::FromUTF8("அம்மா   ➙   தமிழ்"));
+  EXPECT_EQ(RunScriptIn(0, "document.querySelector('h1').textContent"), wxString::FromUTF8("அம்மா   ➙   தமிழ்"));
   ASSERT_TRUE(WaitForSearches(1));
   EXPECT_EQ(ListRows().front(), kTamil);
 

@@ -30,6 +30,7 @@ TEST_F(SearchWindowTest, AWordTypedLetterByLetterIsSearchedOnceThenAnsweredFromT
   // The history before any search: the sample words the dictionary holds,
   // and the (empty) search text as the last row.
   EXPECT_EQ(Label(), "Recently Searched");
+  ASSERT_TRUE(gui_test::WaitFor([&] { return frame.GetHistoriesShown() == 1; }));
   EXPECT_EQ(ListRows(), (std::vector<wxString>{wxString::FromUTF8("அன்பு"), wxString::FromUTF8("வெற்றி"), ""}));
 
   gui_test::TypeText(frame.GetSearchCtrl()->GetTextCtrl(), "rive");
@@ -85,7 +86,8 @@ TEST_F(SearchWindowTest, AnEmptiedFieldShowsTheHistoryAndNoLaterAnswerReplacesIt
   SetSearchText("rivet");
   frame.GetSearchCtrl()->GetClearButton()->Show();
   gui_test::Press(frame.GetSearchCtrl()->GetClearButton());
-  RunEventLoopFor(600);
+  ASSERT_TRUE(gui_test::WaitFor([&] { return frame.GetHistoriesShown() == 2; }));
+  RunEventLoopFor(500);
   EXPECT_EQ(frame.GetSearchesStarted(), 1);
   EXPECT_EQ(Label(), "Recently Searched:");
   EXPECT_EQ(ListRows(), (std::vector<wxString>{"rivet", "riv"}));
