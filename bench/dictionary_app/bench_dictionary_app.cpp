@@ -266,9 +266,10 @@ void PrintSummary() {
     const char* name;
     double limitMs;
     bool p95;
-  } targets[] = {
-      {"start", 1000, false},          {"keystroke to list", 400, true},      {"UI stall while searching", 50, true},
-      {"stored page shown", 30, true}, {"keystroke to list, fuzzy", 0, true}, {"stored page loaded", 0, true}};
+  } targets[] = {{"program start", 1000, true},    {"window in a running process", 0, true},
+                 {"keystroke to list", 400, true}, {"UI stall while searching", 50, true},
+                 {"stored page shown", 30, true},  {"keystroke to list, fuzzy", 0, true},
+                 {"stored page loaded", 0, true}};
   std::printf("\nDictionary window, %d entries, encrypted with the built-in key (milliseconds):\n", kEntries);
   std::printf("%-28s %10s %10s %10s %14s %8s\n", "measure", "mean", "p95", "max", "target", "");
   for (const Target& t : targets) {
@@ -315,7 +316,7 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond);
   gFrame = new MainFrame("Velmor Dictionary Manager");
   gFrame->Show();
-  RunUntil([] { return gFrame->IsShownOnScreen(); });
+  RunUntil([] { return gFrame->GetDataState() == MainFrame::DataState::Ready; }, nullptr, 60000);
   benchmark::RegisterBenchmark("BM_KeystrokeToList", BM_KeystrokeToList, false)
       ->Iterations(60)
       ->Unit(benchmark::kMillisecond);

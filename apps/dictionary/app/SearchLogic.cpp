@@ -30,6 +30,13 @@ std::vector<DictionaryEntry> SearchWords(DictionaryManager& store, const std::ws
   return items;
 }
 
+void PrepareWordSearch(DictionaryManager& store) {
+  // Four pulli signs begin no word: the search goes on to the words that
+  // contain a text, which the store then holds in memory.
+  std::vector<DictionaryEntry> unused;
+  store.GetWordsWithString(unused, L"\u0BCD\u0BCD\u0BCD\u0BCD");
+}
+
 std::vector<std::wstring> ListRows(const std::vector<DictionaryEntry>& results, const std::wstring& searchText) {
   std::vector<std::wstring> rows;
   rows.reserve(results.size() + 1);
