@@ -27,8 +27,8 @@
 #include <thread>
 #include <vector>
 
-#include "apps/dictionary/app/CustomSearchCtrl.h"
-#include "apps/dictionary/app/MainFrame.h"
+#include "apps/dictionary/app/window/CustomSearchCtrl.h"
+#include "apps/dictionary/app/window/MainFrame.h"
 #include "apps/dictionary/data/DictionarySettings.h"
 #include "apps/dictionary/data/SimilarLetters.h"
 #include "apps/dictionary/data/testing/DictionaryServiceStandin.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "apps/dictionary/app/DictionaryApp.h"
+#include "apps/dictionary/app/window/DictionaryApp.h"
 #include "shared/app/AppLogging.h"
 
 wxIMPLEMENT_APP_NO_MAIN(KivraDictMgrApp);

@@ -1,7 +1,7 @@
 // The look-up URL grammar, as a table.
 #include <gtest/gtest.h>
 
-#include "apps/dictionary/app/LookupUrl.h"
+#include "apps/dictionary/app/window/LookupUrl.h"
 
 namespace velmor::dictapp {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "apps/dictionary/app/EntryMerge.h"
-#include "apps/dictionary/app/WikipediaAddress.h"
+#include "apps/dictionary/app/model/EntryMerge.h"
+#include "apps/dictionary/app/model/WikipediaAddress.h"
 
 namespace velmor::dictapp {
 namespace {

@@ -3,7 +3,7 @@
 // after a failed request, which are shown but not stored.
 #include <gtest/gtest.h>
 
-#include "apps/dictionary/app/PageBuilder.h"
+#include "apps/dictionary/app/model/PageBuilder.h"
 #include "apps/dictionary/data/testing/DictionaryServiceStandin.h"
 #include "apps/dictionary/data/tests/dictionary_fixture.h"
 

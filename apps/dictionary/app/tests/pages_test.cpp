@@ -2,7 +2,7 @@
 // the lexicon's clean-ups and numbering, and texts shown as text.
 #include <gtest/gtest.h>
 
-#include "apps/dictionary/app/DictionaryPages.h"
+#include "apps/dictionary/app/model/DictionaryPages.h"
 
 namespace velmor::dictapp {
 namespace {

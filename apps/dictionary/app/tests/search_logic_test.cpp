@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "apps/dictionary/app/SearchLogic.h"
+#include "apps/dictionary/app/model/SearchLogic.h"
 #include "apps/dictionary/data/tests/dictionary_fixture.h"
 
 namespace velmor::dictapp {

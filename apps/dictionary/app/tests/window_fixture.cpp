@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "apps/dictionary/app/CustomSearchCtrl.h"
+#include "apps/dictionary/app/window/CustomSearchCtrl.h"
 #include "apps/dictionary/data/tests/dictionary_fixture.h"
 #include "shared/dialogs/ToastNotification.h"
 #include "shared/text/PathHelpers.h"

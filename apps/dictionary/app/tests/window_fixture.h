@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "apps/dictionary/app/MainFrame.h"
+#include "apps/dictionary/app/window/MainFrame.h"
 #include "apps/dictionary/data/testing/DictionaryServiceStandin.h"
 #include "testing/http_standin.h"
 

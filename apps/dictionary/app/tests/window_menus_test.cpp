@@ -3,8 +3,8 @@
 #include <wx/button.h>
 #include <wx/listbox.h>
 
-#include "apps/dictionary/app/DeleteDictionaryDialog.h"
 #include "apps/dictionary/app/tests/window_fixture.h"
+#include "apps/dictionary/app/window/DeleteDictionaryDialog.h"
 #include "apps/dictionary/data/tests/dictionary_fixture.h"
 #include "shared/dialogs/BulletPointDialog.h"
 #include "testing/gui_test_support.h"

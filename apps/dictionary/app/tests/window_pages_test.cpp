@@ -5,8 +5,8 @@
 #include <wx/notebook.h>
 #include <wx/webview.h>
 
-#include "apps/dictionary/app/CustomSearchCtrl.h"
 #include "apps/dictionary/app/tests/window_fixture.h"
+#include "apps/dictionary/app/window/CustomSearchCtrl.h"
 #include "apps/dictionary/data/tests/dictionary_fixture.h"
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"

@@ -2,8 +2,8 @@
 // Results" and the history of an emptied field.
 #include <wx/listbox.h>
 
-#include "apps/dictionary/app/CustomSearchCtrl.h"
 #include "apps/dictionary/app/tests/window_fixture.h"
+#include "apps/dictionary/app/window/CustomSearchCtrl.h"
 #include "apps/dictionary/data/tests/dictionary_fixture.h"
 #include "testing/gui_test_support.h"
 

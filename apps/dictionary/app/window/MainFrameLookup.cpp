@@ -3,9 +3,9 @@
 // the ordinary search) and, 100 ms later, its page is shown.
 #include <wx/log.h>
 
-#include "apps/dictionary/app/CustomSearchCtrl.h"
-#include "apps/dictionary/app/LookupUrl.h"
-#include "apps/dictionary/app/MainFrame.h"
+#include "apps/dictionary/app/window/CustomSearchCtrl.h"
+#include "apps/dictionary/app/window/LookupUrl.h"
+#include "apps/dictionary/app/window/MainFrame.h"
 #include "platform/settings.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "apps/dictionary/app/DictionaryStores.h"
-#include "apps/dictionary/app/SearchLogic.h"
+#include "apps/dictionary/app/model/DictionaryStores.h"
+#include "apps/dictionary/app/model/SearchLogic.h"
 #include "apps/dictionary/data/DictionaryManagerRemote.h"
 #include "shared/app/BackgroundTasks.h"
 

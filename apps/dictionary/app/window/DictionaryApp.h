@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "apps/dictionary/app/MainFrame.h"
+#include "apps/dictionary/app/window/MainFrame.h"
 #include "shared/app/HandOverMessage.h"
 
 namespace velmor::app {

@@ -1,4 +1,4 @@
-#include "apps/dictionary/app/HtmlText.h"
+#include "apps/dictionary/app/model/HtmlText.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "apps/dictionary/app/DictionaryPages.h"
+#include "apps/dictionary/app/model/DictionaryPages.h"
 
 #include <algorithm>
 
-#include "apps/dictionary/app/HtmlText.h"
-#include "apps/dictionary/app/PageStyles.h"
+#include "apps/dictionary/app/model/HtmlText.h"
+#include "apps/dictionary/app/model/PageStyles.h"
 #include "shared/text/StringConvert.h"
 
 namespace velmor::dictapp {

@@ -1,4 +1,4 @@
-#include "apps/dictionary/app/SearchLogic.h"
+#include "apps/dictionary/app/model/SearchLogic.h"
 
 #include "apps/dictionary/data/SimilarLetters.h"
 

@@ -4,7 +4,7 @@
 #include <wx/log.h>
 #include <wx/stattext.h>
 
-#include "apps/dictionary/app/MainFrame.h"
+#include "apps/dictionary/app/window/MainFrame.h"
 #include "shared/dialogs/WxPathHelpers.h"
 
 using velmor::dictapp::SearchState;

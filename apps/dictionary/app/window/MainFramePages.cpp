@@ -6,11 +6,11 @@
 #include <wx/notebook.h>
 #include <wx/webview.h>
 
-#include "apps/dictionary/app/CustomSearchCtrl.h"
-#include "apps/dictionary/app/HtmlText.h"
-#include "apps/dictionary/app/MainFrame.h"
-#include "apps/dictionary/app/PageBuilder.h"
-#include "apps/dictionary/app/WikipediaAddress.h"
+#include "apps/dictionary/app/model/HtmlText.h"
+#include "apps/dictionary/app/model/PageBuilder.h"
+#include "apps/dictionary/app/model/WikipediaAddress.h"
+#include "apps/dictionary/app/window/CustomSearchCtrl.h"
+#include "apps/dictionary/app/window/MainFrame.h"
 #include "shared/dialogs/WxPathHelpers.h"
 #include "shared/text/UrlHelpers.h"
 

@@ -1,13 +1,13 @@
 // The window's start-up: members, the stores, the first-run set-up of the
 // shipped data on a worker, and the end of the window.
-#include "apps/dictionary/app/MainFrame.h"
+#include "apps/dictionary/app/window/MainFrame.h"
 
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/settings.h>
 
-#include "apps/dictionary/app/CustomSearchCtrl.h"
-#include "apps/dictionary/app/DictionaryStores.h"
+#include "apps/dictionary/app/model/DictionaryStores.h"
+#include "apps/dictionary/app/window/CustomSearchCtrl.h"
 #include "shared/dialogs/ToastNotification.h"
 #include "shared/text/PathHelpers.h"
 

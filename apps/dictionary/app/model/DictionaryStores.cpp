@@ -1,4 +1,4 @@
-#include "apps/dictionary/app/DictionaryStores.h"
+#include "apps/dictionary/app/model/DictionaryStores.h"
 
 #include <sqlite3.h>
 

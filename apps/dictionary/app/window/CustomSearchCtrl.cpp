@@ -1,4 +1,4 @@
-#include "apps/dictionary/app/CustomSearchCtrl.h"
+#include "apps/dictionary/app/window/CustomSearchCtrl.h"
 
 #include <wx/artprov.h>
 #include <wx/sizer.h>

@@ -1,4 +1,4 @@
-#include "apps/dictionary/app/DeleteDictionaryDialog.h"
+#include "apps/dictionary/app/window/DeleteDictionaryDialog.h"
 
 #include <wx/button.h>
 #include <wx/listbox.h>

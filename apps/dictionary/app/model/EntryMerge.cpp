@@ -1,4 +1,4 @@
-#include "apps/dictionary/app/EntryMerge.h"
+#include "apps/dictionary/app/model/EntryMerge.h"
 
 #include "shared/text/StringConvert.h"
 

@@ -11,9 +11,9 @@
 #include <wx/versioninfo.h>
 #include <wx/webview.h>
 
-#include "apps/dictionary/app/CustomSearchCtrl.h"
-#include "apps/dictionary/app/DictionaryPages.h"
-#include "apps/dictionary/app/MainFrame.h"
+#include "apps/dictionary/app/model/DictionaryPages.h"
+#include "apps/dictionary/app/window/CustomSearchCtrl.h"
+#include "apps/dictionary/app/window/MainFrame.h"
 
 void MainFrame::AddUIElements() {
   const wxFont listFont(12, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,

@@ -2,9 +2,9 @@
 // word, then its lexicon entries with their numbered definitions.
 #include <string>
 
-#include "apps/dictionary/app/DictionaryPages.h"
-#include "apps/dictionary/app/HtmlText.h"
-#include "apps/dictionary/app/PageStyles.h"
+#include "apps/dictionary/app/model/DictionaryPages.h"
+#include "apps/dictionary/app/model/HtmlText.h"
+#include "apps/dictionary/app/model/PageStyles.h"
 
 namespace velmor::dictapp {
 namespace {

@@ -2,7 +2,7 @@
 // store's, and the definition texts of each group.
 #pragma once
 
-#include "apps/dictionary/app/DictionaryPages.h"
+#include "apps/dictionary/app/model/DictionaryPages.h"
 #include "apps/dictionary/data/DictionaryManager.h"
 
 namespace velmor::dictapp {

@@ -1,4 +1,4 @@
-#include "apps/dictionary/app/LookupUrl.h"
+#include "apps/dictionary/app/window/LookupUrl.h"
 
 #include <wx/arrstr.h>
 #include <wx/tokenzr.h>

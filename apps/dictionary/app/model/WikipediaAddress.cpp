@@ -1,6 +1,6 @@
-#include "apps/dictionary/app/WikipediaAddress.h"
+#include "apps/dictionary/app/model/WikipediaAddress.h"
 
-#include "apps/dictionary/app/HtmlText.h"
+#include "apps/dictionary/app/model/HtmlText.h"
 #include "platform/settings.h"
 #include "shared/text/UrlHelpers.h"
 

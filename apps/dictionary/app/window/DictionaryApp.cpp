@@ -1,12 +1,12 @@
-#include "apps/dictionary/app/DictionaryApp.h"
+#include "apps/dictionary/app/window/DictionaryApp.h"
 
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
 #include <cstdio>
 
-#include "apps/dictionary/app/LookupUrl.h"
-#include "apps/dictionary/app/MainFrame.h"
+#include "apps/dictionary/app/window/LookupUrl.h"
+#include "apps/dictionary/app/window/MainFrame.h"
 #include "shared/app/AppLogging.h"
 #include "shared/app/LaunchRequest.h"
 #include "shared/app/SingleInstance.h"

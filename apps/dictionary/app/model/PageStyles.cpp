@@ -1,4 +1,4 @@
-#include "apps/dictionary/app/PageStyles.h"
+#include "apps/dictionary/app/model/PageStyles.h"
 
 namespace velmor::dictapp {
 namespace {

@@ -4,8 +4,8 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
-#include "apps/dictionary/app/DeleteDictionaryDialog.h"
-#include "apps/dictionary/app/MainFrame.h"
+#include "apps/dictionary/app/window/DeleteDictionaryDialog.h"
+#include "apps/dictionary/app/window/MainFrame.h"
 #include "shared/dialogs/BulletPointDialog.h"
 #include "shared/dialogs/WxPathHelpers.h"
 

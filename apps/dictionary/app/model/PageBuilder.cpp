@@ -1,6 +1,6 @@
-#include "apps/dictionary/app/PageBuilder.h"
+#include "apps/dictionary/app/model/PageBuilder.h"
 
-#include "apps/dictionary/app/EntryMerge.h"
+#include "apps/dictionary/app/model/EntryMerge.h"
 #include "platform/system_log.h"
 
 namespace velmor::dictapp {

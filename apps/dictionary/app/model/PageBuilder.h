@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "apps/dictionary/app/DictionaryPages.h"
+#include "apps/dictionary/app/model/DictionaryPages.h"
 
 namespace velmor::dictapp {
 
