@@ -22,6 +22,7 @@ PORTABLE = [
     ("ime/app/keymap", True),
     ("ime/app/log", True),
     ("apps/reader/tts", True),
+    ("apps/dictionary/app/model", False),
     ("shared/text", True),
     ("ime/controller", False),
     ("apps/palette/names", False),

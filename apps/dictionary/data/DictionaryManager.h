@@ -134,8 +134,9 @@ class DictionaryManager {
   bool SetFormattedSorkuvaiForWord(const std::wstring& word, const std::wstring& html);
   std::wstring GetFormattedDefinitionForWord(const std::wstring& word);
   std::wstring GetFormattedSorkuvaiForWord(const std::wstring& word);
-  // Clears both cached pages of every row written more than `days` days ago
-  // (0: before the current second).
+  // Clears both cached pages of every row written `days` days ago or
+  // earlier (0: every page written up to the current second, so that
+  // "clear everything" also clears a page stored a moment ago).
   bool CleanUpCachedFormattedData(int days);
 
  protected:

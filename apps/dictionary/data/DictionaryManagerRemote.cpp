@@ -25,41 +25,46 @@ DictionaryManagerRemote::~DictionaryManagerRemote() = default;
 DictionaryLookup DictionaryManagerRemote::LookupWord(const std::wstring& word, int source) {
   if (!hasData()) return {};
   try {
-    // The local rows by word; a later row of the same word replaces an
-    // earlier one.
-    std::map<std::wstring, DictionaryEntry> local;
-    for (const auto& [name, entries] : DictionaryManager::LookupWord(word, source)) {
-      for (const DictionaryEntry& entry : entries) local[entry.word] = entry;
-    }
-    std::string endpoint = "lookup?word=" + urlEncode(WstringToUtf8(word));
-    if (source != kAllDictionaries) endpoint += "&source=" + std::to_string(source);
-    const nlohmann::json answer = MakeApiRequest(endpoint, nullptr);
-
-    DictionaryLookup found;
-    if (!answer.is_object() || !answer.contains("results") || !answer["results"].is_object()) return found;
-    const auto now = std::chrono::system_clock::now();
-    for (const auto& [name, elements] : answer["results"].items()) {
-      if (!elements.is_array()) continue;
-      for (const nlohmann::json& element : elements) {
-        const std::wstring serverWord = Utf8ToWstring(element.at("word").get<std::string>());
-        DictionaryEntry entry;
-        if (const auto known = local.find(serverWord); known != local.end()) {
-          entry = known->second;
-        } else {
-          entry.word = serverWord;
-          entry.viewed = now;
-        }
-        entry.definition = Utf8ToWstring(element.at("definition").get<std::string>());
-        entry.source = element.at("source").get<int>();
-        found[name].push_back(entry);
-        if (entry.id > 0) updateViewedTimestamp(entry.id);
-      }
-    }
-    return found;
+    return LookupWordFromService(word, source);
   } catch (const std::exception& failure) {
     Log(LogLevel::Error, std::string("Failed to lookup word from server: ") + failure.what());
     return DictionaryManager::LookupWord(word, source);
   }
+}
+
+DictionaryLookup DictionaryManagerRemote::LookupWordFromService(const std::wstring& word, int source) {
+  if (!hasData()) return {};
+  // The local rows by word; a later row of the same word replaces an
+  // earlier one.
+  std::map<std::wstring, DictionaryEntry> local;
+  for (const auto& [name, entries] : DictionaryManager::LookupWord(word, source)) {
+    for (const DictionaryEntry& entry : entries) local[entry.word] = entry;
+  }
+  std::string endpoint = "lookup?word=" + urlEncode(WstringToUtf8(word));
+  if (source != kAllDictionaries) endpoint += "&source=" + std::to_string(source);
+  const nlohmann::json answer = MakeApiRequest(endpoint, nullptr);
+
+  DictionaryLookup found;
+  if (!answer.is_object() || !answer.contains("results") || !answer["results"].is_object()) return found;
+  const auto now = std::chrono::system_clock::now();
+  for (const auto& [name, elements] : answer["results"].items()) {
+    if (!elements.is_array()) continue;
+    for (const nlohmann::json& element : elements) {
+      const std::wstring serverWord = Utf8ToWstring(element.at("word").get<std::string>());
+      DictionaryEntry entry;
+      if (const auto known = local.find(serverWord); known != local.end()) {
+        entry = known->second;
+      } else {
+        entry.word = serverWord;
+        entry.viewed = now;
+      }
+      entry.definition = Utf8ToWstring(element.at("definition").get<std::string>());
+      entry.source = element.at("source").get<int>();
+      found[name].push_back(entry);
+      if (entry.id > 0) updateViewedTimestamp(entry.id);
+    }
+  }
+  return found;
 }
 
 nlohmann::json DictionaryManagerRemote::LookupWordInSorkuvai(const std::wstring& word) {

@@ -64,6 +64,10 @@ class DictionaryManagerRemote : public DictionaryManager {
   // answer fails, logs "Failed to lookup word from server: ..." and returns
   // the local store's result instead.
   DictionaryLookup LookupWord(const std::wstring& word, int source) override;
+  // The same look-up without the fallback: the service's entries, or the
+  // request's or the answer's failure thrown as a standard exception, so
+  // that a caller can tell a genuine answer from the local result.
+  DictionaryLookup LookupWordFromService(const std::wstring& word, int source);
 
   // The service's lexicon answer for the word, passed back whole; the JSON
   // string "" without local data or when the request fails.

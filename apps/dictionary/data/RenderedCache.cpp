@@ -47,7 +47,7 @@ std::wstring DictionaryManager::GetFormattedSorkuvaiForWord(const std::wstring& 
 bool DictionaryManager::CleanUpCachedFormattedData(int days) {
   Statement statement(db,
                       "UPDATE dictionary SET formatted = NULL, sorkuvai = NULL "
-                      "WHERE updated IS NOT NULL AND updated < datetime('now', ? || ' days');");
+                      "WHERE updated IS NOT NULL AND updated <= datetime('now', ? || ' days');");
   if (!statement.ok()) velmor::dictdata::throwWithMessage("Failed to prepare statement: ", db);
   statement.bindUtf8(1, "-" + std::to_string(days));
   if (statement.step() != SQLITE_DONE) return false;

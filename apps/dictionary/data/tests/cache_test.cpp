@@ -53,13 +53,16 @@ TEST_F(CacheTest, CleanUpClearsPagesOlderThanTheCutOff) {
   EXPECT_TRUE(dictionary.CleanUpCachedFormattedData(-2));
   EXPECT_EQ(none.Finish(), "Cleaned up cached data for 0 entries.\n");
 
-  // 0 clears everything stamped before the current second.
+  // 0 clears everything stamped up to the current second, a page stored a
+  // moment ago included.
   raw().exec("UPDATE dictionary SET updated = datetime('now', '-1 seconds') WHERE word = 'sea'");
+  dictionary.SetFormattedDefinitionForWord(L"river", L"just stored");
   raw().exec("UPDATE dictionary SET updated = datetime('now', '+5 seconds') WHERE word = 'மலை'");
   CaptureFd all(1);
   EXPECT_TRUE(dictionary.CleanUpCachedFormattedData(0));
   all.Finish();
   EXPECT_EQ(dictionary.GetFormattedSorkuvaiForWord(L"sea"), L"");
+  EXPECT_EQ(dictionary.GetFormattedDefinitionForWord(L"river"), L"");
   EXPECT_EQ(dictionary.GetFormattedDefinitionForWord(L"மலை"), L"now");
 }
 

@@ -140,6 +140,14 @@ TEST_F(RemoteTest, FailuresFallBackToTheLocalEntries) {
   EXPECT_NE(expectLocal("unreachable").find("Failed to connect to server: 127.0.0.1:1"), std::string::npos);
 }
 
+TEST_F(RemoteTest, TheLookUpWithoutFallBackThrowsTheFailure) {
+  EXPECT_EQ(client().LookupWordFromService(L"river", kAllDictionaries).at("Service Glossary").at(0).definition, L"நதி");
+  service_.SetOverride([](const auto&) { return std::optional(Reply(500, "{}")); });
+  EXPECT_THROW(client().LookupWordFromService(L"river", kAllDictionaries), std::runtime_error);
+  service_.SetOverride([](const auto&) { return std::optional(Reply(200, R"({"results": {"A": [{"word": 1}]}})")); });
+  EXPECT_THROW(client().LookupWordFromService(L"river", kAllDictionaries), std::exception);
+}
+
 TEST_F(RemoteTest, SilentAndHugeAnswersAreCutOff) {
   setenv("VELMOR_DEBUG", "1", 1);
   DictionaryManagerRemote::RequestLimits limits;

@@ -1,0 +1,36 @@
+// VelmorDictionaryManager: the dictionary program.
+//   VelmorDictionaryManager [URL]         look up a "kivratamildict://" or
+//                                         "kivramactamildict://" URL
+//   VelmorDictionaryManager --selection   look up the selected text
+// A copy started while another runs hands its request to that copy and ends.
+#include <wx/app.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "apps/dictionary/app/window/DictionaryApp.h"
+#include "shared/app/AppLogging.h"
+
+wxIMPLEMENT_APP_NO_MAIN(KivraDictMgrApp);
+
+namespace {
+
+// WebKitGTK's DMA-BUF renderer needs a GPU render node; without one (a
+// virtual machine, a container) its pages stay blank, so the web views
+// render in shared memory instead. A value the user set is kept.
+void ChooseWebViewRenderer() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return;
+  }
+  setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ChooseWebViewRenderer();
+  velmor::app::PrepareToolkit();
+  return wxEntry(argc, argv);
+}

@@ -1,0 +1,49 @@
+// The HTML documents the result pages show: the Dictionaries page of a
+// word's definitions, the Sorkuvai page of the lexicon service's answer and
+// the placeholder shown before any word. Every text taken from an entry, an
+// answer or a URL is escaped, after the lexicon's own tags are removed, so a
+// page shows it as text and never runs markup or script from it.
+#pragma once
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "apps/dictionary/data/DictionaryManagerRemote.h"
+
+namespace velmor::dictapp {
+
+// Definition texts by dictionary name (code-point order), each list in
+// entry order.
+using DefinitionsMap = std::map<std::wstring, std::vector<std::wstring>>;
+
+class DictionaryPages {
+ public:
+  // Colours of the light or the dark palette.
+  explicit DictionaryPages(bool darkMode) : darkMode_(darkMode) {}
+
+  // The Dictionaries page: the heading, then one section per dictionary
+  // (never "Nothing yet in this list") with its numbered definitions.
+  std::wstring CreateHtmlContent(const std::wstring& heading, const DefinitionsMap& definitions) const;
+  // The Sorkuvai page: the English meanings of the answer's "list1" and
+  // the lexicon entries.
+  std::wstring FormatSorkuvaiContent(const nlohmann::json& answer, const std::vector<SorkuvaiEntry>& entries) const;
+  // The placeholder page "Select a word to see its definition", in the
+  // colours of the given appearance.
+  static std::wstring CreateBlankHtmlContent(bool darkAppearance);
+
+ private:
+  bool darkMode_;
+};
+
+// The answer's lexicon array: only for an object whose "success" is the
+// JSON value true and whose "results" object holds an array "Sorkuvai";
+// null otherwise.
+const nlohmann::json* SorkuvaiArrayOf(const nlohmann::json& answer);
+
+// The English meanings of the first lexicon element's "list1": its
+// non-empty strings, each once, in order.
+std::vector<std::wstring> EnglishMeaningsOf(const nlohmann::json& answer);
+
+}  // namespace velmor::dictapp

@@ -1,0 +1,37 @@
+// The dictionary window's two store objects over the one database file (the
+// local store and the web-service client, each with its own connection),
+// how they are opened, and the first-run set-up of the shipped data.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "apps/dictionary/data/DictionaryManagerRemote.h"
+
+namespace velmor::dictapp {
+
+// How long a connection waits for another connection's write (an import,
+// a stored page) before a statement gives up.
+inline constexpr int kBusyTimeoutMs = 5000;
+
+struct DictionaryStores {
+  std::shared_ptr<DictionaryManager> local;
+  std::shared_ptr<DictionaryManagerRemote> remote;
+  std::string localError;    // why the local store did not open
+  std::string remoteError;   // why the web-service client did not open
+  std::string cleanUpError;  // why the old rendered pages could not be dropped
+};
+
+// Opens the local store at `path`, then (only when it opened) the
+// web-service client on the same file with the service's address and key
+// from the settings. A failure leaves that object null with its reason;
+// nothing is thrown.
+DictionaryStores OpenDictionaryStores(const std::string& path);
+
+// First run: unpacks the program's resource "dictionaryz.data" into a new
+// database at `path` (built in a private folder, renamed into place only
+// when complete). False when the resource is missing or unpacking failed;
+// `why` then says what happened. Nothing is thrown.
+bool UnpackShippedData(const std::string& path, std::string* why);
+
+}  // namespace velmor::dictapp

@@ -1,0 +1,85 @@
+#include "apps/dictionary/app/model/PageBuilder.h"
+
+#include "apps/dictionary/app/model/EntryMerge.h"
+#include "platform/system_log.h"
+
+namespace velmor::dictapp {
+namespace {
+
+using velmor::platform::Log;
+using velmor::platform::LogLevel;
+
+// A stored page, or empty when there is none or it cannot be read (the page
+// is then made anew).
+template <typename Read>
+std::wstring StoredPage(Read read) {
+  try {
+    return read();
+  } catch (const std::exception& error) {
+    Log(LogLevel::Error, std::string("Failed to read a stored page: ") + error.what());
+    return {};
+  }
+}
+
+template <typename Write>
+bool StorePage(Write write) {
+  try {
+    return write();
+  } catch (const std::exception& error) {
+    Log(LogLevel::Error, std::string("Failed to store a page: ") + error.what());
+    return false;
+  }
+}
+
+}  // namespace
+
+BuiltPage PageBuilder::DictionariesPage(const std::wstring& word, const std::wstring& heading) const {
+  BuiltPage page;
+  page.html = StoredPage([&] { return local_->GetFormattedDefinitionForWord(word); });
+  if (!page.html.empty()) {
+    page.fromStore = true;
+    return page;
+  }
+  // Only a genuine answer of the service is merged with the local entries:
+  // after a failed request the local entries are shown once, and the page
+  // is not stored, so the next look-up asks the service again.
+  DictionaryLookup service;
+  bool answered = true;
+  try {
+    service = remote_->LookupWordFromService(word, kAllDictionaries);
+  } catch (const std::exception& error) {
+    Log(LogLevel::Error, std::string("Failed to lookup word from server: ") + error.what());
+    answered = false;
+  }
+  DictionaryLookup local;
+  try {
+    local = local_->LookupWord(word, kAllDictionaries);
+  } catch (const std::exception& error) {
+    Log(LogLevel::Error, std::string("Failed to look the word up in the local dictionary: ") + error.what());
+    answered = false;
+  }
+  const DictionaryLookup merged = MergeLocalAndRemoteEntries(std::move(service), local);
+  page.html = pages_.CreateHtmlContent(heading.empty() ? word : heading, DefinitionsOf(merged));
+  if (answered) page.stored = StorePage([&] { return local_->SetFormattedDefinitionForWord(word, page.html); });
+  return page;
+}
+
+BuiltPage PageBuilder::SorkuvaiPage(const std::wstring& word) const {
+  BuiltPage page;
+  page.html = StoredPage([&] { return local_->GetFormattedSorkuvaiForWord(word); });
+  if (!page.html.empty()) {
+    page.fromStore = true;
+    return page;
+  }
+  const nlohmann::json answer = remote_->LookupWordInSorkuvai(word);
+  std::vector<SorkuvaiEntry> entries;
+  const nlohmann::json* lexicon = SorkuvaiArrayOf(answer);
+  if (lexicon) entries = DictionaryManagerRemote::ParseSorkuvaiJson(*lexicon);
+  page.html = pages_.FormatSorkuvaiContent(answer, entries);
+  // A failed request, or an answer that does not report success, is shown
+  // but not stored.
+  if (lexicon) page.stored = StorePage([&] { return local_->SetFormattedSorkuvaiForWord(word, page.html); });
+  return page;
+}
+
+}  // namespace velmor::dictapp

@@ -1,0 +1,35 @@
+// The Dictionaries and Sorkuvai pages of a word: the page stored for the
+// word, or a new page from the web service's answer and the local store,
+// stored for next time when the service answered. Runs on a worker thread:
+// it blocks on the service and holds its own references to the stores.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "apps/dictionary/app/model/DictionaryPages.h"
+
+namespace velmor::dictapp {
+
+struct BuiltPage {
+  std::wstring html;
+  bool fromStore = false;  // the stored page was shown
+  bool stored = false;     // the new page was written for the word (kept when the word has a row)
+};
+
+class PageBuilder {
+ public:
+  PageBuilder(std::shared_ptr<DictionaryManager> local, std::shared_ptr<DictionaryManagerRemote> remote, bool darkMode)
+      : local_(std::move(local)), remote_(std::move(remote)), pages_(darkMode) {}
+
+  // The heading, when not empty, replaces the word as the page's title.
+  BuiltPage DictionariesPage(const std::wstring& word, const std::wstring& heading) const;
+  BuiltPage SorkuvaiPage(const std::wstring& word) const;
+
+ private:
+  std::shared_ptr<DictionaryManager> local_;
+  std::shared_ptr<DictionaryManagerRemote> remote_;
+  DictionaryPages pages_;
+};
+
+}  // namespace velmor::dictapp

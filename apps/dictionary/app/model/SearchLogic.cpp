@@ -1,0 +1,99 @@
+#include "apps/dictionary/app/model/SearchLogic.h"
+
+#include "apps/dictionary/data/SimilarLetters.h"
+
+namespace velmor::dictapp {
+namespace {
+
+wchar_t AsciiLower(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
+
+bool SameIgnoringAsciiCase(const std::wstring& a, const std::wstring& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::wstring TrimTrailingSpace(std::wstring text) {
+  const size_t end = text.find_last_not_of(L" \t\n\v\f\r");
+  text.erase(end == std::wstring::npos ? 0 : end + 1);
+  return text;
+}
+
+std::vector<DictionaryEntry> SearchWords(DictionaryManager& store, const std::wstring& text) {
+  std::vector<DictionaryEntry> items;
+  store.GetWordsWithString(items, text);
+  if (items.empty() && containsOrnl(text)) store.FindSimilarWords(items, text, 1.0);
+  return items;
+}
+
+void PrepareWordSearch(DictionaryManager& store) {
+  // Four pulli signs begin no word: the search goes on to the words that
+  // contain a text, which the store then holds in memory.
+  std::vector<DictionaryEntry> unused;
+  store.GetWordsWithString(unused, L"\u0BCD\u0BCD\u0BCD\u0BCD");
+}
+
+std::vector<std::wstring> ListRows(const std::vector<DictionaryEntry>& results, const std::wstring& searchText) {
+  std::vector<std::wstring> rows;
+  rows.reserve(results.size() + 1);
+  bool present = false;
+  for (const DictionaryEntry& entry : results) {
+    rows.push_back(entry.word);
+    present = present || SameIgnoringAsciiCase(entry.word, searchText);
+  }
+  if (!present) rows.push_back(searchText);
+  return rows;
+}
+
+const std::vector<std::wstring>& SampleWords() {
+  static const std::vector<std::wstring> words = {L"தமிழ்", L"உள்ளம்", L"அன்பு", L"களிப்பு", L"வெற்றி"};
+  return words;
+}
+
+std::vector<DictionaryEntry> SearchHistory(DictionaryManager& store) {
+  std::vector<DictionaryEntry> entries;
+  if (store.GetRecentWords(entries, 10) == 0) store.GetRandomWords(entries, SampleWords());
+  return entries;
+}
+
+std::optional<std::vector<DictionaryEntry>> SearchState::Cached(const std::wstring& text) const {
+  std::lock_guard lock(mutex_);
+  const auto found = cache_.find(text);
+  if (found == cache_.end()) return std::nullopt;
+  return found->second;
+}
+
+size_t SearchState::CachedCount() const {
+  std::lock_guard lock(mutex_);
+  return cache_.size();
+}
+
+void SearchState::ClearCache() {
+  std::lock_guard lock(mutex_);
+  cache_.clear();
+  clearedAt_ = latestTicket_;
+}
+
+std::uint64_t SearchState::NewTicket() {
+  std::lock_guard lock(mutex_);
+  return ++latestTicket_;
+}
+
+std::optional<std::vector<DictionaryEntry>> SearchState::Search(DictionaryManager& store, const std::wstring& text,
+                                                                std::uint64_t ticket) {
+  std::lock_guard turn(turn_);
+  {
+    std::lock_guard lock(mutex_);
+    if (ticket != latestTicket_) return std::nullopt;
+  }
+  std::vector<DictionaryEntry> items = SearchWords(store, text);
+  std::lock_guard lock(mutex_);
+  if (ticket > clearedAt_) cache_[text] = items;
+  return items;
+}
+
+}  // namespace velmor::dictapp

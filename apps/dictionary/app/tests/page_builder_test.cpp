@@ -1,0 +1,128 @@
+// The Dictionaries and Sorkuvai pages against the service's stand-in: the
+// merge of the service's and the local entries, stored pages, and pages made
+// after a failed request, which are shown but not stored.
+#include <gtest/gtest.h>
+
+#include "apps/dictionary/app/model/PageBuilder.h"
+#include "apps/dictionary/data/testing/DictionaryServiceStandin.h"
+#include "apps/dictionary/data/tests/dictionary_fixture.h"
+
+namespace velmor::dictapp {
+namespace {
+
+using velmor::dictdata::testing::DictionaryServiceStandin;
+using velmor::dictdata::testing::DictionaryTest;
+using velmor::testing::Reply;
+
+bool Has(const std::wstring& text, const std::wstring& piece) { return text.find(piece) != std::wstring::npos; }
+
+size_t Count(const std::wstring& text, const std::wstring& piece) {
+  size_t n = 0;
+  for (size_t at = text.find(piece); at != std::wstring::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+class PageBuilderTest : public DictionaryTest {
+ protected:
+  void SetUp() override {
+    DictionaryTest::SetUp();
+    makeDictionary({{1, "Glossary"}, {2, "Names"}},
+                   {{"river", "ஆறு", 1}, {"river", "", 2}, {"தமிழ்", "Tamil", 1}, {"<script>", "markup", 1}});
+    service_.AddEntry("Glossary", "river", "நதி", 1);
+    service_.AddEntry("Online", "river", "", 8);
+    service_.AddSorkuvai("தமிழ்", {{"tamilWord", "தமிழ்"},
+                                  {"transliteration", "tamiḻ"},
+                                  {"list1", {"Tamil"}},
+                                  {"definitions", {{{"tamilText", "ஒரு மொழி"}, {"englishText", "a language"}}}}});
+    local_ = std::make_shared<DictionaryManager>(path_);
+    remote_ = std::make_shared<DictionaryManagerRemote>(path_, service_.BaseUrl(), service_.ApiKey());
+  }
+  PageBuilder builder(bool dark = false) const { return PageBuilder(local_, remote_, dark); }
+  size_t requests() const { return service_.Requests().size(); }
+
+  DictionaryServiceStandin service_;
+  std::shared_ptr<DictionaryManager> local_;
+  std::shared_ptr<DictionaryManagerRemote> remote_;
+};
+
+TEST_F(PageBuilderTest, ServiceAndLocalEntriesShareTheirSectionsAndThePageIsStored) {
+  const BuiltPage page = builder().DictionariesPage(L"river", L"");
+  EXPECT_FALSE(page.fromStore);
+  EXPECT_TRUE(page.stored);
+  EXPECT_TRUE(Has(page.html,
+                  L"<h1>river</h1><div class=\"dictionary-section\"><h2 class=\"dictionary-name\">Glossary</h2>"
+                  L"<div class=\"definitions-list\"><div class=\"definition\"><span class=\"definition-number\">1."
+                  L"</span><span class=\"definition-text\">நதி</span></div><div class=\"definition\">"
+                  L"<span class=\"definition-number\">2.</span><span class=\"definition-text\">ஆறு</span></div>"
+                  L"</div></div>"))
+      << page.html;
+  // The service's entry without a definition is shown; the local one is not
+  // ("Names" has none with a definition).
+  EXPECT_TRUE(Has(page.html,
+                  L"<h2 class=\"dictionary-name\">Online</h2><div class=\"definitions-list\"><div "
+                  L"class=\"definition\"><span class=\"definition-number\">1.</span><span "
+                  L"class=\"definition-text\"></span>"));
+  EXPECT_FALSE(Has(page.html, L">Names<"));
+  EXPECT_EQ(requests(), 1u);
+
+  // Shown again from the store, with its first heading, without a request.
+  const BuiltPage again = builder().DictionariesPage(L"RIVER", L"other heading");
+  EXPECT_TRUE(again.fromStore);
+  EXPECT_EQ(again.html, page.html);
+  EXPECT_EQ(requests(), 1u);
+}
+
+TEST_F(PageBuilderTest, AFailedRequestShowsTheLocalEntriesOnceAndStoresNothing) {
+  service_.SetOverride([](const auto&) { return std::optional(Reply(500, "{}")); });
+  const BuiltPage page = builder().DictionariesPage(L"river", L"நதி   ➙   river");
+  EXPECT_FALSE(page.stored);
+  EXPECT_TRUE(Has(page.html, L"<h1>நதி   ➙   river</h1>"));
+  EXPECT_EQ(Count(page.html, L"ஆறு"), 1u);
+  EXPECT_EQ(local_->GetFormattedDefinitionForWord(L"river"), L"");
+  // The next look-up asks again, and once the service answers, stores.
+  service_.SetOverride(nullptr);
+  EXPECT_TRUE(builder().DictionariesPage(L"river", L"").stored);
+  EXPECT_NE(local_->GetFormattedDefinitionForWord(L"river"), L"");
+}
+
+TEST_F(PageBuilderTest, AWordWithoutALocalRowIsMadeAnewEveryTime) {
+  service_.AddEntry("Online", "cloud", "மேகம்", 8);
+  EXPECT_TRUE(Has(builder().DictionariesPage(L"cloud", L"").html, L"மேகம்"));
+  EXPECT_FALSE(builder().DictionariesPage(L"cloud", L"").fromStore);
+  EXPECT_EQ(requests(), 2u);
+}
+
+TEST_F(PageBuilderTest, SorkuvaiPagesAreStoredOnlyAfterASuccessfulAnswer) {
+  const BuiltPage page = builder(true).SorkuvaiPage(L"தமிழ்");
+  EXPECT_TRUE(page.stored);
+  EXPECT_TRUE(Has(page.html, L"<h1>தமிழ் (tamiḻ)</h1>"));
+  EXPECT_TRUE(Has(page.html, L"<div class=\"all-meanings\">Tamil</div>"));
+  EXPECT_TRUE(Has(page.html, L"<div class=\"tamil-text\">ஒரு மொழி</div>"));
+  EXPECT_TRUE(Has(page.html, L"background-color: #2b2b2b"));
+  EXPECT_TRUE(builder().SorkuvaiPage(L"தமிழ்").fromStore);
+
+  // Failing answers: the page with its title alone, not stored.
+  std::string body;
+  int status = 200;
+  service_.SetOverride([&](const auto&) { return std::optional(Reply(status, body)); });
+  for (const auto& [code, answer] : std::vector<std::pair<int, std::string>>{
+           {500, "{}"}, {200, "not json"}, {200, R"({"success": false, "results": {"Sorkuvai": []}})"}}) {
+    status = code;
+    body = answer;
+    const BuiltPage failed = builder().SorkuvaiPage(L"river");
+    EXPECT_FALSE(failed.stored) << answer;
+    EXPECT_TRUE(Has(failed.html, L"<body><h1>Dictionary Entry</h1></body>")) << answer;
+    EXPECT_EQ(local_->GetFormattedSorkuvaiForWord(L"river"), L"") << answer;
+  }
+}
+
+TEST_F(PageBuilderTest, AWordCarryingMarkupIsShownAsText) {
+  service_.AddEntry("Online", "<script>", "<script>alert(1)</script>", 8);
+  const BuiltPage page = builder().DictionariesPage(L"<script>", L"");
+  EXPECT_FALSE(Has(page.html, L"<script>"));
+  EXPECT_TRUE(Has(page.html, L"<h1>&lt;script&gt;</h1>"));
+  EXPECT_TRUE(Has(page.html, L"&lt;script&gt;alert(1)&lt;/script&gt;"));
+}
+
+}  // namespace
+}  // namespace velmor::dictapp

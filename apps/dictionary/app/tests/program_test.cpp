@@ -1,0 +1,180 @@
+// The program as the desktop starts it: copies of VelmorDictionaryManager as
+// child processes. A later copy hands its look-up URL (either scheme) or its
+// selected text to the running copy and ends; a socket left by a crashed
+// copy does not block the next start; a copy that cannot reach the running
+// one says so.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "apps/dictionary/data/DictionaryManager.h"
+#include "apps/dictionary/data/testing/DictionaryServiceStandin.h"
+#include "apps/dictionary/data/tests/dictionary_fixture.h"
+#include "platform/single_instance.h"
+#include "shared/text/PathHelpers.h"
+#include "testing/child_program.h"
+#include "testing/gui_test_support.h"
+#include "testing/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using velmor::testing::ChildProgram;
+using velmor::testing::PollUntil;
+
+constexpr char kInstance[] = "KivraTamilDict_UniqueInstance";
+const std::string kAmma = "அம்மா";
+const std::string kAmmaEncoded = "%E0%AE%85%E0%AE%AE%E0%AF%8D%E0%AE%AE%E0%AE%BE";
+
+fs::path SocketFile() {
+  return fs::path(std::getenv("XDG_RUNTIME_DIR")) / "velmor" / (std::string(kInstance) + ".sock");
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("VELMOR_DICTIONARY_SERVICE_URL", service_.BaseUrl().c_str(), 1);
+    // The trace lines of the look-ups (words the user chose) are written
+    // only with the debug setting on.
+    setenv("VELMOR_DEBUG", "1", 1);
+    const std::string path = GetDictionaryPath();
+    { DictionaryManager tables(path); }
+    velmor::dictdata::testing::RawDb db(path);
+    db.exec("INSERT INTO sources (id, description) VALUES (1, 'Tamil-English Glossary')");
+    db.exec("INSERT INTO dictionary (word, definition, source) VALUES ('அம்மா', 'mother', 1), ('river', 'ஆறு', 1)");
+  }
+
+  static std::unique_ptr<ChildProgram> Start(std::vector<std::string> arguments = {}) {
+    return std::make_unique<ChildProgram>(VELMOR_DICTIONARY_PROGRAM, std::move(arguments));
+  }
+  // Starts the running copy and waits for its window.
+  static std::unique_ptr<ChildProgram> StartFirst(std::vector<std::string> arguments = {}) {
+    auto first = Start(std::move(arguments));
+    EXPECT_TRUE(gui_test::WaitForWindowOf(first->Pid(), 20000).has_value()) << first->Errors();
+    return first;
+  }
+  // Runs a later copy to its end, with this process's event loop running
+  // (it may own the selection the copy reads); its exit status.
+  static int RunLater(ChildProgram& later) {
+    std::optional<int> status;
+    EXPECT_TRUE(gui_test::WaitFor([&] { return (status = later.WaitForExit(0)).has_value(); }, 20000));
+    return status.value_or(-1);
+  }
+  static bool WaitForError(ChildProgram& program, const std::string& text) {
+    return gui_test::WaitFor([&] { return program.Errors().find(text) != std::string::npos; }, 15000);
+  }
+
+  velmor::dictdata::testing::DictionaryServiceStandin service_;
+};
+
+TEST_F(ProgramTest, ALaterCopyHandsItsUrlToTheRunningCopyAndEnds) {
+  auto first = StartFirst();
+  EXPECT_TRUE(fs::exists(SocketFile()));
+
+  // The input method's look-up URL reaches the running copy's search field.
+  auto second = Start({"kivramactamildict://lookup?word=" + kAmmaEncoded});
+  EXPECT_EQ(RunLater(*second), 0) << second->Errors();
+  ASSERT_TRUE(WaitForError(*first, "OnTextChanged called with '" + kAmma + "'")) << first->Errors();
+  EXPECT_NE(first->Errors().find("Decoded word: " + kAmma), std::string::npos);
+  EXPECT_FALSE(gui_test::FindWindowTitled("Error").has_value());
+  gui_test::RunEventLoopFor(1500);
+  gui_test::SaveScreenshotOfProcess(first->Pid());
+
+  // The program's other scheme too.
+  auto third = Start({"kivratamildict://lookup?word=river"});
+  EXPECT_EQ(RunLater(*third), 0);
+  EXPECT_TRUE(WaitForError(*first, "OnTextChanged called with 'river'")) << first->Errors();
+
+  // The launch URL and a copy without an argument only bring it forward;
+  // another scheme is not looked up.
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"kivramactamildict://action/fromKivraIME"}, {}, {"https://lookup?word=elsewhere"}}) {
+    auto later = Start(arguments);
+    EXPECT_EQ(RunLater(*later), 0) << later->Errors();
+  }
+  EXPECT_TRUE(WaitForError(*first, "Received URL: kivramactamildict://action/fromKivraIME"));
+  gui_test::RunEventLoopFor(500);
+  EXPECT_EQ(first->Errors().find("Decoded word: elsewhere"), std::string::npos) << first->Errors();
+  EXPECT_TRUE(first->Running());
+
+  first->Signal(SIGTERM);
+  EXPECT_TRUE(first->WaitForExit().has_value());
+}
+
+TEST_F(ProgramTest, TheFirstCopyLooksUpTheUrlItWasStartedWith) {
+  auto first = StartFirst({"kivramactamildict://lookup?word=river%20" + kAmmaEncoded});
+  EXPECT_TRUE(WaitForError(*first, "OnTextChanged called with 'river'")) << first->Errors();
+  first->Signal(SIGTERM);
+  first->WaitForExit();
+}
+
+TEST_F(ProgramTest, TheSelectionEntryPointLooksUpTheSelectedText) {
+  auto first = StartFirst();
+  const wxString selected = wxString::FromUTF8(kAmma + " river");
+  wxTheClipboard->UsePrimarySelection(true);
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxTheClipboard->SetData(new wxTextDataObject(selected));
+  wxTheClipboard->Close();
+  wxTheClipboard->UsePrimarySelection(false);
+
+  auto lookup = Start({"--selection"});
+  EXPECT_EQ(RunLater(*lookup), 0) << lookup->Errors();
+  // Looked up as it is: one text of two words.
+  EXPECT_TRUE(WaitForError(*first, "Received word to lookup: " + kAmma + " river")) << first->Errors();
+  EXPECT_TRUE(WaitForError(*first, "OnTextChanged called with '" + kAmma + " river'"));
+  first->Signal(SIGTERM);
+  first->WaitForExit();
+}
+
+TEST_F(ProgramTest, ASocketLeftByACrashedCopyDoesNotBlockTheNextStart) {
+  // A socket file as a crashed copy leaves it: bound, then nobody listens.
+  fs::create_directories(SocketFile().parent_path());
+  fs::permissions(SocketFile().parent_path(), fs::perms::owner_all, fs::perm_options::replace);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, SocketFile().c_str());
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ::close(fd);
+
+  auto first = StartFirst();
+  auto later = Start({"kivratamildict://lookup?word=river"});
+  EXPECT_EQ(RunLater(*later), 0) << later->Errors();
+  EXPECT_TRUE(WaitForError(*first, "OnTextChanged called with 'river'")) << first->Errors();
+
+  // Killed outright, the copy leaves its socket behind too.
+  first->Signal(SIGKILL);
+  EXPECT_EQ(first->WaitForExit(), 128 + SIGKILL);
+  EXPECT_TRUE(fs::exists(SocketFile()));
+  auto next = StartFirst();
+  auto after = Start({"kivratamildict://lookup?word=" + kAmmaEncoded});
+  EXPECT_EQ(RunLater(*after), 0) << after->Errors();
+  EXPECT_TRUE(WaitForError(*next, "OnTextChanged called with '" + kAmma + "'")) << next->Errors();
+  next->Signal(SIGTERM);
+  next->WaitForExit();
+}
+
+TEST_F(ProgramTest, ACopyThatCannotReachTheRunningOneSaysSoAndEnds) {
+  // Another copy holds the lock but never listens.
+  auto lock = velmor::platform::InstanceLock::TryAcquire(kInstance, velmor::platform::InstanceLock::Mode::LockOnly);
+  ASSERT_NE(lock, nullptr);
+  auto copy = Start({"kivratamildict://lookup?word=river"});
+  ASSERT_TRUE(gui_test::WaitFor([] { return gui_test::FindWindowTitled("Error").has_value(); }, 20000))
+      << copy->Errors();
+  gui_test::SaveScreenshot(*gui_test::FindWindowTitled("Error"));
+  EXPECT_NE(copy->Errors().find("unable to communicate"), std::string::npos) << copy->Errors();
+  EXPECT_TRUE(copy->Running());  // until the message is acknowledged
+  copy->Signal(SIGTERM);
+  copy->WaitForExit();
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include "apps/dictionary/app/tests/window_fixture.h"
+
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
+#include <wx/webview.h>
+
+#include <cstdlib>
+
+#include "apps/dictionary/app/window/CustomSearchCtrl.h"
+#include "apps/dictionary/data/tests/dictionary_fixture.h"
+#include "shared/dialogs/ToastNotification.h"
+#include "shared/text/PathHelpers.h"
+#include "testing/gui_test_support.h"
+
+namespace velmor::dictapp::testing {
+
+using velmor::testing::StandinRequest;
+
+namespace {
+
+// An article page as the encyclopaedia's skin builds it, with the parts the
+// window hides.
+velmor::testing::StandinResponse Article(const StandinRequest& request) {
+  const std::string title = request.QueryValues()["title"];
+  return velmor::testing::Reply(200,
+                                "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
+                                    "</title></head><body><div class=\"vector-header-container\">Site header</div>"
+                                    "<div class=\"vector-page-toolbar\">Toolbar</div><h1 id=\"firstHeading\">" +
+                                    title + "</h1><p id=\"text\">Article text</p></body></html>",
+                                "text/html; charset=utf-8");
+}
+
+wxStaticText* TextOf(wxWindow* toast) {
+  for (wxWindow* child : toast->GetChildren())
+    if (auto* text = dynamic_cast<wxStaticText*>(child)) return text;
+  return nullptr;
+}
+
+}  // namespace
+
+ToastLog::ToastLog() {
+  timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Check(); });
+  timer_.Start(10);
+}
+
+void ToastLog::Check() {
+  ToastNotification* toast = ToastNotification::s_currentToast;
+  if (!toast || toast == last_) return;
+  last_ = toast;
+  wxStaticText* text = TextOf(toast);
+  const wxWindow* parent = toast->GetParent();
+  const bool top = parent && toast->GetPosition().y < parent->GetPosition().y + parent->GetSize().y / 2;
+  seen_.push_back({text ? text->GetLabel() : wxString("?"), top});
+}
+
+bool ToastLog::WaitFor(const wxString& text, int timeoutMs) {
+  return gui_test::WaitFor(
+      [&] {
+        Check();
+        for (const Toast& toast : seen_)
+          if (toast.text == text) return true;
+        return false;
+      },
+      timeoutMs);
+}
+
+wxString ToastLog::Texts() const {
+  wxString all;
+  for (const Toast& toast : seen_) all += toast.text + (toast.top ? " (top)\n" : " (bottom)\n");
+  return all;
+}
+
+void WindowTest::SetUp() {
+  wikipedia_ = std::make_unique<velmor::testing::HttpStandin>(Article);
+  setenv("VELMOR_DICTIONARY_SERVICE_URL", service_.BaseUrl().c_str(), 1);
+  setenv("VELMOR_WIKIPEDIA_URL", (wikipedia_->BaseUrl() + "/en").c_str(), 1);
+  setenv("VELMOR_TAMIL_WIKIPEDIA_URL", (wikipedia_->BaseUrl() + "/ta").c_str(), 1);
+  path_ = GetDictionaryPath();
+  ASSERT_FALSE(path_.empty());
+  toasts_ = std::make_unique<ToastLog>();
+}
+
+void WindowTest::TearDown() {
+  Close();
+  toasts_.reset();
+  gui_test::RunEventLoopFor(50);
+}
+
+void WindowTest::MakeDictionary(const std::vector<std::pair<int, std::string>>& sources, const Rows& rows) {
+  { DictionaryManager tables(path_); }
+  velmor::dictdata::testing::RawDb db(path_);
+  db.exec("BEGIN");
+  for (const auto& [id, name] : sources) {
+    db.exec("INSERT INTO sources (id, description) VALUES (" + std::to_string(id) + ", '" + name + "')");
+  }
+  for (const auto& [word, definition, source] : rows) {
+    db.exec("INSERT INTO dictionary (word, definition, source) VALUES ('" + word + "', '" + definition + "', " +
+            std::to_string(source) + ")");
+  }
+  db.exec("COMMIT");
+}
+
+MainFrame& WindowTest::Open() {
+  frame_ = new MainFrame("Velmor Dictionary Manager");
+  frame_->SetPosition(wxPoint(40, 40));
+  toasts_->Check();
+  gui_test::ShowAndWait(frame_);
+  // The stores open on a worker.
+  EXPECT_TRUE(gui_test::WaitFor([this] { return frame_->GetDataState() != MainFrame::DataState::Opening; }, 20000));
+  return *frame_;
+}
+
+void WindowTest::Close() {
+  if (!frame_) return;
+  frame_->Destroy();
+  frame_ = nullptr;
+  gui_test::RunEventLoopFor(50);
+}
+
+void WindowTest::SetSearchText(const wxString& text) { frame_->GetSearchCtrl()->SetValue(text); }
+
+std::vector<wxString> WindowTest::ListRows() const {
+  std::vector<wxString> rows;
+  for (const wxString& row : frame_->GetResultsList()->GetStrings()) rows.push_back(row);
+  return rows;
+}
+
+wxString WindowTest::Label() const { return frame_->GetResultsLabel()->GetLabel(); }
+
+bool WindowTest::WaitForSearches(int shown, int timeoutMs) {
+  return gui_test::WaitFor([&] { return frame_->GetSearchesShown() >= shown; }, timeoutMs);
+}
+
+wxString WindowTest::RunScriptIn(int page, const wxString& script) {
+  wxWebView* view = frame_->GetResultView(page);
+  gui_test::WaitFor([view] { return !view->IsBusy(); }, 10000);
+  wxString result;
+  if (!view->RunScript(script, &result)) return "(script failed: " + result + ")";
+  return result;
+}
+
+bool WindowTest::WaitForPage(int page, int count, int timeoutMs) {
+  if (!gui_test::WaitFor([&] { return frame_->GetShownCount(page) >= count; }, timeoutMs)) return false;
+  // Loaded once the view's document is the page last given to it.
+  wxWebView* view = frame_->GetResultView(page);
+  return gui_test::WaitFor(
+      [&] { return !view->IsBusy() && view->GetPageSource() == wxString(frame_->GetShownHtml(page)); }, timeoutMs);
+}
+
+void WindowTest::SelectRow(const wxString& word) {
+  wxListBox* list = frame_->GetResultsList();
+  const int row = list->FindString(word, true);
+  ASSERT_NE(row, wxNOT_FOUND) << word;
+  list->SetSelection(row);
+  wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
+  event.SetEventObject(list);
+  event.SetInt(row);
+  list->GetEventHandler()->ProcessEvent(event);
+}
+
+void WindowTest::SelectPage(int page) { frame_->GetNotebook()->SetSelection(page); }
+
+void WindowTest::SendMenu(int id) {
+  wxCommandEvent event(wxEVT_MENU, id);
+  frame_->ProcessWindowEvent(event);
+}
+
+}  // namespace velmor::dictapp::testing

@@ -1,0 +1,191 @@
+// The result pages in their web views: the Dictionaries page merged from the
+// service and the local store, the Sorkuvai page, the encyclopaedia article
+// from its stand-in with the site's parts hidden, look-up URLs and words from
+// the selection, the system dictionary button, and markup shown as text.
+#include <wx/notebook.h>
+#include <wx/webview.h>
+
+#include "apps/dictionary/app/tests/window_fixture.h"
+#include "apps/dictionary/app/window/CustomSearchCtrl.h"
+#include "apps/dictionary/data/tests/dictionary_fixture.h"
+#include "testing/gui_test_support.h"
+#include "testing/test_support.h"
+
+namespace velmor::dictapp::testing {
+namespace {
+
+using gui_test::RunEventLoopFor;
+using gui_test::WaitFor;
+using velmor::testing::Reply;
+
+const wxString kTamil = wxString::FromUTF8("தமிழ்");
+
+class PagesWindowTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    MakeDictionary({{1, "Tamil-English Glossary"}, {2, "English-Tamil Glossary"}}, {{"தமிழ்", "Tamil (the language)", 1},
+                                                                                    {"தமிழ்", "", 1},
+                                                                                    {"அம்மா", "mother", 1},
+                                                                                    {"river", "ஆறு", 2},
+                                                                                    {"<script>", "markup", 2}});
+    service_.AddEntry("Tamil-English Glossary", "தமிழ்", "Tamil", 1);
+    service_.AddEntry("Online Dictionary", "தமிழ்", "the Tamil language; sweetness", 9);
+    service_.AddSorkuvai("தமிழ்", {{"tamilWord", "தமிழ்"},
+                                  {"transliteration", "tamiḻ, n."},
+                                  {"partOfSpeech", "பெ."},
+                                  {"list1", {"Tamil", "sweetness"}},
+                                  {"definitions",
+                                   {{{"tamilText", "தமிழ்நாட்டின் மொழி"},
+                                     {"englishText", "the language of Tamil Nadu"},
+                                     {"example", "<Italics>தமிழ் இனிது</Italics>"}}}}});
+  }
+  std::vector<std::string> Requested(const std::string& endpoint) const {
+    std::vector<std::string> words;
+    for (const auto& request : service_.Requests())
+      if (request.path == "/ptvr_dictionary/" + endpoint) words.push_back(request.QueryValues()["word"]);
+    return words;
+  }
+};
+
+TEST_F(PagesWindowTest, ATamilWordOnEachPage) {
+  MainFrame& frame = Open();
+  SetSearchText(kTamil);
+  ASSERT_TRUE(WaitForSearches(1));
+  SelectRow(kTamil);
+  ASSERT_TRUE(WaitForPage(0, 1));
+  // One section per dictionary: the service's definitions first, then the
+  // local ones that have a definition.
+  EXPECT_EQ(RunScriptIn(0, "document.querySelector('h1').textContent"), kTamil);
+  EXPECT_EQ(RunScriptIn(0,
+                        "Array.from(document.querySelectorAll('.dictionary-name')).map(e => e.textContent)"
+                        ".join('|')"),
+            "Online Dictionary|Tamil-English Glossary");
+  EXPECT_EQ(RunScriptIn(0, "Array.from(document.querySelectorAll('.definition')).map(e => e.textContent).join('|')"),
+            "1.the Tamil language; sweetness|1.Tamil|2.Tamil (the language)");
+  RunEventLoopFor(300);
+  // The screen's pixels: the web view draws in a process of its own.
+  gui_test::SaveScreenshot(frame.GetScreenRect());
+
+  SelectPage(1);
+  ASSERT_TRUE(WaitForPage(1, 1));
+  EXPECT_EQ(RunScriptIn(1, "document.querySelector('h1').textContent"), wxString::FromUTF8("தமிழ் (tamiḻ n.)"));
+  EXPECT_EQ(RunScriptIn(1, "document.querySelector('.all-meanings').textContent"), "Tamil, sweetness");
+  EXPECT_EQ(RunScriptIn(1, "document.querySelector('.example').textContent"), wxString::FromUTF8("தமிழ் இனிது"));
+  RunEventLoopFor(300);
+  gui_test::SaveScreenshot(frame.GetScreenRect(), "PagesWindowTest.SorkuvaiPage");
+
+  // Both pages were stored: shown again without asking the service.
+  const size_t asked = service_.Requests().size();
+  SelectPage(0);
+  ASSERT_TRUE(WaitForPage(0, 2));
+  SelectPage(1);
+  ASSERT_TRUE(WaitForPage(1, 2));
+  EXPECT_EQ(service_.Requests().size(), asked);
+  EXPECT_EQ(Requested("lookup"), (std::vector<std::string>{"தமிழ்"}));
+  EXPECT_EQ(Requested("sorkuvai"), (std::vector<std::string>{"தமிழ்"}));
+}
+
+TEST_F(PagesWindowTest, AFailingServiceShowsTheLocalEntriesOnceAndIsAskedAgainNextTime) {
+  service_.SetOverride([](const auto&) { return std::optional(Reply(503, "{}")); });
+  MainFrame& frame = Open();
+  frame.ShowSearchResults(kTamil, "");
+  ASSERT_TRUE(WaitForPage(0, 1));
+  EXPECT_EQ(RunScriptIn(0, "Array.from(document.querySelectorAll('.definition')).map(e => e.textContent).join('|')"),
+            "1.Tamil (the language)");
+  frame.ShowSearchResults(kTamil, "");
+  ASSERT_TRUE(WaitForPage(0, 2));
+  EXPECT_EQ(Requested("lookup").size(), 2u);
+
+  // The lexicon: only the title, not stored.
+  SelectPage(1);
+  frame.ShowSearchResults(kTamil, "");
+  ASSERT_TRUE(WaitFor([&] { return frame.GetShownCount(1) >= 1; }));
+  EXPECT_NE(frame.GetShownHtml(1).find(L"<body><h1>Dictionary Entry</h1></body>"), std::wstring::npos);
+  velmor::dictdata::testing::RawDb db(path_);
+  EXPECT_EQ(db.integer("SELECT COUNT(*) FROM dictionary WHERE formatted IS NOT NULL OR sorkuvai IS NOT NULL"), 0);
+}
+
+TEST_F(PagesWindowTest, AWordCarryingAScriptIsShownAsText) {
+  service_.AddEntry("Online Dictionary", "<script>",
+                    "<img src=x onerror=\"window.ran=1\"><script>window.ran=2</script>", 9);
+  MainFrame& frame = Open();
+  frame.HandleCustomURL("kivratamildict://lookup?word=%3Cscript%3E");
+  ASSERT_TRUE(WaitForPage(0, 1));
+  EXPECT_EQ(frame.GetSearchCtrl()->GetValue(), "<script>");
+  EXPECT_EQ(RunScriptIn(0, "document.querySelector('h1').textContent"), "<script>");
+  EXPECT_EQ(RunScriptIn(0, "String(document.scripts.length) + ' ' + String(window.ran)"), "0 undefined");
+  EXPECT_NE(RunScriptIn(0, "document.body.textContent").Find("<script>window.ran=2</script>"), wxNOT_FOUND);
+}
+
+TEST_F(PagesWindowTest, LookUpUrlsFillTheSearchFieldAndShowThePageWithItsHeading) {
+  MainFrame& frame = Open();
+  // Two words: the first is looked up, the page is headed by both.
+  frame.HandleCustomURL(
+      "kivramactamildict://lookup?from=ime&word=%E0%AE%A4%E0%AE%AE%E0%AE%BF%E0%AE%B4%E0%AF%8D%20"
+      "%E0%AE%85%E0%AE%AE%E0%AF%8D%E0%AE%AE%E0%AE%BE");
+  EXPECT_EQ(frame.GetSearchCtrl()->GetValue(), kTamil);
+  EXPECT_EQ(frame.GetShownCount(0), 0);  // the page follows 100 ms later
+  ASSERT_TRUE(WaitForPage(0, 1));
+  EXPECT_EQ(RunScriptIn(0, "document.querySelector('h1').textContent"), wxString::FromUTF8("அம்மா   ➙   தமிழ்"));
+  ASSERT_TRUE(WaitForSearches(1));
+  EXPECT_EQ(ListRows().front(), kTamil);
+
+  // A URL followed at once by a selection: only the selection's page.
+  frame.HandleCustomURL("kivratamildict://lookup?word=river");
+  frame.OnLookupWord(L"அம்மா");
+  ASSERT_TRUE(WaitForPage(0, 2));
+  RunEventLoopFor(300);
+  EXPECT_EQ(frame.GetShownCount(0), 2);
+  EXPECT_EQ(frame.GetSearchCtrl()->GetValue(), wxString::FromUTF8("அம்மா"));
+  EXPECT_EQ(RunScriptIn(0, "document.querySelector('h1').textContent"), wxString::FromUTF8("அம்மா"));
+
+  // Another host, or no word: nothing changes.
+  frame.HandleCustomURL("kivramactamildict://action/fromKivraIME");
+  frame.HandleCustomURL("kivratamildict://LOOKUP?word=river");
+  frame.HandleCustomURL("kivratamildict://lookup?word");
+  RunEventLoopFor(300);
+  EXPECT_EQ(frame.GetSearchCtrl()->GetValue(), wxString::FromUTF8("அம்மா"));
+  EXPECT_EQ(frame.GetShownCount(0), 2);
+}
+
+TEST_F(PagesWindowTest, TheEncyclopaediaPageComesFromTheSiteOfTheWordsScriptWithTheSitesPartsHidden) {
+  MainFrame& frame = Open();
+  SelectPage(2);
+  frame.ShowSearchResults("River bank", "");
+  wxWebView* view = frame.GetResultView(2);
+  ASSERT_TRUE(WaitFor([&] { return view->GetCurrentTitle() == "River bank" && !view->IsBusy(); }, 20000))
+      << view->GetCurrentTitle();
+  ASSERT_TRUE(WaitFor([&] {
+    return RunScriptIn(2, "getComputedStyle(document.querySelector('.vector-header-container')).display") == "none";
+  }));
+  EXPECT_EQ(RunScriptIn(2, "getComputedStyle(document.querySelector('.vector-page-toolbar')).display"), "none");
+  EXPECT_EQ(RunScriptIn(2, "getComputedStyle(document.getElementById('text')).display"), "block");
+
+  frame.ShowSearchResults(kTamil, "");
+  ASSERT_TRUE(WaitFor([&] { return view->GetCurrentTitle() == kTamil && !view->IsBusy(); }, 20000));
+  std::vector<std::string> targets;
+  for (const auto& request : wikipedia_->Requests()) targets.push_back(request.target);
+  EXPECT_EQ(targets, (std::vector<std::string>{"/en/w/index.php?title=River%20bank",
+                                               "/ta/w/index.php?title=%e0%ae%a4%e0%ae%ae%e0%ae%bf%e0%ae%b4%e0%af%8d"}));
+  // The other pages were not rendered.
+  EXPECT_EQ(frame.GetShownCount(0), 0);
+  EXPECT_TRUE(service_.Requests().empty());
+}
+
+TEST_F(PagesWindowTest, TheSystemDictionaryButtonOpensTheTypedTextElseTheSelectedRow) {
+  const auto record = velmor::testing::RegisterRecordingUrlHandler("dict");
+  MainFrame& frame = Open();
+  SetSearchText("river bank");
+  // The button beside the search field.
+  wxWindow* button = nullptr;
+  for (wxWindow* child : frame.GetSearchCtrl()->GetParent()->GetChildren())
+    if (child != frame.GetSearchCtrl()) button = child;
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->GetToolTipText(), "Search in the system's built-in dictionary");
+  gui_test::Press(button);
+  EXPECT_EQ(velmor::testing::WaitForOpenedUrl(record), "dict://river%20bank");
+}
+
+}  // namespace
+}  // namespace velmor::dictapp::testing

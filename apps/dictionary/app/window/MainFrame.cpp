@@ -1,0 +1,161 @@
+// The window's start-up: members, the stores, the first-run set-up of the
+// shipped data on a worker, and the end of the window.
+#include "apps/dictionary/app/window/MainFrame.h"
+
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/settings.h>
+
+#include "apps/dictionary/app/model/DictionaryStores.h"
+#include "apps/dictionary/app/window/CustomSearchCtrl.h"
+#include "shared/dialogs/ToastNotification.h"
+#include "shared/text/PathHelpers.h"
+
+using velmor::dictapp::DictionaryStores;
+
+MainFrame::MainFrame(const wxString& title)
+    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE),
+      m_searchState(std::make_shared<velmor::dictapp::SearchState>()) {
+  m_lookupTimer.Bind(wxEVT_TIMER, &MainFrame::OnLookupTimer, this);
+  m_debounceTimer = std::make_unique<wxTimer>(this, wxID_ANY);
+  Bind(wxEVT_TIMER, &MainFrame::OnDebounceTimer, this, m_debounceTimer->GetId());
+  m_isDarkMode = wxSystemSettings::GetAppearance().IsDark();
+  SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+  SetSize(800, 600);
+  SetMinSize(wxSize(700, 550));
+
+  InitGlobals();
+  InitDictionary();
+  AddMenuItems();
+  AddUIElements();
+  CheckWebViewBackend();
+  wxLogInfo("wxWidgets version: %d.%d.%d", wxMAJOR_VERSION, wxMINOR_VERSION, wxRELEASE_NUMBER);
+}
+
+MainFrame::~MainFrame() {
+  // No worker's answer reaches the window from here on; workers still
+  // running keep the stores alive until they end.
+  m_tasks.Close();
+  m_lookupTimer.Stop();
+  if (m_debounceTimer) m_debounceTimer->Stop();
+}
+
+void MainFrame::InitGlobals() {
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+}
+
+MainFrame::DataState MainFrame::GetDataState() const {
+  if (m_localDictionary) return m_remoteDictionary ? DataState::Ready : DataState::ReadyWithoutWebClient;
+  return m_pendingState;
+}
+
+void MainFrame::ShowToast(const wxString& message, bool top, int durationMs, bool error) {
+  new ToastNotification(this, message, top ? ToastPosition::Top : ToastPosition::Bottom, durationMs,
+                        error ? MessageType::Error : MessageType::Info);
+}
+
+bool MainFrame::InitDictionary() {
+  const std::string path = GetDictionaryPath();
+  if (path.empty()) {
+    wxLogError("Failed to initialize local dictionary: %s", "the shared container cannot be reached");
+    ShowToast("Failed to initialize dictionary data", false, 3000, true);
+    return false;
+  }
+  if (FileExistsAtPath(path)) {
+    OpenStores(path, false);
+    return true;
+  }
+  ShowToast("Initialising dictionary data. Please wait. This may take some time ...", false, 10000000);
+  m_pendingState = DataState::Unpacking;
+  m_tasks.Run<std::string>(
+      "initialise",
+      [path] {
+        std::string failure;
+        if (!velmor::dictapp::UnpackShippedData(path, &failure) && failure.empty()) failure = "unpacking failed";
+        return failure;
+      },
+      [this](velmor::app::TaskResult<std::string> result) {
+        OnDictionaryInitComplete(result.ok() ? result.value() : result.error());
+      });
+  return true;
+}
+
+// Keying a database costs a key derivation per connection: the stores open
+// on a worker while the window is already usable. Rendered pages older than
+// a day are dropped on the way (not after the first-run set-up).
+void MainFrame::OpenStores(const std::string& path, bool afterUnpacking) {
+  m_pendingState = DataState::Opening;
+  m_tasks.Run<DictionaryStores>(
+      "open",
+      [path, afterUnpacking] {
+        DictionaryStores stores = velmor::dictapp::OpenDictionaryStores(path);
+        if (stores.local && !afterUnpacking) {
+          try {
+            stores.local->CleanUpCachedFormattedData(1);
+          } catch (const std::exception& error) {
+            // The stores stay usable; the old pages stay stored.
+            stores.cleanUpError = error.what();
+          }
+        }
+        return stores;
+      },
+      [this, afterUnpacking](velmor::app::TaskResult<DictionaryStores> result) {
+        DictionaryStores stores;
+        if (result.ok()) {
+          stores = std::move(result.value());
+        } else {
+          stores.localError = result.error();
+        }
+        OnStoresOpened(std::move(stores), afterUnpacking);
+      });
+}
+
+void MainFrame::OnStoresOpened(DictionaryStores stores, bool afterUnpacking) {
+  m_pendingState = DataState::Unavailable;
+  if (!stores.local) {
+    wxLogError("Failed to initialize local dictionary: %s", wxString::FromUTF8(stores.localError));
+    ShowToast(afterUnpacking ? "Failed to initialize dictionary data" : "Failed to open the dictionary data",
+              afterUnpacking, 3000, !afterUnpacking);
+    return;
+  }
+  if (!stores.remote) wxLogError("Failed to initialize remote dictionary: %s", wxString::FromUTF8(stores.remoteError));
+  if (!stores.cleanUpError.empty()) {
+    wxLogError("Failed to initialize local dictionary: %s", wxString::FromUTF8(stores.cleanUpError));
+  }
+  m_localDictionary = stores.local;
+  m_remoteDictionary = stores.remote;
+  m_hasData = m_localDictionary->hasData();
+  if (afterUnpacking) ShowToast("Dictionary data initialised", true, 3000);
+  if (m_remoteDictionary && m_hasData) {
+    m_tasks.Run<bool>(
+        "prepare-search",
+        [store = m_remoteDictionary] {
+          velmor::dictapp::PrepareWordSearch(*store);
+          return true;
+        },
+        [](velmor::app::TaskResult<bool> result) {
+          if (!result.ok()) wxLogError("Failed to prepare the word search: %s", wxString::FromUTF8(result.error()));
+        });
+  }
+
+  // What was asked for while the stores were not open.
+  if (!m_searchCtrl->GetValue().empty() && !m_pendingSearchText.empty()) {
+    PerformSearch(m_pendingSearchText);
+  } else if (!afterUnpacking) {
+    LoadSearchHistory();
+  }
+  if (m_lookupWaiting) {
+    m_lookupWaiting = false;
+    ShowSearchResults(m_lookupWord, m_lookupDisplay);
+  }
+}
+
+void MainFrame::OnDictionaryInitComplete(const std::string& failure) {
+  if (!failure.empty()) {
+    m_pendingState = DataState::Unavailable;
+    wxLogError("Failed to initialize dictionary data: %s", wxString::FromUTF8(failure));
+    ShowToast("Failed to initialize dictionary data", true, 3000);
+    return;
+  }
+  OpenStores(GetDictionaryPath(), true);
+}

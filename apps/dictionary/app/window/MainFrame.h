@@ -1,0 +1,157 @@
+// The dictionary's only window: the word list on the left; the search field
+// and the three result pages ("Dictionaries", "Sorkuvai", "Wikipedia") on
+// the right; the File and Help menus.
+//
+// The window owns both store objects (the local store and the web-service
+// client over the same database file). Everything slow runs on worker
+// threads through BackgroundTasks: opening (keying) the stores, the
+// first-run set-up of the data, custom dictionary imports, searches and the
+// result pages' look-ups. Their answers
+// come back on the UI thread, never to a window that has gone; the workers
+// hold their own references to the stores.
+#pragma once
+
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "apps/dictionary/app/model/DictionaryStores.h"
+#include "apps/dictionary/app/model/SearchLogic.h"
+#include "apps/dictionary/data/DictionaryManagerRemote.h"
+#include "shared/app/BackgroundTasks.h"
+
+class CustomSearchCtrl;
+class wxBookCtrlEvent;
+class wxListBox;
+class wxNotebook;
+class wxStaticText;
+class wxWebView;
+class wxWebViewEvent;
+
+class MainFrame : public wxFrame {
+ public:
+  // The data side of the window.
+  enum class DataState {
+    Ready,                  // both store objects open
+    ReadyWithoutWebClient,  // the local store open, the web-service client not
+    Opening,                // the stores are being opened (keyed) on a worker
+    Unpacking,              // the first-run set-up runs
+    Unavailable,            // no store: opening or the set-up failed
+  };
+
+  explicit MainFrame(const wxString& title);
+  ~MainFrame() override;
+
+  // A look-up URL ("<scheme>://lookup?word=..."): the word goes into the
+  // search field, and its page is shown 100 ms later.
+  void HandleCustomURL(const wxString& url);
+  // A word from the selection entry point, looked up as it is.
+  void OnLookupWord(std::wstring word);
+  // Renders the word on the current result page; a heading, when given,
+  // replaces the word as the Dictionaries page's title.
+  void ShowSearchResults(const wxString& word, const wxString& heading);
+
+  // What tests and the benchmark look at.
+  DataState GetDataState() const;
+  CustomSearchCtrl* GetSearchCtrl() const { return m_searchCtrl; }
+  wxListBox* GetResultsList() const { return m_resultsList; }
+  wxStaticText* GetResultsLabel() const { return m_resultsLabel; }
+  wxNotebook* GetNotebook() const { return m_notebook; }
+  wxWebView* GetResultView(int page) const;
+  // The HTML last given to a result page (0 or 1), and how many pages were
+  // shown so far on each.
+  const std::wstring& GetShownHtml(int page) const { return m_shownHtml[page == 1 ? 1 : 0]; }
+  int GetShownCount(int page) const { return m_shownCount[page == 1 ? 1 : 0]; }
+  // How "Import Custom Dictionary" asks for its file (the file dialog;
+  // tests answer instead of a person).
+  void SetFileChooser(std::function<wxString()> chooser) { m_chooseFile = std::move(chooser); }
+  // Searches that queried the store (cache misses).
+  int GetSearchesStarted() const { return m_searchesStarted; }
+  // Searches answered and shown in the list.
+  int GetSearchesShown() const { return m_searchesShown; }
+  // Histories shown in the list.
+  int GetHistoriesShown() const { return m_historiesShown; }
+
+ private:
+  // Start-up and data.
+  void InitGlobals();
+  bool InitDictionary();
+  void OpenStores(const std::string& path, bool afterUnpacking);
+  void OnStoresOpened(velmor::dictapp::DictionaryStores stores, bool afterUnpacking);
+  void OnDictionaryInitComplete(const std::string& failure);
+  void ShowToast(const wxString& message, bool top, int durationMs, bool error = false);
+
+  // Menus.
+  void AddMenuItems();
+  void OnImportCustomDictionary(wxCommandEvent& event);
+  void OnDictionaryImportComplete(int result);
+  void OnDeleteCustomDictionary(wxCommandEvent& event);
+  int DeleteSelectedDictionary(const wxString& name);
+  void OnClearCachedData(wxCommandEvent& event);
+  void OnAbout(wxCommandEvent& event);
+  void OnExit(wxCommandEvent& event);
+  void DictionariesChanged();
+
+  // Search.
+  void OnTextChanged(wxCommandEvent& event);
+  void OnDebounceTimer(wxTimerEvent& event);
+  void PerformSearch(const wxString& text);
+  void UpdateUI();
+  void RefreshListItems();
+  void LoadSearchHistory();
+
+  // Result pages.
+  void AddUIElements();
+  void OnListBoxSelection(wxCommandEvent& event);
+  void onBookPageChanged(wxBookCtrlEvent& event);
+  void OnSystemDictionary(wxCommandEvent& event);
+  void OnWebViewLoaded(wxWebViewEvent& event);
+  void HideUnwantedElements();
+  void CheckWebViewBackend();
+  void ShowPage(int page, const std::wstring& html);
+  wxString SelectedWord() const;
+
+  // Look-up requests.
+  void OnLookupTimer(wxTimerEvent& event);
+  void StartLookup(const wxString& word, const wxString& display);
+
+  std::shared_ptr<DictionaryManager> m_localDictionary;
+  std::shared_ptr<DictionaryManagerRemote> m_remoteDictionary;
+  std::wstring m_searchText;
+  std::vector<DictionaryEntry> m_results;
+  bool m_hasData = false;
+  bool m_isDarkMode = false;
+  DataState m_pendingState = DataState::Unavailable;  // while no store is open
+  bool m_lookupWaiting = false;                       // a look-up came before the stores were open
+
+  wxStaticText* m_resultsLabel = nullptr;
+  wxListBox* m_resultsList = nullptr;
+  CustomSearchCtrl* m_searchCtrl = nullptr;
+  wxNotebook* m_notebook = nullptr;
+  wxWebView* m_dictionaryView = nullptr;
+  wxWebView* m_sorkuvaiView = nullptr;
+  wxWebView* m_wikipediaView = nullptr;
+
+  wxTimer m_lookupTimer;
+  wxString m_lookupWord;     // the pending look-up's word
+  wxString m_lookupDisplay;  // and its page heading
+  std::unique_ptr<wxTimer> m_debounceTimer;
+  wxString m_pendingSearchText;
+  // The search cache and the turn of the search threads, shared with them.
+  std::shared_ptr<velmor::dictapp::SearchState> m_searchState;
+  int m_searchesStarted = 0;
+  int m_searchesShown = 0;
+  int m_historiesShown = 0;
+  int m_importsStarted = 0;
+  std::function<wxString()> m_chooseFile;
+  std::wstring m_shownHtml[2];
+  int m_shownCount[2] = {0, 0};
+
+  // Last member: destroyed first, so that no answer reaches a window that
+  // is going.
+  velmor::app::BackgroundTasks m_tasks;
+};

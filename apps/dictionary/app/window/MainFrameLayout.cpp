@@ -1,0 +1,103 @@
+// The window's layout: the word list on the left, the search row and the
+// notebook of result pages on the right; and the web-view back-end's log.
+#include <wx/artprov.h>
+#include <wx/bmpbuttn.h>
+#include <wx/listbox.h>
+#include <wx/log.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/stattext.h>
+#include <wx/versioninfo.h>
+#include <wx/webview.h>
+
+#include "apps/dictionary/app/model/DictionaryPages.h"
+#include "apps/dictionary/app/window/CustomSearchCtrl.h"
+#include "apps/dictionary/app/window/MainFrame.h"
+
+void MainFrame::AddUIElements() {
+  const wxFont listFont(12, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                        "Kivra Brelquine New");
+  auto* frameSizer = new wxBoxSizer(wxHORIZONTAL);
+  auto* splitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE);
+  splitter->SetMinimumPaneSize(200);
+
+  auto* left = new wxPanel(splitter);
+  left->SetMinSize(wxSize(150, -1));
+  auto* leftSizer = new wxBoxSizer(wxVERTICAL);
+  leftSizer->AddSpacer(40);
+  m_resultsLabel = new wxStaticText(left, wxID_ANY, "Recently Searched");
+  leftSizer->Add(m_resultsLabel, 0, wxLEFT | wxRIGHT | wxTOP, 20);
+  m_resultsList = new wxListBox(left, wxID_ANY);
+  m_resultsList->SetFont(listFont);
+  leftSizer->Add(m_resultsList, 1, wxEXPAND | wxALL, 5);
+  left->SetSizer(leftSizer);
+
+  auto* right = new wxPanel(splitter);
+  auto* rightSizer = new wxBoxSizer(wxVERTICAL);
+  auto* searchRow = new wxPanel(right);
+  auto* searchSizer = new wxBoxSizer(wxHORIZONTAL);
+  m_searchCtrl = new CustomSearchCtrl(searchRow, wxID_ANY, "Search");
+  searchSizer->Add(m_searchCtrl, 1, wxEXPAND | wxALL, 5);
+  auto* systemDictionary =
+      new wxBitmapButton(searchRow, wxID_ANY, wxArtProvider::GetBitmap(wxART_HELP_BOOK, wxART_BUTTON));
+  systemDictionary->SetToolTip("Search in the system's built-in dictionary");
+  systemDictionary->Bind(wxEVT_BUTTON, &MainFrame::OnSystemDictionary, this);
+  searchSizer->Add(systemDictionary, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  searchRow->SetSizer(searchSizer);
+  rightSizer->Add(searchRow, 0, wxEXPAND | wxALL, 5);
+
+  m_notebook = new wxNotebook(right, wxID_ANY);
+  m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &MainFrame::onBookPageChanged, this);
+  const wxString placeholder(velmor::dictapp::DictionaryPages::CreateBlankHtmlContent(m_isDarkMode));
+  wxWebView** views[] = {&m_dictionaryView, &m_sorkuvaiView, &m_wikipediaView};
+  const char* titles[] = {"Dictionaries", "Sorkuvai", "Wikipedia"};
+  for (int page = 0; page < 3; ++page) {
+    auto* panel = new wxPanel(m_notebook);
+    wxWebView* view = wxWebView::New(panel, wxID_ANY);
+    view->SetPage(placeholder, "");
+    auto* pageSizer = new wxBoxSizer(wxVERTICAL);
+    pageSizer->Add(view, 1, wxEXPAND);
+    panel->SetSizer(pageSizer);
+    m_notebook->AddPage(panel, titles[page]);
+    *views[page] = view;
+  }
+  m_wikipediaView->Bind(wxEVT_WEBVIEW_LOADED, &MainFrame::OnWebViewLoaded, this);
+  rightSizer->Add(m_notebook, 1, wxEXPAND | wxALL, 5);
+  right->SetSizer(rightSizer);
+
+  splitter->SplitVertically(left, right);
+  splitter->SetSashPosition(200);
+  frameSizer->Add(splitter, 1, wxEXPAND | wxALL, 5);
+  SetSizer(frameSizer);
+  Layout();
+
+  m_resultsList->Bind(wxEVT_LISTBOX, &MainFrame::OnListBoxSelection, this);
+  Bind(wxEVT_CUSTOM_SEARCH, &MainFrame::OnTextChanged, this);
+  LoadSearchHistory();
+}
+
+wxWebView* MainFrame::GetResultView(int page) const {
+  switch (page) {
+    case 0:
+      return m_dictionaryView;
+    case 1:
+      return m_sorkuvaiView;
+    case 2:
+      return m_wikipediaView;
+    default:
+      return nullptr;
+  }
+}
+
+void MainFrame::CheckWebViewBackend() {
+  const wxVersionInfo info = wxWebView::GetBackendVersionInfo();
+  wxLogMessage("WebView backend: %s", info.HasDescription() ? info.GetDescription() : info.GetVersionString());
+  if (wxWebView::IsBackendAvailable(wxWebViewBackendEdge)) wxLogMessage("Edge WebView2 is available");
+  if (wxWebView::IsBackendAvailable(wxWebViewBackendIE)) wxLogMessage("Internet Explorer backend is available");
+  if (wxWebView::IsBackendAvailable(wxWebViewBackendWebKit)) wxLogMessage("WebKit backend is available");
+  wxString version = info.GetName() + " " + wxString::Format("%d.%d", info.GetMajor(), info.GetMinor());
+  if (info.GetMicro() != 0 || info.GetRevision() != 0) version += wxString::Format(".%d", info.GetMicro());
+  if (info.GetRevision() != 0) version += wxString::Format(".%d", info.GetRevision());
+  wxLogMessage("Backend version: %s", version);
+}

@@ -1,0 +1,83 @@
+// The result pages: a word rendered on the current page (the Dictionaries
+// and Sorkuvai pages built on a worker, the encyclopaedia article loaded by
+// its web view), the list and page events, and the system dictionary button.
+#include <wx/listbox.h>
+#include <wx/log.h>
+#include <wx/notebook.h>
+#include <wx/webview.h>
+
+#include "apps/dictionary/app/model/HtmlText.h"
+#include "apps/dictionary/app/model/PageBuilder.h"
+#include "apps/dictionary/app/model/WikipediaAddress.h"
+#include "apps/dictionary/app/window/CustomSearchCtrl.h"
+#include "apps/dictionary/app/window/MainFrame.h"
+#include "shared/dialogs/WxPathHelpers.h"
+#include "shared/text/UrlHelpers.h"
+
+using velmor::app::TaskResult;
+using velmor::dictapp::BuiltPage;
+using velmor::dictapp::PageBuilder;
+
+void MainFrame::ShowSearchResults(const wxString& word, const wxString& heading) {
+  if (word.empty()) {
+    DebugLog("Search text is empty");
+    return;
+  }
+  if (!m_remoteDictionary || !m_localDictionary) return;
+  const int page = m_notebook->GetSelection();
+  if (page == 2) {
+    m_wikipediaView->LoadURL(wxString::FromUTF8(velmor::dictapp::WikipediaAddress(word.ToStdWstring(), m_isDarkMode)));
+    return;
+  }
+  if (page != 0 && page != 1) return;
+  const PageBuilder builder(m_localDictionary, m_remoteDictionary, m_isDarkMode);
+  m_tasks.Run<BuiltPage>(
+      page == 0 ? "dictionaries-page" : "sorkuvai-page",
+      [builder, page, word = word.ToStdWstring(), heading = heading.ToStdWstring()] {
+        return page == 0 ? builder.DictionariesPage(word, heading) : builder.SorkuvaiPage(word);
+      },
+      [this, page](TaskResult<BuiltPage> result) {
+        if (!result.ok()) {
+          wxLogError("Failed to show the page: %s", wxString::FromUTF8(result.error()));
+          return;
+        }
+        ShowPage(page, result.value().html);
+      });
+}
+
+void MainFrame::ShowPage(int page, const std::wstring& html) {
+  wxWebView* view = page == 0 ? m_dictionaryView : m_sorkuvaiView;
+  view->SetPage(wxString(html), "");
+  m_shownHtml[page] = html;
+  ++m_shownCount[page];
+}
+
+wxString MainFrame::SelectedWord() const {
+  const int selected = m_resultsList->GetSelection();
+  return selected == wxNOT_FOUND ? wxString() : m_resultsList->GetString(selected);
+}
+
+void MainFrame::OnListBoxSelection(wxCommandEvent&) { ShowSearchResults(SelectedWord(), ""); }
+
+void MainFrame::onBookPageChanged(wxBookCtrlEvent&) { ShowSearchResults(SelectedWord(), ""); }
+
+void MainFrame::OnSystemDictionary(wxCommandEvent&) {
+  wxString text = m_searchCtrl->GetValue();
+  if (text.empty()) text = SelectedWord();
+  if (!text.empty()) lookupInSystemDictionary(velmor::dictapp::Utf8Lenient(text.ToStdWstring()));
+}
+
+void MainFrame::OnWebViewLoaded(wxWebViewEvent& event) {
+  // The placeholder is no encyclopaedia page.
+  if (event.GetURL() == "about:blank" || event.GetURL().empty()) return;
+  HideUnwantedElements();
+}
+
+void MainFrame::HideUnwantedElements() {
+  wxString result;
+  if (m_wikipediaView->RunScript(wxString::FromUTF8(velmor::dictapp::HideUnwantedElementsScript()), &result)) {
+    wxLogDebug("Script result: %s", result);
+  } else {
+    wxLogError("Failed to run script: %s", result);
+  }
+}

@@ -1,0 +1,342 @@
+// Speed of the dictionary window over a generated dictionary of 200,000
+// entries in the encrypted database (built-in key), against its targets:
+//   program start to its window on screen, data initialised: p95 <= 1000 ms
+//   last keystroke to the result list:                 p95 <= 300 + 100 ms
+//   longest stall of the UI thread while a search runs:      p95 <= 50 ms
+//   a stored page handed to its web view:                    p95 <= 30 ms
+// and, without a target, the keystroke-to-list time when the fuzzy
+// fallback runs, and a stored page until its web view has loaded it.
+// Runs under its own Xvfb, in its own fresh HOME and XDG folders.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
+#include <wx/webview.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "apps/dictionary/app/window/CustomSearchCtrl.h"
+#include "apps/dictionary/app/window/MainFrame.h"
+#include "apps/dictionary/data/DictionarySettings.h"
+#include "apps/dictionary/data/SimilarLetters.h"
+#include "apps/dictionary/data/testing/DictionaryServiceStandin.h"
+#include "shared/text/PathHelpers.h"
+#include "shared/text/StringConvert.h"
+#include "testing/child_program.h"
+#include "testing/private_display.h"
+#include "testing/test_support.h"
+#include "testing/x11_screen.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kEntries = 200000;
+const std::wstring kConsonants = L"கசடதபமயரறலளழவநணனஙஞ";
+const std::wstring kSigns[] = {L"", L"ா", L"ி", L"ீ", L"ு", L"ூ", L"ெ", L"ே", L"ை", L"ொ", L"ோ", L"்"};
+
+std::vector<std::wstring> gWords;
+std::map<std::string, std::vector<double>> gResults;
+MainFrame* gFrame = nullptr;
+
+double Since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::wstring TamilWord(std::mt19937& random) {
+  std::wstring word;
+  const int syllables = 2 + static_cast<int>(random() % 4);
+  for (int i = 0; i < syllables; ++i) {
+    word += kConsonants[random() % kConsonants.size()];
+    word += kSigns[random() % std::size(kSigns)];
+  }
+  return word;
+}
+
+std::wstring EnglishWord(std::mt19937& random) {
+  std::wstring word;
+  const int letters = 4 + static_cast<int>(random() % 8);
+  for (int i = 0; i < letters; ++i) word += static_cast<wchar_t>(L'a' + random() % 26);
+  return word;
+}
+
+void Exec(sqlite3* db, const char* sql) {
+  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(db));
+    std::exit(1);
+  }
+}
+
+// Three quarters Tamil words with English definitions, a quarter English
+// words with Tamil ones, in four dictionaries.
+void FillDictionary(const std::string& path) {
+  { DictionaryManager tables(path); }
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  const std::string key = velmor::dictdata::dictionaryKey();
+  sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+  Exec(db, "BEGIN");
+  Exec(db,
+       "INSERT INTO sources (id, description) VALUES (1, 'English-Tamil'), (2, 'Tamil-English'), "
+       "(3, 'Glossary'), (4, 'Names')");
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO dictionary (word, definition, source) VALUES (?, ?, ?)", -1, &insert, nullptr);
+  std::mt19937 random(200000);
+  std::set<std::wstring> used;
+  for (int i = 0; i < kEntries; ++i) {
+    const bool tamil = i % 4 != 0;
+    const std::wstring word = tamil ? TamilWord(random) : EnglishWord(random);
+    std::wstring definition;
+    for (int w = 0; w < 4; ++w) definition += (w ? L" " : L"") + (tamil ? EnglishWord(random) : TamilWord(random));
+    const std::string word8 = wstring_to_string(word), definition8 = wstring_to_string(definition);
+    sqlite3_bind_text(insert, 1, word8.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 2, definition8.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(insert, 3, 1 + static_cast<int>(random() % 4));
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+    if (used.insert(word).second) gWords.push_back(word);
+  }
+  sqlite3_finalize(insert);
+  Exec(db, "COMMIT");
+  sqlite3_close(db);
+}
+
+// Runs the event loop until `done` holds, looking every millisecond, and
+// records the longest gap between two looks (the UI thread's longest
+// stall). Returns false after `timeoutMs`.
+bool RunUntil(const std::function<bool()>& done, double* longestStallMs = nullptr, int timeoutMs = 10000) {
+  wxGUIEventLoop loop;
+  wxTimer tick;
+  const Clock::time_point start = Clock::now();
+  Clock::time_point last = start;
+  double longest = 0;
+  bool met = false;
+  tick.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    const Clock::time_point now = Clock::now();
+    longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+    // A nested loop (a web view running a script) ends first.
+    if (wxEventLoopBase::GetActive() != &loop) return;
+    if (done()) {
+      met = true;
+      loop.Exit();
+    } else if (Since(start) > timeoutMs) {
+      loop.Exit();
+    }
+  });
+  tick.Start(1);
+  loop.Run();
+  if (longestStallMs) *longestStallMs = longest;
+  return met;
+}
+
+void Record(benchmark::State& state, const std::string& name, std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  gResults[name] = ms;
+  double mean = 0;
+  for (double v : ms) mean += v;
+  state.counters["mean_ms"] = mean / static_cast<double>(ms.size());
+  state.counters["p95_ms"] = ms[std::min(ms.size() - 1, static_cast<size_t>(static_cast<double>(ms.size()) * 0.95))];
+}
+
+double P95(const std::vector<double>& sorted) {
+  return sorted[std::min(sorted.size() - 1, static_cast<size_t>(static_cast<double>(sorted.size()) * 0.95))];
+}
+
+// The program started as the desktop starts it, to its window on screen
+// (the stores then open on a worker).
+void BM_ProgramStart(benchmark::State& state) {
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    velmor::testing::ChildProgram program(VELMOR_DICTIONARY_PROGRAM);
+    bool shown = false;
+    while (!(shown = velmor::testing::x11::FindTopLevelWindowOf(program.Pid()).has_value()) && Since(start) < 20000) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (!shown) {
+      state.SkipWithError("the program showed no window");
+      return;
+    }
+    ms.push_back(Since(start));
+    program.Signal(SIGTERM);
+    program.WaitForExit();
+  }
+  Record(state, "program start", ms);
+}
+
+// Another window in a running process (the web engine already started).
+void BM_WindowInRunningProcess(benchmark::State& state) {
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    auto* frame = new MainFrame("Velmor Dictionary Manager");
+    frame->Show();
+    RunUntil([frame] { return frame->IsShownOnScreen(); });
+    ms.push_back(Since(start));
+    frame->Destroy();
+    RunUntil([] { return true; });
+  }
+  Record(state, "window in a running process", ms);
+}
+
+// Texts typed in the search field, each ending with the keystroke timed:
+// prefixes of stored words (1 to 4 characters), or, with `fuzzy`, stored
+// words with one confusable letter swapped (found only by the fallback).
+std::vector<std::wstring> SearchTexts(bool fuzzy, int count) {
+  std::mt19937 random(fuzzy ? 77 : 13);
+  std::set<std::wstring> seen;
+  std::vector<std::wstring> texts;
+  const std::wstring swap = L"றரளலழணநன";
+  while (static_cast<int>(texts.size()) < count) {
+    std::wstring text = gWords[random() % gWords.size()];
+    if (fuzzy) {
+      const size_t at = text.find_first_of(swap);
+      if (at == std::wstring::npos) continue;
+      text[at] = text[at] == L'ர' ? L'ற' : text[at] == L'ற' ? L'ர' : text[at] == L'ந' ? L'ன' : L'ந';
+    } else {
+      text = text.substr(0, 1 + random() % 4);
+    }
+    if (seen.insert(text).second) texts.push_back(text);
+  }
+  return texts;
+}
+
+void BM_KeystrokeToList(benchmark::State& state, bool fuzzy) {
+  const std::vector<std::wstring> texts = SearchTexts(fuzzy, static_cast<int>(state.max_iterations));
+  std::vector<double> toList, stalls;
+  size_t i = 0;
+  for (auto _ : state) {
+    const int shown = gFrame->GetSearchesShown();
+    double stall = 0;
+    const Clock::time_point start = Clock::now();
+    gFrame->GetSearchCtrl()->SetValue(wxString(texts[i++ % texts.size()]));
+    if (!RunUntil([shown] { return gFrame->GetSearchesShown() > shown; }, &stall)) {
+      state.SkipWithError("no result list");
+      return;
+    }
+    toList.push_back(Since(start));
+    stalls.push_back(stall);
+    RunUntil([] { return true; });
+  }
+  Record(state, fuzzy ? "keystroke to list, fuzzy" : "keystroke to list", toList);
+  if (!fuzzy) gResults["UI stall while searching"] = (std::sort(stalls.begin(), stalls.end()), stalls);
+}
+
+void BM_StoredPage(benchmark::State& state, bool loaded) {
+  std::mt19937 random(5);
+  std::vector<wxString> words;
+  for (int i = 0; i < 40; ++i) words.emplace_back(gWords[random() % gWords.size()]);
+  // Each page made and stored once.
+  for (const wxString& word : words) {
+    const int shown = gFrame->GetShownCount(0);
+    gFrame->ShowSearchResults(word, "");
+    RunUntil([shown] { return gFrame->GetShownCount(0) > shown; });
+  }
+  std::vector<double> ms;
+  size_t i = 0;
+  wxWebView* view = gFrame->GetResultView(0);
+  for (auto _ : state) {
+    const int shown = gFrame->GetShownCount(0);
+    const Clock::time_point start = Clock::now();
+    gFrame->ShowSearchResults(words[i++ % words.size()], "");
+    RunUntil([&] {
+      if (gFrame->GetShownCount(0) <= shown) return false;
+      return !loaded || (!view->IsBusy() && view->GetPageSource() == wxString(gFrame->GetShownHtml(0)));
+    });
+    ms.push_back(Since(start));
+  }
+  Record(state, loaded ? "stored page loaded" : "stored page shown", ms);
+}
+
+void PrintSummary() {
+  struct Target {
+    const char* name;
+    double limitMs;
+    bool p95;
+  } targets[] = {{"program start", 1000, true},    {"window in a running process", 0, true},
+                 {"keystroke to list", 400, true}, {"UI stall while searching", 50, true},
+                 {"stored page shown", 30, true},  {"keystroke to list, fuzzy", 0, true},
+                 {"stored page loaded", 0, true}};
+  std::printf("\nDictionary window, %d entries, encrypted with the built-in key (milliseconds):\n", kEntries);
+  std::printf("%-28s %10s %10s %10s %14s %8s\n", "measure", "mean", "p95", "max", "target", "");
+  for (const Target& t : targets) {
+    const auto found = gResults.find(t.name);
+    if (found == gResults.end() || found->second.empty()) continue;
+    const std::vector<double>& ms = found->second;
+    double mean = 0;
+    for (double v : ms) mean += v;
+    mean /= static_cast<double>(ms.size());
+    const double measured = t.p95 ? P95(ms) : ms.back();
+    const std::string target =
+        t.limitMs > 0 ? std::string(t.p95 ? "p95 <= " : "max <= ") + std::to_string(static_cast<int>(t.limitMs)) : "-";
+    std::printf("%-28s %10.1f %10.1f %10.1f %14s %8s\n", t.name, mean, P95(ms), ms.back(), target.c_str(),
+                t.limitMs > 0 ? (measured <= t.limitMs ? "met" : "NOT met") : "");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  velmor::testing::PrepareTestProcess();
+  unsetenv("VELMOR_DICTIONARY_KEY");  // the product's key and its cost
+  setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 1);
+  velmor::testing::StartPrivateDisplay();
+  velmor::dictdata::testing::DictionaryServiceStandin service;
+  setenv("VELMOR_DICTIONARY_SERVICE_URL", service.BaseUrl().c_str(), 1);
+
+  wxApp::SetInstance(new wxApp);
+  int wxArgc = 1;
+  char* wxArgv[] = {argv[0], nullptr};
+  if (!wxEntryStart(wxArgc, wxArgv)) {
+    std::fprintf(stderr, "Cannot start the toolkit\n");
+    return 1;
+  }
+  // Warnings and errors on standard error; never a modal log box.
+  delete wxLog::SetActiveTarget(new wxLogStderr);
+  wxLog::SetLogLevel(wxLOG_Warning);
+  FillDictionary(GetDictionaryPath());
+
+  benchmark::RegisterBenchmark("BM_ProgramStart", BM_ProgramStart)->Iterations(10)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_WindowInRunningProcess", BM_WindowInRunningProcess)
+      ->Iterations(5)
+      ->Unit(benchmark::kMillisecond);
+  gFrame = new MainFrame("Velmor Dictionary Manager");
+  gFrame->Show();
+  RunUntil([] { return gFrame->GetDataState() == MainFrame::DataState::Ready; }, nullptr, 60000);
+  benchmark::RegisterBenchmark("BM_KeystrokeToList", BM_KeystrokeToList, false)
+      ->Iterations(60)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_KeystrokeToList/fuzzy", BM_KeystrokeToList, true)
+      ->Iterations(15)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_StoredPage/shown", BM_StoredPage, false)
+      ->Iterations(80)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_StoredPage/loaded", BM_StoredPage, true)
+      ->Iterations(40)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  PrintSummary();
+
+  gFrame->Destroy();
+  RunUntil([] { return true; });
+  wxEntryCleanup();
+  velmor::testing::StopPrivateDisplay();
+  velmor::testing::FinishTestProcess();
+  return 0;
+}
