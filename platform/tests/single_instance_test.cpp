@@ -66,7 +66,7 @@ int RawConnect(const fs::path& path) {
 
 // Whether the other end closes the connection without a receipt.
 bool ClosedWithoutReceipt(int fd) {
-  timeval wait{5, 0};
+  timeval wait{15, 0};  // longer than the running copy waits for a slow sender
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
   char byte = 0;
   const ssize_t got = ::recv(fd, &byte, 1, 0);
