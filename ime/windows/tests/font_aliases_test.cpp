@@ -12,8 +12,8 @@
 
 namespace {
 
-const char* const kFamilies[] = {"Tamil Sangam MN", "Tamil Sangam MN Light", "Kivra Brelquine New", "Kivra Brelquine",
-                                 "Zemqa Brelquine"};
+const char* const kFamilies[] = {"Tamil Sangam MN", "Tamil Sangam MN Light", "Kivra Brelquine New",
+                                 "Kivra Brelquine", "Kivra Zorvik New",      "Zemqa Brelquine"};
 
 // The family fontconfig picks for a request of `family` under `config`.
 std::string Match(FcConfig* config, const char* family) {
