@@ -32,6 +32,8 @@
 
 namespace {
 
+constexpr int kKeyIntervalMs = 30;
+
 namespace fs = std::filesystem;
 using velmor::ime::ibus::testing::IbusTestClient;
 using velmor::ime::ibus::testing::PrivateIbusSession;
@@ -138,6 +140,9 @@ void TypeWords(benchmark::State& state, const std::string& engine) {
     const std::string text = std::string(kWords[word]) + " ";
     const char c = text[key];
     TimedKey(client, c == ' ' ? IBUS_KEY_space : static_cast<unsigned char>(c), StateOf(c), run);
+    // A very fast typist's pace (about 200 words a minute): the next key
+    // comes 30 ms later, as it would from a person.
+    client.waitFor([] { return false; }, kKeyIntervalMs);
     if (++key == text.size()) {
       key = 0;
       word = (word + 1) % std::size(kWords);

@@ -12,6 +12,9 @@ namespace velmor::ime {
 
 bool InputController::handle(const KeyEvent& event) {
   LogDebug([&] { return "handleEvent: " + event.describe(); });
+  // Candidates for the text an earlier key left, not shown yet, are made
+  // first: every key acts on the page of the text typed before it.
+  refreshCandidatesIfPending();
   using Handler = Answer (InputController::*)(const KeyEvent&);
   static constexpr Handler kHandlers[] = {
       &InputController::flagChangedHandler,     &InputController::candidateSelectionHandler,
@@ -30,12 +33,30 @@ void InputController::setTypedString(std::u16string value) {
 }
 
 void InputController::typedStringChanged() {
+  candidatesPending_ = false;
   if (typedString_.empty()) {
     candidatesWindow_.hideCandidates();
     return;
   }
   if (!setting(kAlwaysShowSuggestionsKey, kDefaultAlwaysShowSuggestions)) return;
   if (!showSuggestionsForCurrentWord_) return;
+  // The predictions are made once the key's answer has gone back to the
+  // client, on the main loop: the marked text is shown without waiting for
+  // them, and a key typed before they are made makes them first. Keys typed
+  // faster than that skip the predictions of the texts in between.
+  candidatesPending_ = true;
+  if (candidatesQueued_) return;
+  candidatesQueued_ = true;
+  server_.frontEnd().shell.postToMainLoop([this, alive = std::weak_ptr<int>(alive_)] {
+    if (!alive.lock()) return;
+    candidatesQueued_ = false;
+    refreshCandidatesIfPending();
+  });
+}
+
+void InputController::refreshCandidatesIfPending() {
+  if (!candidatesPending_) return;
+  candidatesPending_ = false;
   const std::vector<PredictionResult> predictions = getNextWordPredictions();
   if (predictions.empty()) {
     LogDebug("No suggestions to show!");

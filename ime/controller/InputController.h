@@ -121,6 +121,8 @@ class InputController {
   // The composition: every assignment runs the change reaction.
   void setTypedString(std::u16string value);
   void typedStringChanged();
+  // Shows the candidates of the composition when they are still to be made.
+  void refreshCandidatesIfPending();
   void setMarkedText();
   void commitAsTyped(bool trustWord = false) { commitComposition(u"", u"", trustWord); }
   void queueLearning(const std::u16string& word, const LearningPlan& plan, bool trustWord);
@@ -148,6 +150,8 @@ class InputController {
   bool globalMonitor_ = false;
   std::shared_ptr<AppGroupDefaults> kivraUserDefaults_;
   std::u16string typedString_;
+  bool candidatesPending_ = false;  // the composition's candidates are still to be made
+  bool candidatesQueued_ = false;   // a task on the main loop will make them
   Subscription preferenceChangeObserver_;
   // Work queued on the main loop holds this weakly and does nothing once the
   // controller is gone.

@@ -125,6 +125,27 @@ TEST_F(KeyHandling, ToastOrAlertForAControllerGoneBeforeTheMainLoopRunsShowsNoth
   EXPECT_EQ(session_->shell().alerts().size(), 1u);
 }
 
+TEST_F(KeyHandling, MarkedTextGoesOutBeforeItsCandidatesAndTheNextKeyMakesThemFirst) {
+  Start();
+  fake_->setWords("அ", {P("அம்மா"), P("அப்பா")});
+  fake_->setWords("அம்", {P("அம்மா"), P("அம்மை")});
+  fake_->clearCalls();
+  // The key's answer and its marked text come before the engine is asked.
+  EXPECT_TRUE(Controller().handle(headless::KeyForCharacter(U'a')));
+  EXPECT_EQ(Marked(), "அ");
+  EXPECT_TRUE(fake_->callsStartingWith("word").empty());
+  session_->shell().runPending();
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"அம்மா", "அப்பா"}));
+
+  // Keys faster than the main loop: the texts in between are never asked
+  // for, and a key that needs the page finds the page of the text before it.
+  fake_->clearCalls();
+  EXPECT_TRUE(Controller().handle(headless::KeyForCharacter(U'm')));
+  EXPECT_TRUE(Controller().handle(headless::KeyForCharacter(U'2')));
+  EXPECT_EQ(fake_->callsStartingWith("word"), (std::vector<std::string>{"word(அம்)"}));
+  EXPECT_EQ(Text(), "அம்மை ");
+}
+
 TEST_F(KeyHandling, CommandPressCommitsAndHidesTheWindow) {
   Start();
   fake_->setWords("அ", {P("அம்மா"), P("அப்பா")});
