@@ -1,6 +1,7 @@
 // Speed of the palette: loading the names resource at start-up (with the
-// heap it keeps), one resize of the grid on the longest category, and one
-// paint of a 1000-pixel preview.
+// heap it keeps), one resize of the grid on the longest category (target:
+// 5 ms), drawing the grid's cells after a resize, and one paint of a
+// 1000-pixel preview.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <wx/app.h>
@@ -61,6 +62,40 @@ void BM_GridResize(benchmark::State& state) {
   state.counters["changed"] = static_cast<double>(changed) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_GridResize)->Unit(benchmark::kMillisecond);
+
+// Drawing every cell of the grid (Grantha, where the most characters do not
+// fit their cells) after a resize, with the grid's own cell renderer (arg 0:
+// the fitting renderer) or the toolkit's plain one (arg 1, for comparison).
+// The second arg picks the sizes: 0 alternates between two widths, whose
+// measurements are kept after the first; 1 takes a new width each time, so
+// every size is one the renderer has not seen (a live resize).
+void BM_GridCellsDraw(benchmark::State& state) {
+  g_frame->categoryList()->SetItemState(4, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  wxTheApp->ProcessPendingEvents();
+  wxGrid* grid = g_frame->grid();
+  wxGridCellRenderer* renderer = state.range(0) == 0 ? grid->GetDefaultRenderer() : new wxGridCellStringRenderer;
+  wxBitmap bitmap(1200, 1400);
+  int step = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const int width = state.range(1) == 0 ? 700 + (step % 2) * 160 : 900 - step * 4;
+    ++step;
+    g_frame->SetClientSize(width, 600);
+    g_frame->ResizeGrid();
+    state.ResumeTiming();
+    wxMemoryDC dc(bitmap);
+    for (int row = 0; row < grid->GetNumberRows(); ++row) {
+      for (int col = 0; col < grid->GetNumberCols(); ++col) {
+        wxGridCellAttrPtr attr = grid->GetOrCreateCellAttrPtr(row, col);
+        renderer->Draw(*grid, *attr, dc, grid->CellToRect(row, col), row, col, false);
+      }
+    }
+  }
+  if (state.range(0) != 0) renderer->DecRef();
+  state.counters["cells"] = grid->GetNumberRows() * grid->GetNumberCols();
+}
+BENCHMARK(BM_GridCellsDraw)->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridCellsDraw)->Args({0, 1})->Args({1, 1})->Iterations(40)->Unit(benchmark::kMillisecond);
 
 void BM_PreviewPaint1000(benchmark::State& state) {
   auto* frame = new wxFrame(nullptr, wxID_ANY, "Preview");

@@ -69,25 +69,31 @@ void MainFrame::CheckForFontUpdates(bool throttle) {
   m_fontPackManager =
       std::make_unique<AddOnFontPackManager>(wxString::FromUTF8(userId), AddOnFontPackManager::API_URL(),
                                              GetSuiteVersion(), AddOnFontPackManager::GetPlatformString(), this);
-  // Blocks until the service answered; the answer comes back as an event.
+  // Returns at once; the answer comes back as an event while the window
+  // goes on.
   m_fontPackManager->CheckForUpdatesAsync();
 }
 
 void MainFrame::LetFontPackManagerGo() {
   if (!m_fontPackManager) return;
-  // Downloads still under way (after a cancel) stop instead of holding the
-  // window until the service answers, and report to no one.
-  m_fontPackManager->SetEventTarget(nullptr);
+  // A check or downloads still under way (after a cancel) stop instead of
+  // holding the window until the service answers, and report to no one.
+  // Stopped first: from then on its threads post nothing, not even to this
+  // window before the target is taken away.
   m_fontPackManager->StopDownloads();
+  m_fontPackManager->SetEventTarget(nullptr);
   m_fontPackManager.reset();
 }
 
 void MainFrame::OnUpdateCheckComplete(wxCommandEvent& event) {
   const std::unique_ptr<UpdateResponse> response(static_cast<UpdateResponse*>(event.GetClientData()));
   event.SetClientData(nullptr);
+  // The answer of a manager already let go (a later check replaced it) is
+  // left to that later check.
+  if (!m_fontPackManager || event.GetEventObject() != m_fontPackManager.get()) return;
   // Only a whole answer may decide what to delete: an answer whose reading
   // stopped part-way carries an error text.
-  if (!response || !response->success || !response->error.empty() || !m_fontPackManager) return;
+  if (!response || !response->success || !response->error.empty()) return;
 
   const std::vector<wxString> removed = CleanupObsoletePacks(response->packs);
   if (response->has_updates) {

@@ -6,8 +6,9 @@
 // rebuild the fonts (FontsRefresh.cpp).
 //
 // Every user action is queued as a usage activity, sent with the next check.
-// Everything runs on the UI thread; the check's request blocks it while it
-// runs, the downloads run on the add-on pack manager's threads.
+// Everything runs on the UI thread except the check's request and the
+// downloads, which run on the add-on pack manager's threads and answer with
+// queued events: the window never waits on the network.
 #pragma once
 
 #include <wx/button.h>

@@ -1,6 +1,8 @@
 #include "apps/manager/console/MyApp.h"
 
+#include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/weakref.h>
 
 #include <cstdio>
 #include <vector>
@@ -18,27 +20,54 @@ constexpr char kProductName[] = "Velmor Kivra";
 constexpr int kWindowWidth = 800;
 constexpr int kWindowHeight = 550;
 
+// Shows the window above the others and asks for the user's attention
+// (where the desktop leaves the focus with another program).
+void BringToFront(wxFrame* frame) {
+  if (frame->IsIconized()) frame->Iconize(false);
+  frame->Show();
+  frame->Raise();
+  frame->RequestUserAttention();
+}
+
 }  // namespace
 
 bool MyApp::OnInit() {
+  using velmor::app::HandOverMessage;
   using velmor::app::SingleInstance;
   velmor::app::InstallLogTarget(kProgramName);
   SetAppName(kProgramName);
 
-  m_singleInstanceChecker = SingleInstance::CheckOnly(kProgramName);
-  if (m_singleInstanceChecker->role() == SingleInstance::Role::AnotherRuns) {
-    // Silently: the running console acts on nothing this copy was asked.
-    m_singleInstanceChecker.reset();
-    m_exitCode = kExitAnotherConsoleRuns;
-    return true;
+  // Read now, acted on only by the console that runs.
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(argv[i].utf8_string());
+  const ConsoleCommand command = ReadConsoleCommandLine(arguments);
+
+  // A plain start (the launcher, the input method's URL) brings a running
+  // console to the front. A start with a switch acts on nothing in a running
+  // console: the silent uninstall only takes the lock; the guide's start
+  // listens like any window, but what it hands over is ignored.
+  if (command.uninstall)
+    m_singleInstanceChecker = SingleInstance::CheckOnly(kProgramName);
+  else if (command.deferredCommand.empty())
+    m_singleInstanceChecker = SingleInstance::Start(kProgramName, HandOverMessage::Activate());
+  else
+    m_singleInstanceChecker =
+        SingleInstance::Start(kProgramName, HandOverMessage::Text(wxString::FromUTF8(command.deferredCommand)));
+  switch (m_singleInstanceChecker->role()) {
+    case SingleInstance::Role::AnotherRuns:
+    case SingleInstance::Role::HandedOver:
+    case SingleInstance::Role::Unreachable:
+      m_singleInstanceChecker.reset();
+      m_exitCode = kExitAnotherConsoleRuns;
+      return true;
+    case SingleInstance::Role::First:
+    case SingleInstance::Role::Unguarded:
+      break;
   }
 
   ActivityBatcher::Initialize(kKivraAppGroup);
   m_queueOpened = true;
 
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.push_back(argv[i].utf8_string());
-  const ConsoleCommand command = ReadConsoleCommandLine(arguments);
   if (command.uninstall) {
     m_exitCode = PerformUninstall() ? 0 : kExitUninstallFailed;
     return true;
@@ -51,6 +80,10 @@ bool MyApp::OnInit() {
   frame->SetSizeHints(wxSize(kWindowWidth, kWindowHeight), wxDefaultSize, wxDefaultSize);
   frame->SetWindowStyleFlag(frame->GetWindowStyleFlag() & ~wxRESIZE_BORDER);
   frame->Show();
+  // A later start that arrives while the window is being closed finds none.
+  m_singleInstanceChecker->SetReceiver([window = wxWeakRef<wxFrame>(frame)](const HandOverMessage& message) {
+    if (window && message.kind == HandOverMessage::Kind::Activate) BringToFront(window.get());
+  });
 
   if (!m_deferredCommand.empty()) {
     // Once the event loop runs; dropped with the window should it go first.

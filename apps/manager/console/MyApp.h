@@ -4,7 +4,8 @@
 // Exit status: 0 after a normal run or a complete silent uninstall;
 // kExitUninstallFailed when the silent uninstall left fonts behind or could
 // not reach the font folder; kExitAnotherConsoleRuns when another console
-// runs (nothing is done then, whatever the command line says).
+// runs. A plain start then brings the running console's window to the front;
+// a start with a switch does nothing at all.
 #pragma once
 
 #include <wx/app.h>

@@ -1,22 +1,19 @@
-// The manager's set-up and end, its event target and the update check.
+// The manager's set-up and end, and its event target.
 #include "apps/manager/fonts/AddOnFontPackManager.h"
 
 #include <wx/app.h>
 #include <wx/thread.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "apps/manager/fonts/AddOnFontPackThread.h"
-#include "apps/manager/fonts/HttpClient.h"
 #include "platform/executable.h"
 #include "platform/platform_info.h"
 #include "platform/settings.h"
 #include "platform/system_log.h"
 #include "platform/user_fonts.h"
-#include "shared/support/ActivityBatcher.h"
-#include "shared/support/KivraUserDefaults.h"
 #include "shared/text/UrlHelpers.h"
 
 namespace fs = std::filesystem;
@@ -36,14 +33,6 @@ wxString DefaultDownloadDirectory() {
   const fs::path home = velmor::platform::UserDataHome();
   if (home.empty() || program.empty()) return wxString();
   return wxString::FromUTF8((home / program / "fontpacks").string());
-}
-
-// The stored integer, or -1 when the key was never written: a layout of 0 is
-// a value like any other, not the reading of a missing key.
-std::int32_t StoredInt(const KivraUserDefaults& defaults, const char* key) {
-  const bool absent =
-      defaults.GetUserDefaultString(key, "\x01") == "\x01" && defaults.GetUserDefaultString(key, "\x02") == "\x02";
-  return absent ? -1 : defaults.GetUserDefaultInt(key, -1);
 }
 
 }  // namespace
@@ -68,12 +57,24 @@ AddOnFontPackManager::AddOnFontPackManager(const wxString& userId, const wxStrin
   LoadDownloadedPacksRecord();
 }
 
-AddOnFontPackManager::~AddOnFontPackManager() {
-  for (DownloadThread* thread : m_downloadThreads) {
+namespace {
+
+// Asks each thread that still runs to stop, waits for it and deletes it.
+template <typename Thread>
+void EndThreads(std::vector<Thread*>& threads) {
+  for (Thread* thread : threads) {
     if (thread->IsRunning()) thread->Delete();  // asks it to stop and waits
     thread->Wait();
     delete thread;
   }
+  threads.clear();
+}
+
+}  // namespace
+
+AddOnFontPackManager::~AddOnFontPackManager() {
+  EndThreads(m_checkThreads);
+  EndThreads(m_downloadThreads);
 }
 
 void AddOnFontPackManager::StopDownloads() { m_stopDownloads = true; }
@@ -122,49 +123,4 @@ bool AddOnFontPackManager::IsPlainPackId(const wxString& packId) {
     if (!plain) return false;
   }
   return true;
-}
-
-void AddOnFontPackManager::QueueLoggedSettingChanges() {
-  struct Watched {
-    const char* setting;
-    const char* logged;
-    const char* activityPrefix;
-  };
-  static constexpr Watched kWatched[] = {
-      {kKeyLastSetKeyboardId, kKeyLastLoggedKbdLayout, "Kbd_Set_As_"},
-      {kKeyLastSetDarkMode, kKeyLastLoggedDarkMode, "DarkMode_Set_As_"},
-      {kKeyLastSetVCandidates, kKeyLastLoggedVerticalCandidates, "VerticalCandidates_Set_As_"},
-  };
-  KivraUserDefaults defaults(kKivraAppGroup);
-  for (const auto& watched : kWatched) {
-    const std::int32_t value = StoredInt(defaults, watched.setting);
-    if (value < 0 || value == StoredInt(defaults, watched.logged)) continue;
-    AddActivityToBatcher(watched.activityPrefix + std::to_string(value), "In Input Settings");
-    defaults.SetUserDefaultInt(watched.logged, value);
-  }
-}
-
-void AddOnFontPackManager::CheckForUpdatesAsync() {
-  wxString url = m_baseUrl + "/check_updates.php?user_id=" + UrlEncode(m_userId) +
-                 "&kivra_version=" + UrlEncode(m_clientVersion) + "&platform=" + UrlEncode(m_platform);
-  QueueLoggedSettingChanges();
-
-  ActivityBatcher* batcher = ActivityBatcher::GetInstance();
-  const std::string batch = batcher->GetBatchAsUrlParameter();
-  if (!batch.empty()) {
-    url += "&" + wxString::FromUTF8(batch);
-    char line[96];
-    std::snprintf(line, sizeof line, "Appending batch data to URL (%zu activities)", batcher->GetPendingCount());
-    velmor::platform::Log(velmor::platform::LogLevel::Debug, line);
-  }
-
-  const wxString reply = HttpClient::MakeHttpsRequest(url);
-  bool answered = false;
-  const UpdateResponse response = ParseUpdateResponse(reply, &answered);
-  // The queued activities reached the service only when it answered.
-  if (!batch.empty() && answered) batcher->ClearPendingActivities();
-
-  auto* event = new wxCommandEvent(wxEVT_UPDATE_CHECK_COMPLETE, 0);
-  event->SetClientData(new UpdateResponse(response));
-  Post(event);
 }

@@ -1,12 +1,13 @@
 // The add-on font packs of the maker's font service: the update check (one
-// blocking request that also carries the queued usage activities), the
-// downloads (one worker thread per pack) and the record of what was fetched,
-// "downloaded_packs.json" in the download folder beside the ".fpk2" files.
+// request, on a worker thread, that also carries the queued usage
+// activities), the downloads (one worker thread per pack) and the record of
+// what was fetched, "downloaded_packs.json" in the download folder beside the
+// ".fpk2" files.
 //
 // Results reach the console only as queued events (FontPackEvents.h) on the
 // event target, or on the manager itself while there is none. The target may
-// be changed while downloads run; a download thread never posts to a target
-// that has been replaced.
+// be changed while the check or downloads run; a worker thread never posts
+// to a target that has been replaced.
 #pragma once
 
 #include <wx/event.h>
@@ -32,21 +33,25 @@ class AddOnFontPackManager : public wxEvtHandler {
   // Creates the download folder when missing and loads the record.
   AddOnFontPackManager(const wxString& userId, const wxString& baseUrl, const wxString& clientVersion,
                        const wxString& platform, wxEvtHandler* eventTarget);
-  // Waits for every download thread (a running download finishes and is
-  // recorded, but posts no completion) and deletes them.
+  // Waits for the check's thread and every download thread and deletes them
+  // (a running check or download finishes and its answer is kept - the
+  // usage batch cleared, the pack recorded - but nothing is posted).
   ~AddOnFontPackManager() override;
 
-  // For a manager about to go: its downloads stop. A transfer under way ends
-  // within about a second as a failure, writes nothing and posts no
-  // completion; later downloads fail the same way. Returns at once, and the
-  // destructor then waits only for the threads to see it.
+  // For a manager about to go: its check and its downloads stop. A transfer
+  // under way ends within about a second as a failure, writes nothing, keeps
+  // the usage batch queued and posts nothing; later downloads fail the same
+  // way. Returns at once, and the destructor then waits only for the threads
+  // to see it.
   void StopDownloads();
 
   wxEvtHandler* GetEventTarget() const;
   void SetEventTarget(wxEvtHandler* target);
 
-  // The whole check on the calling thread; returns once
-  // wxEVT_UPDATE_CHECK_COMPLETE has been queued.
+  // Starts the check and returns at once: the settings' activities are
+  // queued and the batch read here, the request runs on a worker thread,
+  // which posts wxEVT_UPDATE_CHECK_COMPLETE (its event object: this manager)
+  // when the service answered, failed or timed out.
   void CheckForUpdatesAsync();
 
   // Start downloads; each returns at once. A pack id that is already being
@@ -82,6 +87,7 @@ class AddOnFontPackManager : public wxEvtHandler {
   static bool IsPlainPackId(const wxString& packId);
 
  private:
+  class CheckThread;
   class DownloadThread;
 
   void InitializeDownloadDirectory();
@@ -89,6 +95,10 @@ class AddOnFontPackManager : public wxEvtHandler {
   bool SaveDownloadedPacksRecord();
   bool DownloadFile(const wxString& address, const wxString& filePath, const wxString& packId);
   void QueueLoggedSettingChanges();
+  // The body of the check's thread: the request and the answer read; the
+  // batch is cleared when the service took it.
+  UpdateResponse RequestUpdates(const wxString& url, bool batchSent);
+  void PostCheckResult(const UpdateResponse& response);
   void Post(wxEvent* event);
   void PostComplete(const wxString& packId, bool success);
   void FinishDownload(const wxString& packId, bool success, bool post);
@@ -101,10 +111,11 @@ class AddOnFontPackManager : public wxEvtHandler {
   mutable std::mutex m_targetMutex;
   wxString m_downloadDirectory;
   wxString m_recordFilePath;
+  std::vector<CheckThread*> m_checkThreads;        // owned
   std::vector<DownloadThread*> m_downloadThreads;  // owned
   nlohmann::json m_downloadedPacks;                // guarded by m_recordMutex
   std::recursive_mutex m_recordMutex;
-  std::atomic<bool> m_stopDownloads{false};
-  std::map<wxString, int> m_inFlight;  // pack id -> further callers waiting; guarded by m_inFlightMutex
+  std::atomic<bool> m_stopDownloads{false};  // stops the check's and the downloads' transfers
+  std::map<wxString, int> m_inFlight;        // pack id -> further callers waiting; guarded by m_inFlightMutex
   std::mutex m_inFlightMutex;
 };

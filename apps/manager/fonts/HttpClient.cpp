@@ -97,16 +97,18 @@ bool HttpClient::IsAcceptableAddress(const std::string& address) {
   return true;
 }
 
-wxString HttpClient::MakeHttpsRequest(const wxString& address) { return MacHttpRequest(address); }
+wxString HttpClient::MakeHttpsRequest(const wxString& address, const std::atomic<bool>* cancel) {
+  return MacHttpRequest(address, cancel);
+}
 
 wxMemoryBuffer HttpClient::MakeHttpsBinaryRequest(const wxString& address, const std::atomic<bool>* cancel) {
   return MacHttpBinaryRequest(address, cancel);
 }
 
-wxString HttpClient::MacHttpRequest(const wxString& address) {
+wxString HttpClient::MacHttpRequest(const wxString& address, const std::atomic<bool>* cancel) {
   const std::string url(address.utf8_str());
   if (!IsAcceptableAddress(url)) return wxString();
-  const auto response = Get(url, TimeoutSetting("FONT_SERVICE_TIMEOUT_MS", 30000), kMaxTextBytes);
+  const auto response = Get(url, TimeoutSetting("FONT_SERVICE_TIMEOUT_MS", 30000), kMaxTextBytes, cancel);
   if (!response.completed || response.status >= 400 || response.body.empty()) return wxString();
   if (!IsValidUtf8(response.body)) return wxString();
   return wxString::FromUTF8(response.body.data(), response.body.size());

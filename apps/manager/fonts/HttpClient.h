@@ -19,8 +19,9 @@ class HttpClient {
  public:
   // The body as UTF-8 text. Empty for an address that is not an http(s)
   // address, a transport failure or time-out, an HTTP status of 400 or more,
-  // and a body that is not valid UTF-8.
-  static wxString MakeHttpsRequest(const wxString& address);
+  // and a body that is not valid UTF-8. A transfer under way stops (empty
+  // result) once `cancel` turns true.
+  static wxString MakeHttpsRequest(const wxString& address, const std::atomic<bool>* cancel = nullptr);
 
   // The body's bytes. Empty (length 0) for an address that is not an http(s)
   // address (logged as "Invalid URL: %s"), a transport failure or time-out,
@@ -30,7 +31,7 @@ class HttpClient {
   static wxMemoryBuffer MakeHttpsBinaryRequest(const wxString& address, const std::atomic<bool>* cancel = nullptr);
 
   // The implementations the two forward to.
-  static wxString MacHttpRequest(const wxString& address);
+  static wxString MacHttpRequest(const wxString& address, const std::atomic<bool>* cancel = nullptr);
   static wxMemoryBuffer MacHttpBinaryRequest(const wxString& address, const std::atomic<bool>* cancel = nullptr);
 
   // True for an address the client sends: "http://" or "https://" (either

@@ -1,6 +1,7 @@
 // The palette's logic without a window: the built-in categories and their
 // cells, the status text, the clean-up of entered characters, the sizes of
-// grid cells and preview, and the names resource the build writes.
+// grid cells and preview, the fit of a cell's text, and the names resource
+// the build writes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "apps/palette/model/CategoryLoader.h"
+#include "apps/palette/model/CellTextFit.h"
 #include "apps/palette/model/CharacterCleanup.h"
 #include "apps/palette/model/GridCells.h"
 #include "apps/palette/model/Layout.h"
@@ -215,6 +217,56 @@ TEST(Layout, PreviewSettlesOnTheLargestSizeThatFitsAndNeverBelowOne) {
   }
   const PreviewFit tiny = FitPreviewText(PlanPreview(4, 3), [](int) { return TextExtent{50, 50, 10}; });
   EXPECT_EQ(tiny.points, 1);
+}
+
+// A text whose extent grows in proportion to its size (2 pixels a point
+// across, 1.5 down), plus a fixed padding in `pad` pixels on each side.
+std::function<TextExtent(int)> ProportionalExtent(int pad = 0) {
+  return [pad](int points) { return TextExtent{2 * points + 2 * pad, points * 3 / 2 + 2 * pad, points / 4}; };
+}
+
+TEST(CellTextFit, TheCellFontWhileTheInkFitsElseJustSmallEnough) {
+  const TextInk inside{0.1, 0.2, 0.9, 0.9};  // within the extent
+  const TextInk wide{-0.3, 0.2, 1.3, 0.9};   // a mark before and a sign after the advance
+  const TextInk tall{0.1, -0.6, 0.9, 1.2};   // marks above and below the line box
+  struct Case {
+    const char* what;
+    TextInk ink;
+    int points, pad, expected;
+  };
+  // 40 x 40 pixels less a margin of 2: the ink may be 36 x 36.
+  for (const Case c :
+       {Case{"inside", inside, 20, 0, 20}, Case{"wide", wide, 20, 0, 11}, Case{"tall", tall, 20, 0, 13},
+        Case{"wide, padded extent", wide, 20, 3, 8}, Case{"never below one point", TextInk{0, 0, 200, 1}, 20, 0, 1}}) {
+    SCOPED_TRACE(c.what);
+    const auto extentAt = ProportionalExtent(c.pad);
+    const CellTextPlacement placed = PlaceCellText(c.ink, c.points, extentAt, 40, 40, 2);
+    EXPECT_EQ(placed.points, c.expected);
+    const TextExtent extent = extentAt(placed.points);
+    if (c.expected > 1) {
+      // The ink lies inside the margin, centred across.
+      const double left = placed.x + c.ink.left * extent.width, right = placed.x + c.ink.right * extent.width;
+      const double top = placed.y + c.ink.top * extent.height, bottom = placed.y + c.ink.bottom * extent.height;
+      EXPECT_GE(left, 2);
+      EXPECT_LE(right, 38);
+      EXPECT_GE(top, 2);
+      EXPECT_LE(bottom, 38);
+      EXPECT_NEAR(left + right, 40, 1);
+    }
+  }
+}
+
+TEST(CellTextFit, TheLineBoxIsCentredUnlessTheInkWouldLeaveTheCell) {
+  const auto extentAt = ProportionalExtent();  // 20 points: 40 x 30
+  // Ink in the line box: the box centred down, 5 pixels above and below.
+  EXPECT_EQ(PlaceCellText(TextInk{0, 0.1, 1, 0.9}, 20, extentAt, 50, 40, 2).y, 5);
+  // A mark high above the box: moved down just enough to keep it inside.
+  EXPECT_EQ(PlaceCellText(TextInk{0, -0.3, 1, 0.9}, 20, extentAt, 50, 40, 2).y, 11);
+  // No ink (a blank): the extent centred.
+  const CellTextPlacement blank = PlaceCellText(TextInk{}, 20, extentAt, 50, 40, 2);
+  EXPECT_EQ(blank.points, 20);
+  EXPECT_EQ(blank.x, 5);
+  EXPECT_EQ(blank.y, 5);
 }
 
 TEST(Layout, GuideLines) {

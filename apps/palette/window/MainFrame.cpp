@@ -19,6 +19,7 @@
 #include "apps/palette/model/GridCells.h"
 #include "apps/palette/model/Layout.h"
 #include "apps/palette/window/CharacterDisplay.h"
+#include "apps/palette/window/FittingCellRenderer.h"
 #include "shared/dialogs/ToastNotification.h"
 #include "shared/text/PathHelpers.h"
 
@@ -110,6 +111,8 @@ void MainFrame::CreateControls() {
   m_grid->DisableDragRowSize();
   m_grid->DisableDragGridSize();
   SetCellFont(20);
+  // Characters too large for their cell are drawn smaller instead of cut off.
+  m_grid->SetDefaultRenderer(new FittingCellRenderer);
   m_grid->SetDefaultColSize(m_cellSize, true);
   m_grid->SetDefaultRowSize(m_cellSize, true);
 

@@ -97,6 +97,52 @@ TEST_F(AddOnPacks, ANewPackIsOfferedDownloadedAndInstalled) {
   EXPECT_EQ(offer.Count(), 1);
 }
 
+TEST_F(AddOnPacks, TheWindowGoesOnWhileTheServiceTakesItsTime) {
+  const std::string pack = ExtraPack();
+  service_.SetPack("kivra-extra", pack);
+  service_.SetCheckAnswer(OfferOf(PackJson("kivra-extra", "Kivra Extra Slanted", pack.size())));
+  service_.SetCheckDelay(3000);
+
+  // The window's own event loop at work while the service has the check
+  // but has not answered: a timer's ticks and calls queued on the window.
+  int ticksWhileWaiting = 0;
+  int callsWhileWaiting = 0;
+  const auto waiting = [&] { return service_.Checks().size() == 1 && service_.ChecksAnswered() == 0; };
+  wxTimer ticker;
+  ticker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (!waiting()) return;
+    ++ticksWhileWaiting;
+    frame_->CallAfter([&] { callsWhileWaiting += waiting(); });
+  });
+  ticker.Start(50);
+  WhenShown<BulletPointDialog> offer([](BulletPointDialog* dialog) { Press(dialog->FindWindow(wxID_YES)); });
+
+  OpenWindow();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return service_.Checks().size() == 1; }));
+  EXPECT_TRUE(gui_test::WaitFor([&] { return callsWhileWaiting >= 5 || !waiting(); }));
+  EXPECT_TRUE(waiting()) << "the window was held until the service answered";
+  EXPECT_GE(ticksWhileWaiting, 5);
+  EXPECT_GE(callsWhileWaiting, 5);
+  EXPECT_EQ(offer.Count(), 0);
+  gui_test::SaveScreenshot(frame_, "Console.CheckUnderWay");
+
+  // Then the answer is handled as before: offered, accepted, downloaded.
+  ASSERT_TRUE(gui_test::WaitFor([&] { return offer.Count() == 1; }, 10000));
+  EXPECT_TRUE(gui_test::WaitFor([&] { return fs::exists(DownloadFolder() / "kivra-extra.fpk2"); }, 10000));
+  ticker.Stop();
+}
+
+TEST_F(AddOnPacks, ClosingTheWindowDuringTheCheckDoesNotWaitForTheService) {
+  service_.SetCheckDelay(8000);
+  OpenWindow();
+  ASSERT_TRUE(gui_test::WaitFor([&] { return service_.Checks().size() == 1; }));
+  frame_->Destroy();
+  frame_ = nullptr;
+  gui_test::RunEventLoopFor(100);
+  // Gone before the service answered, and nothing arrived for it later.
+  EXPECT_EQ(service_.ChecksAnswered(), 0u);
+}
+
 TEST_F(AddOnPacks, ACancelStopsTheRestAndInstallsWhatArrived) {
   const std::string pack = ExtraPack();
   service_.SetPack("arrives", pack);

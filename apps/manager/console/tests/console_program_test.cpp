@@ -1,8 +1,10 @@
-// The console started as the desktop starts it: one per user, the silent
-// uninstall and its exit status, the uninstall guide asked for on the
-// command line, options that are not the console's, and the lock released
-// when the window is closed.
+// The console started as the desktop starts it: one per user (a second plain
+// start brings the running one to the front), the silent uninstall and its
+// exit status, the uninstall guide asked for on the command line, options
+// that are not the console's, and the lock released when the window is
+// closed.
 #include <gtest/gtest.h>
+#include <wx/frame.h>
 
 #include <memory>
 
@@ -11,6 +13,7 @@
 #include "apps/manager/console/tests/x11_close.h"
 #include "testing/child_program.h"
 #include "testing/test_support.h"
+#include "testing/x11_screen.h"
 
 namespace {
 
@@ -101,6 +104,53 @@ TEST_F(ConsoleProgram, OptionsThatAreNotTheConsolesStartItNormally) {
 }
 
 bool GuideShown() { return gui_test::FindWindowTitled("Uninstall Velmor Kivra").has_value(); }
+
+// How many pixels of the screen rectangle are pure red.
+int RedPixels(const wxRect& rect) {
+  const auto image = velmor::testing::x11::Grab({rect.x, rect.y, rect.width, rect.height});
+  int red = 0;
+  for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3)
+    red += image.rgb[i] == 255 && image.rgb[i + 1] == 0 && image.rgb[i + 2] == 0;
+  return red;
+}
+
+TEST_F(ConsoleProgram, ASecondPlainStartBringsTheRunningConsoleToTheFront) {
+  auto first = StartRunning();
+  const auto shown = gui_test::WaitForWindowOf(first->Pid());
+  ASSERT_TRUE(shown.has_value());
+  gui_test::RunEventLoopFor(500);
+
+  // A window of this test covers the console.
+  auto* cover = new wxFrame(nullptr, wxID_ANY, "Cover", shown->GetPosition(), shown->GetSize(),
+                            wxFRAME_NO_TASKBAR | wxBORDER_NONE);
+  cover->SetBackgroundColour(*wxRED);
+  gui_test::ShowAndWait(cover);
+  const wxRect inner = wxRect(*shown).Deflate(20);
+  const auto covered = [&] { return RedPixels(inner) > inner.width * inner.height * 9 / 10; };
+  ASSERT_TRUE(covered());
+
+  // The launcher clicked again (with the input method's URL or without).
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, std::vector<std::string>{"kivramacconsole://action/fromKivraIME"}}) {
+    SCOPED_TRACE(arguments.size());
+    EXPECT_EQ(RunToEnd(arguments), MyApp::kExitAnotherConsoleRuns);
+    EXPECT_TRUE(gui_test::WaitFor([&] { return RedPixels(inner) == 0; }, 5000));
+    if (arguments.empty()) gui_test::SaveScreenScreenshot();
+    cover->Raise();
+    ASSERT_TRUE(gui_test::WaitFor(covered, 5000));
+  }
+
+  // A start that asks for the uninstall guide acts on nothing, as before:
+  // the running console stays where it is and opens no guide.
+  EXPECT_EQ(RunToEnd({"--uninstall-ui"}), MyApp::kExitAnotherConsoleRuns);
+  gui_test::RunEventLoopFor(1000);
+  EXPECT_TRUE(covered());
+  EXPECT_FALSE(GuideShown());
+  EXPECT_TRUE(first->Running());
+
+  delete cover;
+  Close(*first);
+}
 
 TEST_F(ConsoleProgram, TheGuideAskedForOpensOnceTheWindowIsUp) {
   auto console = StartRunning({"--uninstall-ui", "--uninstall-ui"});

@@ -5,6 +5,8 @@
 
 #include <wx/timer.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -12,6 +14,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testing/gui_test_support.h"
@@ -96,6 +99,8 @@ class FontService {
   static constexpr char kCheckPath[] = "/ptvr_fonts/check_updates.php";
 
   FontService() : server_([this](const velmor::testing::StandinRequest& request) { return Answer(request); }) {}
+  // A check still waiting is answered at once, so the server can stop.
+  ~FontService() { stopping_ = true; }
 
   // "http://127.0.0.1:<port>/ptvr_fonts", the setting FONT_SERVICE_URL.
   std::string ServiceUrl() const { return server_.BaseUrl() + "/ptvr_fonts"; }
@@ -118,6 +123,10 @@ class FontService {
     std::lock_guard lock(mutex_);
     page_ = html;
   }
+  // The update check answers only after `ms` milliseconds (0: at once).
+  void SetCheckDelay(int ms) { checkDelayMs_ = ms; }
+  // How many update checks have been answered so far.
+  std::size_t ChecksAnswered() const { return checksAnswered_; }
   std::vector<velmor::testing::StandinRequest> Checks() const {
     std::vector<velmor::testing::StandinRequest> checks;
     for (const auto& request : server_.Requests())
@@ -128,8 +137,8 @@ class FontService {
 
  private:
   velmor::testing::StandinResponse Answer(const velmor::testing::StandinRequest& request) {
+    if (request.path == kCheckPath) return AnswerCheck();
     std::lock_guard lock(mutex_);
-    if (request.path == kCheckPath) return velmor::testing::Reply(200, checkAnswer_);
     if (request.path.rfind("/packs/", 0) == 0) {
       if (silentPacks_.count(request.path.substr(7))) {
         velmor::testing::StandinResponse silent;
@@ -144,11 +153,29 @@ class FontService {
     return velmor::testing::Reply(404, "not here", "text/plain");
   }
 
+  // Waits here (without holding the lock, so that packs are still served),
+  // then counts the check as answered.
+  velmor::testing::StandinResponse AnswerCheck() {
+    std::string answer;
+    {
+      std::lock_guard lock(mutex_);
+      answer = checkAnswer_;
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(checkDelayMs_.load());
+    while (!stopping_ && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ++checksAnswered_;
+    return velmor::testing::Reply(200, answer);
+  }
+
   mutable std::mutex mutex_;
   std::string checkAnswer_ = R"({"success": true, "has_updates": false, "packs": []})";
   std::map<std::string, std::string> packs_;
   std::set<std::string> silentPacks_;
   std::string page_ = "<html><head><title>Fonts</title></head><body></body></html>";
+  std::atomic<int> checkDelayMs_{0};
+  std::atomic<std::size_t> checksAnswered_{0};
+  std::atomic<bool> stopping_{false};
   velmor::testing::HttpStandin server_;
 };
 

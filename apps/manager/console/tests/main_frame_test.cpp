@@ -170,6 +170,11 @@ TEST_F(ConsoleWindow, LimitedChecksRunOnceAnHour) {
     now = 1772373909 + step.minutes * 60;
     const std::size_t checks = service_.Checks().size();
     frame_->CheckForFontUpdates(step.throttle);
+    // The request goes out from the check's own thread.
+    if (step.runs)
+      EXPECT_TRUE(gui_test::WaitFor([&] { return service_.Checks().size() == checks + 1; }));
+    else
+      gui_test::RunEventLoopFor(200);
     EXPECT_EQ(service_.Checks().size(), checks + (step.runs ? 1 : 0));
     EXPECT_EQ(Stored(kKeyLastFontCheck), step.storedAfter);
   }

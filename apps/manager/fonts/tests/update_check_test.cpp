@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 #include "apps/manager/fonts/AddOnFontPackManager.h"
 #include "apps/manager/fonts/tests/event_pump.h"
@@ -45,7 +48,10 @@ class UpdateCheck : public ::testing::Test {
       response_.reset(static_cast<UpdateResponse*>(event.GetClientData()));
     });
   }
-  void TearDown() override { ActivityBatcher::Shutdown(); }
+  void TearDown() override {
+    release_ = true;
+    ActivityBatcher::Shutdown();
+  }
 
   // Runs one check with a fresh manager, as the console does.
   void Check(const std::string& userId = "u1") {
@@ -71,6 +77,19 @@ class UpdateCheck : public ::testing::Test {
     return types;
   }
 
+  // The service answers only once release_ is set (or after ten seconds);
+  // answered_ tells when it did.
+  void OpenGate() {
+    onRequest_ = [this] {
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (!release_ && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      answered_ = true;
+    };
+  }
+
+  std::atomic<bool> release_{false};
+  std::atomic<bool> answered_{false};
   std::string answer_ = R"({"success": true, "has_updates": false, "packs": []})";
   int status_ = 200;
   std::function<void()> onRequest_;
@@ -169,6 +188,47 @@ TEST_F(UpdateCheck, AnActivityQueuedDuringTheRequestStays) {
   const auto pending = ActivityBatcher::GetInstance()->LoadPendingActivities();
   ASSERT_EQ(pending.size(), 1u);
   EXPECT_EQ(pending[0].activityType, "During");
+}
+
+TEST_F(UpdateCheck, TheCallerGoesOnWhileTheServiceTakesItsTime) {
+  OpenGate();
+  AddOnFontPackManager manager("u1", wxString::FromUTF8(server_.BaseUrl()), "12.1.10", "Linux", &target_);
+  manager.CheckForUpdatesAsync();
+  EXPECT_FALSE(answered_) << "the caller was held until the service answered";
+  EXPECT_EQ(events_, 0);
+  release_ = true;
+  ASSERT_TRUE(font_test::PumpUntil([&] { return events_ == 1; }));
+  ASSERT_TRUE(response_);
+  EXPECT_TRUE(response_->success);
+}
+
+TEST_F(UpdateCheck, AStoppedCheckEndsWithoutTheAnswerAndReportsNothing) {
+  AddActivityToBatcher("Waiting", "");
+  OpenGate();
+  auto manager =
+      std::make_unique<AddOnFontPackManager>("u1", wxString::FromUTF8(server_.BaseUrl()), "12.1.10", "Linux", &target_);
+  manager->CheckForUpdatesAsync();
+  ASSERT_TRUE(font_test::PumpUntil([&] { return server_.Requests().size() == 1; }));
+  manager->StopDownloads();
+  manager.reset();  // waits for the check's thread, which stops at once
+  EXPECT_FALSE(answered_);
+  release_ = true;
+  font_test::PumpUntil([] { return false; }, 200);
+  EXPECT_EQ(events_, 0);
+  EXPECT_EQ(ActivityBatcher::GetInstance()->GetPendingCount(), 1u);  // not sent: kept for the next check
+}
+
+TEST_F(UpdateCheck, DestroyingTheManagerWaitsForItsCheck) {
+  AddActivityToBatcher("Sent", "");
+  onRequest_ = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
+  {
+    AddOnFontPackManager manager("u1", wxString::FromUTF8(server_.BaseUrl()), "12.1.10", "Linux", &target_);
+    manager.CheckForUpdatesAsync();
+  }
+  // The answer came and the batch it carried was cleared, but nobody is told.
+  EXPECT_EQ(ActivityBatcher::GetInstance()->GetPendingCount(), 0u);
+  font_test::PumpUntil([] { return false; }, 200);
+  EXPECT_EQ(events_, 0);
 }
 
 TEST_F(UpdateCheck, FailuresStillReachTheTarget) {
