@@ -9,6 +9,7 @@
 #include <ibus.h>
 
 #include <cstdlib>
+#include <set>
 #include <sstream>
 
 #include "packaging/tests/installed_programs.h"
@@ -70,6 +71,17 @@ TEST_F(StagedInstall, EachProgramWithItsResourcesAndItsEntryNamingThePrefix) {
     if (!program.desktopProgram()) continue;
     const fs::path entry = usr_ / "share/applications" / (program.name + ".desktop");
     EXPECT_EQ(DesktopEntryValues(entry, "Exec"), std::vector<std::string>{"/usr/bin/" + program.name + " %u"});
+  }
+}
+
+TEST_F(StagedInstall, EveryInstalledProgramAndEntryIsInTheTable) {
+  std::set<std::string> names;
+  for (const InstalledProgram& program : SuitePrograms()) names.insert(program.name);
+  for (const char* folder : {"bin", "libexec"})
+    for (const fs::path& file : FilesUnder(usr_ / folder)) EXPECT_TRUE(names.count(file.string())) << file;
+  for (const fs::path& file : FilesUnder(usr_ / "share/applications")) {
+    EXPECT_EQ(file.extension(), ".desktop") << file;
+    EXPECT_TRUE(names.count(file.stem().string())) << file;
   }
 }
 

@@ -65,10 +65,10 @@ TEST_P(DesktopProgram, ItsEntryValidatesAndItsSchemesResolveToIt) {
   // The entry (and each of its actions) starts the installed program.
   const std::string installed = program.executable(prefix_).string();
   for (const std::string& exec : ExecLines(Entry()))
-    EXPECT_TRUE(exec == installed || exec.rfind(installed + " ", 0) == 0) << exec;
+    EXPECT_TRUE(exec == installed || exec.rfind(installed + " ", 0) == 0) << exec << " " << kEntryInstallHint;
   const std::vector<std::string> exec = DesktopEntryValues(Entry(), "Exec");
   ASSERT_EQ(exec.size(), 1u);
-  EXPECT_EQ(exec[0], installed + " %u");  // the URL as the first argument
+  EXPECT_EQ(exec[0], installed + " %u") << kEntryInstallHint;  // the URL as the first argument
 
   const std::vector<std::string> icon = DesktopEntryValues(Entry(), "Icon");
   ASSERT_EQ(icon.size(), 1u);

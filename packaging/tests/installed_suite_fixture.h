@@ -20,6 +20,10 @@
 
 namespace velmor::packaging::testing {
 
+// Said when a desktop entry does not name the installed program.
+inline constexpr char kEntryInstallHint[] =
+    "(install the entry with velmor_install_desktop_entry(<file> <program>), cmake/VelmorInstall.cmake)";
+
 class InstalledSuiteTest : public ::testing::Test {
  protected:
   void SetUp() override {
