@@ -102,9 +102,11 @@ TEST_F(SearchLogicTest, SearchesTakeTurns) {
   SearchState state;
   std::atomic<int> answered{0};
   std::vector<std::thread> threads;
-  std::uint64_t last = 0;
-  for (int i = 0; i < 8; ++i) {
-    const std::uint64_t ticket = last = state.NewTicket();
+  // Eight searches asked for before any has its turn.
+  std::vector<std::uint64_t> tickets;
+  for (int i = 0; i < 8; ++i) tickets.push_back(state.NewTicket());
+  const std::uint64_t last = tickets.back();
+  for (const std::uint64_t ticket : tickets) {
     threads.emplace_back([&, ticket] {
       if (state.Search(store(), L"ri", ticket)) ++answered;
     });
