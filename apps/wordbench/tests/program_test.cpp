@@ -124,11 +124,11 @@ TEST_F(Program, LaunchUrlsAndASecondStart) {
 
 TEST(DesktopEntry, DeclaresBothSchemesAndTakesTheUrl) {
   const std::string entry =
-      velmor::testing::ReadFile(velmor::testing::BinaryDir() / "apps/wordbench/Wordbench.desktop");
+      velmor::testing::ReadFile(velmor::testing::SourceDir() / "apps/wordbench/Wordbench.desktop");
   EXPECT_NE(entry.find("Exec=Wordbench %u\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("MimeType=x-scheme-handler/kivrapersdict;x-scheme-handler/kivramacwordlist;\n"),
             std::string::npos);
-  EXPECT_NE(entry.find("/share/Wordbench/Kivra_Icon.png\n"), std::string::npos);
+  EXPECT_NE(entry.find("Icon=Wordbench\n"), std::string::npos);
 }
 
 }  // namespace
