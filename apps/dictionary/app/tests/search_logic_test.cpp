@@ -100,6 +100,9 @@ TEST_F(SearchLogicTest, AnswersAreCachedByTextAndOutdatedSearchesDoNotRun) {
 
 TEST_F(SearchLogicTest, SearchesTakeTurns) {
   SearchState state;
+  // The fixture opens its store on first use: open it here, once, not in
+  // every thread at the same moment.
+  DictionaryManager& dictionary = store();
   std::atomic<int> answered{0};
   std::vector<std::thread> threads;
   // Eight searches asked for before any has its turn.
@@ -108,7 +111,7 @@ TEST_F(SearchLogicTest, SearchesTakeTurns) {
   const std::uint64_t last = tickets.back();
   for (const std::uint64_t ticket : tickets) {
     threads.emplace_back([&, ticket] {
-      if (state.Search(store(), L"ri", ticket)) ++answered;
+      if (state.Search(dictionary, L"ri", ticket)) ++answered;
     });
   }
   for (auto& thread : threads) thread.join();
