@@ -20,6 +20,23 @@ void removeDatabase(const fs::path& path) {
   fs::remove(fs::path(path.string() + "-journal"), ignored);
 }
 
+// Removes the partial databases (".<name>-XXXXXX.part") that a first run
+// ended part-way (the program killed, the machine shut down) left in the
+// database's folder; they are never completed, only started again.
+void removeInterruptedBuilds(const fs::path& folder, const std::string& name) {
+  const std::string prefix = "." + name + "-";
+  const std::string suffix = ".part";
+  std::error_code error;
+  for (const auto& item : fs::directory_iterator(folder, error)) {
+    const std::string file = item.path().filename().string();
+    if (file.size() == prefix.size() + 6 + suffix.size() && file.compare(0, prefix.size(), prefix) == 0 &&
+        file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0 && item.is_regular_file(error) &&
+        !item.is_symlink(error)) {
+      removeDatabase(item.path());
+    }
+  }
+}
+
 }  // namespace
 
 bool unpackShippedDictionary(const std::string& packedPath, const std::string& databasePath, const std::string& key) {
@@ -37,6 +54,7 @@ bool unpackShippedDictionary(const std::string& packedPath, const std::string& d
     const fs::path plain = velmor::platform::CreatePrivateFile(privateFolder, "dicttemp", ".db");
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
+    removeInterruptedBuilds(folder, target.filename().string());
     building = velmor::platform::CreatePrivateFile(folder, "." + target.filename().string() + "-", ".part");
     done = uncompressDB(packedPath, plain.string(), key) &&
            encryptDB(plain.string().c_str(), building.string().c_str(), key.c_str());

@@ -217,14 +217,19 @@ TEST_F(PackingTest, FirstRunUnpackingLeavesNoPlainCopy) {
   fs::remove(folder_ + "/plain.db");
   fs::remove(folder_ + "/words.csv");
   const fs::path runtime = velmor::platform::PrivateRuntimeDir();
+  // What a first run cut off part-way left behind goes; other files stay.
+  const std::string name = fs::path(path_).filename().string();
+  WriteFile(folder_ + "/." + name + "-a1B2c3.part", "half a database");
+  WriteFile(folder_ + "/." + name + "-notes.txt", "kept");
 
   ASSERT_TRUE(unpackShippedDictionary(packed, path_, dictionaryKey()));
   EXPECT_EQ(store().LookupWord(L"wind", kAllDictionaries).at("English-Tamil").at(0).definition, L"காற்று");
   std::vector<std::string> left;
   for (const auto& item : fs::directory_iterator(folder_)) left.push_back(item.path().filename().string());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"dict_collection.data", "dictionaryz.data"}));
+  EXPECT_EQ(left, (std::vector<std::string>{"." + name + "-notes.txt", "dict_collection.data", "dictionaryz.data"}));
   EXPECT_TRUE(fs::is_empty(runtime));
+  fs::remove(folder_ + "/." + name + "-notes.txt");
 
   // An existing database is kept as it is.
   const std::string before = ReadFile(path_);
