@@ -27,6 +27,7 @@ void ActivityHeartbeatSender::sendIfDue(const std::shared_ptr<AppGroupDefaults>&
   const std::string throttleKey = ActivityHeartbeat::ThrottleKey(activityType);
   if (!ActivityHeartbeat::ShouldSendToday(userDefaults->getString(throttleKey, ""))) return;
   if (!IsHttpUrl(serviceUrl_)) return;
+  if (underWay_->count(throttleKey) != 0) return;
 
   ActivityHeartbeat::Envelope envelope;
   envelope.productLine = "tamil";
@@ -43,10 +44,13 @@ void ActivityHeartbeatSender::sendIfDue(const std::shared_ptr<AppGroupDefaults>&
   request.ignoreCachedData = true;
 
   Shell& shell = shell_;
-  http_.send(std::move(request), [&shell, userDefaults, throttleKey](HttpAnswer answer) {
-    if (!answer.received || answer.status < 200 || answer.status > 299) return;
-    shell.postToMainLoop(
-        [userDefaults, throttleKey] { userDefaults->setString(throttleKey, ActivityHeartbeat::TodayString()); });
+  underWay_->insert(throttleKey);
+  http_.send(std::move(request), [&shell, userDefaults, throttleKey, underWay = underWay_](HttpAnswer answer) {
+    const bool accepted = answer.received && answer.status >= 200 && answer.status <= 299;
+    shell.postToMainLoop([userDefaults, throttleKey, underWay, accepted] {
+      if (accepted) userDefaults->setString(throttleKey, ActivityHeartbeat::TodayString());
+      underWay->erase(throttleKey);
+    });
   });
 }
 

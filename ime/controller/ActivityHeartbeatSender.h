@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "ime/controller/AppGroupDefaults.h"
@@ -27,7 +28,9 @@ class ActivityHeartbeatSender {
   // app group's "kKeyKivraMainVersion" and "kKeyUserId", platform "Linux", an
   // event of `activityType` with `activityDetail` at the current time. On a
   // 2xx answer, the day is stored (on the main loop); nothing else happens,
-  // and nothing is logged or shown.
+  // and nothing is logged or shown. While a report of the type is under way
+  // (its answer not yet handled on the main loop), no second one is sent:
+  // contexts focused one after another at start-up send one report.
   void sendIfDue(const std::shared_ptr<AppGroupDefaults>& userDefaults, const std::string& activityType,
                  const std::string& activityDetail);
 
@@ -35,6 +38,8 @@ class ActivityHeartbeatSender {
   HttpClient& http_;
   Shell& shell_;
   std::string serviceUrl_;
+  // Throttle keys of the reports under way; touched on the main loop only.
+  std::shared_ptr<std::set<std::string>> underWay_ = std::make_shared<std::set<std::string>>();
 };
 
 }  // namespace velmor::ime

@@ -53,6 +53,27 @@ TEST_F(Heartbeat, SendsOnceADayAndStoresTheDayOnlyOnSuccess) {
   EXPECT_EQ(defaults_->getString("kKeyLastHeartbeat_app_used", ""), "2026-03-06");
 }
 
+TEST_F(Heartbeat, OneReportUnderWayAtATime) {
+  http_.setResponder([](const HttpRequestSpec&) { return HttpAnswer{true, 204, "", ""}; });
+  // Contexts focused one after another before the first answer is handled.
+  sender_.sendIfDue(defaults_, "app_used", "Input method activated");
+  sender_.sendIfDue(defaults_, "app_used", "Input method activated");
+  sender_.sendIfDue(defaults_, "other_type", "x");
+  EXPECT_EQ(http_.requests().size(), 2u);
+  shell_.runPending();
+  sender_.sendIfDue(defaults_, "app_used", "Input method activated");
+  EXPECT_EQ(http_.requests().size(), 2u);
+  // A rejected report may be tried again once its answer was handled.
+  http_.setResponder([](const HttpRequestSpec&) { return HttpAnswer{true, 500, "", ""}; });
+  clock_.advance(24 * 3600);
+  sender_.sendIfDue(defaults_, "app_used", "Input method activated");
+  sender_.sendIfDue(defaults_, "app_used", "Input method activated");
+  EXPECT_EQ(http_.requests().size(), 3u);
+  shell_.runPending();
+  sender_.sendIfDue(defaults_, "app_used", "Input method activated");
+  EXPECT_EQ(http_.requests().size(), 4u);
+}
+
 TEST_F(Heartbeat, TheRequest) {
   defaults_->setString("kKeyKivraMainVersion", "12.1.10");
   Send();
