@@ -101,6 +101,7 @@ TEST_F(EngineOverDbus, PressingSuperAloneEndsTheWordAndPassesOn) {
 TEST_F(EngineOverDbus, ADigitCommitsThatCandidateOfThePageWithABlank) {
   client_->type("nan");
   ASSERT_TRUE(waitForPreedit("நன்"));
+  settle();  // the candidates of the last key, made after its answer, have arrived
   ASSERT_TRUE(client_->waitFor([&] { return client_->lookupTableVisible && client_->lookupTable.size() >= 2; }));
   const std::string second = client_->lookupTable[1];
   EXPECT_TRUE(client_->press(IBUS_KEY_2));
@@ -125,6 +126,7 @@ TEST_F(EngineOverDbus, ResetAndFocusOutEndTheWordAsTypedOnce) {
 TEST_F(EngineOverDbus, PageDownShowsTheSecondPageInTheLookupTable) {
   client_->type("nan");
   ASSERT_TRUE(waitForPreedit("நன்"));
+  settle();  // the candidates of the last key, made after its answer, have arrived
   ASSERT_TRUE(client_->waitFor([&] { return client_->lookupTableVisible && client_->lookupTable.size() == 5; }));
   const std::vector<std::string> first = client_->lookupTable;
   // The page keys turn the page and still reach the application.
