@@ -8,6 +8,7 @@
 //     the baseline).
 //   m17n:ta:tamil99: Debian's ibus-m17n engine with its Tamil99 map, the
 //     same keys through the same harness (the baseline).
+// The two take turns, a round of 30 words each.
 // The engine process runs on a private X server; everything lives in a
 // private folder (HOME and the XDG folders) removed at the end.
 #include <benchmark/benchmark.h>
@@ -148,6 +149,7 @@ void TypeWords(benchmark::State& state, const std::string& engine) {
       word = (word + 1) % std::size(kWords);
     }
   }
+  // The engine's keys so far, this round's and the earlier rounds'.
   state.counters["p50_ms"] = Percentile(run.ms, .5);
   state.counters["p95_ms"] = Percentile(run.ms, .95);
   state.counters["p99_ms"] = Percentile(run.ms, .99);
@@ -173,11 +175,14 @@ int main(int argc, char** argv) {
   Prepare();
   std::size_t keys = 0;
   for (const char* word : kWords) keys += std::string(word).size() + 1;
-  for (const char* engine : {kKivra, kBaseline})
-    benchmark::RegisterBenchmark((std::string("IbusRoundTrip/") + engine).c_str(),
-                                 [engine](benchmark::State& state) { TypeWords(state, engine); })
-        ->Iterations(static_cast<benchmark::IterationCount>(keys) * kRounds)
-        ->Unit(benchmark::kMicrosecond);
+  // The engines take turns, a round of the words each, so that both meet
+  // the machine in the same moods; each round is a new application context.
+  for (int round = 1; round <= kRounds; ++round)
+    for (const char* engine : {kKivra, kBaseline})
+      benchmark::RegisterBenchmark(("IbusRoundTrip/" + std::string(engine) + "/round" + std::to_string(round)).c_str(),
+                                   [engine](benchmark::State& state) { TypeWords(state, engine); })
+          ->Iterations(static_cast<benchmark::IterationCount>(keys))
+          ->Unit(benchmark::kMicrosecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   bench.session.reset();
