@@ -47,7 +47,7 @@ void InputController::typedStringChanged() {
   candidatesPending_ = true;
   if (candidatesQueued_) return;
   candidatesQueued_ = true;
-  server_.frontEnd().shell.postToMainLoop([this, alive = std::weak_ptr<int>(alive_)] {
+  server_.frontEnd().shell.postAfterKeyAnswer([this, alive = std::weak_ptr<int>(alive_)] {
     if (!alive.lock()) return;
     candidatesQueued_ = false;
     refreshCandidatesIfPending();

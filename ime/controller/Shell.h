@@ -61,6 +61,10 @@ class Shell {
   virtual void postToMainLoop(std::function<void()> task) = 0;
   // Runs a task on the main loop after a delay. Callable from any thread.
   virtual void postAfterDelay(std::chrono::milliseconds delay, std::function<void()> task) = 0;
+  // Runs a task on the main loop once the answer to the key being handled
+  // has reached the client. Here: after the current event; a front end whose
+  // answers travel through other processes waits for them.
+  virtual void postAfterKeyAnswer(std::function<void()> task) { postToMainLoop(std::move(task)); }
 
   // The path of the program's resource `name` of `type` ("sys_shortcuts",
   // "txt"), or none.

@@ -17,6 +17,10 @@
 namespace velmor::ime {
 namespace {
 
+// About the time a key's answer takes from the engine through the IBus
+// daemon to the application on a busy desktop.
+constexpr std::chrono::milliseconds kKeyAnswerTravel{3};
+
 // A task run once on the main loop after a delay; deletes itself.
 class DelayedTask final : public wxTimer {
  public:
@@ -106,6 +110,14 @@ void AppShell::postAfterDelay(std::chrono::milliseconds delay, std::function<voi
   postToMainLoop([delay, task = std::move(task)]() mutable {
     (new DelayedTask(std::move(task)))->StartOnce(static_cast<int>(std::max<long long>(delay.count(), 1)));
   });
+}
+
+void AppShell::postAfterKeyAnswer(std::function<void()> task) {
+  // The answer goes back through the IBus daemon to the application, two
+  // more processes that want the processor at that moment: the task (the
+  // candidates, their window) waits the few milliseconds the answer takes,
+  // instead of slowing it down. A key typed sooner runs it first.
+  postAfterDelay(kKeyAnswerTravel, std::move(task));
 }
 
 SettingsFrame* AppShell::settingsFrame() const { return state_->frame; }

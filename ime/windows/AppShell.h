@@ -40,6 +40,7 @@ class AppShell : public PlatformShell {
   void showAboutPanel(const std::string& version) override;
   void postToMainLoop(std::function<void()> task) override;
   void postAfterDelay(std::chrono::milliseconds delay, std::function<void()> task) override;
+  void postAfterKeyAnswer(std::function<void()> task) override;
 
   // The settings window, once made (for tests).
   SettingsFrame* settingsFrame() const;
