@@ -1,8 +1,11 @@
 #include "platform/settings.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "platform/user_folders.h"
 
 namespace velmor::platform {
 namespace {
@@ -45,11 +48,8 @@ bool ValidName(std::string_view name) {
 }  // namespace
 
 std::string ConfigDir() {
-  const char* xdg = getenv("XDG_CONFIG_HOME");
-  if (xdg && *xdg == '/') return std::string(xdg) + "/velmor";
-  const char* home = getenv("HOME");
-  if (home && *home == '/') return std::string(home) + "/.config/velmor";
-  return {};
+  const std::filesystem::path config = UserConfigHome();
+  return config.empty() ? std::string() : (config / "velmor").string();
 }
 
 std::optional<std::string> ReadSetting(std::string_view name) {

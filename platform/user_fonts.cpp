@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/user_folders.h"
+
 namespace velmor::platform {
 
 namespace fs = std::filesystem;
@@ -18,14 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kConfigName[] = "50-velmor-kivra-fonts.conf";
-
-fs::path FromEnvironment(const char* variable, const char* underHome) {
-  const char* value = std::getenv(variable);
-  if (value && *value == '/') return value;
-  const char* home = std::getenv("HOME");
-  if (home && *home == '/') return fs::path(home) / underHome;
-  return {};
-}
 
 std::string XmlEscaped(const std::string& text) {
   std::string out;
@@ -97,10 +91,8 @@ bool WriteAtomically(const fs::path& target, const std::string& text, std::strin
 
 }  // namespace
 
-fs::path UserDataHome() { return FromEnvironment("XDG_DATA_HOME", ".local/share"); }
-
 fs::path UserFontsConfigFile() {
-  const fs::path config = FromEnvironment("XDG_CONFIG_HOME", ".config");
+  const fs::path config = UserConfigHome();
   if (config.empty()) return {};
   return config / "fontconfig" / "conf.d" / kConfigName;
 }

@@ -11,10 +11,6 @@
 
 namespace velmor::platform {
 
-// The user's data folder: $XDG_DATA_HOME, else ~/.local/share. Empty when
-// neither variable holds an absolute path.
-std::filesystem::path UserDataHome();
-
 // The per-user fontconfig file of the suite (empty when no configuration
 // folder is known).
 std::filesystem::path UserFontsConfigFile();

@@ -2,11 +2,11 @@
 
 #include <wx/app.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
 #include "platform/executable.h"
+#include "platform/user_folders.h"
 #include "shared/support/URLHandler.h"
 
 namespace fs = std::filesystem;
@@ -21,14 +21,6 @@ std::string ProgramName() {
   return velmor::platform::ExecutableFilePath().filename().string();
 }
 
-fs::path UserDataHome() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg == '/') return xdg;
-  const char* home = std::getenv("HOME");
-  if (home && *home == '/') return fs::path(home) / ".local/share";
-  return {};
-}
-
 std::string LowerAscii(std::string s) {
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -38,7 +30,7 @@ std::string LowerAscii(std::string s) {
 }  // namespace
 
 wxString GetDownloadedFontPacksDir() {
-  const fs::path home = UserDataHome();
+  const fs::path home = velmor::platform::UserDataHome();
   const std::string program = ProgramName();
   if (home.empty() || program.empty()) return wxString();
   return wxString::FromUTF8((home / program / "fontpacks").string());

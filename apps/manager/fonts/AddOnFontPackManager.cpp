@@ -13,7 +13,7 @@
 #include "platform/platform_info.h"
 #include "platform/settings.h"
 #include "platform/system_log.h"
-#include "platform/user_fonts.h"
+#include "platform/user_folders.h"
 #include "shared/text/UrlHelpers.h"
 
 namespace fs = std::filesystem;

@@ -7,6 +7,7 @@
 
 #include "apps/manager/fonts/FontInstaller.h"
 #include "platform/system_log.h"
+#include "platform/user_folders.h"
 #include "platform/user_fonts.h"
 
 namespace fs = std::filesystem;
