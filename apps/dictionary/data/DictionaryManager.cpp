@@ -52,11 +52,8 @@ DictionaryManager::DictionaryManager(const std::string& path)
   }
   sqlite3_exec(db, kCacheSizeSql, nullptr, nullptr, nullptr);
 
-  Statement count(db, "SELECT COUNT(*) FROM dictionary");
-  if (count.ok()) {
-    const int rows = count.step() == SQLITE_ROW ? count.columnInt(0) : -1;
-    hasData_ = rows > 0;
-  }
+  Statement any(db, "SELECT EXISTS(SELECT 1 FROM dictionary)");
+  if (any.ok()) hasData_ = any.step() == SQLITE_ROW && any.columnInt(0) != 0;
 }
 
 DictionaryManager::~DictionaryManager() {

@@ -1,39 +1,21 @@
 #include "apps/dictionary/app/model/DictionaryStores.h"
 
-#include <sqlite3.h>
-
 #include "apps/dictionary/data/DictionaryPacking.h"
 #include "apps/dictionary/data/DictionarySettings.h"
 #include "shared/text/PathHelpers.h"
 
 namespace velmor::dictapp {
-namespace {
-
-// A store whose connection waits for a while when another connection of
-// the program (the other store object, an import) holds the file's lock,
-// instead of failing the statement at once.
-template <typename Store>
-class PatientStore : public Store {
- public:
-  template <typename... Args>
-  explicit PatientStore(Args&&... args) : Store(std::forward<Args>(args)...) {
-    sqlite3_busy_timeout(this->db, kBusyTimeoutMs);
-  }
-};
-
-}  // namespace
-
 DictionaryStores OpenDictionaryStores(const std::string& path) {
   DictionaryStores stores;
   try {
-    stores.local = std::make_shared<PatientStore<DictionaryManager>>(path);
+    stores.local = std::make_shared<DictionaryManager>(path);
   } catch (const std::exception& error) {
     stores.localError = error.what();
     return stores;
   }
   try {
-    stores.remote = std::make_shared<PatientStore<DictionaryManagerRemote>>(
-        path, velmor::dictdata::dictionaryServiceUrl(), velmor::dictdata::dictionaryServiceKey());
+    stores.remote = std::make_shared<DictionaryManagerRemote>(path, velmor::dictdata::dictionaryServiceUrl(),
+                                                              velmor::dictdata::dictionaryServiceKey());
   } catch (const std::exception& error) {
     stores.remoteError = error.what();
   }

@@ -1,5 +1,6 @@
 // The dictionary window's two store objects over the one database file (the
-// local store and the web-service client, each with its own connection),
+// local store and the web-service client, each with its own connection,
+// which waits for the other's writes as every store connection does),
 // how they are opened, and the first-run set-up of the shipped data.
 #pragma once
 
@@ -9,10 +10,6 @@
 #include "apps/dictionary/data/DictionaryManagerRemote.h"
 
 namespace velmor::dictapp {
-
-// How long a connection waits for another connection's write (an import,
-// a stored page) before a statement gives up.
-inline constexpr int kBusyTimeoutMs = 5000;
 
 struct DictionaryStores {
   std::shared_ptr<DictionaryManager> local;

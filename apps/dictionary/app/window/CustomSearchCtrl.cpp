@@ -25,8 +25,8 @@ CustomSearchCtrl::CustomSearchCtrl(wxWindow* parent, wxWindowID id, const wxStri
 CustomSearchCtrl::~CustomSearchCtrl() = default;
 
 void CustomSearchCtrl::OnTextChanged(wxCommandEvent& event) {
-  m_clearButton->Show(m_textCtrl->GetLastPosition() > 0);
-  Layout();
+  // The button comes and goes with the first character: lay out only then.
+  if (m_clearButton->Show(m_textCtrl->GetLastPosition() > 0)) Layout();
   PostCustomEvent();
   event.Skip();
 }

@@ -74,7 +74,6 @@ void MainFrame::AddUIElements() {
 
   m_resultsList->Bind(wxEVT_LISTBOX, &MainFrame::OnListBoxSelection, this);
   Bind(wxEVT_CUSTOM_SEARCH, &MainFrame::OnTextChanged, this);
-  LoadSearchHistory();
 }
 
 wxWebView* MainFrame::GetResultView(int page) const {
