@@ -141,7 +141,7 @@ InputController::Answer InputController::backspace() {
     candidatesWindow_.hideCandidates();
     return std::nullopt;
   }
-  if (preferencesManager_.keyboardLayoutId() == 0 && LastScalar(typedString_) == kPulli) {
+  if (LastScalar(typedString_) == kPulli && preferencesManager_.keyboardLayoutId() == 0) {
     LogDebug("   Smart delete: About to delete pulli, setting flag");
     pulliWasDeleted_ = true;
   }

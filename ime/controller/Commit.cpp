@@ -31,18 +31,18 @@ void InputController::commitComposition(std::u16string_view commitString, std::u
   });
   std::u16string commitText, wordToRemember;
   if (targetScript_ == TARGET_SCRIPT_BRAHMI) {
-    LogDebug([&] { return "commitComposition converting " + Utf8(typedString_); });
-    std::u16string converted;
-    try {
-      converted = server_.options().convertToBrahmi(typedString_);
-    } catch (const std::exception&) {
-      converted.clear();
-    }
-    LogDebug([&] { return "commitComposition converted Brahmi = '" + Utf8(converted) + "'"; });
     if (!commitString.empty()) {
       commitText = commitString;
       wordToRemember = commitAnnotation;
     } else {
+      LogDebug([&] { return "commitComposition converting " + Utf8(typedString_); });
+      std::u16string converted;
+      try {
+        converted = server_.options().convertToBrahmi(typedString_);
+      } catch (const std::exception&) {
+        converted.clear();
+      }
+      LogDebug([&] { return "commitComposition converted Brahmi = '" + Utf8(converted) + "'"; });
       // A conversion that failed or gave nothing leaves the Tamil text: what
       // was typed is never dropped.
       commitText = converted.empty() ? typedString_ : converted;
@@ -105,7 +105,7 @@ std::vector<PredictionResult> InputController::getNextWordPredictions() {
   std::vector<PredictionResult> results;
   if (!lastCommittedString_.empty()) {
     std::u16string_view prefix = typedString_;
-    if (preferencesManager_.keyboardLayoutId() == 0 && LastScalar(prefix) == kPulli) prefix = DropLastScalar(prefix);
+    if (LastScalar(prefix) == kPulli && preferencesManager_.keyboardLayoutId() == 0) prefix = DropLastScalar(prefix);
     try {
       const auto [first, second] = NextWordContext(lastCommittedString_, earlierCommittedString_);
       LogDebug([&, &first = first, &second = second] {

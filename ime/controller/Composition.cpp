@@ -38,8 +38,8 @@ void InputController::typedStringChanged() {
     candidatesWindow_.hideCandidates();
     return;
   }
-  if (!setting(kAlwaysShowSuggestionsKey, kDefaultAlwaysShowSuggestions)) return;
   if (!showSuggestionsForCurrentWord_) return;
+  if (!setting(kAlwaysShowSuggestionsKey, kDefaultAlwaysShowSuggestions)) return;
   // The predictions are made once the key's answer has gone back to the
   // client, on the main loop: the marked text is shown without waiting for
   // them, and a key typed before they are made makes them first. Keys typed

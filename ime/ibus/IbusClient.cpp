@@ -5,18 +5,6 @@
 #include "shared/text/StringConvert.h"
 
 namespace velmor::ime::ibus {
-namespace {
-
-// The number of Unicode characters (code points) of the text: IBus counts
-// preedit positions in characters.
-guint CodePoints(const std::u16string& text) {
-  guint count = 0;
-  for (char16_t unit : text)
-    if (unit < 0xDC00 || unit > 0xDFFF) ++count;
-  return count;
-}
-
-}  // namespace
 
 std::optional<Rect> CaretLineRect(const CaretLocation& caret, double primaryHeight) {
   if (caret.x == 0 && caret.y == 0 && caret.width == 0 && caret.height == 0) return std::nullopt;
@@ -37,7 +25,8 @@ void IbusClient::updatePreedit(const std::u16string& text) {
   if (!engine_ || handedOver_) return;
   const std::string utf8 = utf16ToUtf8Lenient(text);
   IBusText* preedit = ibus_text_new_from_string(utf8.c_str());
-  const guint length = CodePoints(text);
+  // IBus counts preedit positions in characters (code points).
+  const guint length = ibus_text_get_length(preedit);
   if (length > 0) ibus_text_append_attribute(preedit, IBUS_ATTR_TYPE_UNDERLINE, IBUS_ATTR_UNDERLINE_SINGLE, 0, length);
   g_object_ref_sink(preedit);
   ibus_engine_update_preedit_text_with_mode(engine_, preedit, length, length > 0, IBUS_ENGINE_PREEDIT_COMMIT);

@@ -35,11 +35,12 @@ void CandidateListView::onPaint(wxPaintEvent&) {
   // GTK draws windows into a buffer of its own: the page replaces the last
   // one without flicker.
   wxPaintDC dc(this);
+  const ThemeColours colours = ColoursFor(page_.theme);
   // The corners outside the rounded list are cut off by the window's shape.
-  dc.SetBackground(wxBrush(ColoursFor(page_.theme).background));
+  dc.SetBackground(wxBrush(colours.background));
   dc.Clear();
   std::unique_ptr<wxGraphicsContext> context(wxGraphicsContext::Create(dc));
-  if (context) render(*context);
+  if (context) PaintCandidatePage(*context, page_, layout_, colours, texts_);
 }
 
 void CandidateListView::onLeftDown(wxMouseEvent& event) {
