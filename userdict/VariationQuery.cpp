@@ -105,9 +105,7 @@ std::vector<UserWordData> queryFirstLetter(sqlite3* db, const PrefixVariations& 
   for (const auto& [text, weight] : variations) {
     std::optional<Statement>& byLength = words[text.size() - 1];
     if (!byLength) {
-      char sql[sizeof kFirstLetterWords];
-      std::snprintf(sql, sizeof sql, kFirstLetterWords, static_cast<int>(text.size()));
-      byLength.emplace(db, sql);
+      byLength.emplace(db, firstLetterWordsSql(text.size()));
       if (!byLength->ok()) return {};
     }
     byLength->bindText16(1, text);

@@ -43,30 +43,28 @@ bool UnicodeNameLookup::loadCompressedData(const std::string& path) {
   std::vector<unsigned char> file;
   if (!ReadWholeFile(path, &file)) return false;
 
-  m_data.resize(file.size() * kMaxExpansion);
-  uLongf unpacked = static_cast<uLongf>(m_data.size());
-  const int status = uncompress(m_data.data(), &unpacked, file.data(), static_cast<uLong>(file.size()));
+  std::vector<unsigned char> data(file.size() * kMaxExpansion);
+  uLongf unpacked = static_cast<uLongf>(data.size());
+  const int status = uncompress(data.data(), &unpacked, file.data(), static_cast<uLong>(file.size()));
   if (status != Z_OK) {
     std::cerr << "Decompression failed" << std::endl;
-    m_data.clear();
-    m_data.shrink_to_fit();
     return false;
   }
-  m_data.resize(unpacked);
-  m_data.shrink_to_fit();
-  processData();
+  data.resize(unpacked);
+  processData(data);
   return true;
 }
 
 bool UnicodeNameLookup::loadUncompressedData(const std::string& path) {
-  if (!ReadWholeFile(path, &m_data)) return false;
-  processData();
+  std::vector<unsigned char> data;
+  if (!ReadWholeFile(path, &data)) return false;
+  processData(data);
   return true;
 }
 
-void UnicodeNameLookup::processData() {
-  const unsigned char* p = m_data.data();
-  const unsigned char* const end = p + m_data.size();
+void UnicodeNameLookup::processData(const std::vector<unsigned char>& data) {
+  const unsigned char* p = data.data();
+  const unsigned char* const end = p + data.size();
   while (p < end) {
     if (end - p <= 4) break;  // no room for a code point and a terminator
     const std::uint32_t codePoint =

@@ -24,10 +24,10 @@ class UnicodeNameLookup {
   bool initialize(const std::string& path);
   bool loadCompressedData(const std::string& path);
   bool loadUncompressedData(const std::string& path);
-  // Parses the records in m_data into m_names. A record cut short at the
-  // end is dropped; a later record for the same code point replaces an
-  // earlier one.
-  void processData();
+  // Parses the records of the unpacked file into m_names (the file itself is
+  // not kept). A record cut short at the end is dropped; a later record for
+  // the same code point replaces an earlier one.
+  void processData(const std::vector<unsigned char>& data);
 
   // The stored name (possibly empty), or "Unknown" when there is none.
   std::string getCharacterName(std::uint32_t codePoint) const;
@@ -38,5 +38,4 @@ class UnicodeNameLookup {
  private:
   std::unordered_map<std::uint32_t, std::string> m_names;
   bool m_isCompressed = false;
-  std::vector<unsigned char> m_data;
 };

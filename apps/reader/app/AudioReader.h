@@ -24,7 +24,6 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -112,7 +111,6 @@ class AudioReader : public wxEvtHandler {
   std::condition_variable m_cv;
   const std::size_t m_maxQueuedFiles = 3;
   velmor::platform::AudioOutput m_audioOutput;
-  std::map<std::size_t, std::string> m_lineAudioFiles;
   std::atomic<int> m_state{kStopped};
   long m_savedInsertionPoint = -1;
   // Counts reading runs (a start, a resume, a stop each begin a new one), so

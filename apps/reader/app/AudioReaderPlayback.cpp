@@ -42,7 +42,6 @@ std::string AudioReader::GetNextAudioFile() {
   if (m_state != kReading) return {};
   QueuedFile next = std::move(m_audioQueue.front());
   m_audioQueue.pop_front();
-  m_lineAudioFiles.erase(next.line);
   return next.file;
 }
 

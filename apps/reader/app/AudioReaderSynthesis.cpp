@@ -69,17 +69,15 @@ void AudioReader::OnLineSynthesized(unsigned long run, std::size_t index, const 
 // With m_mutex held.
 void AudioReader::QueueEntry(std::size_t index, const std::string& entry) {
   m_audioQueue.push_back({index, entry});
-  m_lineAudioFiles[index] = entry;
   m_synthesisLineIndex = index + 1;
   m_cv.notify_one();
 }
 
 // With m_mutex held. The marker names no file, so it is never deleted.
 void AudioReader::ClearAudioBuffer() {
-  for (const auto& [line, file] : m_lineAudioFiles)
-    if (!file.empty() && file != kNoAudioFile) std::remove(file.c_str());
+  for (const QueuedFile& queued : m_audioQueue)
+    if (queued.file != kNoAudioFile) std::remove(queued.file.c_str());
   m_audioQueue.clear();
-  m_lineAudioFiles.clear();
 }
 
 std::string AudioReader::GetUniqueAudioFilePath() const { return CreateUniqueAudioFile(m_audioFolder); }
