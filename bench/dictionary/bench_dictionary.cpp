@@ -26,6 +26,7 @@
 #include "apps/dictionary/data/DictionaryPacking.h"
 #include "apps/dictionary/data/DictionarySettings.h"
 #include "apps/dictionary/data/SimilarLetters.h"
+#include "bench/words/tamil_words.h"
 #include "shared/text/StringConvert.h"
 
 namespace {
@@ -36,10 +37,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kEntries = 200000;
 constexpr int kSamples = 200;
 constexpr int kFuzzySamples = 30;
-
-const std::wstring kConsonants = L"கசடதபமயரறலளழவநணனஙஞ";
-const std::wstring kSigns[] = {L"", L"ா", L"ி", L"ீ", L"ு", L"ூ", L"ெ", L"ே", L"ை", L"ொ", L"ோ", L"்"};
-const std::wstring kVowels = L"அஆஇஈஉஊஎஏஐஒஓ";
 
 struct Timings {
   double meanMs = 0;
@@ -57,16 +54,7 @@ struct Fixture {
 
 Fixture* fixture = nullptr;
 
-std::wstring tamilWord(std::mt19937& random) {
-  std::wstring word;
-  if (random() % 8 == 0) word += kVowels[random() % kVowels.size()];
-  const int syllables = 2 + static_cast<int>(random() % 4);
-  for (int i = 0; i < syllables; ++i) {
-    word += kConsonants[random() % kConsonants.size()];
-    word += kSigns[random() % std::size(kSigns)];
-  }
-  return word;
-}
+std::wstring tamilWord(std::mt19937& random) { return u16stringToWstring(velmor::bench::RandomTamilWord(random)); }
 
 std::wstring englishWord(std::mt19937& random) {
   std::wstring word;

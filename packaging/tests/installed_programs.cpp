@@ -73,6 +73,4 @@ std::string InstalledProgram::skipReason() const {
          "installation is not checked here";
 }
 
-std::string NameOf(const InstalledProgram& program) { return program.name; }
-
 }  // namespace velmor::packaging::testing

@@ -37,7 +37,4 @@ const std::vector<InstalledProgram>& SuitePrograms();
 std::vector<InstalledProgram> DesktopPrograms();
 std::vector<InstalledProgram> ProgramsWithLaunchUrls();
 
-// The programs' names, for test names.
-std::string NameOf(const InstalledProgram& program);
-
 }  // namespace velmor::packaging::testing
