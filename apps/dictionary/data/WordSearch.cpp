@@ -90,33 +90,26 @@ int DictionaryManager::FindSimilarWords(std::vector<DictionaryEntry>& results, c
   Statement statement(db, std::string("SELECT ") + velmor::dictdata::kEntryColumns + " FROM dictionary");
   if (!statement.ok()) velmor::dictdata::throwWithMessage("Failed to prepare statement: ", db);
 
-  // One candidate per word: the first row met, at its cost.
-  std::unordered_map<std::wstring, std::pair<DictionaryEntry, double>> candidates;
+  // One candidate per word (its cost depends on the word alone): the first
+  // row met, with the letter costs that rank it.
+  std::unordered_map<std::u16string, std::pair<double, DictionaryEntry>> candidates;
   while (statement.step() == SQLITE_ROW) {
-    const std::u16string word = statement.columnText16(1);
+    std::u16string word = statement.columnText16(1);
     const double lengthCost =
         static_cast<double>(std::max(word.size(), query.size()) - std::min(word.size(), query.size()));
     if (lengthCost >= threshold) continue;
-    const double total = positionalCost(query, word, threshold) + lengthCost;
-    if (!(total < threshold)) continue;
-    DictionaryEntry entry = velmor::dictdata::readEntry(statement, {});
-    auto found = candidates.find(entry.word);
-    if (found == candidates.end()) {
-      std::wstring key = entry.word;
-      candidates.emplace(std::move(key), std::make_pair(std::move(entry), total));
-    } else if (found->second.second > total) {
-      found->second = {std::move(entry), total};
-    }
+    if (candidates.count(word) != 0) continue;
+    // Below the threshold the letter costs were summed whole, never cut short.
+    const double letterCost = positionalCost(query, word, threshold);
+    if (!(letterCost + lengthCost < threshold)) continue;
+    candidates.try_emplace(std::move(word), letterCost, velmor::dictdata::readEntry(statement, {}));
   }
   statement.finalize();
 
   // Closest first by the letter costs alone; equal costs in word order.
   std::vector<std::pair<double, DictionaryEntry>> ranked;
   ranked.reserve(candidates.size());
-  for (auto& [word, candidate] : candidates) {
-    const double cost = positionalCost(query, wstringToU16string(candidate.first.word), 1e300);
-    ranked.emplace_back(cost, std::move(candidate.first));
-  }
+  for (auto& [word, candidate] : candidates) ranked.emplace_back(candidate.first, std::move(candidate.second));
   std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
     return a.first != b.first ? a.first < b.first : a.second.word < b.second.word;
   });
