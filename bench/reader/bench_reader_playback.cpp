@@ -217,5 +217,6 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   wxEntryCleanup();
   velmor::testing::StopPrivateDisplay();
+  velmor::testing::FinishTestProcess();  // the folder of the captured output
   return 0;
 }
