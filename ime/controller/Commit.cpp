@@ -3,7 +3,6 @@
 #include "ime/app/keymap/KivraKeyMap.h"
 #include "ime/controller/CandidateWindow.h"
 #include "ime/controller/ControllerLog.h"
-#include "ime/controller/GraphemeCount.h"
 #include "ime/controller/InputClient.h"
 #include "ime/controller/InputController.h"
 #include "ime/controller/InputMethodServer.h"

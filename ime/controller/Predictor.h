@@ -57,8 +57,6 @@ class Predictor {
   // converted text throws Unknown with code 0.
   static std::u16string convertToBrahmi(std::u16string_view text);
 
-  bool hasHandle() const { return handle_ != nullptr; }
-
  protected:
   // A predictor without an engine handle (for stand-ins).
   Predictor() = default;

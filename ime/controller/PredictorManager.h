@@ -48,8 +48,6 @@ class PredictorManager {
 
   // The learning queue: present once the predictor exists.
   LearningQueue* learning() { return learning_.get(); }
-  // The user dictionary the predictor attached (empty before, or when none).
-  const std::string& userDictionaryPath() const { return userDictionaryPath_; }
 
  private:
   void start();

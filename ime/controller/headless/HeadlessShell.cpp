@@ -47,11 +47,6 @@ std::optional<std::string> HeadlessShell::resourcePath(std::string_view name, st
   return path.string();
 }
 
-std::size_t HeadlessShell::queuedTasks() const {
-  std::lock_guard lock(mutex_);
-  return tasks_.size();
-}
-
 int HeadlessShell::runPending(std::chrono::milliseconds elapsed) {
   int ran = 0;
   {

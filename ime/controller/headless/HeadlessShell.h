@@ -49,7 +49,6 @@ class HeadlessShell final : public Shell {
   const std::vector<std::string>& aboutPanels() const { return aboutPanels_; }
   // Every settings window made, in order of creation.
   const std::vector<std::shared_ptr<SettingsWindowState>>& settingsWindows() const { return settingsWindows_; }
-  std::size_t queuedTasks() const;
 
  private:
   struct Delayed {
