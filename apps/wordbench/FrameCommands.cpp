@@ -5,16 +5,18 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
+#include <ctime>
 #include <iostream>
 
 #include "apps/wordbench/ErrorReport.h"
-#include "apps/wordbench/FilePrompt.h"
 #include "apps/wordbench/KivraPDictFrame.h"
 #include "apps/wordbench/TextImporterDialog.h"
+#include "apps/wordbench/model/FileNames.h"
 #include "apps/wordbench/model/ImportJobs.h"
 #include "apps/wordbench/model/SeedFiles.h"
 #include "platform/resources_dir.h"
 #include "shared/dialogs/ToastNotification.h"
+#include "shared/dialogs/WxPathHelpers.h"
 
 namespace wb = velmor::wordbench;
 
@@ -83,7 +85,10 @@ void KivraPDictFrame::ExportTo(const std::string& extension, const wxString& bas
                                const std::function<bool(QuorinUserDictionary&, const std::string&)>& write,
                                const wxString& done) {
   if (m_runningJobs > 0) return;
-  const wxString path = PromptForFileName({extension}, FileMode::Save, baseName);
+  // Proposes "<base>-YYYYMMDD-HHMMSS.<extension>".
+  const wxString path = PromptForFileName(
+      {extension}, FileMode::Save,
+      wxString::FromUTF8(velmor::wordbench::DefaultSaveName(baseName.utf8_string(), {extension}, std::time(nullptr))));
   if (path.empty()) return;
   const wxString name = wxFileName(path).GetFullName();
   // A failed export is said so, never reported as written.
@@ -124,7 +129,7 @@ void KivraPDictFrame::OnExportWordsAndShortcuts(wxCommandEvent&) {
 // ---- Imports ----
 
 wxString KivraPDictFrame::PromptForImport(const std::vector<std::string>& extensions) {
-  const wxString path = PromptForFileName(extensions, FileMode::Open, wxString());
+  const wxString path = PromptForFileName(extensions, FileMode::Open);
   if (path.empty()) Toast(this, "No file was selected", ToastPosition::Bottom, 3000);
   return path;
 }

@@ -16,11 +16,11 @@ wxString FileDialogWildcard(const std::vector<std::string>& extensions) {
   return wildcard;
 }
 
-wxString PromptForFileName(const std::vector<std::string>& extensions, FileMode mode) {
+wxString PromptForFileName(const std::vector<std::string>& extensions, FileMode mode, const wxString& defaultName) {
   const bool open = mode == FileMode::Open;
   const wxString title = open ? _("Open file") : _("Save file");
   const long style = open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-  wxFileDialog dialog(nullptr, title, wxEmptyString, wxEmptyString, FileDialogWildcard(extensions), style,
+  wxFileDialog dialog(nullptr, title, wxEmptyString, defaultName, FileDialogWildcard(extensions), style,
                       wxDefaultPosition, wxDefaultSize);
   if (dialog.ShowModal() == wxID_CANCEL) return wxString();
   return dialog.GetPath();

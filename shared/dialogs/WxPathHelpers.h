@@ -18,7 +18,8 @@ wxString FileDialogWildcard(const std::vector<std::string>& extensions);
 // Asks for one file ("Open file": an existing file; "Save file": confirms
 // overwriting) with no parent window. The chosen path, or empty when
 // cancelled.
-wxString PromptForFileName(const std::vector<std::string>& extensions, FileMode mode);
+wxString PromptForFileName(const std::vector<std::string>& extensions, FileMode mode,
+                           const wxString& defaultName = wxString());
 
 // Always the null bitmap; the number is not used.
 wxBitmap LoadPngResource(int resourceNumber);
