@@ -119,6 +119,17 @@ void DecodeUtf16(std::u16string_view text, Sink sink, const char* error) {
 
 }  // namespace
 
+bool isValidUtf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  char32_t ignored = 0;
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t len = DecodeOneUtf8(p, bytes.size(), i, ignored);
+    if (len == 0) return false;
+    i += len;
+  }
+  return true;
+}
+
 std::string wstring_to_string(const std::wstring& text) {
   std::string out;
   out.reserve(text.size() * 3);

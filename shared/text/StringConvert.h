@@ -29,6 +29,10 @@ std::string wstring_to_string(const std::wstring& text);
 // "wstring_convert: to_bytes error".
 std::string utf16ToUtf8(const std::u16string& text);
 
+// Whether the bytes are well-formed UTF-8: no overlong forms, no surrogates,
+// nothing above U+10FFFF (what the converters here accept).
+bool isValidUtf8(std::string_view bytes);
+
 // UTF-8 -> wide. On invalid input throws std::range_error
 // "wstring_convert: from_bytes error".
 std::wstring utf8ToWstring(const std::string& bytes);

@@ -7,6 +7,7 @@
 
 #include "platform/http_request.h"
 #include "platform/settings.h"
+#include "shared/text/StringConvert.h"
 
 namespace {
 
@@ -19,39 +20,6 @@ long TimeoutSetting(std::string_view name, long fallback) {
   char* end = nullptr;
   const long ms = std::strtol(value.c_str(), &end, 10);
   return !value.empty() && *end == '\0' && ms > 0 ? ms : fallback;
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool IsValidUtf8(const std::string& bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t n = bytes.size();
-  for (std::size_t i = 0; i < n;) {
-    const unsigned char b = p[i];
-    if (b < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length;
-    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-    if (b >= 0xC2 && b <= 0xDF) {
-      length = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      length = 3;
-      if (b == 0xE0) low = 0xA0;
-      if (b == 0xED) high = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      length = 4;
-      if (b == 0xF0) low = 0x90;
-      if (b == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (n - i < length || p[i + 1] < low || p[i + 1] > high) return false;
-    for (std::size_t k = 2; k < length; ++k)
-      if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;
-    i += length;
-  }
-  return true;
 }
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
@@ -110,7 +78,7 @@ wxString HttpClient::MacHttpRequest(const wxString& address, const std::atomic<b
   if (!IsAcceptableAddress(url)) return wxString();
   const auto response = Get(url, TimeoutSetting("FONT_SERVICE_TIMEOUT_MS", 30000), kMaxTextBytes, cancel);
   if (!response.completed || response.status >= 400 || response.body.empty()) return wxString();
-  if (!IsValidUtf8(response.body)) return wxString();
+  if (!isValidUtf8(response.body)) return wxString();
   return wxString::FromUTF8(response.body.data(), response.body.size());
 }
 
@@ -123,7 +91,7 @@ wxMemoryBuffer HttpClient::MacHttpBinaryRequest(const wxString& address, const s
   }
   const auto response = Get(url, TimeoutSetting("FONT_DOWNLOAD_TIMEOUT_MS", 600000), kMaxPackBytes, cancel);
   if (!response.completed || response.status >= 400 || response.body.empty()) return buffer;
-  if (response.body[0] == '{' && IsValidUtf8(response.body)) return buffer;
+  if (response.body[0] == '{' && isValidUtf8(response.body)) return buffer;
   buffer.AppendData(response.body.data(), response.body.size());
   return buffer;
 }
