@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <string>
+#include <variant>
 
 namespace velmor::ime {
 
@@ -22,6 +25,42 @@ class AppGroupDefaults {
   // 0 for an absent key; the default only when the store is not available.
   virtual std::int32_t getInt(const std::string& key, std::int32_t defaultValue) = 0;
   virtual void setInt(const std::string& key, std::int32_t value) = 0;
+};
+
+// App-group preferences in memory: for tests, and for an input method whose
+// store cannot be made (what is written lives until the process ends).
+class MemoryAppGroup final : public AppGroupDefaults {
+ public:
+  std::string getString(const std::string& key, const std::string& defaultValue) override {
+    std::lock_guard lock(mutex_);
+    const auto found = values_.find(key);
+    if (found == values_.end()) return defaultValue;
+    if (const auto* text = std::get_if<std::string>(&found->second)) return *text;
+    return defaultValue;
+  }
+  void setString(const std::string& key, const std::string& value) override {
+    std::lock_guard lock(mutex_);
+    values_[key] = value;
+  }
+  std::int32_t getInt(const std::string& key, std::int32_t) override {
+    std::lock_guard lock(mutex_);
+    const auto found = values_.find(key);
+    if (found == values_.end()) return 0;
+    if (const auto* number = std::get_if<std::int32_t>(&found->second)) return *number;
+    return 0;
+  }
+  void setInt(const std::string& key, std::int32_t value) override {
+    std::lock_guard lock(mutex_);
+    values_[key] = value;
+  }
+  bool has(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    return values_.count(key) != 0;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::map<std::string, std::variant<std::string, std::int32_t>> values_;
 };
 
 }  // namespace velmor::ime

@@ -67,40 +67,7 @@ class RecordingHttpClient final : public HttpClient {
   std::vector<HttpRequestSpec> requests_;
 };
 
-// App-group preferences in memory, shared by every controller that opens them.
-class MemoryAppGroup final : public AppGroupDefaults {
- public:
-  std::string getString(const std::string& key, const std::string& defaultValue) override {
-    std::lock_guard lock(mutex_);
-    const auto found = values_.find(key);
-    if (found == values_.end()) return defaultValue;
-    if (const auto* text = std::get_if<std::string>(&found->second)) return *text;
-    return defaultValue;
-  }
-  void setString(const std::string& key, const std::string& value) override {
-    std::lock_guard lock(mutex_);
-    values_[key] = value;
-  }
-  std::int32_t getInt(const std::string& key, std::int32_t) override {
-    std::lock_guard lock(mutex_);
-    const auto found = values_.find(key);
-    if (found == values_.end()) return 0;
-    if (const auto* number = std::get_if<std::int32_t>(&found->second)) return *number;
-    return 0;
-  }
-  void setInt(const std::string& key, std::int32_t value) override {
-    std::lock_guard lock(mutex_);
-    values_[key] = value;
-  }
-  bool has(const std::string& key) const {
-    std::lock_guard lock(mutex_);
-    return values_.count(key) != 0;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::map<std::string, std::variant<std::string, std::int32_t>> values_;
-};
+using velmor::ime::MemoryAppGroup;
 
 // The wall clock the daily report reads (today's day, the event's time),
 // fixed at a moment the test moves; the system clock again when destroyed.
