@@ -1,6 +1,7 @@
 #include "testing/gui_test_support.h"
 
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
@@ -141,6 +142,20 @@ std::filesystem::path SaveScreenshotOfProcess(long pid, const std::string& name)
   x11::Raise(found->id);
   RunEventLoopFor(200);  // the raised window repaints what was covered
   return SaveScreenshot(wxRect(found->rect.x, found->rect.y, found->rect.width, found->rect.height), name);
+}
+
+int RunToExit(velmor::testing::ChildProgram& program, int timeoutMs) {
+  std::optional<int> status;
+  EXPECT_TRUE(WaitFor([&] { return (status = program.WaitForExit(0)).has_value(); }, timeoutMs));
+  return status.value_or(-1);
+}
+
+void OfferText(const wxString& text, bool primarySelection) {
+  wxTheClipboard->UsePrimarySelection(primarySelection);
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxTheClipboard->SetData(new wxTextDataObject(text));
+  wxTheClipboard->Close();
+  wxTheClipboard->UsePrimarySelection(false);
 }
 
 }  // namespace gui_test

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/child_program.h"
+
 namespace gui_test {
 
 // Runs the event loop (timers, idle processing, pending deletions) for about
@@ -105,6 +107,14 @@ inline int RunModal(const std::function<int()>& show, const std::function<void()
 // Runs the event loop until `condition` holds or `timeoutMs` has passed;
 // returns the condition's last answer.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+// Waits, with the event loop running (this process may own the selection
+// the program reads), until the program has ended; its exit status, or -1
+// (and a test failure) when it is still running after `timeoutMs`.
+int RunToExit(velmor::testing::ChildProgram& program, int timeoutMs = 20000);
+
+// Offers the text as the primary selection or as the clipboard's content.
+void OfferText(const wxString& text, bool primarySelection);
 
 // Shows the window, raises it and waits until it is on screen and painted.
 void ShowAndWait(wxWindow* window);

@@ -28,12 +28,6 @@ using velmor::testing::ChildProgram;
 const char kTitle[] = "Velmor Character Palette";
 const char kLaunchUrl[] = "kivramaccharp://action/fromKivrIME";
 
-int RunToEnd(ChildProgram& program) {
-  std::optional<int> status;
-  EXPECT_TRUE(gui_test::WaitFor([&] { return (status = program.WaitForExit(0)).has_value(); }, 20000));
-  return status.value_or(-1);
-}
-
 // How many pixels of the screen rectangle are pure red.
 int RedPixels(const wxRect& rect) {
   const auto image = velmor::testing::x11::Grab({rect.x, rect.y, rect.width, rect.height});
@@ -59,7 +53,7 @@ TEST(PaletteProgram, ASecondStartBringsTheRunningPaletteToTheFront) {
   ASSERT_GT(RedPixels(inner), inner.width * inner.height * 9 / 10);
 
   ChildProgram second(PALETTE_PROGRAM, {kLaunchUrl});
-  EXPECT_EQ(RunToEnd(second), 0) << second.Errors();
+  EXPECT_EQ(gui_test::RunToExit(second), 0) << second.Errors();
   EXPECT_TRUE(gui_test::WaitFor([&] { return RedPixels(inner) == 0; }, 5000));
   EXPECT_TRUE(first.Running());
   gui_test::SaveScreenScreenshot();

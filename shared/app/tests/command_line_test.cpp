@@ -90,19 +90,11 @@ TEST(HandOverMessage, FromTheCommandLine) {
   EXPECT_TRUE(HandOverFor({}) == HandOverMessage::Activate());
 }
 
-void Offer(bool primary, const wxString& text) {
-  wxTheClipboard->UsePrimarySelection(primary);
-  ASSERT_TRUE(wxTheClipboard->Open());
-  wxTheClipboard->SetData(new wxTextDataObject(text));
-  wxTheClipboard->Close();
-  wxTheClipboard->UsePrimarySelection(false);
-}
-
 TEST(SelectionText, ThePrimarySelectionFirstThenTheClipboard) {
   const wxString selected = wxString::FromUTF8("தமிழ் selected");
   const wxString copied = wxString::FromUTF8("நகல் copied");
-  Offer(false, copied);
-  Offer(true, selected);
+  gui_test::OfferText(copied, false);
+  gui_test::OfferText(selected, true);
   EXPECT_EQ(ReadSelectionText(), selected);
   EXPECT_TRUE(HandOverFor({"", true}) == HandOverMessage::Text(selected));
 

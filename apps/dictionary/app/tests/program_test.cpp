@@ -62,13 +62,6 @@ class ProgramTest : public ::testing::Test {
     EXPECT_TRUE(gui_test::WaitForWindowOf(first->Pid(), 20000).has_value()) << first->Errors();
     return first;
   }
-  // Runs a later copy to its end, with this process's event loop running
-  // (it may own the selection the copy reads); its exit status.
-  static int RunLater(ChildProgram& later) {
-    std::optional<int> status;
-    EXPECT_TRUE(gui_test::WaitFor([&] { return (status = later.WaitForExit(0)).has_value(); }, 20000));
-    return status.value_or(-1);
-  }
   static bool WaitForError(ChildProgram& program, const std::string& text) {
     return gui_test::WaitFor([&] { return program.Errors().find(text) != std::string::npos; }, 15000);
   }
@@ -82,7 +75,7 @@ TEST_F(ProgramTest, ALaterCopyHandsItsUrlToTheRunningCopyAndEnds) {
 
   // The input method's look-up URL reaches the running copy's search field.
   auto second = Start({"kivramactamildict://lookup?word=" + kAmmaEncoded});
-  EXPECT_EQ(RunLater(*second), 0) << second->Errors();
+  EXPECT_EQ(gui_test::RunToExit(*second), 0) << second->Errors();
   ASSERT_TRUE(WaitForError(*first, "OnTextChanged called with '" + kAmma + "'")) << first->Errors();
   EXPECT_NE(first->Errors().find("Decoded word: " + kAmma), std::string::npos);
   EXPECT_FALSE(gui_test::FindWindowTitled("Error").has_value());
@@ -91,7 +84,7 @@ TEST_F(ProgramTest, ALaterCopyHandsItsUrlToTheRunningCopyAndEnds) {
 
   // The program's other scheme too.
   auto third = Start({"kivratamildict://lookup?word=river"});
-  EXPECT_EQ(RunLater(*third), 0);
+  EXPECT_EQ(gui_test::RunToExit(*third), 0);
   EXPECT_TRUE(WaitForError(*first, "OnTextChanged called with 'river'")) << first->Errors();
 
   // The launch URL and a copy without an argument only bring it forward;
@@ -99,7 +92,7 @@ TEST_F(ProgramTest, ALaterCopyHandsItsUrlToTheRunningCopyAndEnds) {
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
            {"kivramactamildict://action/fromKivraIME"}, {}, {"https://lookup?word=elsewhere"}}) {
     auto later = Start(arguments);
-    EXPECT_EQ(RunLater(*later), 0) << later->Errors();
+    EXPECT_EQ(gui_test::RunToExit(*later), 0) << later->Errors();
   }
   EXPECT_TRUE(WaitForError(*first, "Received URL: kivramactamildict://action/fromKivraIME"));
   gui_test::RunEventLoopFor(500);
@@ -120,14 +113,10 @@ TEST_F(ProgramTest, TheFirstCopyLooksUpTheUrlItWasStartedWith) {
 TEST_F(ProgramTest, TheSelectionEntryPointLooksUpTheSelectedText) {
   auto first = StartFirst();
   const wxString selected = wxString::FromUTF8(kAmma + " river");
-  wxTheClipboard->UsePrimarySelection(true);
-  ASSERT_TRUE(wxTheClipboard->Open());
-  wxTheClipboard->SetData(new wxTextDataObject(selected));
-  wxTheClipboard->Close();
-  wxTheClipboard->UsePrimarySelection(false);
+  gui_test::OfferText(selected, true);
 
   auto lookup = Start({"--selection"});
-  EXPECT_EQ(RunLater(*lookup), 0) << lookup->Errors();
+  EXPECT_EQ(gui_test::RunToExit(*lookup), 0) << lookup->Errors();
   // Looked up as it is: one text of two words.
   EXPECT_TRUE(WaitForError(*first, "Received word to lookup: " + kAmma + " river")) << first->Errors();
   EXPECT_TRUE(WaitForError(*first, "OnTextChanged called with '" + kAmma + " river'"));
@@ -148,7 +137,7 @@ TEST_F(ProgramTest, ASocketLeftByACrashedCopyDoesNotBlockTheNextStart) {
 
   auto first = StartFirst();
   auto later = Start({"kivratamildict://lookup?word=river"});
-  EXPECT_EQ(RunLater(*later), 0) << later->Errors();
+  EXPECT_EQ(gui_test::RunToExit(*later), 0) << later->Errors();
   EXPECT_TRUE(WaitForError(*first, "OnTextChanged called with 'river'")) << first->Errors();
 
   // Killed outright, the copy leaves its socket behind too.
@@ -157,7 +146,7 @@ TEST_F(ProgramTest, ASocketLeftByACrashedCopyDoesNotBlockTheNextStart) {
   EXPECT_TRUE(fs::exists(SocketFile()));
   auto next = StartFirst();
   auto after = Start({"kivratamildict://lookup?word=" + kAmmaEncoded});
-  EXPECT_EQ(RunLater(*after), 0) << after->Errors();
+  EXPECT_EQ(gui_test::RunToExit(*after), 0) << after->Errors();
   EXPECT_TRUE(WaitForError(*next, "OnTextChanged called with '" + kAmma + "'")) << next->Errors();
   next->Signal(SIGTERM);
   next->WaitForExit();

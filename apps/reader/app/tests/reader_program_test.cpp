@@ -63,15 +63,9 @@ TEST(ReaderProgram, AUrlOpenedWhileAReaderRunsIsReadByIt) {
   gui_test::SaveScreenshotOfProcess(reader->Pid());
 
   // The selection entry point: the selected text is read.
-  wxTheClipboard->UsePrimarySelection(true);
-  ASSERT_TRUE(wxTheClipboard->Open());
-  wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8("தேர்ந்த சொற்கள்")));
-  wxTheClipboard->Close();
-  wxTheClipboard->UsePrimarySelection(false);
+  gui_test::OfferText(wxString::FromUTF8("தேர்ந்த சொற்கள்"), true);
   auto selection = StartReader({"--selection"});
-  std::optional<int> status;
-  EXPECT_TRUE(gui_test::WaitFor([&] { return (status = selection->WaitForExit(0)).has_value(); }, 20000));
-  EXPECT_EQ(status.value_or(-1), 0) << selection->Errors();
+  EXPECT_EQ(gui_test::RunToExit(*selection), 0) << selection->Errors();
   EXPECT_TRUE(WaitForOutput(*reader, "Reading line 0: தேர்ந்த சொற்கள்")) << reader->Output();
 }
 
