@@ -19,8 +19,8 @@ PORTABLE = [
     ("apps/wordbench/model", False),
     ("userdict", True),
     ("ime/engine", True),
-    ("ime/app/keymap", True),
-    ("ime/app/log", True),
+    ("ime/keymap", True),
+    ("ime/log", True),
     ("apps/reader/tts", True),
     ("apps/dictionary/app/model", False),
     ("shared/text", True),
@@ -29,8 +29,9 @@ PORTABLE = [
 ]
 
 # Folders whose code may include no header of platform/ either: everything
-# outside reaches them through interfaces of their own.
-NO_PLATFORM = ["ime/controller"]
+# outside reaches them through interfaces of their own (the input method's
+# services in ime/services implement those interfaces over platform/).
+NO_PLATFORM = ["ime/controller", "ime/keymap", "ime/log"]
 
 # (pattern on the included name, what it is)
 FORBIDDEN = [

@@ -28,9 +28,9 @@
 
 #include "bench/controller/timing_predictor.h"
 #include "bench/predictor/user_dictionary_fill.h"
-#include "ime/app/keymap/KivraKeyMap.h"
 #include "ime/controller/headless/HeadlessSession.h"
 #include "ime/engine/VectorBasedPredictor.h"
+#include "ime/keymap/KivraKeyMap.h"
 
 namespace {
 

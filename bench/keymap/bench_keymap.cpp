@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "ime/app/keymap/CompositionEdit.h"
-#include "ime/app/keymap/KeyTranslatorKivraWindows.h"
-#include "ime/app/keymap/KivraKeyMap.h"
+#include "ime/keymap/CompositionEdit.h"
+#include "ime/keymap/KeyTranslatorKivraWindows.h"
+#include "ime/keymap/KivraKeyMap.h"
 
 namespace {
 

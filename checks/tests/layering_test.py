@@ -9,7 +9,7 @@ import tempfile
 import unittest
 
 CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "layering.py")
-PORTABLE = ["userdict", "ime/engine", "ime/app/keymap", "ime/app/log", "apps/reader/tts", "shared/text"]
+PORTABLE = ["userdict", "ime/engine", "ime/keymap", "ime/log", "apps/reader/tts", "shared/text"]
 
 
 class LayeringCheck(unittest.TestCase):
@@ -53,11 +53,11 @@ class LayeringCheck(unittest.TestCase):
 
     def test_system_glib_and_ibus_headers_fail(self):
         self.write("userdict/Store.cpp", "#include <unistd.h>\n#include <sys/stat.h>\n")
-        self.write("ime/app/keymap/Keys.cpp", "#include <glib.h>\n#include <ibus.h>\n")
+        self.write("ime/keymap/Keys.cpp", "#include <glib.h>\n#include <ibus.h>\n")
         code, output = self.run_check()
         self.assertEqual(code, 1)
         for line in ("userdict/Store.cpp:1: includes <unistd.h>", "userdict/Store.cpp:2: includes <sys/stat.h>",
-                     "ime/app/keymap/Keys.cpp:1: includes <glib.h>", "ime/app/keymap/Keys.cpp:2: includes <ibus.h>"):
+                     "ime/keymap/Keys.cpp:1: includes <glib.h>", "ime/keymap/Keys.cpp:2: includes <ibus.h>"):
             self.assertIn(line, output)
 
     def test_tests_and_other_folders_may_use_the_system(self):
@@ -73,10 +73,10 @@ class LayeringCheck(unittest.TestCase):
         self.assertIn('ime/controller/Controller.cpp:1: includes "platform/settings.h"', output)
 
     def test_a_missing_portable_folder_is_reported(self):
-        os.rmdir(os.path.join(self.root, "ime/app/log"))
+        os.rmdir(os.path.join(self.root, "ime/log"))
         code, output = self.run_check()
         self.assertEqual(code, 2)
-        self.assertIn("ime/app/log", output)
+        self.assertIn("ime/log", output)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
 // The suite-wide preferences in the app group, as the input method's
-// KivraUserDefaults object offers them (ime/app/KivraUserDefaultsBridge.h on
+// KivraUserDefaults object offers them (ime/services/KivraUserDefaultsBridge.h on
 // this platform): strings and 32-bit integers under text keys, written
 // through at once so the other programs of the suite see them.
 #pragma once

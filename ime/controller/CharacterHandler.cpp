@@ -3,13 +3,13 @@
 // else that ends a word.
 #include <algorithm>
 
-#include "ime/app/keymap/KeyMapTables.h"
-#include "ime/app/keymap/KivraKeyMap.h"
 #include "ime/controller/CandidateWindow.h"
 #include "ime/controller/ControllerLog.h"
 #include "ime/controller/InputClient.h"
 #include "ime/controller/InputController.h"
 #include "ime/controller/TextScalars.h"
+#include "ime/keymap/KeyMapTables.h"
+#include "ime/keymap/KivraKeyMap.h"
 
 namespace velmor::ime {
 namespace {

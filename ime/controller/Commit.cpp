@@ -1,6 +1,5 @@
 // Ending a word: commit, learning (queued), the context, and the requests
 // for the next words.
-#include "ime/app/keymap/KivraKeyMap.h"
 #include "ime/controller/CandidateWindow.h"
 #include "ime/controller/ControllerLog.h"
 #include "ime/controller/InputClient.h"
@@ -8,6 +7,7 @@
 #include "ime/controller/InputMethodServer.h"
 #include "ime/controller/LearningRules.h"
 #include "ime/controller/TextScalars.h"
+#include "ime/keymap/KivraKeyMap.h"
 
 namespace velmor::ime {
 namespace {

@@ -1,12 +1,12 @@
 // Key dispatch and the composition: the marked text, the change reaction
 // and applying key translator results.
-#include "ime/app/keymap/CompositionEdit.h"
 #include "ime/controller/CandidateWindow.h"
 #include "ime/controller/ControllerLog.h"
 #include "ime/controller/GraphemeCount.h"
 #include "ime/controller/InputClient.h"
 #include "ime/controller/InputController.h"
 #include "ime/controller/InputMethodServer.h"
+#include "ime/keymap/CompositionEdit.h"
 
 namespace velmor::ime {
 

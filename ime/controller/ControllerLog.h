@@ -7,7 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "ime/app/log/InputMethodLog.h"
+#include "ime/log/InputMethodLog.h"
 #include "shared/text/StringConvert.h"
 
 namespace velmor::ime {

@@ -1,5 +1,5 @@
 // One web request, answered asynchronously. The platform's implementation is
-// libcurl with verified certificates (ime/app/CurlHttpClient.h).
+// libcurl with verified certificates (ime/services/CurlHttpClient.h).
 #pragma once
 
 #include <chrono>

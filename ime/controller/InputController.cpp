@@ -3,10 +3,10 @@
 
 #include <cstdlib>
 
-#include "ime/app/keymap/KivraKeyMap.h"
 #include "ime/controller/ControllerLog.h"
 #include "ime/controller/InputClient.h"
 #include "ime/controller/InputMethodServer.h"
+#include "ime/keymap/KivraKeyMap.h"
 
 namespace velmor::ime {
 

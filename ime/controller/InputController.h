@@ -19,7 +19,6 @@
 #include <string_view>
 #include <vector>
 
-#include "ime/app/keymap/KeyTranslator.h"
 #include "ime/controller/AppGroupDefaults.h"
 #include "ime/controller/Candidate.h"
 #include "ime/controller/Geometry.h"
@@ -30,6 +29,7 @@
 #include "ime/controller/PredictionResult.h"
 #include "ime/controller/PreferencesManager.h"
 #include "ime/engine/EngineEnums.h"
+#include "ime/keymap/KeyTranslator.h"
 
 namespace velmor::ime {
 

@@ -1,7 +1,7 @@
 #include "ime/controller/InputMethodServer.h"
 
-#include "ime/app/keymap/KeyTranslatorKivraWindows.h"
 #include "ime/controller/InputController.h"
+#include "ime/keymap/KeyTranslatorKivraWindows.h"
 
 namespace velmor::ime {
 namespace {

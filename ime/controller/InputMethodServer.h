@@ -17,7 +17,6 @@
 #include <string>
 #include <string_view>
 
-#include "ime/app/keymap/KeyTranslator.h"
 #include "ime/controller/ActivityHeartbeatSender.h"
 #include "ime/controller/AppGroupDefaults.h"
 #include "ime/controller/CandidateSurface.h"
@@ -28,6 +27,7 @@
 #include "ime/controller/Screens.h"
 #include "ime/controller/SettingsStorage.h"
 #include "ime/controller/Shell.h"
+#include "ime/keymap/KeyTranslator.h"
 
 namespace velmor::ime {
 

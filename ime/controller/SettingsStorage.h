@@ -1,6 +1,6 @@
 // The input method's standard preferences as the controller sees them: typed
 // values under text keys. The platform's implementation is a preferences
-// suite (ime/app/PreferencesSuiteStorage.h); tests use MemorySettingsStorage.
+// suite (ime/services/PreferencesSuiteStorage.h); tests use MemorySettingsStorage.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 // The suggestion key, Escape, and the space bar.
-#include "ime/app/keymap/KivraKeyMap.h"
 #include "ime/controller/CandidateWindow.h"
 #include "ime/controller/ControllerLog.h"
 #include "ime/controller/InputClient.h"
 #include "ime/controller/InputController.h"
 #include "ime/controller/TextScalars.h"
+#include "ime/keymap/KivraKeyMap.h"
 
 namespace velmor::ime {
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "ime/app/log/InputMethodLog.h"
+#include "ime/log/InputMethodLog.h"
 #include "userdict/DatabaseKey.h"
 
 namespace velmor::ime {

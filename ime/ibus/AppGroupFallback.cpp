@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "ime/app/log/InputMethodLog.h"
+#include "ime/log/InputMethodLog.h"
 
 namespace velmor::ime::ibus {
 AppGroupOpener OpenAppGroupOrDefaults(AppGroupOpener open) {

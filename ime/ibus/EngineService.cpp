@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "ime/app/log/InputMethodLog.h"
 #include "ime/controller/ControllerLog.h"
 #include "ime/ibus/AppGroupFallback.h"
 #include "ime/ibus/EngineSession.h"
 #include "ime/ibus/KivraEngine.h"
+#include "ime/log/InputMethodLog.h"
 #include "platform/settings.h"
 
 namespace velmor::ime::ibus {

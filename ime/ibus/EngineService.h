@@ -8,10 +8,10 @@
 #include <memory>
 #include <set>
 
-#include "ime/app/PlatformServices.h"
 #include "ime/controller/InputMethodServer.h"
 #include "ime/ibus/FrontEndWindows.h"
 #include "ime/ibus/LookupTableMirror.h"
+#include "ime/services/PlatformServices.h"
 
 typedef struct _IBusBus IBusBus;
 typedef struct _IBusEngine IBusEngine;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ime/app/PlatformServices.h"
+#include "ime/services/PlatformServices.h"
 
 namespace velmor::ime {
 

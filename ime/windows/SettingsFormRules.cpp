@@ -1,7 +1,7 @@
 #include "ime/windows/SettingsFormRules.h"
 
-#include "ime/app/keymap/KivraKeyMap.h"
 #include "ime/controller/PreferencesManager.h"
+#include "ime/keymap/KivraKeyMap.h"
 
 namespace velmor::ime {
 

@@ -2,7 +2,7 @@
 
 #include <wx/sizer.h>
 
-#include "ime/app/log/InputMethodLog.h"
+#include "ime/log/InputMethodLog.h"
 #include "ime/windows/SettingsForm.h"
 
 namespace velmor::ime {

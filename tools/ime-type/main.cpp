@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "ime/app/InputMethodPlatform.h"
 #include "ime/controller/headless/HeadlessSession.h"
+#include "ime/services/InputMethodPlatform.h"
 #include "platform/private_dir.h"
 #include "shared/text/StringConvert.h"
 

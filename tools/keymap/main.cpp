@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "ime/app/InputMethodPlatform.h"
-#include "ime/app/keymap/KivraKeyMap.h"
 #include "ime/controller/headless/TypingSession.h"
+#include "ime/keymap/KivraKeyMap.h"
+#include "ime/services/InputMethodPlatform.h"
 #include "shared/text/StringConvert.h"
 #include "tools/keymap/LayoutNames.h"
 

@@ -163,7 +163,7 @@ TEST_F(TextImports, InvalidUtf8StopsTheImportWithTheLineNumber) {
 }
 
 TEST_F(TextImports, SeedFilesOfTheInputMethod) {
-  const auto resources = SourceDir() / "ime" / "app" / "resources";
+  const auto resources = SourceDir() / "ime" / "ibus" / "resources";
   CaptureFd out(1);
   EXPECT_EQ(store_.importShortcutsFromTextFile((resources / "sys_shortcuts.txt").string()), 6);
   EXPECT_EQ(store_.importAnnotationsFromTextFile((resources / "sys_annotations.txt").string()), 6);

@@ -1,8 +1,8 @@
 #include "ime/controller/headless/TypingSession.h"
 
-#include "ime/app/keymap/KivraKeyMap.h"
 #include "ime/controller/PreferenceKeys.h"
 #include "ime/controller/headless/HeadlessSession.h"
+#include "ime/keymap/KivraKeyMap.h"
 
 namespace velmor::ime::headless {
 

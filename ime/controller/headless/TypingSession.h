@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "ime/app/keymap/KeyTranslator.h"
 #include "ime/controller/headless/KeyNotation.h"
+#include "ime/keymap/KeyTranslator.h"
 
 namespace velmor::ime::headless {
 

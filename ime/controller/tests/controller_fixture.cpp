@@ -1,6 +1,6 @@
 #include "ime/controller/tests/controller_fixture.h"
 
-#include "ime/app/keymap/KivraKeyMap.h"
+#include "ime/keymap/KivraKeyMap.h"
 
 namespace velmor::ime::testing {
 

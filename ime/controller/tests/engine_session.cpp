@@ -32,7 +32,7 @@ headless::HeadlessOptions RealEngineOptions(const RealEngine& engine, bool seeds
   };
   const std::string folder = engine.supportFolder;
   options.server.predictors.applicationSupportDirectory = [folder] { return std::optional<std::string>(folder); };
-  if (seeds) options.resourceFolder = (velmor::testing::SourceDir() / "ime" / "app" / "resources").string();
+  if (seeds) options.resourceFolder = (velmor::testing::SourceDir() / "ime" / "ibus" / "resources").string();
   return options;
 }
 

@@ -4,12 +4,12 @@
 
 #include <mutex>
 
-#include "ime/app/keymap/KeyTranslatorKivraWindows.h"
-#include "ime/app/keymap/KivraKeyMap.h"
-#include "ime/app/log/InputMethodLog.h"
 #include "ime/controller/GraphemeCount.h"
 #include "ime/controller/LearningRules.h"
 #include "ime/controller/tests/controller_fixture.h"
+#include "ime/keymap/KeyTranslatorKivraWindows.h"
+#include "ime/keymap/KivraKeyMap.h"
+#include "ime/log/InputMethodLog.h"
 
 namespace velmor::ime::testing {
 namespace {

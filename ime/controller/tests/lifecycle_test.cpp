@@ -2,9 +2,9 @@
 // the settings reactions, the input menu and the dictionary look-up URL.
 #include <gtest/gtest.h>
 
-#include "ime/app/keymap/KivraKeyMap.h"
 #include "ime/controller/CompanionUrls.h"
 #include "ime/controller/tests/controller_fixture.h"
+#include "ime/keymap/KivraKeyMap.h"
 #include "testing/test_support.h"
 
 namespace velmor::ime::testing {

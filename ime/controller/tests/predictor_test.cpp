@@ -4,11 +4,11 @@
 
 #include <mutex>
 
-#include "ime/app/log/InputMethodLog.h"
 #include "ime/controller/PredictorManager.h"
 #include "ime/controller/tests/engine_session.h"
 #include "ime/controller/tests/fake_predictor.h"
 #include "ime/engine/PredictorApi.h"
+#include "ime/log/InputMethodLog.h"
 
 namespace velmor::ime::testing {
 namespace {

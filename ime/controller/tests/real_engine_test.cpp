@@ -8,9 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "ime/app/keymap/KivraKeyMap.h"
 #include "ime/controller/tests/controller_fixture.h"
 #include "ime/controller/tests/engine_session.h"
+#include "ime/keymap/KivraKeyMap.h"
 #include "testing/test_support.h"
 #include "userdict/QuorinUserDictionary.h"
 

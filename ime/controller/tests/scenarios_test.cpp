@@ -4,9 +4,9 @@
 // client's text, the window and what was learned out.
 #include <gtest/gtest.h>
 
-#include "ime/app/keymap/KivraKeyMap.h"
 #include "ime/controller/tests/controller_fixture.h"
 #include "ime/controller/tests/engine_session.h"
+#include "ime/keymap/KivraKeyMap.h"
 #include "testing/test_support.h"
 #include "userdict/QuorinUserDictionary.h"
 

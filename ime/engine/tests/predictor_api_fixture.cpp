@@ -95,7 +95,7 @@ std::vector<std::u16string> WordsOf(const std::vector<Candidate>& candidates) {
 }
 
 std::string SeedFile(const std::string& name) {
-  return (velmor::testing::SourceDir() / "ime" / "app" / "resources" / name).string();
+  return (velmor::testing::SourceDir() / "ime" / "ibus" / "resources" / name).string();
 }
 
 }  // namespace velmor::enginetest

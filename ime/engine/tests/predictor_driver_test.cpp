@@ -20,7 +20,7 @@ using velmor::testing::CaptureFd;
 SessionPaths Paths(const std::string& database) {
   const char* model = std::getenv("VELMOR_DEFAULT_MODEL");
   return {model && *model ? model : VELMOR_DEFAULT_MODEL_PATH, database,
-          (velmor::testing::SourceDir() / "ime" / "app" / "resources").string()};
+          (velmor::testing::SourceDir() / "ime" / "ibus" / "resources").string()};
 }
 
 TEST(PredictorDriver, StartsUpSeedsOnceAndLearnsCommittedWordsWithTheirContext) {

@@ -6,7 +6,6 @@
 
 #include <stdexcept>
 
-#include "ime/app/InputMethodPlatform.h"
 #include "ime/controller/InputController.h"
 #include "ime/controller/InputMethodServer.h"
 #include "ime/controller/headless/HeadlessClient.h"
@@ -17,6 +16,7 @@
 #include "ime/ibus/IbusClient.h"
 #include "ime/ibus/InputMenuProperties.h"
 #include "ime/ibus/LookupTableMirror.h"
+#include "ime/services/InputMethodPlatform.h"
 
 namespace velmor::ime::ibus {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "ime/app/InputMethodPreferences.h"
+#include "ime/services/InputMethodPreferences.h"
 #include "platform/preferences_suite.h"
 #include "testing/test_support.h"
 #include "tools/keymap/LayoutNames.h"

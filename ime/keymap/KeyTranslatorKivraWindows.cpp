@@ -1,0 +1,256 @@
+#include "ime/keymap/KeyTranslatorKivraWindows.h"
+
+#include <cstdio>
+
+#include "ime/keymap/KeyMapInternal.h"
+#include "ime/keymap/Utf16Text.h"
+#include "ime/log/InputMethodLog.h"
+#include "shared/text/StringConvert.h"
+
+namespace velmor::keymap {
+namespace {
+
+constexpr char16_t kZwsp = 0x200B;
+constexpr char16_t kZwnj = 0x200C;
+constexpr char32_t kLetterKa = 0x0B95;
+constexpr char32_t kLetterSsa = 0x0BB7;
+constexpr char32_t kVowelO = 0x0B92;
+
+// A 0-terminated text of code points as trace text.
+std::string TraceText(const char32_t* text) {
+  std::u16string units;
+  AppendUtf16(units, text);
+  return utf16ToUtf8Lenient(units);
+}
+
+void Trace(const std::string& line) { ime::LogObjC(line, "ObjC", ime::LogType::Debug); }
+
+bool Tracing() { return ime::LogEnabled(ime::LogType::Debug); }
+
+bool IsIndependentVowel(char32_t ch) {
+  return ch == 0x0B83 || (ch >= 0x0B85 && ch <= 0x0B8A) || (ch >= 0x0B8E && ch <= 0x0B90) ||
+         (ch >= 0x0B92 && ch <= 0x0B94);
+}
+
+// The consonant ending at `index`, with the க் before a ஷ (the cluster க்ஷ).
+// Returns its row code and sets `start` to where it begins.
+char ConsonantEndingAt(std::u16string_view text, std::size_t index, std::size_t& start) {
+  start = index;
+  if (text[index] == kLetterSsa && index >= 2 && text[index - 1] == detail::kPulli && text[index - 2] == kLetterKa) {
+    start = index - 2;
+    return 'x';
+  }
+  return ConsonantRowCode(text[index]);
+}
+
+// The last syllable of a text as a key would have produced it: its length in
+// units and the row code of its consonant (0 for none, "^" for a bare sign).
+void TrailingSyllable(std::u16string_view text, std::size_t& length, char& row) {
+  length = 0;
+  row = 0;
+  const std::size_t n = text.size();
+  if (n == 0) return;
+  const char32_t last = text[n - 1];
+  std::size_t start = n;
+  if (IsConsonant(last)) {
+    row = ConsonantEndingAt(text, n - 1, start);
+  } else if (IsVowelSign(last)) {
+    if (n >= 2 && IsConsonant(text[n - 2])) {
+      row = ConsonantEndingAt(text, n - 2, start);
+    } else if (n >= 2 && text[n - 2] == kZwsp) {
+      start = n - 2;  // a placeholder
+    } else {
+      row = '^';
+      start = n - 1;
+    }
+  } else if (IsIndependentVowel(last)) {
+    start = n - 1;
+  }
+  length = n - start;
+}
+
+}  // namespace
+
+KeyTranslatorKivraWindows::KeyTranslatorKivraWindows(std::int32_t imeType, const BoolPreferenceReader& preferences) {
+  SetKeyboardLayout(imeType);
+  clearResults();
+  delInRevTypingOrder = preferences ? preferences(kDeleteReverseTypingOrderKey, false) : false;
+}
+
+void KeyTranslatorKivraWindows::clearResults() {
+  prevKeyCode = 0;
+  prevTranslation[0] = 0;
+  stateFromText = false;
+  ResetKeyStringGlobals();
+}
+
+void KeyTranslatorKivraWindows::terminateComposition() { clearResults(); }
+
+void KeyTranslatorKivraWindows::updateKeyStatesAfterDeleteForLastChar(char32_t lastChar) {
+  clearResults();
+  UpdatePrevKeyTypesForLastChar(lastChar);
+  stateFromText = true;
+}
+
+void KeyTranslatorKivraWindows::setLayout(std::int32_t layoutId) { SetKeyboardLayout(layoutId); }
+
+std::int32_t KeyTranslatorKivraWindows::getLayout() const { return GetKeyboardLayout(); }
+
+void KeyTranslatorKivraWindows::wytiwygDeleteInReverseTypingOrder(bool enabled) { delInRevTypingOrder = enabled; }
+
+void KeyTranslatorKivraWindows::deriveStateFromText(std::u16string_view composition) {
+  std::size_t length = 0;
+  char row = 0;
+  TrailingSyllable(composition, length, row);
+  const std::u16string_view tail = composition.substr(composition.size() - length);
+  std::size_t i = 0;
+  for (; i < tail.size() && i + 1 < kKeyOutputSize; ++i) prevTranslation[i] = tail[i];
+  prevTranslation[i] = 0;
+  RestoreLastConsonant(row);
+}
+
+std::u16string KeyTranslatorKivraWindows::translateCompositionInString(std::u16string_view composition,
+                                                                       std::int32_t keyCode, bool) {
+  // An empty composition starts a new word, except right after a consonant
+  // key that gave no text (Tamil99's "^", whose bare signs and escapes need
+  // the key that follows).
+  const bool openEmptySequence =
+      prevKeyCode != 0 && prevTranslation[0] == 0 && KeyMapState().prevKeyType == FIRST_CONSO;
+  if (composition.empty() && !openEmptySequence) clearResults();
+  const bool tracing = Tracing();
+  if (tracing) {
+    char line[80];
+    std::snprintf(line, sizeof line, "Calling with keyCode %d, prevKeyCode %d", keyCode, prevKeyCode);
+    Trace(line);
+  }
+  SetLastCompositionChar(composition.empty() ? 0 : composition.back());
+  if (stateFromText) {
+    deriveStateFromText(composition);
+    stateFromText = false;
+  }
+
+  const int instruction = GetCharStringForKey(keyCode, prevKeyCode, translatedString);
+  if (tracing)
+    Trace("Translated string " + TraceText(translatedString) + " Previous tranlation " + TraceText(prevTranslation));
+
+  std::u16string result;
+  std::size_t removed = 0;
+  if (instruction == -1) {
+    // The text replaces what the previous key produced; of a two-consonant
+    // cluster only the last consonant and its pulli, unless it is க்ஷ.
+    removed = WStringLength(prevTranslation);
+    const bool ksha =
+        prevTranslation[0] == kLetterKa && prevTranslation[1] == detail::kPulli && prevTranslation[2] == kLetterSsa;
+    if (removed >= 4 && !ksha) removed = 2;
+  } else if (instruction > 0) {
+    removed = static_cast<std::size_t>(instruction);
+  }
+  if (instruction != 0) {
+    result.push_back(kDeleteMarker);
+    for (char c : std::to_string(removed)) result.push_back(static_cast<char16_t>(c));
+  }
+  // ஷ right after க் would join into the ligature க்ஷ: keep them apart. What
+  // counts is the text the new characters follow, after the deletion.
+  if (translatedString[0] == kLetterSsa && stringEndsWithKshaPrefix(DropLastChars(composition, removed)))
+    result.push_back(kZwnj);
+  AppendUtf16(result, translatedString);
+
+  prevKeyCode = keyCode;
+  WStringCopy(prevTranslation, kKeyOutputSize, translatedString);
+  return result;
+}
+
+bool KeyTranslatorKivraWindows::stringEndsWithKshaPrefix(std::u16string_view text) {
+  while (text.size() >= 2) {
+    const char16_t last = text[text.size() - 1];
+    const char16_t before = text[text.size() - 2];
+    if (before == kLetterKa && last == detail::kPulli) return true;
+    if (before == kZwsp && IsLeftVowelSign(last)) {
+      text.remove_suffix(2);
+      continue;
+    }
+    return false;
+  }
+  return false;
+}
+
+std::u16string KeyTranslatorKivraWindows::deleteLastCharInString(std::u16string_view composition) {
+  std::u16string text(composition);
+  bool restart = false;
+  const bool typewriter = IsCurrentKeyboardWytiwyg();
+  if (delInRevTypingOrder && typewriter && text.size() >= 2) {
+    // Undo in the order the keys were typed: a left sign was typed before
+    // its consonant, the left part of a two-part sign before the right.
+    const char32_t last = text[text.size() - 1];
+    const char32_t before = text[text.size() - 2];
+    if (IsLeftVowelSign(last)) {
+      if (IsConsonant(before)) {
+        text[text.size() - 2] = kZwsp;  // the consonant goes, its sign waits again
+      } else if (before == kZwsp) {
+        text.resize(text.size() - 2);
+        SetWytiwygVowelLeftHalf(0);
+        restart = true;
+      } else {
+        text.pop_back();
+      }
+    } else if (IsTwoPartVowelSign(last) && IsConsonant(before)) {
+      text.back() = static_cast<char16_t>(LeftVowelSignFor(last));
+      SetWytiwygVowelLeftHalf(LeftVowelSignFor(last));
+    } else {
+      RemoveLastChars(text, 1);
+    }
+  } else if (!text.empty()) {
+    RemoveLastChars(text, 1);
+    if (typewriter && !text.empty() && IsVowelSign(text.back())) {
+      SetWytiwygVowelLeftHalf(0);
+      restart = true;
+    }
+  }
+
+  if (!text.empty() && text.back() == kZwnj) text.pop_back();
+  if (text.empty()) {
+    ResetKeyStringGlobals();
+    return text;
+  }
+  const char32_t last = text.back();
+  UpdatePrevKeyTypesForLastChar(last);
+  if (restart) ResetPrevKeyType();
+  // A left sign after its consonant is a finished syllable, not a sign that
+  // waits for a consonant.
+  const bool placeholder = text.size() >= 2 && text[text.size() - 2] == kZwsp;
+  if (IsLeftVowelSign(last) && !placeholder) SetPrevKeyType(VOWEL_KEY);
+  // On the typewriter layouts a left sign or ஒ at the end may still take its
+  // second part; anything else at the end means nothing waits. A placeholder
+  // at the end is a left sign still waiting for its consonant, exactly as
+  // right after its key was typed: only a consonant completes it.
+  if (typewriter) {
+    SetWytiwygVowelLeftHalf(IsLeftVowelSign(last) || last == kVowelO ? last : 0);
+    if (IsLeftVowelSign(last) && placeholder) SetPrevKeyType(LEFT_SIGN);
+  }
+  prevKeyCode = kNoPreviousKey;
+  stateFromText = true;
+  return text;
+}
+
+std::u16string KeyTranslatorKivraWindows::cleanupStrayVowelSign(std::u16string_view composition) {
+  std::u16string text(composition);
+  if (IsCurrentKeyboardWytiwyg() && text.size() >= 2 && text[text.size() - 2] == kZwsp && IsLeftVowelSign(text.back()))
+    text.resize(text.size() - 2);
+  return text;
+}
+
+std::u16string KeyTranslatorKivraWindows::getUnmappedCharFor(std::int32_t key, std::u16string_view, bool shifted) {
+  const bool tracing = Tracing();
+  if (tracing) Trace("Getting unmapped char for " + std::to_string(key));
+  char32_t buffer[kKeyOutputSize] = {};
+  const int instruction = GetUnmappedCharStringForKey(key, buffer, shifted);
+  if (tracing)
+    Trace("Received delCount: " + std::to_string(instruction) +
+          ", first unmapped char: " + std::to_string(static_cast<std::uint32_t>(buffer[0])));
+  std::u16string result;
+  AppendUtf16(result, buffer);
+  if (tracing) Trace("Returning: " + utf16ToUtf8Lenient(result));
+  return result;
+}
+
+}  // namespace velmor::keymap

@@ -1,0 +1,70 @@
+// The key translator over the keyboard layout engine (KivraKeyMap.h).
+//
+// It keeps the previous key and the previous translation, turns the engine's
+// delete instruction into the delete marker and a count, handles Backspace
+// on the composition (also in reverse typing order on the typewriter
+// layouts) and gives the Option-layer characters. The layout and the sequence
+// state live in the engine's process-wide state, so every translator of the
+// process shares them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "ime/keymap/KeyTranslator.h"
+#include "ime/keymap/KivraKeyMap.h"
+
+namespace velmor::keymap {
+
+// Reads a boolean from the input method's standard preferences: (key, value
+// when absent) -> value.
+using BoolPreferenceReader = std::function<bool(std::string_view key, bool absentValue)>;
+
+inline constexpr char kDeleteReverseTypingOrderKey[] = "kDeleteReverseTypingOrder";
+
+class KeyTranslatorKivraWindows final : public KeyTranslator {
+ public:
+  // Selects the layout and clears the results; reads
+  // "kDeleteReverseTypingOrder" through `preferences` (false when absent or
+  // when no reader is given).
+  explicit KeyTranslatorKivraWindows(std::int32_t imeType, const BoolPreferenceReader& preferences = {});
+
+  bool respondsTo(Operation) const override { return true; }
+
+  std::u16string translateCompositionInString(std::u16string_view composition, std::int32_t keyCode,
+                                              bool shifted) override;
+  void updateKeyStatesAfterDeleteForLastChar(char32_t lastChar) override;
+  void terminateComposition() override;
+  void setLayout(std::int32_t layoutId) override;
+  std::int32_t getLayout() const override;
+  std::u16string deleteLastCharInString(std::u16string_view composition) override;
+  void wytiwygDeleteInReverseTypingOrder(bool enabled) override;
+  std::u16string cleanupStrayVowelSign(std::u16string_view composition) override;
+  std::u16string getUnmappedCharFor(std::int32_t key, std::u16string_view composing, bool shifted) override;
+
+  void clearResults();
+  // Whether the text ends with க் (U+0B95 U+0BCD), looking past trailing
+  // placeholders of left vowel signs.
+  static bool stringEndsWithKshaPrefix(std::u16string_view text);
+
+  bool deletesInReverseTypingOrder() const { return delInRevTypingOrder; }
+
+  // The previous key after a Backspace that left text: the key that made the
+  // remaining text is not known, so no rule that pairs keys may apply.
+  static constexpr std::int32_t kNoPreviousKey = -1;
+
+ private:
+  void deriveStateFromText(std::u16string_view composition);
+
+  std::int32_t prevKeyCode = 0;
+  char32_t translatedString[kKeyOutputSize] = {};
+  char32_t prevTranslation[kKeyOutputSize] = {};
+  bool delInRevTypingOrder = false;
+  // Set by a deletion: the next key first takes the previous translation and
+  // the waiting consonant from the text it is typed after.
+  bool stateFromText = false;
+};
+
+}  // namespace velmor::keymap

@@ -1,0 +1,261 @@
+// The key translator: delete marker counts, the zero width non-joiner before
+// ஷ, Backspace (also in reverse typing order), the state after a Backspace,
+// the stray-sign clean-up, the Option layer, preferences and traces.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ime/keymap/tests/typing_helpers.h"
+#include "ime/log/InputMethodLog.h"
+
+namespace velmor::keymap {
+namespace {
+
+using testing::ExpectTyping;
+using testing::kNotTranslated;
+using testing::TypingCase;
+
+constexpr const char* kBS = kNotTranslated;
+
+class TranslatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetKeyMapState(); }
+  void TearDown() override { ime::SetLogBackend({}); }
+};
+
+TEST_F(TranslatorTest, DeleteCounts) {
+  const TypingCase cases[] = {
+      // -1 replaces the previous translation: its whole length below 4 ...
+      {0, "k a", {"க்", "␡2க"}, "க"},
+      // ... of 4 or more only the last consonant and pulli, unless it is க்ஷ.
+      {0, "k s h a", {"க்", "␡2க்ச்", "␡4க்\u200Cஷ்", "␡2ஷ"}, "க்\u200Cஷ"},
+      {0, "x a", {"க்ஷ்", "␡4க்ஷ"}, "க்ஷ"},
+      {0, "a n t h a", {"அ", "ன்", "␡2ந்த்", "␡4ந்த்", "␡2த"}, "அந்த"},
+      // A previous key that gave nothing: the marker with the count 0.
+      {1, "h ^ q", {"க", "", "␡0ா"}, "கா"},
+      // Positive instructions pass through as they are.
+      {0, "$ $", {"$", "␡1₹"}, "₹"},
+  };
+  for (const auto& c : cases) ExpectTyping(c);
+}
+
+TEST_F(TranslatorTest, ZeroWidthNonJoinerKeepsKaAndSsaApart) {
+  const TypingCase cases[] = {
+      {1, "h f W", {"க", "␡1க்", "\u200Cஷ"}, "க்\u200Cஷ"},
+      // Past a waiting left sign.
+      {4, "f ; b &", {"க", "␡1க்", "\u200Bெ", "␡2\u200Cஷெ"}, "க்\u200Cஷெ"},
+      // What counts is the text left after the deletion: "f" ends the first
+      // cluster, so "s h" after it gives ஷ் apart from க்.
+      {0, "k f s h", {"க்", "", "ச்", "␡2\u200Cஷ்"}, "க்\u200Cஷ்"},
+      // No க் before it: no mark.
+      {1, "W", {"ஷ"}, "ஷ"},
+      {1, "h W", {"க", "ஷ"}, "கஷ"},
+  };
+  for (const auto& c : cases) ExpectTyping(c);
+}
+
+TEST_F(TranslatorTest, StringEndsWithKshaPrefix) {
+  struct Case {
+    std::u16string text;
+    bool expected;
+  };
+  const Case cases[] = {
+      {u"க்", true}, {u"அக்", true}, {u"க்\u200Bெ", true}, {u"க்\u200Bெ\u200Bை", true}, {u"க", false},
+      {u"", false}, {u"்", false},  {u"\u200Bெ", false}, {u"க்\u200Bா", false},       {u"கெ", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeyTranslatorKivraWindows::stringEndsWithKshaPrefix(c.text), c.expected);
+}
+
+TEST_F(TranslatorTest, BackspaceInReverseTypingOrder) {
+  const TypingCase reverse[] = {
+      {4, "b f <BS>", {"\u200Bெ", "␡2கெ", kBS}, "\u200Bெ"},
+      {4, "b f <BS> <BS>", {"\u200Bெ", "␡2கெ", kBS, kBS}, ""},
+      {4, "b f h <BS>", {"\u200Bெ", "␡2கெ", "␡1ொ", kBS}, "கெ"},
+      {4, "n f h <BS>", {}, "கே"},
+      {4, "b f ` <BS>", {}, "கெ"},  // ௌ goes back to its left part
+      // The placeholder left takes a consonant again.
+      {4, "b f <BS> g", {}, "பெ"},
+      // Other units go as they are.
+      {4, "f h <BS>", {}, "க"},
+      {4, "x <BS>", {}, ""},
+  };
+  for (const auto& c : reverse) ExpectTyping(c, /*reverseDelete=*/true);
+  const TypingCase forward[] = {
+      {4, "b f <BS>", {"\u200Bெ", "␡2கெ", kBS}, "க"},
+      {4, "b f h <BS>", {}, "க"},
+      // Reverse typing order is for the typewriter layouts only.
+      {1, "h g <BS>", {}, "க"},
+  };
+  for (const auto& c : forward) ExpectTyping(c, /*reverseDelete=*/false);
+  ExpectTyping({1, "h g <BS>", {}, "க"}, /*reverseDelete=*/true);
+}
+
+TEST_F(TranslatorTest, BackspaceDropsATrailingZeroWidthNonJoiner) {
+  ExpectTyping({1, "h f W <BS>", {"க", "␡1க்", "\u200Cஷ", kBS}, "க்"});
+  ExpectTyping({1, "h f W <BS> <BS>", {}, "க"});
+}
+
+TEST_F(TranslatorTest, BackspaceOnOneCharacterResetsTheSequence) {
+  KeyTranslatorKivraWindows translator(1);
+  const auto typed = testing::TypeWith(translator, "h");
+  EXPECT_EQ(typed.text, "க");
+  EXPECT_EQ(translator.deleteLastCharInString(u"க"), u"");
+  EXPECT_EQ(KeyMapState().prevKeyType, RESET_SEQ);
+  EXPECT_EQ(KeyMapState().lastConsoChar, 0);
+  EXPECT_EQ(KeyMapState().startFreshSeq, 1);
+  EXPECT_EQ(translator.deleteLastCharInString(u""), u"");
+  // A character outside the Basic Multilingual Plane goes as a whole.
+  EXPECT_EQ(translator.deleteLastCharInString(u"க\U0001F600"), u"க");
+}
+
+TEST_F(TranslatorTest, AfterBackspaceTheStateComesFromTheRemainingText) {
+  const TypingCase cases[] = {
+      // The vowel replaces the syllable that remains, not the translation
+      // that was deleted.
+      {0, "a k a a <BS> i", {"அ", "க்", "␡2க", "␡1கா", kBS, "␡1கி"}, "அகி"},
+      {0, "k a n a <BS> i", {}, "கி"},
+      // (The controller first puts back the pulli Backspace removed.)
+      {0, "k <BS> a", {"க்", kBS, "␡2க"}, "க"},
+      {0, "x <BS> a", {}, "க்ஷ"},
+      {0, "n a n d <BS> a", {}, "நண்ட"},
+      // Key pairs do not reach across a deletion.
+      {1, "a h <BS> h", {"அ", "க", kBS, "க"}, "அக"},
+      {1, "h h <BS> h", {"க", "␡1க்க", kBS, "க"}, "க்க"},
+      {9, "D h <BS> h", {"னு", "␡1ூ", kBS, "ா"}, "னா"},
+      {9, "D <BS> h", {}, "னா"},
+      {0, "a n a <BS> n", {}, "அன்"},  // not the start of a word
+      // A sign left after its consonant is a finished syllable.
+      {4, "b f g <BS> h", {}, "கொ"},
+      {4, "b f g <BS> g", {}, "கெப"},
+      {4, "b f <BS> h", {}, "கா"},  // the waiting ெ went with the Backspace
+      {8, "x f <BS> |", {}, "ஔ"},   // ஒ at the end still takes its length mark
+  };
+  for (const auto& c : cases) ExpectTyping(c);
+  // In reverse typing order ொ goes back to ெ, which ா completes again.
+  ExpectTyping({4, "b f h <BS> h", {}, "கொ"}, /*reverseDelete=*/true);
+}
+
+TEST_F(TranslatorTest, AfterBackspaceAPulliPutBackBeforeAVowelIsReplaced) {
+  // The controller puts back a pulli that Backspace removed before it hands
+  // on a vowel key; the vowel then replaces the dead consonant.
+  KeyTranslatorKivraWindows translator(0);
+  std::u16string composition;
+  AppendComposition(composition, translator.translateCompositionInString(composition, 'k', false));
+  composition = translator.deleteLastCharInString(composition);
+  EXPECT_EQ(composition, u"க");
+  composition += u'\u0BCD';
+  AppendComposition(composition, translator.translateCompositionInString(composition, 'a', false));
+  EXPECT_EQ(composition, u"க");
+}
+
+TEST_F(TranslatorTest, UpdateKeyStatesAfterDelete) {
+  KeyTranslatorKivraWindows translator(0);
+  translator.updateKeyStatesAfterDeleteForLastChar(U'க');
+  EXPECT_EQ(KeyMapState().prevKeyType, FIRST_CONSO);
+  std::u16string composition = u"அக";
+  AppendComposition(composition, translator.translateCompositionInString(composition, 'i', false));
+  EXPECT_EQ(composition, u"அகி");
+}
+
+TEST_F(TranslatorTest, CleanupStrayVowelSign) {
+  KeyTranslatorKivraWindows translator(4);
+  EXPECT_EQ(translator.cleanupStrayVowelSign(u"க\u200Bெ"), u"க");
+  EXPECT_EQ(translator.cleanupStrayVowelSign(u"\u200Bை"), u"");
+  EXPECT_EQ(translator.cleanupStrayVowelSign(u"கெ"), u"கெ");
+  EXPECT_EQ(translator.cleanupStrayVowelSign(u"க\u200Bு"), u"க\u200Bு");
+  EXPECT_EQ(translator.cleanupStrayVowelSign(u"ெ"), u"ெ");
+  translator.setLayout(0);
+  EXPECT_EQ(translator.cleanupStrayVowelSign(u"க\u200Bெ"), u"க\u200Bெ");
+}
+
+TEST_F(TranslatorTest, OptionLayerGivesOneCharacterAndKeepsTheState) {
+  KeyTranslatorKivraWindows translator(1);
+  std::u16string composition;
+  AppendComposition(composition, translator.translateCompositionInString(composition, 'h', false));
+  EXPECT_EQ(translator.getUnmappedCharFor('3', composition, false), u"௩");
+  EXPECT_EQ(translator.getUnmappedCharFor('3', composition, true), u"#");
+  EXPECT_EQ(translator.getUnmappedCharFor(0xA8, composition, false), u"u");
+  EXPECT_EQ(translator.getUnmappedCharFor('A', composition, false), u"A");
+  // The sequence goes on as if nothing had happened.
+  AppendComposition(composition, translator.translateCompositionInString(composition, 'h', false));
+  EXPECT_EQ(composition, u"க்க");
+}
+
+TEST_F(TranslatorTest, LayoutAndItsChanges) {
+  KeyTranslatorKivraWindows translator(8);
+  EXPECT_EQ(translator.getLayout(), 8);
+  EXPECT_EQ(GetKeyboardLayout(), 8);
+  for (auto op :
+       {KeyTranslator::Operation::SetLayout, KeyTranslator::Operation::GetLayout,
+        KeyTranslator::Operation::DeleteLastCharInString, KeyTranslator::Operation::DeleteInReverseTypingOrder,
+        KeyTranslator::Operation::CleanupStrayVowelSign, KeyTranslator::Operation::GetUnmappedChar})
+    EXPECT_TRUE(translator.respondsTo(op));
+  // A layout change resets the sequence but keeps the previous key and its
+  // translation: in Tamil99, "h", a change, "h" still takes the pulli.
+  translator.setLayout(1);
+  std::u16string composition;
+  AppendComposition(composition, translator.translateCompositionInString(composition, 'h', false));
+  translator.setLayout(1);
+  EXPECT_EQ(KeyMapState().prevKeyType, RESET_SEQ);
+  EXPECT_EQ(translator.translateCompositionInString(composition, 'h', false), u"\u24211க்க");
+}
+
+TEST_F(TranslatorTest, ReverseTypingOrderComesFromThePreferences) {
+  std::vector<std::string> asked;
+  auto reader = [&](std::string_view key, bool absent) {
+    asked.emplace_back(key);
+    EXPECT_FALSE(absent);
+    return true;
+  };
+  KeyTranslatorKivraWindows fromPrefs(4, reader);
+  EXPECT_TRUE(fromPrefs.deletesInReverseTypingOrder());
+  EXPECT_EQ(asked, std::vector<std::string>{"kDeleteReverseTypingOrder"});
+  fromPrefs.wytiwygDeleteInReverseTypingOrder(false);
+  EXPECT_FALSE(fromPrefs.deletesInReverseTypingOrder());
+  KeyTranslatorKivraWindows withoutPrefs(4);
+  EXPECT_FALSE(withoutPrefs.deletesInReverseTypingOrder());
+}
+
+struct CapturedLog {
+  static std::vector<std::string>& Lines() {
+    static std::vector<std::string> lines;
+    return lines;
+  }
+  static void Write(ime::LogType, std::string_view line) { Lines().emplace_back(line); }
+};
+
+TEST_F(TranslatorTest, TracesCarryKeysOnlyAtTheDebugLevel) {
+  CapturedLog::Lines().clear();
+  ime::SetLogBackend({[](ime::LogType t) { return t != ime::LogType::Debug; }, CapturedLog::Write});
+  {
+    KeyTranslatorKivraWindows translator(0);
+    testing::TypeWith(translator, "k a <OPT:1>");
+  }
+  EXPECT_TRUE(CapturedLog::Lines().empty());
+
+  ResetKeyMapState();
+  ime::SetLogBackend({[](ime::LogType) { return true; }, CapturedLog::Write});
+  KeyTranslatorKivraWindows translator(0);
+  testing::TypeWith(translator, "k a <OPT:1>");
+  const std::vector<std::string> expected = {
+      "[ObjC] Calling with keyCode 107, prevKeyCode 0",
+      "[ObjC] Translated string க் Previous tranlation ",
+      "[ObjC] Calling with keyCode 97, prevKeyCode 107",
+      "[ObjC] Translated string க Previous tranlation க்",
+      "[ObjC] Getting unmapped char for 49",
+      "[CPP] Getting unmapped char for key 49, shifted is 0",
+      "[CPP] Found position for key 49 at 31",
+      "[CPP] Character at s[0] is 3047",
+      "[ObjC] Received delCount: 0, first unmapped char: 3047",
+      "[ObjC] Returning: ௧",
+  };
+  // The translator's and the key map's lines, among the controller's own.
+  std::vector<std::string> traces;
+  for (const std::string& line : CapturedLog::Lines())
+    if (line.rfind("[ObjC] ", 0) == 0 || line.rfind("[CPP] ", 0) == 0) traces.push_back(line);
+  EXPECT_EQ(traces, expected);
+}
+
+}  // namespace
+}  // namespace velmor::keymap

@@ -1,0 +1,62 @@
+#include "ime/services/CurlHttpClient.h"
+
+#include <algorithm>
+
+#include "platform/http_request.h"
+
+namespace velmor::ime {
+namespace {
+
+constexpr long kConnectTimeoutMs = 10000;
+constexpr std::size_t kMaxAnswerBytes = 1u << 20;
+
+HttpAnswer Perform(const HttpRequestSpec& spec) {
+  platform::HttpRequest request;
+  request.method = spec.method;
+  request.url = spec.url;
+  request.headers = spec.headers;
+  if (spec.ignoreCachedData) request.headers.emplace_back("Cache-Control", "no-cache");
+  request.body = spec.body;
+  request.totalTimeoutMs = static_cast<long>(spec.timeout.count());
+  request.connectTimeoutMs = std::min(kConnectTimeoutMs, request.totalTimeoutMs);
+  request.maxBodyBytes = kMaxAnswerBytes;
+  const platform::HttpResponse response = platform::PerformHttpRequest(request);
+  HttpAnswer answer;
+  answer.received = response.completed;
+  answer.status = response.status;
+  answer.body = response.body;
+  answer.error = response.error;
+  return answer;
+}
+
+}  // namespace
+
+CurlHttpClient::~CurlHttpClient() {
+  std::list<Request> requests;
+  {
+    std::lock_guard lock(mutex_);
+    requests.swap(requests_);
+  }
+  for (Request& r : requests) r.thread.join();
+}
+
+void CurlHttpClient::send(HttpRequestSpec request, std::function<void(HttpAnswer)> done) {
+  std::lock_guard lock(mutex_);
+  // The threads of finished requests are joined as new ones come.
+  for (auto it = requests_.begin(); it != requests_.end();) {
+    if (it->finished->load()) {
+      it->thread.join();
+      it = requests_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  auto finished = std::make_shared<std::atomic<bool>>(false);
+  std::thread thread([request = std::move(request), done = std::move(done), finished] {
+    done(Perform(request));
+    finished->store(true);
+  });
+  requests_.push_back({std::move(thread), std::move(finished)});
+}
+
+}  // namespace velmor::ime

@@ -1,0 +1,37 @@
+#include "ime/services/PlatformServices.h"
+
+#include "ime/services/InputMethodPlatform.h"
+#include "ime/services/KivraUserDefaultsBridge.h"
+#include "platform/app_group_container.h"
+#include "platform/resources_dir.h"
+#include "platform/settings.h"
+#include "platform/url_opener.h"
+
+namespace velmor::ime {
+
+bool PlatformShell::openUrl(const std::string& url) { return platform::OpenUrl(url); }
+
+std::optional<std::string> PlatformShell::resourcePath(std::string_view name, std::string_view type) {
+  const std::filesystem::path path = platform::FindResource(std::string(name) + "." + std::string(type));
+  if (path.empty()) return std::nullopt;
+  return path.string();
+}
+
+PlatformServices::PlatformServices() { InstallPlatformLog(); }
+
+std::shared_ptr<AppGroupDefaults> PlatformServices::OpenAppGroup() {
+  return KivraUserDefaults::Open(std::string(platform::kAppGroupId));
+}
+
+ServerOptions PlatformServices::serverOptions() const {
+  ServerOptions options;
+  options.predictors.applicationSupportDirectory = &getAppGroupApplicationSupportDirectory;
+  options.activityServiceUrl = platform::SettingOr(kActivityServiceSetting, kDefaultActivityServiceUrl);
+  return options;
+}
+
+FrontEnd PlatformServices::frontEnd(CandidateSurface& surface, Screens& screens, Shell& shell) {
+  return FrontEnd{surface, screens, shell, http_, settings_, &PlatformServices::OpenAppGroup};
+}
+
+}  // namespace velmor::ime

@@ -1,0 +1,95 @@
+// The input method's platform connections: its standard preferences, the
+// translator made from them, and the log with its debug switch.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "ime/keymap/KivraKeyMap.h"
+#include "ime/log/InputMethodLog.h"
+#include "ime/services/InputMethodPlatform.h"
+#include "ime/services/InputMethodPreferences.h"
+#include "platform/preferences_suite.h"
+#include "testing/test_support.h"
+
+namespace velmor::ime {
+namespace {
+
+std::unique_ptr<platform::PreferencesSuite> StandardPreferences() {
+  auto suite = platform::PreferencesSuite::Open(kInputMethodPreferencesSuite);
+  EXPECT_TRUE(suite);
+  return suite;
+}
+
+TEST(InputMethodPreferences, ReadsBooleansOfTheStandardSuite) {
+  EXPECT_TRUE(ReadStandardPreferenceBool("kDeleteReverseTypingOrder", true));
+  EXPECT_FALSE(ReadStandardPreferenceBool("kDeleteReverseTypingOrder", false));
+  auto suite = StandardPreferences();
+  EXPECT_EQ(suite->FilePath().filename(), "com.velmor.inputmethod.VelmorKivra.json");
+  const std::pair<platform::PreferenceValue, bool> cases[] = {
+      {true, true},
+      {false, false},
+      {std::int64_t{1}, true},
+      {std::int64_t{0}, false},
+      {std::string("YES"), true},
+      {std::string("true"), true},
+      {std::string("no"), false},
+      {std::string(""), false},
+  };
+  for (const auto& [value, expected] : cases) {
+    ASSERT_TRUE(suite->Set("flag", value));
+    EXPECT_EQ(ReadStandardPreferenceBool("flag", !expected), expected);
+  }
+}
+
+TEST(InputMethodPreferences, TranslatorTakesReverseTypingOrderFromThem) {
+  keymap::ResetKeyMapState();
+  EXPECT_FALSE(CreateKeyTranslator(4)->deletesInReverseTypingOrder());
+  ASSERT_TRUE(StandardPreferences()->Set("kDeleteReverseTypingOrder", true));
+  auto translator = CreateKeyTranslator(4);
+  EXPECT_TRUE(translator->deletesInReverseTypingOrder());
+  EXPECT_EQ(translator->getLayout(), 4);
+  // Backspace on கெ then leaves the waiting sign.
+  std::u16string composition = u"கெ";
+  EXPECT_EQ(translator->deleteLastCharInString(composition), u"\u200Bெ");
+  ASSERT_TRUE(StandardPreferences()->Set("kDeleteReverseTypingOrder", false));
+  EXPECT_FALSE(CreateKeyTranslator(4)->deletesInReverseTypingOrder());
+}
+
+TEST(InputMethodLog, DebugLinesAndKeyTraceStayOffWithoutTheDebugSetting) {
+  unsetenv("VELMOR_DEBUG");
+  InstallPlatformLog();
+  EXPECT_FALSE(LogEnabled(LogType::Debug));
+  EXPECT_TRUE(LogEnabled(LogType::Error));
+  EXPECT_FALSE(keymap::KeyMapTraceEnabled());
+  testing::CaptureFd err(2);
+  testing::CaptureFd out(1);
+  LogCPP("typed k", "CPP", 0);
+  auto translator = CreateKeyTranslator(0);
+  translator->translateCompositionInString(u"", 'k', false);
+  EXPECT_EQ(out.Finish(), "");
+  EXPECT_EQ(err.Finish(), "");
+}
+
+TEST(InputMethodLog, DebugSettingSwitchesThemOn) {
+  setenv("VELMOR_DEBUG", "1", 1);
+  InstallPlatformLog();
+  EXPECT_TRUE(LogEnabled(LogType::Debug));
+  EXPECT_TRUE(keymap::KeyMapTraceEnabled());
+  testing::CaptureFd err(2);
+  testing::CaptureFd out(1);
+  LogCPP("typed k", "CPP", 0);
+  Log("plain line", "", LogType::Info);
+  auto translator = CreateKeyTranslator(0);
+  translator->translateCompositionInString(u"", 'k', false);
+  const std::string stdoutText = out.Finish();
+  const std::string stderrText = err.Finish();
+  EXPECT_NE(stderrText.find("[CPP] typed k\n"), std::string::npos) << stderrText;
+  EXPECT_NE(stderrText.find(": plain line\n"), std::string::npos) << stderrText;
+  EXPECT_NE(stderrText.find("[ObjC] Calling with keyCode 107, prevKeyCode 0"), std::string::npos) << stderrText;
+  EXPECT_NE(stdoutText.find("Debug: --- Starting a fresh squence\n"), std::string::npos) << stdoutText;
+  unsetenv("VELMOR_DEBUG");
+}
+
+}  // namespace
+}  // namespace velmor::ime

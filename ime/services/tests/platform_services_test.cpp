@@ -1,0 +1,154 @@
+// The controller's platform parts: the app-group bridge, the standard
+// preferences over a suite, and the daily report through libcurl to a
+// stand-in service on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "ime/controller/ActivityHeartbeatSender.h"
+#include "ime/controller/headless/HeadlessShell.h"
+#include "ime/services/CurlHttpClient.h"
+#include "ime/services/KivraUserDefaultsBridge.h"
+#include "ime/services/PreferencesSuiteStorage.h"
+#include "platform/preferences_suite.h"
+#include "shared/support/ActivityHeartbeat.h"
+#include "shared/support/KivraUserDefaults.h"
+#include "testing/http_standin.h"
+#include "testing/test_support.h"
+
+namespace velmor::ime {
+namespace {
+
+std::string Take(char* copy) {
+  std::string text = copy ? copy : "(null)";
+  std::free(copy);
+  return text;
+}
+
+TEST(AppGroupBridge, PlainFunctionsAreNullSafe) {
+  void* handle = KivraUserDefaults_Create("group.com.velmor.kivra");
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(KivraUserDefaults_Create(nullptr), nullptr);
+  EXPECT_EQ(Take(KivraUserDefaults_GetString(handle, "absent", nullptr)), "");
+  EXPECT_EQ(Take(KivraUserDefaults_GetString(handle, "absent", "d")), "d");
+  EXPECT_EQ(KivraUserDefaults_GetInt(handle, "absent", 7), 0);  // an absent key reads 0 while the store is open
+  KivraUserDefaults_SetString(handle, "name", "வணக்கம்");
+  KivraUserDefaults_SetInt(handle, "number", -5);
+  EXPECT_EQ(Take(KivraUserDefaults_GetString(handle, "name", "")), "வணக்கம்");
+  EXPECT_EQ(KivraUserDefaults_GetInt(handle, "number", 0), -5);
+  EXPECT_EQ(Take(KivraUserDefaults_GetString(nullptr, "name", "d")), "d");
+  EXPECT_EQ(Take(KivraUserDefaults_GetString(handle, nullptr, nullptr)), "");
+  EXPECT_EQ(KivraUserDefaults_GetInt(nullptr, "number", 7), 7);
+  EXPECT_EQ(KivraUserDefaults_GetInt(handle, nullptr, 7), 7);
+  KivraUserDefaults_SetString(nullptr, "name", "x");
+  KivraUserDefaults_SetString(handle, "name", nullptr);
+  KivraUserDefaults_SetInt(nullptr, "number", 1);
+  KivraUserDefaults_Destroy(handle);
+  KivraUserDefaults_Destroy(nullptr);
+
+  // The object writes where the other programs of the suite read.
+  std::shared_ptr<KivraUserDefaults> defaults = KivraUserDefaults::Open("group.com.velmor.kivra");
+  ASSERT_TRUE(defaults);
+  defaults->setInt("kKeyLastSetKeyboardId", 4);
+  EXPECT_EQ(::KivraUserDefaults(kKivraAppGroup).GetUserDefaultInt("kKeyLastSetKeyboardId", -1), 4);
+  EXPECT_EQ(defaults->getString("name", ""), "வணக்கம்");
+}
+
+TEST(AppGroupBridge, ApplicationSupportFolder) {
+  const auto first = getAppGroupApplicationSupportDirectory();
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(std::filesystem::is_directory(*first));
+  EXPECT_TRUE(first->ends_with("group.com.velmor.kivra/Library/Application Support"));
+  EXPECT_EQ(getAppGroupApplicationSupportDirectory(), first);  // existing folders are fine
+  // A container that cannot hold the folder.
+  const auto blocked = velmor::testing::MakeTempDir("blocked");
+  velmor::testing::WriteFile(blocked / "group.com.velmor.kivra", "a file");
+  const std::string saved = std::getenv("XDG_DATA_HOME");
+  setenv("XDG_DATA_HOME", blocked.c_str(), 1);
+  velmor::testing::CaptureFd out(1);
+  EXPECT_FALSE(getAppGroupApplicationSupportDirectory().has_value());
+  EXPECT_NE(out.Finish().find("Error creating Application Support directory: "), std::string::npos);
+  setenv("XDG_DATA_HOME", saved.c_str(), 1);
+}
+
+TEST(StandardPreferences, ReadsWritesAndSeesOtherWriters) {
+  PreferencesSuiteStorage storage;
+  EXPECT_FALSE(storage.get("spaceCommitsBestWord").has_value());
+  storage.set("spaceCommitsBestWord", false);
+  storage.set("keyboardLayout", std::string("Tamil99"));
+  EXPECT_EQ(storage.get("spaceCommitsBestWord"), SettingValue(false));
+  EXPECT_EQ(storage.get("keyboardLayout"), SettingValue(std::string("Tamil99")));
+  auto other = platform::PreferencesSuite::Open(kInputMethodPreferencesSuite);
+  ASSERT_TRUE(other);
+  ASSERT_TRUE(other->Set("keyboardLayout", std::string("Velmor Bamini")));
+  EXPECT_EQ(storage.get("keyboardLayout"), SettingValue(std::string("Velmor Bamini")));
+  ASSERT_TRUE(other->Set("candidateWindowSize", std::string("large")));
+  EXPECT_EQ(storage.get("candidateWindowSize"), SettingValue(std::string("large")));
+  EXPECT_EQ(PreferencesSuiteStorage("no/such suite").get("keyboardLayout"), std::nullopt);
+}
+
+class HeartbeatOverHttp : public ::testing::Test {
+ protected:
+  // Sends and waits for the answer; the day, if stored, is stored now.
+  void Send(const std::string& type) {
+    {
+      CurlHttpClient http;
+      ActivityHeartbeatSender sender(http, shell_, server_.BaseUrl());
+      sender.sendIfDue(defaults_, type, "Input method activated");
+    }  // the client waits for its request
+    shell_.runPending();
+  }
+  std::string StoredDay(const std::string& type) {
+    return defaults_->getString(ActivityHeartbeat::ThrottleKey(type), "");
+  }
+
+  int status_ = 200;
+  velmor::testing::HttpStandin server_{
+      [this](const velmor::testing::StandinRequest&) { return velmor::testing::Reply(status_, "{}"); }};
+  headless::HeadlessShell shell_;
+  std::shared_ptr<KivraUserDefaults> defaults_ = KivraUserDefaults::Open("group.com.velmor.kivra");
+};
+
+TEST_F(HeartbeatOverHttp, StoresTheDayOnA2xxAnswerOnly) {
+  defaults_->setString("kKeyUserId", "user-7");
+  status_ = 500;
+  Send("app_used");
+  EXPECT_EQ(StoredDay("app_used"), "");
+  status_ = 201;
+  Send("app_used");
+  EXPECT_EQ(StoredDay("app_used"), ActivityHeartbeat::TodayString());
+  Send("app_used");         // done for today
+  Send("settings_opened");  // another type is throttled apart
+  EXPECT_EQ(StoredDay("settings_opened"), ActivityHeartbeat::TodayString());
+
+  const auto requests = server_.Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  for (const auto& request : requests) {
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.path, "/activity/batch");
+    EXPECT_EQ(request.headers.at("content-type"), "application/json");
+    EXPECT_EQ(request.headers.at("accept"), "application/json");
+  }
+  const nlohmann::json body = nlohmann::json::parse(requests[0].body);
+  EXPECT_EQ(body["platform"], "Linux");
+  EXPECT_EQ(body["product_line"], "tamil");
+  EXPECT_EQ(body["user_id"], "user-7");
+  EXPECT_EQ(body["client_version"], "");
+  EXPECT_EQ(body["events"][0]["activity_type"], "app_used");
+  EXPECT_EQ(nlohmann::json::parse(requests[2].body)["events"][0]["activity_type"], "settings_opened");
+}
+
+TEST_F(HeartbeatOverHttp, NoAnswerStoresNothing) {
+  {
+    CurlHttpClient http;
+    ActivityHeartbeatSender sender(http, shell_, "http://127.0.0.1:1");  // nothing listens there
+    sender.sendIfDue(defaults_, "no_answer", "x");
+  }
+  shell_.runPending();
+  EXPECT_EQ(StoredDay("no_answer"), "");
+}
+
+}  // namespace
+}  // namespace velmor::ime
