@@ -7,8 +7,9 @@ Usage: layering.py [SOURCE_ROOT]
 The portable libraries are the folders in PORTABLE below (their tests/
 sub-folders excepted: tests may start processes or use the system). A
 quoted include is followed into the project's own header; an angle include
-is compared with the FORBIDDEN patterns. Exit status 0 when clean, 1 when a
-forbidden include is found, 2 when a portable folder is missing.
+is compared with the FORBIDDEN patterns (and with the folder's own patterns
+in FOLDER_FORBIDDEN). Exit status 0 when clean, 1 when a forbidden include is
+found, 2 when a portable folder is missing.
 """
 import os
 import re
@@ -48,15 +49,27 @@ FORBIDDEN = [
     (r"^(curl|fontconfig|espeak-ng|pulse|alsa)/|^SDL2?/|^SDL\.h$", "system service (through platform/)"),
 ]
 
+# Headers forbidden in one folder only, directly or through the project's
+# own headers: (folder, pattern, what it is).
+FOLDER_FORBIDDEN = [
+    # The controller reaches the user dictionary through the store's own
+    # interface (userdict/), which opens the database and applies its key.
+    ("ime/controller", r"^(sqlite3|sqlite3ext|sqlcipher)(/|\.h$)", "SQLite/SQLCipher (through userdict/)"),
+]
+
 SOURCE_EXTENSIONS = (".h", ".hpp", ".hh", ".c", ".cc", ".cpp", ".cxx")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
-def forbidden_kind(name):
-    for pattern, kind in FORBIDDEN:
+def forbidden_kind(name, extra=()):
+    for pattern, kind in FORBIDDEN + list(extra):
         if re.search(pattern, name):
             return kind
     return None
+
+
+def folder_rules(folder):
+    return tuple((pattern, kind) for rule_folder, pattern, kind in FOLDER_FORBIDDEN if rule_folder == folder)
 
 
 class Checker:
@@ -76,10 +89,11 @@ class Checker:
     def rel(self, path):
         return os.path.relpath(path, self.root)
 
-    def bad_includes(self, path, seen):
-        """Forbidden includes reached from `path`: (line, description)."""
-        if path in self.header_cache:
-            return self.header_cache[path]
+    def bad_includes(self, path, seen, extra=()):
+        """Forbidden includes reached from `path`: (line, description).
+        `extra` holds the checked folder's own (pattern, kind) rules."""
+        if (path, extra) in self.header_cache:
+            return self.header_cache[(path, extra)]
         if path in seen:
             return []
         seen = seen | {path}
@@ -94,28 +108,29 @@ class Checker:
             if not match:
                 continue
             quote, name = match.groups()
-            kind = forbidden_kind(name)
+            kind = forbidden_kind(name, extra)
             if kind:
                 found.append((number, "includes %s%s%s (%s)" % (quote, name, ">" if quote == "<" else '"', kind)))
                 continue
             if quote == '"':
                 target = self.resolve(path, name)
                 if target:
-                    for _, inner in self.bad_includes(target, seen):
+                    for _, inner in self.bad_includes(target, seen, extra):
                         found.append((number, 'includes "%s", which %s' % (name, inner)))
                         break
-        self.header_cache[path] = found
+        self.header_cache[(path, extra)] = found
         return found
 
     def check_folder(self, folder):
         no_platform = folder in NO_PLATFORM
+        extra = folder_rules(folder)
         for directory, subdirs, files in os.walk(os.path.join(self.root, folder)):
             subdirs[:] = sorted(d for d in subdirs if d != "tests")
             for name in sorted(files):
                 if not name.endswith(SOURCE_EXTENSIONS):
                     continue
                 path = os.path.join(directory, name)
-                for number, what in self.bad_includes(path, frozenset()):
+                for number, what in self.bad_includes(path, frozenset(), extra):
                     self.problems.append("%s:%d: %s" % (self.rel(path), number, what))
                 if no_platform:
                     self.check_no_platform(path)

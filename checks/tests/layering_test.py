@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The layering check on small source trees: it passes a clean tree and fails
 on a portable file that includes a wx header, directly or through a project
-header, or an operating-system header."""
+header, or an operating-system header, and on a SQLite header in the
+controller."""
 import os
 import subprocess
 import sys
@@ -71,6 +72,18 @@ class LayeringCheck(unittest.TestCase):
         code, output = self.run_check()
         self.assertEqual(code, 1)
         self.assertIn('ime/controller/Controller.cpp:1: includes "platform/settings.h"', output)
+
+    def test_the_controller_reaches_the_store_through_its_interface(self):
+        self.write("ime/controller/LockWaiter.cpp", '#include <string>\n#include <sqlite3.h>\n')
+        self.write("userdict/Statement.h", "#pragma once\n#include <sqlite3.h>\n")
+        self.write("ime/controller/Learning.cpp", '#include "userdict/Statement.h"\n')
+        code, output = self.run_check()
+        self.assertEqual(code, 1)
+        self.assertIn("ime/controller/LockWaiter.cpp:2: includes <sqlite3.h> (SQLite/SQLCipher", output)
+        self.assertIn('ime/controller/Learning.cpp:1: includes "userdict/Statement.h", which includes <sqlite3.h>',
+                      output)
+        # The store itself opens the database.
+        self.assertNotIn("userdict/Statement.h:", output)
 
     def test_a_missing_portable_folder_is_reported(self):
         os.rmdir(os.path.join(self.root, "ime/log"))

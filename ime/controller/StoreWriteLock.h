@@ -22,8 +22,8 @@ class StoreWriteLockWaiter {
   virtual Result WaitUntilWritable() = 0;
 };
 
-// The waiter over the user dictionary database at `path`, with its own
-// connection under the store's key (opened at the first wait).
+// The waiter over the user dictionary database at `path`: the store's own
+// write lock (userdict/StoreWriteLock.h), which opens and keys the database.
 std::unique_ptr<StoreWriteLockWaiter> MakeStoreWriteLockWaiter(std::string path);
 
 }  // namespace velmor::ime
