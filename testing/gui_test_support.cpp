@@ -12,7 +12,7 @@
 #include "testing/test_support.h"
 #include "testing/x11_screen.h"
 
-namespace gui_test {
+namespace velmor::testing {
 namespace x11 = velmor::testing::x11;
 
 namespace {
@@ -158,4 +158,4 @@ void OfferText(const wxString& text, bool primarySelection) {
   wxTheClipboard->UsePrimarySelection(false);
 }
 
-}  // namespace gui_test
+}  // namespace velmor::testing

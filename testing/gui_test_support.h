@@ -26,7 +26,7 @@
 
 #include "testing/child_program.h"
 
-namespace gui_test {
+namespace velmor::testing {
 
 // Runs the event loop (timers, idle processing, pending deletions) for about
 // `ms` milliseconds. A modal dialog opened meanwhile keeps it running until
@@ -147,4 +147,4 @@ std::optional<wxRect> FindWindowTitled(const std::string& title);
 std::optional<wxRect> WaitForWindowOf(long pid, int timeoutMs = 10000);
 std::filesystem::path SaveScreenshotOfProcess(long pid, const std::string& name = {});
 
-}  // namespace gui_test
+}  // namespace velmor::testing

@@ -13,6 +13,8 @@
 #include "userdict/StoreMessages.h"
 #include "userdict/TextFileLines.h"
 
+namespace velmor::userdict {
+
 using velmor::userdict::errorLine;
 using velmor::userdict::outputLine;
 using velmor::userdict::trimSpaces;
@@ -112,8 +114,8 @@ int QuorinUserDictionary::exportAnnotationsToTextFile(const std::string& path) {
   int count = 0;
   int rc;
   while ((rc = select.step()) == SQLITE_ROW) {
-    out << wstring_to_string(getSqliteTextAsWstring(select.get(), 0)) << " : "
-        << wstring_to_string(getSqliteTextAsWstring(select.get(), 1)) << "\n";
+    out << text::wstring_to_string(getSqliteTextAsWstring(select.get(), 0)) << " : "
+        << text::wstring_to_string(getSqliteTextAsWstring(select.get(), 1)) << "\n";
     ++count;
   }
   // A read that stopped half-way, or a write that failed, is no export.
@@ -130,7 +132,7 @@ bool QuorinUserDictionary::isAnnotationFile(const std::string& path) {
   std::string first;
   std::getline(in, first);
   try {
-    return isAnnotationMark(utf8ToWstring(first));
+    return isAnnotationMark(text::utf8ToWstring(first));
   } catch (const std::exception&) {
     return false;  // not UTF-8 text
   }
@@ -155,5 +157,7 @@ std::string QuorinUserDictionary::validateAnnotationFile(const std::string& path
   if (!bytes) {
     return "Error: Unable to open file. Please check if the file exists and you have permission to read it.";
   }
-  return wstring_to_string(validateLines(velmor::userdict::decodeLines(*bytes)));
+  return text::wstring_to_string(validateLines(velmor::userdict::decodeLines(*bytes)));
 }
+
+}  // namespace velmor::userdict

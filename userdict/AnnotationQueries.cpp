@@ -11,6 +11,8 @@
 #include "userdict/SqliteStatement.h"
 #include "userdict/StoreMessages.h"
 
+namespace velmor::userdict {
+
 using velmor::userdict::errorLine;
 using velmor::userdict::Statement;
 
@@ -83,3 +85,5 @@ BlacklistSet QuorinUserDictionary::getBlacklistedWordsAsOrderedSet(int limit) {
   }
   return entries;
 }
+
+}  // namespace velmor::userdict

@@ -8,6 +8,8 @@
 #include "userdict/SqliteStatement.h"
 #include "userdict/StoreMessages.h"
 
+namespace velmor::userdict {
+
 using velmor::userdict::Statement;
 
 void QuorinUserDictionary::addAnnotation(const std::wstring& word, const std::wstring& annotation) {
@@ -33,3 +35,5 @@ bool QuorinUserDictionary::removeAnnotationForWord(const std::wstring& word) {
                                     velmor::userdict::messageText(word));
   return removed;
 }
+
+}  // namespace velmor::userdict

@@ -9,6 +9,8 @@
 #include "userdict/SqliteStatement.h"
 #include "userdict/StoreMessages.h"
 
+namespace velmor::userdict {
+
 using velmor::userdict::errorLine;
 using velmor::userdict::Statement;
 
@@ -56,7 +58,7 @@ int QuorinUserDictionary::addToBlacklist(const std::wstring& entry) {
 
 bool QuorinUserDictionary::isWordBlacklisted(const std::wstring& word) {
   auto guard = lock();
-  const std::u16string word16 = wstringToU16string(word);
+  const std::u16string word16 = text::wstringToU16string(word);
   Statement exact(db_, "SELECT 1 FROM blacklist WHERE word = ? LIMIT 1");
   if (!exact.ok()) {
     errorLine("Failed to prepare exact match statement: " + exact.message());
@@ -103,3 +105,5 @@ std::vector<std::wstring> QuorinUserDictionary::getBlacklistedWords() {
   }
   return entries;
 }
+
+}  // namespace velmor::userdict

@@ -7,6 +7,8 @@
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/SqliteStatement.h"
 
+namespace velmor::userdict {
+
 using velmor::userdict::Statement;
 
 namespace {
@@ -43,3 +45,5 @@ int QuorinUserDictionary::getEmojiCount() {
   Statement count(db_, "SELECT COUNT(*) FROM words WHERE emoji = 1;");
   return countOf(count, "Failed to prepare get emoji count statement: ", "Failed to get emoji count: ");
 }
+
+}  // namespace velmor::userdict

@@ -16,6 +16,8 @@
 #include "userdict/StoreMessages.h"
 #include "userdict/TextFileLines.h"
 
+namespace velmor::userdict {
+
 using velmor::userdict::errorLine;
 using velmor::userdict::Statement;
 
@@ -41,7 +43,7 @@ std::optional<int> parseEmojiValue(const std::string& field) {
 
 std::optional<std::wstring> optionalField(const std::vector<std::string>& fields, size_t index) {
   if (index >= fields.size() || fields[index].empty()) return std::nullopt;
-  return utf8ToWstring(fields[index]);
+  return text::utf8ToWstring(fields[index]);
 }
 
 }  // namespace
@@ -103,7 +105,7 @@ int QuorinUserDictionary::importWordsFromCSVFile(const std::string& path) {
         ++dropped;
         continue;
       }
-      const std::wstring word = utf8ToWstring(fields[0]);
+      const std::wstring word = text::utf8ToWstring(fields[0]);
       const std::optional<std::wstring> shortcut = optionalField(fields, 1);
       const std::optional<std::wstring> annotation = optionalField(fields, 2);
       std::optional<int> emoji = parseEmojiValue(fields.size() > 3 ? fields[3] : std::string());
@@ -128,3 +130,5 @@ int QuorinUserDictionary::importWordsFromCSVFile(const std::string& path) {
                                std::to_string(dropped) + " words dropped.");
   return added;
 }
+
+}  // namespace velmor::userdict

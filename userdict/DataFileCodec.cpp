@@ -22,7 +22,7 @@ constexpr size_t kInflateChunk = 64 * 1024;
 
 std::string dataFileKey() {
   const std::string builtIn =
-      deobfuscate(std::string(reinterpret_cast<const char*>(kScrambledDataKey), sizeof(kScrambledDataKey)));
+      text::deobfuscate(std::string(reinterpret_cast<const char*>(kScrambledDataKey), sizeof(kScrambledDataKey)));
   std::string key = velmor::platform::SettingOr(kDataFileKeySetting, builtIn);
   return key.empty() ? builtIn : key;
 }

@@ -13,6 +13,8 @@
 #include "userdict/SqliteStatement.h"
 #include "userdict/StoreMessages.h"
 
+namespace velmor::userdict {
+
 using velmor::userdict::errorLine;
 using velmor::userdict::execSql;
 using Json = nlohmann::json;
@@ -144,3 +146,5 @@ bool QuorinUserDictionary::exportDatabaseToJson(const std::string& path, bool sc
     return false;
   }
 }
+
+}  // namespace velmor::userdict

@@ -62,7 +62,7 @@ bool RowFields::text(const char* key, Presence presence, std::optional<std::u16s
   if (field == nullptr) return true;
   if (!field->is_string()) return fail(key, "is not text");
   try {
-    value = utf8ToUtf16(field->get_ref<const std::string&>());
+    value = text::utf8ToUtf16(field->get_ref<const std::string&>());
   } catch (const std::exception&) {
     return fail(key, "is not valid UTF-8 text");
   }

@@ -14,6 +14,8 @@
 #include "userdict/StoreMessages.h"
 #include "userdict/WriteTransaction.h"
 
+namespace velmor::userdict {
+
 using velmor::userdict::errorLine;
 
 namespace {
@@ -149,3 +151,5 @@ bool QuorinUserDictionary::importDatabaseFromJson(const std::string& path, bool 
     return false;
   }
 }
+
+}  // namespace velmor::userdict

@@ -15,6 +15,8 @@
 #include "userdict/SqliteStatement.h"
 #include "userdict/StoreMessages.h"
 
+namespace velmor::userdict {
+
 using velmor::userdict::errorLine;
 using velmor::userdict::Statement;
 using Json = nlohmann::json;
@@ -227,3 +229,5 @@ QuorinUserDictionary::MergeImpact QuorinUserDictionary::analyzeMergeImpact(const
   }
   return impact;
 }
+
+}  // namespace velmor::userdict

@@ -14,7 +14,7 @@ constexpr unsigned char kScrambledKey[18] = {0x0C, 0x31, 0x79, 0x6D, 0x28, 0x0B,
 
 std::string databaseKey() {
   const std::string builtIn =
-      deobfuscate(std::string(reinterpret_cast<const char*>(kScrambledKey), sizeof(kScrambledKey)));
+      text::deobfuscate(std::string(reinterpret_cast<const char*>(kScrambledKey), sizeof(kScrambledKey)));
   return velmor::platform::SettingOr(kDatabaseKeySetting, builtIn);
 }
 

@@ -18,8 +18,6 @@ std::string userDictionaryPathIn(const std::string& applicationSupportFolder) {
   return path + kUserDictionaryFileName;
 }
 
-}  // namespace velmor::userdict
-
 std::string getPossibleDatabasePath() {
   const char* home = std::getenv("HOME");
   if (home == nullptr || *home == '\0') throw std::runtime_error("getPossibleDatabasePath: HOME is not set");
@@ -28,3 +26,5 @@ std::string getPossibleDatabasePath() {
   std::filesystem::create_directories(path.parent_path());
   return path.string();
 }
+
+}  // namespace velmor::userdict

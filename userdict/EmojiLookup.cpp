@@ -8,6 +8,8 @@
 #include "userdict/SqliteStatement.h"
 #include "userdict/StoreMessages.h"
 
+namespace velmor::userdict {
+
 using velmor::userdict::errorLine;
 using velmor::userdict::outputLine;
 using velmor::userdict::Statement;
@@ -65,3 +67,5 @@ int QuorinUserDictionary::getEmojiWordId(const std::wstring& word, bool countUse
   }
   return id;
 }
+
+}  // namespace velmor::userdict

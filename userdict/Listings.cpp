@@ -8,6 +8,8 @@
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/SqliteStatement.h"
 
+namespace velmor::userdict {
+
 using velmor::userdict::Statement;
 
 namespace {
@@ -102,3 +104,5 @@ std::wstring QuorinUserDictionary::getWordDetails(const std::wstring& word) {
   if (select.step() != SQLITE_ROW) return L"WordNotFound";
   return wordDisplayText(select);
 }
+
+}  // namespace velmor::userdict

@@ -10,6 +10,8 @@
 #include "userdict/SqliteStatement.h"
 #include "userdict/WordRows.h"
 
+namespace velmor::userdict {
+
 using velmor::userdict::readWordFrequencyRows;
 using velmor::userdict::Statement;
 
@@ -67,3 +69,5 @@ std::vector<std::wstring> QuorinUserDictionary::getTrigramPredictions(const std:
                                                                       const std::wstring& second) {
   return wordsOf(getTrigramPredictionsEx(first, second));
 }
+
+}  // namespace velmor::userdict

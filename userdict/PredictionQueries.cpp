@@ -12,6 +12,8 @@
 #include "userdict/VariationQuery.h"
 #include "userdict/WordRows.h"
 
+namespace velmor::userdict {
+
 using velmor::userdict::readWordFrequencyRows;
 using velmor::userdict::Statement;
 
@@ -39,7 +41,7 @@ std::vector<UserWordData> QuorinUserDictionary::getPredictionsByConsonantPattern
 
 std::vector<std::wstring> QuorinUserDictionary::getPredictions(const std::wstring& prefix) {
   auto guard = lock();
-  const std::u16string prefix16 = wstringToU16string(prefix);
+  const std::u16string prefix16 = text::wstringToU16string(prefix);
   Statement select(db_,
                    "SELECT word, shortcut, frequency FROM words WHERE word LIKE ? || '%' AND (frequency > 3 OR keep "
                    "== 1) ORDER BY frequency DESC, last_used DESC LIMIT 10;");
@@ -56,7 +58,7 @@ std::vector<std::wstring> QuorinUserDictionary::getPredictions(const std::wstrin
     std::wstring word = getSqliteTextAsWstring(select.get(), 0);
     // Words with a shortcut are offered through their shortcut only.
     if (word.empty() || !getSqliteTextAsWstring(select.get(), 1).empty()) continue;
-    const std::u16string head = wstringToU16string(word.substr(0, std::min(word.size(), prefix.size())));
+    const std::u16string head = text::wstringToU16string(word.substr(0, std::min(word.size(), prefix.size())));
     ranked.push_back({std::move(word), editDistance(prefix16, head), select.columnInt(2)});
   }
   std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
@@ -93,3 +95,5 @@ int editDistance(const std::u16string& a, const std::u16string& b) {
   }
   return previous[b.size()];
 }
+
+}  // namespace velmor::userdict

@@ -21,6 +21,8 @@
 #include "userdict/SqliteStatement.h"
 #include "userdict/WriteTransaction.h"
 
+namespace velmor::userdict {
+
 using velmor::userdict::Statement;
 using velmor::userdict::WriteTransaction;
 
@@ -136,3 +138,5 @@ bool QuorinUserDictionary::dropUnusedWords(int hours) {
   if (!transaction.commit()) throw std::runtime_error("SQL error in dropping unused words: " + transaction.error());
   return dropped;
 }
+
+}  // namespace velmor::userdict

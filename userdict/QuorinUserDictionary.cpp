@@ -9,6 +9,8 @@
 #include "userdict/SqliteStatement.h"
 #include "userdict/StoreMessages.h"
 
+namespace velmor::userdict {
+
 using velmor::userdict::errorLine;
 
 namespace {
@@ -104,10 +106,12 @@ std::string QuorinUserDictionary::getDBPath() {
 int QuorinUserDictionary::callback(void* list, int columnCount, char** values, char** /*columnNames*/) {
   if (list != nullptr && columnCount > 0 && values != nullptr && values[0] != nullptr) {
     try {
-      static_cast<std::vector<std::u16string>*>(list)->push_back(utf8ToUtf16(values[0]));
+      static_cast<std::vector<std::u16string>*>(list)->push_back(text::utf8ToUtf16(values[0]));
     } catch (const std::exception&) {
       // Called from inside the library: a value that is not UTF-8 is left out.
     }
   }
   return 0;
 }
+
+}  // namespace velmor::userdict

@@ -30,6 +30,8 @@
 
 struct sqlite3;
 
+namespace velmor::userdict {
+
 // Keep levels of the words table.
 inline constexpr int kKeepLearned = 0;    // learned while typing or mined; prunable
 inline constexpr int kKeepUser = 1;       // added by the user
@@ -273,3 +275,5 @@ class QuorinUserDictionary {
   bool initialized_ = false;
   mutable std::recursive_mutex mutex_;
 };
+
+}  // namespace velmor::userdict

@@ -68,7 +68,9 @@ int Statement::bindText16(int index, const std::u16string& text) {
                              SQLITE_TRANSIENT);
 }
 
-int Statement::bindWide(int index, const std::wstring& text) { return bindText16(index, wstringToU16string(text)); }
+int Statement::bindWide(int index, const std::wstring& text) {
+  return bindText16(index, text::wstringToU16string(text));
+}
 
 int Statement::bindUtf8(int index, const std::string& text) {
   return sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);

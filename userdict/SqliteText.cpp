@@ -6,13 +6,15 @@
 #include "userdict/SqliteStatement.h"
 #include "userdict/StoreMessages.h"
 
+namespace velmor::userdict {
+
 std::wstring getSqliteTextAsWstring(sqlite3_stmt* statement, int column) {
-  return u16stringToWstring(velmor::userdict::columnText16(statement, column));
+  return text::u16stringToWstring(velmor::userdict::columnText16(statement, column));
 }
 
 std::optional<std::u16string> convertOptionalWstringToU16string(const std::optional<std::wstring>& text) {
   if (!text) return std::nullopt;
-  return wstringToU16string(*text);
+  return text::wstringToU16string(*text);
 }
 
 void debugPrintSqliteStatement(sqlite3_stmt* statement) {
@@ -25,3 +27,5 @@ void debugPrintSqliteStatement(sqlite3_stmt* statement) {
     velmor::userdict::outputLine("Failed to expand SQL statement.");
   }
 }
+
+}  // namespace velmor::userdict

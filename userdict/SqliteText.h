@@ -7,6 +7,8 @@
 
 struct sqlite3_stmt;
 
+namespace velmor::userdict {
+
 // The column's text read as UTF-16 and decoded into code points (surrogate
 // pairs joined); a NULL column gives the empty string. Text that is not valid
 // UTF-16 raises the conversion's runtime error.
@@ -19,3 +21,5 @@ std::optional<std::u16string> convertOptionalWstringToU16string(const std::optio
 // output. The bound values may be words the user typed, so this writes only
 // while the debug setting is on.
 void debugPrintSqliteStatement(sqlite3_stmt* statement);
+
+}  // namespace velmor::userdict

@@ -24,7 +24,7 @@ std::string messageText(const std::wstring& text) {
     const auto u = static_cast<char32_t>(c);
     clean.push_back(u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF) ? L'\uFFFD' : c);
   }
-  return wstring_to_string(clean);
+  return text::wstring_to_string(clean);
 }
 
 }  // namespace velmor::userdict

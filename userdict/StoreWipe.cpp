@@ -6,6 +6,8 @@
 #include "userdict/StoreMessages.h"
 #include "userdict/WriteTransaction.h"
 
+namespace velmor::userdict {
+
 using velmor::userdict::errorLine;
 using velmor::userdict::execSql;
 
@@ -47,3 +49,5 @@ bool QuorinUserDictionary::deleteAllData() {
   }
   return true;
 }
+
+}  // namespace velmor::userdict

@@ -5,6 +5,8 @@
 
 #include "shared/text/StringConvert.h"
 
+namespace velmor::userdict {
+
 namespace {
 
 // Sorted tables of the letter sets and of the separators.
@@ -119,6 +121,8 @@ std::wstring utf8_to_wstring(const std::string& bytes) {
   return out;
 }
 
-std::string wstring_to_utf8(const std::wstring& text) { return wstring_to_string(text); }
+std::string wstring_to_utf8(const std::wstring& text) { return text::wstring_to_string(text); }
 
 void DebugOut(const std::string&) {}
+
+}  // namespace velmor::userdict

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace velmor::userdict {
+
 // True for a code point of the Tamil block, U+0B80 to U+0BFF.
 bool isTamilCharacter(wchar_t c);
 
@@ -56,3 +58,5 @@ std::string wstring_to_utf8(const std::wstring& text);
 
 // A debug hook that writes nothing.
 void DebugOut(const std::string& text);
+
+}  // namespace velmor::userdict

@@ -22,7 +22,7 @@ DecodedLines decodeLines(const std::string& bytes) {
     if (end == std::string::npos) end = bytes.size();
     ++number;
     try {
-      result.lines.push_back(utf8ToWstring(bytes.substr(start, end - start)));
+      result.lines.push_back(text::utf8ToWstring(bytes.substr(start, end - start)));
     } catch (const std::exception&) {
       result.invalidLine = number;
       return result;

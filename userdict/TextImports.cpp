@@ -11,6 +11,8 @@
 #include "userdict/StoreMessages.h"
 #include "userdict/TextFileLines.h"
 
+namespace velmor::userdict {
+
 using velmor::userdict::errorLine;
 using velmor::userdict::outputLine;
 
@@ -96,3 +98,5 @@ int QuorinUserDictionary::importBlacklistFromTextFile(const std::string& path) {
     return addToBlacklist(entry) == kBlacklistStored;
   });
 }
+
+}  // namespace velmor::userdict

@@ -11,6 +11,8 @@
 #include "userdict/StoreMessages.h"
 #include "userdict/WriteTransaction.h"
 
+namespace velmor::userdict {
+
 using velmor::userdict::Statement;
 
 namespace {
@@ -96,8 +98,8 @@ int QuorinUserDictionary::addSingleWord(const std::wstring& word, const std::opt
   }
   if (static_cast<unsigned>(keep) > static_cast<unsigned>(kKeepProtected)) return kAddBadKeep;
 
-  const std::u16string word16 = wstringToU16string(word);
-  const std::u16string shortcut16 = shortcut ? wstringToU16string(*shortcut) : std::u16string();
+  const std::u16string word16 = text::wstringToU16string(word);
+  const std::u16string shortcut16 = shortcut ? text::wstringToU16string(*shortcut) : std::u16string();
   const std::u16string consonants = getConsonantPattern(emoji == 1 && shortcut ? shortcut16 : word16);
 
   if (wordLimit > 0) {
@@ -206,3 +208,5 @@ void QuorinUserDictionary::ensureUniqueShortcut(const std::wstring& word, const 
   clear.bindWide(2, word);
   clear.step();
 }
+
+}  // namespace velmor::userdict

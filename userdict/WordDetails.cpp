@@ -1,5 +1,7 @@
 #include "userdict/WordDetails.h"
 
+namespace velmor::userdict {
+
 namespace {
 
 std::optional<std::wstring> nonEmpty(std::wstring part) {
@@ -25,3 +27,5 @@ WordDetailsCpp parseWordDetails(const std::wstring& text) {
   if (bar != std::wstring::npos) details.shortcut = nonEmpty(text.substr(bar + 1));
   return details;
 }
+
+}  // namespace velmor::userdict

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace velmor::userdict {
+
 struct WordDetailsCpp {
   std::wstring word;
   std::optional<std::wstring> shortcut;    // absent when missing or empty
@@ -13,3 +15,5 @@ struct WordDetailsCpp {
 
 // Splits a display text at its first '#' and its first '|'.
 WordDetailsCpp parseWordDetails(const std::wstring& text);
+
+}  // namespace velmor::userdict

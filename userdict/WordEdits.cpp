@@ -8,6 +8,8 @@
 #include "userdict/SqliteStatement.h"
 #include "userdict/WriteTransaction.h"
 
+namespace velmor::userdict {
+
 using velmor::userdict::Statement;
 using velmor::userdict::WriteTransaction;
 
@@ -94,3 +96,5 @@ int QuorinUserDictionary::changeWordDetails(const std::wstring& word, const std:
   if (!transaction.commit()) throw std::runtime_error("Failed to commit transaction");
   return changed || annotation ? kChangeDone : kChangeNoSuchWord;
 }
+
+}  // namespace velmor::userdict

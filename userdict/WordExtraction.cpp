@@ -15,6 +15,8 @@
 #include "userdict/TextFileLines.h"
 #include "userdict/WriteTransaction.h"
 
+namespace velmor::userdict {
+
 using velmor::userdict::errorLine;
 using velmor::userdict::outputLine;
 using velmor::userdict::readWholeFile;
@@ -107,3 +109,5 @@ int QuorinUserDictionary::extractTextFromTxtFile(const std::string& path) {
   }
   return extractWordsAndNGramsFromText(utf8_to_wstring(*bytes));
 }
+
+}  // namespace velmor::userdict

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace velmor::userdict {
+
 // One candidate row of a completion or next-word query.
 struct UserWordData {
   std::wstring word;             // never empty in a returned row
@@ -33,3 +35,5 @@ using BlacklistSet = std::unordered_set<std::u16string>;
 // Levenshtein distance over UTF-16 code units; insertion, deletion and
 // substitution each cost 1.
 int editDistance(const std::u16string& a, const std::u16string& b);
+
+}  // namespace velmor::userdict

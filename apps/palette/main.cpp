@@ -13,6 +13,7 @@
 #include "shared/app/AppLogging.h"
 #include "shared/app/SingleInstance.h"
 
+namespace velmor::palette {
 namespace {
 
 using velmor::app::HandOverMessage;
@@ -43,7 +44,7 @@ class GlyphviewApp : public wxApp {
       case SingleInstance::Role::Unguarded:
         break;
     }
-    auto* frame = new MainFrame("Velmor Character Palette");
+    auto* frame = new velmor::palette::MainFrame("Velmor Character Palette");
     frame->Show();
     m_instance->SetReceiver([frame](const HandOverMessage&) { BringToFront(frame); });
     return true;
@@ -65,8 +66,9 @@ class GlyphviewApp : public wxApp {
 };
 
 }  // namespace
+}  // namespace velmor::palette
 
-wxIMPLEMENT_APP_NO_MAIN(GlyphviewApp);
+wxIMPLEMENT_APP_NO_MAIN(velmor::palette::GlyphviewApp);
 
 int main(int argc, char** argv) {
   velmor::app::PrepareToolkit();

@@ -7,7 +7,7 @@
 #include "apps/wordbench/KivraPDictFrame.h"
 #include "apps/wordbench/model/WordEditing.h"
 
-namespace wb = velmor::wordbench;
+namespace velmor::wordbench {
 
 AddWordDialog::AddWordDialog(KivraPDictFrame* frame, wxWindowID id, const wxString& title, const wxString& word,
                              const wxString& shortcut, const wxString& annotation)
@@ -78,11 +78,11 @@ void AddWordDialog::OnAdd(wxCommandEvent&) {
   const wxString annotation = m_blacklist ? wxString() : wxString(m_annotation->GetValue()).Trim(true);
   if (m_blacklist && m_edit) return;
   const int code = m_frame->addWord(m_oldWord, word, shortcut, annotation, m_blacklist);
-  if (wb::EntryAccepted(code, m_blacklist)) {
+  if (wordbench::EntryAccepted(code, m_blacklist)) {
     EndModal(wxID_OK);
     return;
   }
-  const auto message = wb::RefusalMessage(code, m_blacklist);
+  const auto message = wordbench::RefusalMessage(code, m_blacklist);
   wxMessageBox(wxString::Format("Failed to add the word: %s", wxString(message.value_or(L""))), "Add Word",
                wxOK | wxICON_ERROR, nullptr);
 }
@@ -96,3 +96,5 @@ void AddWordDialog::OnClear(wxCommandEvent&) {
 }
 
 void AddWordDialog::OnCancel(wxCommandEvent&) { EndModal(wxID_CANCEL); }
+
+}  // namespace velmor::wordbench

@@ -9,6 +9,8 @@
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
 
+namespace velmor::wordbench {
+
 class KivraPDictFrame;
 
 class AddWordDialog : public wxDialog {
@@ -44,3 +46,5 @@ class AddWordDialog : public wxDialog {
   wxButton* m_addButton = nullptr;
   wxButton* m_clearButton = nullptr;
 };
+
+}  // namespace velmor::wordbench

@@ -4,6 +4,8 @@
 
 #include "apps/wordbench/ListViewDropTarget.h"
 
+namespace velmor::wordbench {
+
 DDListView::DDListView(wxWindow* parent, KivraPDictFrame* frame, wxWindowID id, const wxPoint& pos, const wxSize& size,
                        long style)
     : wxListView(parent, id, pos, size, style) {
@@ -29,3 +31,5 @@ void DDListView::SetHeaderFont() {
   attr.SetFont(font);
   SetHeaderAttr(attr);
 }
+
+}  // namespace velmor::wordbench

@@ -5,6 +5,8 @@
 #include <wx/font.h>
 #include <wx/listctrl.h>
 
+namespace velmor::wordbench {
+
 class KivraPDictFrame;
 
 class DDListView : public wxListView {
@@ -20,3 +22,5 @@ class DDListView : public wxListView {
   // header attributes, so the headers keep their usual look.
   void SetHeaderFont();
 };
+
+}  // namespace velmor::wordbench

@@ -6,6 +6,8 @@
 
 #include "apps/wordbench/KivraPDictFrame.h"
 
+namespace velmor::wordbench {
+
 wxString CurrentExceptionText() {
   try {
     throw;
@@ -19,3 +21,5 @@ wxString CurrentExceptionText() {
 void ShowErrorMessage(const wxString& what, const wxString& reason, wxWindow* parent) {
   wxMessageBox(what + ": " + reason, kWordbenchName, wxOK | wxICON_ERROR, parent);
 }
+
+}  // namespace velmor::wordbench

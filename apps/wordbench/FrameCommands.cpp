@@ -18,13 +18,13 @@
 #include "shared/dialogs/ToastNotification.h"
 #include "shared/dialogs/WxPathHelpers.h"
 
-namespace wb = velmor::wordbench;
+namespace velmor::wordbench {
 
 namespace {
 
-void Toast(wxWindow* parent, const wxString& text, ToastPosition position, int durationMs,
-           MessageType type = MessageType::Info) {
-  new ToastNotification(parent, text, position, durationMs, type);
+void Toast(wxWindow* parent, const wxString& text, dialogs::ToastPosition position, int durationMs,
+           dialogs::MessageType type = dialogs::MessageType::Info) {
+  new dialogs::ToastNotification(parent, text, position, durationMs, type);
 }
 
 }  // namespace
@@ -82,13 +82,13 @@ void KivraPDictFrame::AddMenuItems() {
 // ---- Exports ----
 
 void KivraPDictFrame::ExportTo(const std::string& extension, const wxString& baseName,
-                               const std::function<bool(QuorinUserDictionary&, const std::string&)>& write,
+                               const std::function<bool(userdict::QuorinUserDictionary&, const std::string&)>& write,
                                const wxString& done) {
   if (m_runningJobs > 0) return;
   // Proposes "<base>-YYYYMMDD-HHMMSS.<extension>".
-  const wxString path = PromptForFileName(
-      {extension}, FileMode::Save,
-      wxString::FromUTF8(velmor::wordbench::DefaultSaveName(baseName.utf8_string(), {extension}, std::time(nullptr))));
+  const wxString path = dialogs::PromptForFileName(
+      {extension}, dialogs::FileMode::Save,
+      wxString::FromUTF8(wordbench::DefaultSaveName(baseName.utf8_string(), {extension}, std::time(nullptr))));
   if (path.empty()) return;
   const wxString name = wxFileName(path).GetFullName();
   // A failed export is said so, never reported as written.
@@ -102,35 +102,41 @@ void KivraPDictFrame::ExportTo(const std::string& extension, const wxString& bas
     ShowErrorMessage("Failed to export to " + name, failure, this);
     return;
   }
-  Toast(this, wxString::Format(done, name), ToastPosition::Bottom, 3000);
+  Toast(this, wxString::Format(done, name), dialogs::ToastPosition::Bottom, 3000);
 }
 
 void KivraPDictFrame::OnExportDictionaryData(wxCommandEvent&) {
   ExportTo(
       "data", "KivraWordlistData",
-      [](QuorinUserDictionary& store, const std::string& path) { return store.exportDatabaseToJson(path, true); },
+      [](userdict::QuorinUserDictionary& store, const std::string& path) {
+        return store.exportDatabaseToJson(path, true);
+      },
       "Dictionary data exported to %s");
 }
 
 void KivraPDictFrame::OnExportAnnotations(wxCommandEvent&) {
   ExportTo(
       "txt", "KivraAnnotations",
-      [](QuorinUserDictionary& store, const std::string& path) { return store.exportAnnotationsToTextFile(path) >= 0; },
+      [](userdict::QuorinUserDictionary& store, const std::string& path) {
+        return store.exportAnnotationsToTextFile(path) >= 0;
+      },
       "Annotations exported to %s");
 }
 
 void KivraPDictFrame::OnExportWordsAndShortcuts(wxCommandEvent&) {
   ExportTo(
       "txt", "KivraWordllist",
-      [](QuorinUserDictionary& store, const std::string& path) { return store.exportWordsToCSVFile(path) >= 0; },
+      [](userdict::QuorinUserDictionary& store, const std::string& path) {
+        return store.exportWordsToCSVFile(path) >= 0;
+      },
       "Words exported to %s");
 }
 
 // ---- Imports ----
 
 wxString KivraPDictFrame::PromptForImport(const std::vector<std::string>& extensions) {
-  const wxString path = PromptForFileName(extensions, FileMode::Open);
-  if (path.empty()) Toast(this, "No file was selected", ToastPosition::Bottom, 3000);
+  const wxString path = dialogs::PromptForFileName(extensions, dialogs::FileMode::Open);
+  if (path.empty()) Toast(this, "No file was selected", dialogs::ToastPosition::Bottom, 3000);
   return path;
 }
 
@@ -160,10 +166,11 @@ void KivraPDictFrame::OnImportAnnotations(wxCommandEvent&) {
     std::cout << "Canceled" << std::flush;
     return;
   }
-  Toast(this, "Adding annotations from file. This may take some time...", ToastPosition::Top, 3000);
+  Toast(this, "Adding annotations from file. This may take some time...", dialogs::ToastPosition::Top, 3000);
   const std::string file = path.utf8_string();
-  StartJob<wb::CountOutcome>([file](QuorinUserDictionary& store) { return wb::RunAnnotationsImport(store, file); },
-                             [this](wb::CountOutcome outcome) { OnExtractionComplete(outcome); });
+  StartJob<wordbench::CountOutcome>(
+      [file](userdict::QuorinUserDictionary& store) { return wordbench::RunAnnotationsImport(store, file); },
+      [this](wordbench::CountOutcome outcome) { OnExtractionComplete(outcome); });
 }
 
 void KivraPDictFrame::OnImportWordsAndShortcuts(wxCommandEvent&) {
@@ -178,11 +185,12 @@ void KivraPDictFrame::OnImportWordsAndShortcuts(wxCommandEvent&) {
     std::cout << "Canceled" << std::flush;
     return;
   }
-  Toast(this, "Adding words, shortcuts and annotations from file. This may take some time...", ToastPosition::Top,
-        3000);
+  Toast(this, "Adding words, shortcuts and annotations from file. This may take some time...",
+        dialogs::ToastPosition::Top, 3000);
   const std::string file = path.utf8_string();
-  StartJob<wb::CountOutcome>([file](QuorinUserDictionary& store) { return wb::RunWordListImport(store, file); },
-                             [this](wb::CountOutcome outcome) { OnExtractionComplete(outcome); });
+  StartJob<wordbench::CountOutcome>(
+      [file](userdict::QuorinUserDictionary& store) { return wordbench::RunWordListImport(store, file); },
+      [this](wordbench::CountOutcome outcome) { OnExtractionComplete(outcome); });
 }
 
 void KivraPDictFrame::ImportDictionaryData(const wxString& path) {
@@ -200,11 +208,11 @@ void KivraPDictFrame::ImportDictionaryData(const wxString& path) {
   Toast(this,
         merge ? "Importing and merging dictionary data. This may take some time ..."
               : "Importing and replacing dictionary data. This may take some time ...",
-        ToastPosition::Top, 10000);
+        dialogs::ToastPosition::Top, 10000);
   const std::string file = path.utf8_string();
-  StartJob<wb::DataImportOutcome>(
-      [file, merge](QuorinUserDictionary& store) { return wb::RunDataImport(store, file, merge); },
-      [this](wb::DataImportOutcome outcome) { OnImportComplete(outcome); });
+  StartJob<wordbench::DataImportOutcome>(
+      [file, merge](userdict::QuorinUserDictionary& store) { return wordbench::RunDataImport(store, file, merge); },
+      [this](wordbench::DataImportOutcome outcome) { OnImportComplete(outcome); });
 }
 
 void KivraPDictFrame::ImportWordsFromFile(const wxString& path) {
@@ -217,12 +225,13 @@ void KivraPDictFrame::ImportWordsFromFile(const wxString& path) {
     return;
   }
   const wxString extracting = "Extracting words from file. This may take some time...";
-  Toast(this, extracting, ToastPosition::Top, 10000);
+  Toast(this, extracting, dialogs::ToastPosition::Top, 10000);
   SetStatusText(extracting, 0);
   Update();
   const std::string file = path.utf8_string();
-  StartJob<wb::CountOutcome>([file](QuorinUserDictionary& store) { return wb::RunWordExtraction(store, file); },
-                             [this](wb::CountOutcome outcome) { OnExtractionComplete(outcome); });
+  StartJob<wordbench::CountOutcome>(
+      [file](userdict::QuorinUserDictionary& store) { return wordbench::RunWordExtraction(store, file); },
+      [this](wordbench::CountOutcome outcome) { OnExtractionComplete(outcome); });
 }
 
 // ---- Seed files, deletion, text importer ----
@@ -233,11 +242,11 @@ void KivraPDictFrame::OnReimportSystemWords(wxCommandEvent&) {
     bool& flag;
     ~ClearSilent() { flag = false; }
   } clear{m_silentReimport};
-  const wb::SeedImportResult result = wb::ImportSeedFiles(
+  const wordbench::SeedImportResult result = wordbench::ImportSeedFiles(
       *m_store, [](const std::string& name) { return velmor::platform::FindResource(name).string(); });
   if (!result.complete || m_silentReimport) return;
   // The summary replaces the refresh's own status text.
-  const wxString summary(wb::SeedSummary(result));
+  const wxString summary(wordbench::SeedSummary(result));
   RefreshListItems([this, summary] { SetStatusText(summary, 0); });
 }
 
@@ -254,7 +263,7 @@ void KivraPDictFrame::OnDeleteAllDictionaryData(wxCommandEvent&) {
   if (second.ShowModal() != wxID_YES) return;
   const bool deleted = m_store->deleteAllData();
   if (deleted) {
-    Toast(this, "All dictionary data deleted!", ToastPosition::Bottom, 3000);
+    Toast(this, "All dictionary data deleted!", dialogs::ToastPosition::Bottom, 3000);
   } else {
     ShowErrorMessage("The dictionary data could not be deleted", "the database refused the change", this);
   }
@@ -267,3 +276,5 @@ void KivraPDictFrame::OnTextImporter(wxCommandEvent&) {
                             wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
   dialog.ShowModal();
 }
+
+}  // namespace velmor::wordbench

@@ -7,20 +7,20 @@
 #include "apps/wordbench/model/WordEditing.h"
 #include "shared/dialogs/ToastNotification.h"
 
-namespace wb = velmor::wordbench;
+namespace velmor::wordbench {
 
 int KivraPDictFrame::addWord(const wxString& oldWord, const wxString& word, const wxString& shortcut,
                              const wxString& annotation, bool blacklist) {
-  wb::EntryInput input;
+  wordbench::EntryInput input;
   input.oldWord = oldWord.ToStdWstring();
   input.word = word.ToStdWstring();
   input.shortcut = shortcut.ToStdWstring();
   input.annotation = annotation.ToStdWstring();
   input.blacklist = blacklist;
-  const wb::EntryResult result = wb::StoreEntry(*m_store, input, m_type->GetSelection());
+  const wordbench::EntryResult result = wordbench::StoreEntry(*m_store, input, m_type->GetSelection());
   if (result.added) {
-    new ToastNotification(this, wxString::Format("'%s' added to Personal Wordlist", word), ToastPosition::Bottom, 3000,
-                          MessageType::Info);
+    new dialogs::ToastNotification(this, wxString::Format("'%s' added to Personal Wordlist", word),
+                                   dialogs::ToastPosition::Bottom, 3000, dialogs::MessageType::Info);
   }
   if (result.refresh) RefreshListItems();
   return result.code;
@@ -36,11 +36,11 @@ void KivraPDictFrame::OnItemActivated(wxListEvent& event) {
   const long item = event.GetIndex();
   if (item < 0) return;
   if (m_runningJobs > 0) {
-    new ToastNotification(this, "Entries can be edited again once the import has finished", ToastPosition::Bottom, 3000,
-                          MessageType::Info);
+    new dialogs::ToastNotification(this, "Entries can be edited again once the import has finished",
+                                   dialogs::ToastPosition::Bottom, 3000, dialogs::MessageType::Info);
     return;
   }
-  WordDetailsCpp row;
+  userdict::WordDetailsCpp row;
   row.word = m_list->GetItemText(item, 0).ToStdWstring();
   const wxString annotation = m_list->GetItemText(item, 1);
   const wxString shortcut = m_list->GetItemText(item, 2);
@@ -48,7 +48,7 @@ void KivraPDictFrame::OnItemActivated(wxListEvent& event) {
   if (!shortcut.empty()) row.shortcut = shortcut.ToStdWstring();
   // An annotations row has no shortcut cell: the edit starts from what the
   // store holds, so that saving it keeps the word's shortcut.
-  const WordDetailsCpp details = wb::DetailsForEdit(*m_store, m_type->GetSelection(), row);
+  const userdict::WordDetailsCpp details = wordbench::DetailsForEdit(*m_store, m_type->GetSelection(), row);
   AddWordDialog dialog(this, wxID_ANY, titleForListType(m_type->GetSelection(), "Edit"), wxString(details.word),
                        wxString(details.shortcut.value_or(L"")), wxString(details.annotation.value_or(L"")));
   dialog.ShowModal();
@@ -61,7 +61,9 @@ void KivraPDictFrame::OnDelete(wxCommandEvent&) {
   for (long item = m_list->GetFirstSelected(); item != -1; item = m_list->GetNextSelected(item)) {
     entries.push_back(m_list->GetItemText(item, 0).ToStdWstring());
   }
-  wb::DeleteEntries(*m_store, m_type->GetSelection(), entries);
+  wordbench::DeleteEntries(*m_store, m_type->GetSelection(), entries);
   m_delete->Disable();  // the rows are rebuilt without a selection
   RefreshListItems();
 }
+
+}  // namespace velmor::wordbench

@@ -11,15 +11,15 @@
 #include "apps/wordbench/model/DropRules.h"
 #include "shared/dialogs/ToastNotification.h"
 
-namespace wb = velmor::wordbench;
+namespace velmor::wordbench {
 
 template <typename T>
-void KivraPDictFrame::StartJob(std::function<T(QuorinUserDictionary&)> work, std::function<void(T)> done) {
+void KivraPDictFrame::StartJob(std::function<T(userdict::QuorinUserDictionary&)> work, std::function<void(T)> done) {
   ++m_runningJobs;
   UpdateCommandsForJobs();
   // A channel of its own per job: every job reports, none replaces another.
   const std::string channel = "import-" + std::to_string(++m_jobSerial);
-  std::shared_ptr<QuorinUserDictionary> store = m_store;
+  std::shared_ptr<userdict::QuorinUserDictionary> store = m_store;
   m_tasks.Run<T>(
       channel, [store, work = std::move(work)] { return work(*store); },
       [this, done = std::move(done)](velmor::app::TaskResult<T> result) {
@@ -33,10 +33,12 @@ void KivraPDictFrame::StartJob(std::function<T(QuorinUserDictionary&)> work, std
       });
 }
 
-template void KivraPDictFrame::StartJob<wb::CountOutcome>(std::function<wb::CountOutcome(QuorinUserDictionary&)>,
-                                                          std::function<void(wb::CountOutcome)>);
-template void KivraPDictFrame::StartJob<wb::DataImportOutcome>(
-    std::function<wb::DataImportOutcome(QuorinUserDictionary&)>, std::function<void(wb::DataImportOutcome)>);
+template void KivraPDictFrame::StartJob<wordbench::CountOutcome>(
+    std::function<wordbench::CountOutcome(userdict::QuorinUserDictionary&)>,
+    std::function<void(wordbench::CountOutcome)>);
+template void KivraPDictFrame::StartJob<wordbench::DataImportOutcome>(
+    std::function<wordbench::DataImportOutcome(userdict::QuorinUserDictionary&)>,
+    std::function<void(wordbench::DataImportOutcome)>);
 
 void KivraPDictFrame::JobEnded() {
   if (m_runningJobs > 0) --m_runningJobs;
@@ -58,35 +60,35 @@ void KivraPDictFrame::UpdateCommandsForJobs() {
 void KivraPDictFrame::ImportDroppedAnnotations(const wxString& path) {
   const wxString name = wxFileName(path).GetFullName();
   const std::string file = path.utf8_string();
-  auto tell = [this, name](const wb::CountOutcome& outcome) {
+  auto tell = [this, name](const wordbench::CountOutcome& outcome) {
     if (!outcome.error.empty()) {
       ShowErrorMessage("The annotations could not be imported from " + name, wxString::FromUTF8(outcome.error), this);
       return;
     }
-    wxMessageBox(wxString(wb::AnnotationsDropMessage(outcome.count, name.ToStdWstring())), "Import Annotations",
+    wxMessageBox(wxString(wordbench::AnnotationsDropMessage(outcome.count, name.ToStdWstring())), "Import Annotations",
                  wxOK | wxICON_INFORMATION, this);
   };
   if (m_runningJobs == 0) {
     // The list keeps its rows until the next refresh.
-    tell(wb::RunAnnotationsImport(*m_store, file));
+    tell(wordbench::RunAnnotationsImport(*m_store, file));
     return;
   }
   // The store is busy with an import: this one waits its turn on a worker.
-  StartJob<wb::CountOutcome>([file](QuorinUserDictionary& store) { return wb::RunAnnotationsImport(store, file); },
-                             tell);
+  StartJob<wordbench::CountOutcome>(
+      [file](userdict::QuorinUserDictionary& store) { return wordbench::RunAnnotationsImport(store, file); }, tell);
 }
 
-void KivraPDictFrame::OnExtractionComplete(const wb::CountOutcome& outcome) {
-  ShowCompletion(wb::CompletionOf(outcome));
+void KivraPDictFrame::OnExtractionComplete(const wordbench::CountOutcome& outcome) {
+  ShowCompletion(wordbench::CompletionOf(outcome));
 }
 
-void KivraPDictFrame::OnImportComplete(const wb::DataImportOutcome& outcome) {
-  ShowCompletion(wb::CompletionOf(outcome));
+void KivraPDictFrame::OnImportComplete(const wordbench::DataImportOutcome& outcome) {
+  ShowCompletion(wordbench::CompletionOf(outcome));
 }
 
-void KivraPDictFrame::ShowCompletion(const wb::Completion& completion) {
-  new ToastNotification(this, wxString(completion.message), ToastPosition::Top, 3000,
-                        completion.failed ? MessageType::Error : MessageType::Info);
+void KivraPDictFrame::ShowCompletion(const wordbench::Completion& completion) {
+  new dialogs::ToastNotification(this, wxString(completion.message), dialogs::ToastPosition::Top, 3000,
+                                 completion.failed ? dialogs::MessageType::Error : dialogs::MessageType::Info);
   if (!completion.refresh || m_closeWhenJobsEnd) return;
   // Runs from the event loop's queue, which an error must not leave.
   try {
@@ -95,3 +97,5 @@ void KivraPDictFrame::ShowCompletion(const wb::Completion& completion) {
     ShowErrorMessage("The list could not be read", CurrentExceptionText(), this);
   }
 }
+
+}  // namespace velmor::wordbench

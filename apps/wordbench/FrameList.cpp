@@ -14,7 +14,7 @@
 #include "apps/wordbench/model/ListTypes.h"
 #include "apps/wordbench/model/WordPage.h"
 
-namespace wb = velmor::wordbench;
+namespace velmor::wordbench {
 
 namespace {
 
@@ -89,20 +89,20 @@ void KivraPDictFrame::AddUIElements() {
 }
 
 void KivraPDictFrame::RefreshListItems(std::function<void()> then) {
-  const int rows = wb::RowsPerPageFrom(m_rows->GetValue().ToStdWstring());
+  const int rows = wordbench::RowsPerPageFrom(m_rows->GetValue().ToStdWstring());
   const int type = m_type->GetSelection();
   const int page = m_currentPage;
   const std::wstring filter = m_filter->GetValue().ToStdWstring();
-  DebugOut("Handling type ...");
-  DebugOut("    " + std::to_string(type));
+  userdict::DebugOut("Handling type ...");
+  userdict::DebugOut("    " + std::to_string(type));
   // No paging until the page is known.
   m_refreshPending = true;
   m_prev->Disable();
   m_next->Disable();
-  std::shared_ptr<QuorinUserDictionary> store = m_store;
-  m_tasks.Run<wb::PageResult>(
-      "page", [store, type, rows, page, filter] { return wb::ReadPage(*store, type, rows, page, filter); },
-      [this, then = std::move(then)](velmor::app::TaskResult<wb::PageResult> result) {
+  std::shared_ptr<userdict::QuorinUserDictionary> store = m_store;
+  m_tasks.Run<wordbench::PageResult>(
+      "page", [store, type, rows, page, filter] { return wordbench::ReadPage(*store, type, rows, page, filter); },
+      [this, then = std::move(then)](velmor::app::TaskResult<wordbench::PageResult> result) {
         m_refreshPending = false;
         if (!result.ok()) {
           m_prev->Enable(m_currentPage > 1);
@@ -114,26 +114,26 @@ void KivraPDictFrame::RefreshListItems(std::function<void()> then) {
       });
 }
 
-void KivraPDictFrame::ShowPage(const wb::PageResult& page) {
-  DebugOut("Clearing list items");
+void KivraPDictFrame::ShowPage(const wordbench::PageResult& page) {
+  userdict::DebugOut("Clearing list items");
   m_list->Freeze();
   m_list->DeleteAllItems();
   m_hasMorePages = page.hasMore;
 
-  DebugOut("Showing page info");
+  userdict::DebugOut("Showing page info");
   m_pageLabel->SetLabel(wxString::Format("Page %d of %d", m_currentPage, page.pageCount));
   m_pageLabel->GetParent()->Layout();
   SetStatusText(wxString::Format("Showing %zu items of %d", page.rows.size(), page.total), 0);
 
   long index = 0;
-  for (const wb::PageRow& row : page.rows) {
+  for (const wordbench::PageRow& row : page.rows) {
     const long item = m_list->InsertItem(index++, wxString(row.word));
     m_list->SetItem(item, 1, wxString(row.annotation));
     m_list->SetItem(item, 2, wxString(row.shortcut));
   }
   m_list->Thaw();
 
-  DebugOut("Enabling and disabling the buttons");
+  userdict::DebugOut("Enabling and disabling the buttons");
   m_prev->Enable(m_currentPage > 1);
   m_next->Enable(m_hasMorePages);
   // The rows were rebuilt: none is selected.
@@ -181,13 +181,13 @@ void KivraPDictFrame::OnTypeChanged(wxCommandEvent&) {
 
 void KivraPDictFrame::ApplyColumnWidths(int type) {
   if (m_list == nullptr || m_list->GetColumnCount() < 3) return;
-  const wb::ColumnWidths widths = wb::ColumnWidthsFor(type, m_list->GetClientSize().x);
+  const wordbench::ColumnWidths widths = wordbench::ColumnWidthsFor(type, m_list->GetClientSize().x);
   m_list->SetColumnWidth(0, widths.word);
   m_list->SetColumnWidth(1, widths.annotation);
   m_list->SetColumnWidth(2, widths.shortcut);
 }
 
-void KivraPDictFrame::UpdateColumnWidths() { ApplyColumnWidths(wb::kWordsList); }
+void KivraPDictFrame::UpdateColumnWidths() { ApplyColumnWidths(wordbench::kWordsList); }
 
 void KivraPDictFrame::UpdateUIStatus() {
   UpdateColumnWidths();
@@ -203,7 +203,7 @@ void KivraPDictFrame::OnSize(wxSizeEvent& event) {
 
 void KivraPDictFrame::OnRowCountInput(wxCommandEvent&) {
   const wxString text = m_rows->GetValue();
-  const wxString cleaned(wb::CleanRowCount(text.ToStdWstring()));
+  const wxString cleaned(wordbench::CleanRowCount(text.ToStdWstring()));
   if (cleaned != text) {
     const long caret = m_rows->GetInsertionPoint();
     m_rows->ChangeValue(cleaned);
@@ -215,5 +215,7 @@ void KivraPDictFrame::OnRowCountInput(wxCommandEvent&) {
 }
 
 wxString KivraPDictFrame::titleForListType(int type, const wxString& prefix) {
-  return wxString(wb::titleForListType(type, prefix.ToStdWstring()));
+  return wxString(wordbench::titleForListType(type, prefix.ToStdWstring()));
 }
+
+}  // namespace velmor::wordbench

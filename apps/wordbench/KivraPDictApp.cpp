@@ -12,6 +12,8 @@
 #include "shared/app/LaunchRequest.h"
 #include "shared/app/SingleInstance.h"
 
+namespace velmor::wordbench {
+
 using velmor::app::HandOverMessage;
 using velmor::app::SingleInstance;
 
@@ -40,7 +42,7 @@ bool KivraPDictApp::OnInit() {
     std::fprintf(stderr, "%s\n", usage.utf8_str().data());
     return false;
   }
-  DebugOut("Parsing command line arguments");
+  userdict::DebugOut("Parsing command line arguments");
   const HandOverMessage own = velmor::app::HandOverFor(*request);
   m_instance = SingleInstance::Start("Wordbench", own);
   switch (m_instance->role()) {
@@ -54,7 +56,7 @@ bool KivraPDictApp::OnInit() {
   }
   if (!request->url.empty()) HandleCustomURL(request->url);
 
-  DebugOut("==== Application Starting ====");
+  userdict::DebugOut("==== Application Starting ====");
   auto* frame = new KivraPDictFrame(kWordbenchName);
   if (!frame->StoreReady()) {
     wxMessageBox("The user dictionary could not be opened:\n" + frame->DictionaryPath() +
@@ -63,7 +65,7 @@ bool KivraPDictApp::OnInit() {
     frame->Destroy();
     return false;
   }
-  DebugOut("==== Showing Frame ====");
+  userdict::DebugOut("==== Showing Frame ====");
   frame->Show();
   wxWeakRef<KivraPDictFrame> window(frame);
   m_instance->SetReceiver([window](const HandOverMessage& message) {
@@ -77,19 +79,21 @@ bool KivraPDictApp::OnInit() {
 int KivraPDictApp::OnRun() { return m_exitCode >= 0 ? m_exitCode : wxApp::OnRun(); }
 
 int KivraPDictApp::OnExit() {
-  DebugOut("Application exiting normally");
+  userdict::DebugOut("Application exiting normally");
   m_instance.reset();
   return wxApp::OnExit();
 }
 
 bool KivraPDictApp::OnExceptionInMainLoop() {
-  DebugOut("EXCEPTION: Caught in main loop");
+  userdict::DebugOut("EXCEPTION: Caught in main loop");
   // The store's writes are transactions: the user is told, and the program
   // (or the dialog the error came from) goes on.
   ShowErrorMessage("The word list could not be read or changed", CurrentExceptionText(), nullptr);
   return true;
 }
 
-void KivraPDictApp::OnUnhandledException() { DebugOut("EXCEPTION: Unhandled exception caught"); }
+void KivraPDictApp::OnUnhandledException() { userdict::DebugOut("EXCEPTION: Unhandled exception caught"); }
 
-void KivraPDictApp::OnFatalException() { DebugOut("EXCEPTION: Fatal exception caught"); }
+void KivraPDictApp::OnFatalException() { userdict::DebugOut("EXCEPTION: Fatal exception caught"); }
+
+}  // namespace velmor::wordbench

@@ -12,6 +12,8 @@ namespace velmor::app {
 class SingleInstance;
 }
 
+namespace velmor::wordbench {
+
 class KivraPDictApp : public wxApp {
  public:
   KivraPDictApp();
@@ -37,3 +39,5 @@ class KivraPDictApp : public wxApp {
 // The text of the message HandleCustomURL shows for the URL, or empty when
 // the URL is not one it reacts to.
 wxString LaunchMessageFor(const wxString& url);
+
+}  // namespace velmor::wordbench

@@ -17,6 +17,8 @@
 #include "shared/dialogs/ToastNotification.h"
 #include "userdict/DatabasePath.h"
 
+namespace velmor::wordbench {
+
 namespace {
 
 // The store's file as the user should find it named in an error, also when
@@ -32,23 +34,23 @@ wxString IntendedDictionaryPath() {
 
 KivraPDictFrame::KivraPDictFrame(const wxString& title)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE) {
-  DebugOut("Calling EnableHighDPIAwareness()");
-  DebugOut("Calling SetInitialSize()");
+  userdict::DebugOut("Calling EnableHighDPIAwareness()");
+  userdict::DebugOut("Calling SetInitialSize()");
   SetInitialSize();
-  DebugOut("Calling InitDictionary()");
+  userdict::DebugOut("Calling InitDictionary()");
   InitDictionary();
-  DebugOut("Calling InitGlobals()");
+  userdict::DebugOut("Calling InitGlobals()");
   InitGlobals();
-  DebugOut("Calling AddMenuItems()");
+  userdict::DebugOut("Calling AddMenuItems()");
   AddMenuItems();
-  DebugOut("Calling AddUIElements()");
+  userdict::DebugOut("Calling AddUIElements()");
   AddUIElements();
-  DebugOut("Calling RefreshListItems()");
+  userdict::DebugOut("Calling RefreshListItems()");
   // A store that could not be opened has nothing to show; the application
   // tells the user and ends.
   if (m_storeReady) RefreshListItems();
   Bind(wxEVT_CLOSE_WINDOW, &KivraPDictFrame::OnClose, this);
-  DebugOut("Returning from KivraPDictFrame()");
+  userdict::DebugOut("Returning from KivraPDictFrame()");
 }
 
 KivraPDictFrame::~KivraPDictFrame() { m_tasks.Close(); }
@@ -61,16 +63,17 @@ void KivraPDictFrame::SetInitialSize() {
 }
 
 bool KivraPDictFrame::InitDictionary() {
-  DebugOut("Initializing user dictionary");
-  m_store = std::make_shared<QuorinUserDictionary>();
-  const wxString folder = GetAppGroupApplicationSupportDirectory(wxString::FromUTF8(velmor::userdict::kKivraAppGroup));
+  userdict::DebugOut("Initializing user dictionary");
+  m_store = std::make_shared<userdict::QuorinUserDictionary>();
+  const wxString folder =
+      dialogs::GetAppGroupApplicationSupportDirectory(wxString::FromUTF8(velmor::userdict::kKivraAppGroup));
   // An unreachable folder gives no path at all (never one at the root).
   const std::string path = velmor::userdict::userDictionaryPathIn(folder.utf8_string());
   m_dictionaryPath = path.empty() ? IntendedDictionaryPath() : wxString::FromUTF8(path);
-  DebugOut("Setting dictionary path:");
-  DebugOut(m_dictionaryPath.utf8_string());
+  userdict::DebugOut("Setting dictionary path:");
+  userdict::DebugOut(m_dictionaryPath.utf8_string());
   m_storeReady = !path.empty() && m_store->initialize(path);
-  DebugOut("User dictionary initialized");
+  userdict::DebugOut("User dictionary initialized");
   // The input method's completion indexes (made once per file; usually the
   // input method made them already) also cover the lists' pages, which then
   // read the last page of a large store as fast as the first.
@@ -108,6 +111,8 @@ void KivraPDictFrame::OnClose(wxCloseEvent& event) {
     m_closeWhenJobsEnd = true;
     const wxString waiting = "Waiting for the running import to finish before closing...";
     SetStatusText(waiting, 0);
-    new ToastNotification(this, waiting, ToastPosition::Top, 3000, MessageType::Info);
+    new dialogs::ToastNotification(this, waiting, dialogs::ToastPosition::Top, 3000, dialogs::MessageType::Info);
   }
 }
+
+}  // namespace velmor::wordbench

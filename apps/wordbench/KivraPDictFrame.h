@@ -29,8 +29,11 @@
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/TamilText.h"  // DebugOut, the trace sink of the window's steps
 
-class DDListView;
 class wxMenu;
+
+namespace velmor::wordbench {
+
+class DDListView;
 
 // The window's title and the program's name in its texts.
 inline constexpr char kWordbenchName[] = "Velmor Personal Wordbench";
@@ -58,7 +61,7 @@ class KivraPDictFrame : public wxFrame {
   bool StoreReady() const { return m_storeReady; }
   // Where the store's file is (also when it could not be opened).
   const wxString& DictionaryPath() const { return m_dictionaryPath; }
-  QuorinUserDictionary* GetStore() const { return m_store.get(); }
+  userdict::QuorinUserDictionary* GetStore() const { return m_store.get(); }
 
   // ---- The list (FrameList.cpp) ----
   // Reads the page on a worker thread (the store may be busy with an import)
@@ -91,8 +94,8 @@ class KivraPDictFrame : public wxFrame {
   int RunningJobs() const { return m_runningJobs; }
   // Imports a dropped annotations file: at once, or as a job while others run.
   void ImportDroppedAnnotations(const wxString& path);
-  void OnExtractionComplete(const velmor::wordbench::CountOutcome& outcome);
-  void OnImportComplete(const velmor::wordbench::DataImportOutcome& outcome);
+  void OnExtractionComplete(const wordbench::CountOutcome& outcome);
+  void OnImportComplete(const wordbench::DataImportOutcome& outcome);
 
   // ---- Controls, for the dialogs and the tests ----
   wxTextCtrl* FilterField() const { return m_filter; }
@@ -134,12 +137,13 @@ class KivraPDictFrame : public wxFrame {
   void AddMenuItems();
   // The export commands: prompt, the store's write, the toast.
   void ExportTo(const std::string& extension, const wxString& baseName,
-                const std::function<bool(QuorinUserDictionary&, const std::string&)>& write, const wxString& done);
+                const std::function<bool(userdict::QuorinUserDictionary&, const std::string&)>& write,
+                const wxString& done);
   wxString PromptForImport(const std::vector<std::string>& extensions);
 
   // Controls and list (FrameList.cpp).
   void AddUIElements();
-  void ShowPage(const velmor::wordbench::PageResult& page);
+  void ShowPage(const wordbench::PageResult& page);
   void ApplyColumnWidths(int type);
   void OnSearch(wxCommandEvent& event);
   void OnRowCountInput(wxCommandEvent& event);
@@ -158,12 +162,12 @@ class KivraPDictFrame : public wxFrame {
   // Jobs (FrameJobs.cpp): `work` runs on a worker thread with the store
   // (never the window); `done` runs on the UI thread while the window lives.
   template <typename T>
-  void StartJob(std::function<T(QuorinUserDictionary&)> work, std::function<void(T)> done);
+  void StartJob(std::function<T(userdict::QuorinUserDictionary&)> work, std::function<void(T)> done);
   void JobEnded();
   void UpdateCommandsForJobs();
-  void ShowCompletion(const velmor::wordbench::Completion& completion);
+  void ShowCompletion(const wordbench::Completion& completion);
 
-  std::shared_ptr<QuorinUserDictionary> m_store;
+  std::shared_ptr<userdict::QuorinUserDictionary> m_store;
   bool m_storeReady = false;
   wxString m_dictionaryPath;
   int m_currentPage = 1;
@@ -192,3 +196,5 @@ class KivraPDictFrame : public wxFrame {
   // going away.
   velmor::app::BackgroundTasks m_tasks;
 };
+
+}  // namespace velmor::wordbench

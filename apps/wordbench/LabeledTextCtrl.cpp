@@ -2,6 +2,8 @@
 
 #include <wx/sizer.h>
 
+namespace velmor::wordbench {
+
 LabeledTextCtrl::LabeledTextCtrl(wxWindow* parent, wxWindowID id, const wxString& placeholder, const wxPoint& pos,
                                  const wxSize& size, long style)
     : wxPanel(parent, id, pos, size) {
@@ -32,3 +34,5 @@ void LabeledTextCtrl::Clear() {
   m_label->Show();
   Layout();
 }
+
+}  // namespace velmor::wordbench

@@ -6,6 +6,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+namespace velmor::wordbench {
+
 class LabeledTextCtrl : public wxPanel {
  public:
   LabeledTextCtrl(wxWindow* parent, wxWindowID id, const wxString& placeholder, const wxPoint& pos = wxDefaultPosition,
@@ -25,3 +27,5 @@ class LabeledTextCtrl : public wxPanel {
   wxStaticText* m_label;
   wxTextCtrl* m_text;
 };
+
+}  // namespace velmor::wordbench

@@ -7,7 +7,7 @@
 #include "apps/wordbench/KivraPDictFrame.h"
 #include "apps/wordbench/model/DropRules.h"
 
-namespace wb = velmor::wordbench;
+namespace velmor::wordbench {
 
 ListViewDropTarget::ListViewDropTarget(DDListView* list, KivraPDictFrame* frame) : m_list(list), m_frame(frame) {}
 
@@ -38,19 +38,21 @@ bool ListViewDropTarget::OnDropFiles(wxCoord, wxCoord, const wxArrayString& path
 void ListViewDropTarget::HandleFile(const wxString& path) {
   const std::string narrow = path.utf8_string();
   const wxString name = wxFileName(path).GetFullName();
-  switch (wb::ClassifyDrop(narrow)) {
-    case wb::DropKind::Annotations:
+  switch (wordbench::ClassifyDrop(narrow)) {
+    case wordbench::DropKind::Annotations:
       m_frame->ImportDroppedAnnotations(path);
       break;
-    case wb::DropKind::WordDocument:
+    case wordbench::DropKind::WordDocument:
       m_frame->ImportWordsFromFile(path);
       break;
-    case wb::DropKind::DictionaryData:
+    case wordbench::DropKind::DictionaryData:
       m_frame->ImportDictionaryData(path);
       break;
-    case wb::DropKind::Unsupported:
-      wxMessageBox(wxString(wb::UnsupportedFileMessage(name.ToStdWstring())), "Unsupported File",
+    case wordbench::DropKind::Unsupported:
+      wxMessageBox(wxString(wordbench::UnsupportedFileMessage(name.ToStdWstring())), "Unsupported File",
                    wxOK | wxICON_INFORMATION, m_frame);
       break;
   }
 }
+
+}  // namespace velmor::wordbench

@@ -6,6 +6,8 @@
 
 #include <wx/dnd.h>
 
+namespace velmor::wordbench {
+
 class DDListView;
 class KivraPDictFrame;
 
@@ -26,3 +28,5 @@ class ListViewDropTarget : public wxFileDropTarget {
   KivraPDictFrame* m_frame;
   bool m_dragOver = false;
 };
+
+}  // namespace velmor::wordbench

@@ -7,7 +7,7 @@
 #include "apps/wordbench/KivraPDictFrame.h"
 #include "apps/wordbench/model/TextImport.h"
 
-namespace wb = velmor::wordbench;
+namespace velmor::wordbench {
 
 namespace {
 
@@ -91,24 +91,26 @@ void TextImporterDialog::AddAnnotations() { RunPage(1); }
 void TextImporterDialog::AddBlacklist() { RunPage(2); }
 
 void TextImporterDialog::RunPage(int page) {
-  const auto importerPage = static_cast<wb::ImporterPage>(page);
-  wb::TextImportResult result;
+  const auto importerPage = static_cast<wordbench::ImporterPage>(page);
+  wordbench::TextImportResult result;
   try {
-    result = wb::RunTextImport(*m_frame->GetStore(), importerPage, m_fields[page]->GetValue().ToStdWstring());
+    result = wordbench::RunTextImport(*m_frame->GetStore(), importerPage, m_fields[page]->GetValue().ToStdWstring());
   } catch (...) {
-    ShowErrorMessage(wxString(wb::TextImportCaption(importerPage)) + " failed", CurrentExceptionText(), this);
+    ShowErrorMessage(wxString(wordbench::TextImportCaption(importerPage)) + " failed", CurrentExceptionText(), this);
     return;
   }
   switch (result.status) {
-    case wb::TextImportResult::Status::NotSaved:
+    case wordbench::TextImportResult::Status::NotSaved:
       wxMessageBox("Failed to save content to temporary file", "ERROR", wxOK | wxICON_ERROR, this);
       return;
-    case wb::TextImportResult::Status::NotAnnotations:
+    case wordbench::TextImportResult::Status::NotAnnotations:
       wxMessageBox("File does not appear to be an annotations file!", "ERROR", wxOK | wxICON_ERROR, this);
       return;
-    case wb::TextImportResult::Status::Imported:
+    case wordbench::TextImportResult::Status::Imported:
       break;
   }
-  wxMessageBox(wxString(wb::TextImportMessage(importerPage, result.count)),
-               wxString(wb::TextImportCaption(importerPage)), wxOK | wxICON_INFORMATION, this);
+  wxMessageBox(wxString(wordbench::TextImportMessage(importerPage, result.count)),
+               wxString(wordbench::TextImportCaption(importerPage)), wxOK | wxICON_INFORMATION, this);
 }
+
+}  // namespace velmor::wordbench

@@ -11,6 +11,8 @@
 
 #include "apps/wordbench/LabeledTextCtrl.h"
 
+namespace velmor::wordbench {
+
 class KivraPDictFrame;
 
 class TextImporterDialog : public wxDialog {
@@ -41,3 +43,5 @@ class TextImporterDialog : public wxDialog {
   wxButton* m_action = nullptr;
   wxButton* m_clear = nullptr;
 };
+
+}  // namespace velmor::wordbench

@@ -7,6 +7,8 @@
 
 #include "platform/settings.h"
 
+namespace velmor::wordbench {
+
 wxString WordbenchConfigPath() {
   std::filesystem::path folder = velmor::platform::ConfigDir();
   if (folder.empty()) folder = ".";
@@ -24,3 +26,5 @@ wxConfigBase& WordbenchConfig() {
   }();
   return *config;
 }
+
+}  // namespace velmor::wordbench

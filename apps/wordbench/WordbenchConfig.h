@@ -5,9 +5,13 @@
 
 #include <wx/config.h>
 
+namespace velmor::wordbench {
+
 // The configuration, opened on first use and kept for the process (flush
 // after writing).
 wxConfigBase& WordbenchConfig();
 
 // Where it is kept.
 wxString WordbenchConfigPath();
+
+}  // namespace velmor::wordbench

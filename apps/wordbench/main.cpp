@@ -4,7 +4,7 @@
 #include "apps/wordbench/KivraPDictApp.h"
 #include "shared/app/AppLogging.h"
 
-wxIMPLEMENT_APP_NO_MAIN(KivraPDictApp);
+wxIMPLEMENT_APP_NO_MAIN(velmor::wordbench::KivraPDictApp);
 
 int main(int argc, char** argv) {
   velmor::app::PrepareToolkit();

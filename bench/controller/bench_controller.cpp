@@ -147,7 +147,7 @@ void Prepare() {
   bench.folder = folder;
   bench.model = VELMOR_DEFAULT_MODEL;
 
-  velmorime::VectorBasedPredictor model(false);
+  velmor::engine::VectorBasedPredictor model(false);
   if (!model.initialize(bench.model)) {
     std::fprintf(stderr, "the model %s did not load\n", bench.model.c_str());
     std::exit(1);

@@ -46,7 +46,7 @@ struct Timings {
 struct Fixture {
   fs::path folder;
   std::string path;
-  std::unique_ptr<DictionaryManager> store;
+  std::unique_ptr<velmor::dictdata::DictionaryManager> store;
   std::vector<std::wstring> words;  // every stored word
   std::map<std::string, Timings> results;
   std::map<std::string, double> figures;
@@ -54,7 +54,9 @@ struct Fixture {
 
 Fixture* fixture = nullptr;
 
-std::wstring tamilWord(std::mt19937& random) { return u16stringToWstring(velmor::bench::RandomTamilWord(random)); }
+std::wstring tamilWord(std::mt19937& random) {
+  return velmor::text::u16stringToWstring(velmor::bench::RandomTamilWord(random));
+}
 
 std::wstring englishWord(std::mt19937& random) {
   std::wstring word;
@@ -75,7 +77,7 @@ void exec(sqlite3* db, const char* sql) {
 // English definition, a quarter English words with a Tamil one; some words
 // in two dictionaries.
 void fillStore(Fixture& f) {
-  { DictionaryManager tables(f.path); }
+  { velmor::dictdata::DictionaryManager tables(f.path); }
   sqlite3* db = nullptr;
   sqlite3_open(f.path.c_str(), &db);
   const std::string key = velmor::dictdata::dictionaryKey();
@@ -95,7 +97,8 @@ void fillStore(Fixture& f) {
     if (i % 20 == 0 && !f.words.empty()) word = f.words[random() % f.words.size()];  // a second dictionary
     std::wstring definition;
     for (int w = 0; w < 4; ++w) definition += (w ? L" " : L"") + (tamil ? englishWord(random) : tamilWord(random));
-    const std::string word8 = wstring_to_string(word), definition8 = wstring_to_string(definition);
+    const std::string word8 = velmor::text::wstring_to_string(word),
+                      definition8 = velmor::text::wstring_to_string(definition);
     sqlite3_bind_text(insert, 1, word8.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(insert, 2, definition8.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int(insert, 3, 1 + static_cast<int>(random() % 4));
@@ -145,7 +148,7 @@ void record(benchmark::State& state, const std::string& name, const std::vector<
 
 void BM_Completion(benchmark::State& state, bool infix) {
   const std::vector<std::wstring> texts = searchTexts(*fixture, infix, kSamples);
-  std::vector<DictionaryEntry> found;
+  std::vector<velmor::dictdata::DictionaryEntry> found;
   std::vector<double> ms;
   size_t i = 0, rows = 0;
   for (auto _ : state) {
@@ -162,9 +165,9 @@ void BM_FindSimilarWords(benchmark::State& state) {
   std::mt19937 random(7);
   while (texts.size() < kFuzzySamples) {
     const std::wstring& word = fixture->words[random() % fixture->words.size()];
-    if (containsOrnl(word)) texts.push_back(word);
+    if (velmor::dictdata::containsOrnl(word)) texts.push_back(word);
   }
-  std::vector<DictionaryEntry> found;
+  std::vector<velmor::dictdata::DictionaryEntry> found;
   std::vector<double> ms;
   size_t i = 0;
   for (auto _ : state) {
@@ -181,7 +184,8 @@ void BM_LookupWord(benchmark::State& state) {
   for (auto _ : state) {
     const std::wstring& word = fixture->words[random() % fixture->words.size()];
     const auto start = Clock::now();
-    const DictionaryLookup found = fixture->store->LookupWord(word, kAllDictionaries);
+    const velmor::dictdata::DictionaryLookup found =
+        fixture->store->LookupWord(word, velmor::dictdata::kAllDictionaries);
     ms.push_back(since(start));
     benchmark::DoNotOptimize(found.size());
   }
@@ -199,7 +203,8 @@ void BM_ImportCustomDictionary(benchmark::State& state) {
     out << "# generated\nDICTIONARY,Custom " << run << "\n";
     std::mt19937 random(2500 + run);
     for (int i = 0; i < 2500; ++i) {
-      out << wstring_to_string(tamilWord(random)) << "," << wstring_to_string(englishWord(random)) << " " << i << "\n";
+      out << velmor::text::wstring_to_string(tamilWord(random)) << ","
+          << velmor::text::wstring_to_string(englishWord(random)) << " " << i << "\n";
     }
     out.close();
     ++run;
@@ -220,7 +225,7 @@ void BM_FirstRunUnpacking(benchmark::State& state) {
   for (auto _ : state) {
     const std::string target = (fixture->folder / ("first" + std::to_string(run++) + ".data")).string();
     const auto start = Clock::now();
-    if (!unpackShippedDictionary(packed, target, velmor::dictdata::builtInDictionaryKey())) {
+    if (!velmor::dictdata::unpackShippedDictionary(packed, target, velmor::dictdata::builtInDictionaryKey())) {
       state.SkipWithError("unpacking failed");
       break;
     }
@@ -279,7 +284,7 @@ int main(int argc, char** argv) {
   f->folder = folder;
   f->path = (f->folder / "dict_collection.data").string();
   fillStore(*f);
-  f->store = std::make_unique<DictionaryManager>(f->path);
+  f->store = std::make_unique<velmor::dictdata::DictionaryManager>(f->path);
 
   benchmark::RegisterBenchmark("BM_GetWordsWithString/prefix", BM_Completion, false)
       ->Iterations(kSamples)

@@ -49,7 +49,7 @@ const std::wstring kSigns[] = {L"", L"ா", L"ி", L"ீ", L"ு", L"ூ", L"�
 
 std::vector<std::wstring> gWords;
 std::map<std::string, std::vector<double>> gResults;
-MainFrame* gFrame = nullptr;
+velmor::dictapp::MainFrame* gFrame = nullptr;
 
 double Since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -82,7 +82,7 @@ void Exec(sqlite3* db, const char* sql) {
 // Three quarters Tamil words with English definitions, a quarter English
 // words with Tamil ones, in four dictionaries.
 void FillDictionary(const std::string& path) {
-  { DictionaryManager tables(path); }
+  { velmor::dictdata::DictionaryManager tables(path); }
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
   const std::string key = velmor::dictdata::dictionaryKey();
@@ -100,7 +100,8 @@ void FillDictionary(const std::string& path) {
     const std::wstring word = tamil ? TamilWord(random) : EnglishWord(random);
     std::wstring definition;
     for (int w = 0; w < 4; ++w) definition += (w ? L" " : L"") + (tamil ? EnglishWord(random) : TamilWord(random));
-    const std::string word8 = wstring_to_string(word), definition8 = wstring_to_string(definition);
+    const std::string word8 = velmor::text::wstring_to_string(word),
+                      definition8 = velmor::text::wstring_to_string(definition);
     sqlite3_bind_text(insert, 1, word8.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(insert, 2, definition8.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int(insert, 3, 1 + static_cast<int>(random() % 4));
@@ -182,7 +183,7 @@ void BM_WindowInRunningProcess(benchmark::State& state) {
   std::vector<double> ms;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    auto* frame = new MainFrame("Velmor Dictionary Manager");
+    auto* frame = new velmor::dictapp::MainFrame("Velmor Dictionary Manager");
     frame->Show();
     RunUntil([frame] { return frame->IsShownOnScreen(); });
     ms.push_back(Since(start));
@@ -308,15 +309,15 @@ int main(int argc, char** argv) {
   // Warnings and errors on standard error; never a modal log box.
   delete wxLog::SetActiveTarget(new wxLogStderr);
   wxLog::SetLogLevel(wxLOG_Warning);
-  FillDictionary(GetDictionaryPath());
+  FillDictionary(velmor::text::GetDictionaryPath());
 
   benchmark::RegisterBenchmark("BM_ProgramStart", BM_ProgramStart)->Iterations(10)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_WindowInRunningProcess", BM_WindowInRunningProcess)
       ->Iterations(5)
       ->Unit(benchmark::kMillisecond);
-  gFrame = new MainFrame("Velmor Dictionary Manager");
+  gFrame = new velmor::dictapp::MainFrame("Velmor Dictionary Manager");
   gFrame->Show();
-  RunUntil([] { return gFrame->GetDataState() == MainFrame::DataState::Ready; }, nullptr, 60000);
+  RunUntil([] { return gFrame->GetDataState() == velmor::dictapp::MainFrame::DataState::Ready; }, nullptr, 60000);
   benchmark::RegisterBenchmark("BM_KeystrokeToList", BM_KeystrokeToList, false)
       ->Iterations(60)
       ->Unit(benchmark::kMillisecond);

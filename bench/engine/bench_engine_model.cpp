@@ -22,7 +22,7 @@
 
 namespace {
 
-using velmorime::VectorBasedPredictor;
+using velmor::engine::VectorBasedPredictor;
 
 double ResidentMegabytes() {
   std::ifstream statm("/proc/self/statm");

@@ -24,10 +24,10 @@
 
 namespace {
 
-using velmorime::VectorBasedPredictor;
-using velmorime::predictor::buildPrefixVariations;
-using velmorime::predictor::TamilEnhancer;
-using velmorime::predictor::WeightedVariations;
+using velmor::engine::VectorBasedPredictor;
+using velmor::engine::predictor::buildPrefixVariations;
+using velmor::engine::predictor::TamilEnhancer;
+using velmor::engine::predictor::WeightedVariations;
 
 constexpr size_t kUnbounded = static_cast<size_t>(-1);
 

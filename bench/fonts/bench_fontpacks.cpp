@@ -74,7 +74,7 @@ bool MakePacks(Fixture& f) {
   const auto flush = [&] {
     const std::string path = (f.root / ("pack-" + std::to_string(f.packs.size()) + ".fpk2")).string();
     std::ofstream out(path, std::ios::binary);
-    fontpack::WritePack(out, {"bench", "Bench " + std::to_string(f.packs.size()), "12.1.10"}, current);
+    velmor::fonts::WritePack(out, {"bench", "Bench " + std::to_string(f.packs.size()), "12.1.10"}, current);
     f.packs.push_back(path);
     current.clear();
     currentBytes = 0;
@@ -94,7 +94,7 @@ bool MakePacks(Fixture& f) {
 }
 
 // Reads and writes every pack, as a fonts refresh does.
-void ReadPacks(FontInstaller& installer) {
+void ReadPacks(velmor::fonts::FontInstaller& installer) {
   installer.IsPrivateFontDirectoryEmpty();
   for (const auto& pack : fixture->packs) installer.AddFontPack(pack, true, true);
 }
@@ -111,9 +111,9 @@ long StatusKilobytes(const char* field) {
 void BM_ReadAndInstall50MB(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    FontInstaller().UninstallFonts();
+    velmor::fonts::FontInstaller().UninstallFonts();
     state.ResumeTiming();
-    FontInstaller installer;
+    velmor::fonts::FontInstaller installer;
     ReadPacks(installer);
     benchmark::DoNotOptimize(installer.InstallFonts());
   }
@@ -125,8 +125,8 @@ void BM_Registration(benchmark::State& state) {
   std::int32_t registered = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    FontInstaller().UninstallFonts();
-    FontInstaller installer;
+    velmor::fonts::FontInstaller().UninstallFonts();
+    velmor::fonts::FontInstaller installer;
     ReadPacks(installer);
     state.ResumeTiming();
     registered = installer.InstallFonts();
@@ -140,11 +140,11 @@ void BM_PeakMemoryOfReadAndInstall(benchmark::State& state) {
   double growthMb = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    FontInstaller().UninstallFonts();
+    velmor::fonts::FontInstaller().UninstallFonts();
     const long before = StatusKilobytes("VmRSS:");
     std::ofstream("/proc/self/clear_refs") << "5";
     state.ResumeTiming();
-    FontInstaller installer;
+    velmor::fonts::FontInstaller installer;
     ReadPacks(installer);
     installer.InstallFonts();
     growthMb = static_cast<double>(StatusKilobytes("VmHWM:") - before) / 1024;
@@ -163,7 +163,8 @@ void BM_CheckAgainstSilentServer(benchmark::State& state) {
   setenv("VELMOR_FONT_SERVICE_TIMEOUT_MS", std::to_string(kCheckTimeoutMs).c_str(), 1);
   wxEvtHandler target;  // the answer is queued here and never handled
   for (auto _ : state) {
-    AddOnFontPackManager manager("bench", wxString::FromUTF8(silent.BaseUrl()), "12.1.10", "Linux", &target);
+    velmor::fonts::AddOnFontPackManager manager("bench", wxString::FromUTF8(silent.BaseUrl()), "12.1.10", "Linux",
+                                                &target);
     manager.CheckForUpdatesAsync();
   }
   state.counters["timeout_ms"] = kCheckTimeoutMs;

@@ -89,7 +89,7 @@ void Prepare() {
   setenv("VELMOR_ACTIVITY_SERVICE_URL", "http://127.0.0.1:1", 1);  // the usage report goes nowhere
   velmor::testing::StartPrivateDisplay();
 
-  velmorime::VectorBasedPredictor model(false);
+  velmor::engine::VectorBasedPredictor model(false);
   if (!model.initialize(VELMOR_DEFAULT_MODEL)) {
     std::fprintf(stderr, "the model %s did not load\n", VELMOR_DEFAULT_MODEL);
     std::exit(1);

@@ -27,13 +27,13 @@ const std::string kNames = std::string(PALETTE_RESOURCES) + "/unicode_names.dat.
 void BM_LoadNames(benchmark::State& state) {
   std::size_t names = 0;
   for (auto _ : state) {
-    UnicodeNameLookup lookup;
+    velmor::palette::UnicodeNameLookup lookup;
     benchmark::DoNotOptimize(lookup.initialize(kNames));
     names = lookup.size();
   }
   // The heap a loaded table keeps, measured once outside the timing.
   const std::size_t before = mallinfo2().uordblks;
-  auto kept = std::make_unique<UnicodeNameLookup>();
+  auto kept = std::make_unique<velmor::palette::UnicodeNameLookup>();
   kept->initialize(kNames);
   const std::size_t after = mallinfo2().uordblks;
   state.counters["names"] = static_cast<double>(names);
@@ -41,7 +41,7 @@ void BM_LoadNames(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadNames)->Unit(benchmark::kMillisecond);
 
-MainFrame* g_frame = nullptr;
+velmor::palette::MainFrame* g_frame = nullptr;
 
 void BM_GridResize(benchmark::State& state) {
   g_frame->categoryList()->SetItemState(3, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);  // Tamili & Brahmi
@@ -99,7 +99,7 @@ BENCHMARK(BM_GridCellsDraw)->Args({0, 1})->Args({1, 1})->Iterations(40)->Unit(be
 
 void BM_PreviewPaint1000(benchmark::State& state) {
   auto* frame = new wxFrame(nullptr, wxID_ANY, "Preview");
-  auto* display = new CharacterDisplay(frame, wxID_ANY);
+  auto* display = new velmor::palette::CharacterDisplay(frame, wxID_ANY);
   display->SetCharacter(wxString::FromUTF8(state.range(0) == 0 ? "ஜ" : "\xF0\x91\x8C\x93"));
   wxBitmap bitmap(1000, 1000);
   for (auto _ : state) {
@@ -116,7 +116,7 @@ BENCHMARK(BM_PreviewPaint1000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // draws are new ones that no cache holds yet.
 void BM_PreviewFirstPaintNear1000(benchmark::State& state) {
   auto* frame = new wxFrame(nullptr, wxID_ANY, "Preview");
-  auto* display = new CharacterDisplay(frame, wxID_ANY);
+  auto* display = new velmor::palette::CharacterDisplay(frame, wxID_ANY);
   display->SetCharacter(wxString::FromUTF8("ஜ"));
   wxBitmap bitmap(1000, 1000);
   int side = 1000;
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   wxLog::SetLogLevel(wxLOG_Info);
-  g_frame = new MainFrame("Velmor Character Palette");
+  g_frame = new velmor::palette::MainFrame("Velmor Character Palette");
   g_frame->Show();
   wxTheApp->ProcessPendingEvents();
   benchmark::RunSpecifiedBenchmarks();

@@ -101,7 +101,7 @@ std::unique_ptr<Scenario> Prepare(const std::string& name, const std::string& mo
   if (mkdtemp(folder.data()) == nullptr) std::exit(1);
   s->folder = folder;
 
-  velmorime::VectorBasedPredictor model(false);
+  velmor::engine::VectorBasedPredictor model(false);
   if (!model.initialize(modelPath)) {
     std::fprintf(stderr, "the model %s did not load\n", modelPath.c_str());
     std::exit(1);

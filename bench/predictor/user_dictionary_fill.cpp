@@ -52,7 +52,7 @@ UserDictionaryContent FillUserDictionary(const std::string& path, const std::vec
                                          size_t wordCount, size_t pairCount, size_t tripleCount) {
   {
     // The store makes the tables, as the input method's first open does.
-    QuorinUserDictionary store;
+    userdict::QuorinUserDictionary store;
     if (!store.initialize(path)) std::exit(1);
   }
   sqlite3* db = nullptr;
@@ -72,7 +72,7 @@ UserDictionaryContent FillUserDictionary(const std::string& path, const std::vec
               "VALUES (?, ?, ?, ?, ?, ?, ?)");
   const auto addWord = [&](const std::u16string& word, const std::u16string& shortcut, bool emoji) {
     BindText(insertWord, 1, word);
-    BindText(insertWord, 2, getConsonantPattern(emoji ? shortcut : word));
+    BindText(insertWord, 2, userdict::getConsonantPattern(emoji ? shortcut : word));
     if (shortcut.empty()) {
       sqlite3_bind_null(insertWord, 3);
     } else {

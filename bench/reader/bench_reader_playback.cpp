@@ -31,7 +31,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Note = AudioReader::PlaybackNote;
+using Note = velmor::reader::AudioReader::PlaybackNote;
 
 constexpr const char* kSltVoice =
     "/usr/share/festival/voices/us/cmu_us_slt_arctic_hts/hts/cmu_us_slt_arctic_hts.htsvoice";
@@ -72,22 +72,22 @@ class Reading {
     text_->SetValue(text);
     text_->SetInsertionPoint(0);
     frame_->Show();
-    reader_ = std::make_unique<AudioReader>(text_, frame_);
+    reader_ = std::make_unique<velmor::reader::AudioReader>(text_, frame_);
     reader_->SetPlaybackObserver([this](const Note& note) {
       std::lock_guard lock(mutex_);
       notes_.push_back(note);
     });
-    frame_->Bind(wxEVT_DONE_READING, [this](wxCommandEvent&) { done_ = true; });
+    frame_->Bind(velmor::reader::wxEVT_DONE_READING, [this](wxCommandEvent&) { done_ = true; });
     // Shown and painted (fonts loaded) before anything is measured, as when
     // a user presses Read.
-    gui_test::RunEventLoopFor(500);
+    velmor::testing::RunEventLoopFor(500);
   }
   ~Reading() {
     reader_.reset();
     frame_->Destroy();
-    gui_test::RunEventLoopFor(20);
+    velmor::testing::RunEventLoopFor(20);
   }
-  AudioReader& reader() { return *reader_; }
+  velmor::reader::AudioReader& reader() { return *reader_; }
   bool done() const { return done_; }
   std::vector<Note> Notes() {
     std::lock_guard lock(mutex_);
@@ -102,7 +102,7 @@ class Reading {
  private:
   wxFrame* frame_;
   wxTextCtrl* text_;
-  std::unique_ptr<AudioReader> reader_;
+  std::unique_ptr<velmor::reader::AudioReader> reader_;
   std::mutex mutex_;
   std::vector<Note> notes_;
   bool done_ = false;
@@ -147,7 +147,8 @@ void BM_ReadTwentyMixedLines(benchmark::State& state) {
     UiProbe probe;
     const Clock::time_point start = Clock::now();
     reading.reader().StartReading();
-    if (!gui_test::WaitFor([&] { return reading.done(); }, 300000)) state.SkipWithError("the reading did not end");
+    if (!velmor::testing::WaitFor([&] { return reading.done(); }, 300000))
+      state.SkipWithError("the reading did not end");
     ui = std::max(ui, probe.Longest());
     if (auto first = reading.When(Note::Kind::LineStarted, 0)) firstSound = Ms(*first - start);
     // Between consecutive lines with sound (a line of only a newline
@@ -178,15 +179,15 @@ void BM_PauseAndStopSilence(benchmark::State& state) {
     Reading reading;
     reading.reader().StartReading();
     for (std::size_t line : {0u, 2u}) {
-      gui_test::WaitFor([&] { return reading.When(Note::Kind::LineStarted, line).has_value(); }, 30000);
-      gui_test::RunEventLoopFor(300);
+      velmor::testing::WaitFor([&] { return reading.When(Note::Kind::LineStarted, line).has_value(); }, 30000);
+      velmor::testing::RunEventLoopFor(300);
       const Clock::time_point asked = Clock::now();
       if (line == 0) {
         reading.reader().PauseReading();
       } else {
         reading.reader().StopReading();
       }
-      gui_test::WaitFor([&] { return reading.When(Note::Kind::Silenced, line).has_value(); }, 2000);
+      velmor::testing::WaitFor([&] { return reading.When(Note::Kind::Silenced, line).has_value(); }, 2000);
       const auto silenced = reading.When(Note::Kind::Silenced, line);
       if (!silenced) {
         state.SkipWithError("no silence after a pause or a stop");

@@ -59,8 +59,8 @@ const std::string kFifteenWords =
 
 double SecondsOfAudio(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  WavHeader header;
-  if (!in || !ReadWavHeader(in, header)) return 0;
+  velmor::tts::WavHeader header;
+  if (!in || !velmor::tts::ReadWavHeader(in, header)) return 0;
   return static_cast<double>(header.dataSize) / (2.0 * header.sampleRate);
 }
 
@@ -79,7 +79,7 @@ class QuietStdout {
 };
 
 void SpeakLines(benchmark::State& state, const char* voice) {
-  TarnelEngine engine;
+  velmor::tts::TarnelEngine engine;
   if (voice && !engine.LoadVoiceFile(voice)) {
     state.SkipWithError("the voice does not load");
     return;
@@ -114,7 +114,7 @@ void BM_MixedLinesSystemVoiceOnly(benchmark::State& state) { SpeakLines(state, n
 BENCHMARK(BM_MixedLinesSystemVoiceOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void FirstAudio(benchmark::State& state, const char* voice) {
-  TarnelEngine engine;
+  velmor::tts::TarnelEngine engine;
   if (voice && !engine.LoadVoiceFile(voice)) {
     state.SkipWithError("the voice does not load");
     return;
@@ -144,7 +144,7 @@ void BM_FirstAudioFifteenWordsColdSltVoice(benchmark::State& state) {
   const std::string wav = (dir / "line.wav").string();
   for (auto _ : state) {
     QuietStdout quiet;
-    TarnelEngine engine;
+    velmor::tts::TarnelEngine engine;
     if (!engine.LoadVoiceFile(kSltVoice) || engine.AudioFileForString(kFifteenWords, wav, 1.0f).empty())
       state.SkipWithError("the line could not be spoken");
   }
@@ -163,14 +163,14 @@ void BM_ResampleTenSeconds(benchmark::State& state) {
     constexpr uint32_t kRate = 22050;
     std::vector<char> data(2 * 10 * kRate);
     for (size_t i = 0; i < data.size() / 2; ++i)
-      WriteLe16(&data[2 * i], static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.05))));
+      velmor::tts::WriteLe16(&data[2 * i], static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.05))));
     std::ofstream file(in, std::ios::binary);
-    writeWAVHeader(file, static_cast<uint32_t>(data.size()), kRate);
+    velmor::tts::writeWAVHeader(file, static_cast<uint32_t>(data.size()), kRate);
     file.write(data.data(), static_cast<std::streamsize>(data.size()));
   }
   for (auto _ : state) {
     QuietStdout quiet;
-    if (!resampleAudio(in, out, 48000)) state.SkipWithError("resampling failed");
+    if (!velmor::tts::resampleAudio(in, out, 48000)) state.SkipWithError("resampling failed");
   }
   fs::remove_all(dir);
   state.SetLabel("10 s at 22050 Hz to 48000 Hz; target <= 20 ms");

@@ -32,10 +32,10 @@ std::vector<std::string> MixedLines(size_t count) {
     std::wstring line;
     while (line.size() < 200) {
       if (!line.empty()) line += L' ';
-      line += tarnel::string2wstring(kFragments[pick(random)]);
+      line += velmor::tts::string2wstring(kFragments[pick(random)]);
     }
     line.resize(200);
-    lines.push_back(wstring_to_string(line));
+    lines.push_back(velmor::text::wstring_to_string(line));
   }
   return lines;
 }
@@ -47,7 +47,7 @@ void BM_PreformatterMixedLine(benchmark::State& state) {
   std::ostream discard(nullptr);
   size_t i = 0;
   for (auto _ : state) {
-    TarnelPreformatterCpp preformatter;
+    velmor::tts::TarnelPreformatterCpp preformatter;
     preformatter.setDiagnosticStream(&discard);
     int count = 0;
     benchmark::DoNotOptimize(preformatter.splitLineForTTSEngine(lines[i++ % lines.size()], count));
@@ -59,9 +59,9 @@ BENCHMARK(BM_PreformatterMixedLine)->Unit(benchmark::kMicrosecond);
 
 void BM_PhoneStringPerWord(benchmark::State& state) {
   std::vector<std::string> words;
-  tarnel::explode_string("மகிழ்ச்சி பிரச்சனை சட்டம் கற்றல் படித்தேன். பஞ்சு அஃபா ஈராயிரத்து இருபத்து நான்கு", words);
+  velmor::tts::explode_string("மகிழ்ச்சி பிரச்சனை சட்டம் கற்றல் படித்தேன். பஞ்சு அஃபா ஈராயிரத்து இருபத்து நான்கு", words);
   size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(TamilPhoneString(words[i++ % words.size()]));
+  for (auto _ : state) benchmark::DoNotOptimize(velmor::tts::TamilPhoneString(words[i++ % words.size()]));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PhoneStringPerWord)->Unit(benchmark::kMicrosecond);

@@ -41,7 +41,7 @@ void ImportInChild(benchmark::State& state, const std::string& file, bool merge)
   for (auto _ : state) {
     const pid_t pid = fork();
     if (pid == 0) {
-      QuorinUserDictionary dictionary;
+      velmor::userdict::QuorinUserDictionary dictionary;
       if (!dictionary.initialize(store)) _exit(3);
       _exit(dictionary.importDatabaseFromJson(file, merge, true) ? 0 : 1);
     }

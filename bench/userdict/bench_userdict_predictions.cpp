@@ -54,11 +54,11 @@ struct Timings {
 
 struct Fixture {
   std::filesystem::path folder;
-  QuorinUserDictionary store;
+  velmor::userdict::QuorinUserDictionary store;
   sqlite3* raw = nullptr;
   std::vector<std::u16string> words;
-  std::map<int, std::vector<PrefixVariations>> queries;  // by variation count
-  std::map<std::pair<int, bool>, Timings> results;       // (count, indexed)
+  std::map<int, std::vector<velmor::userdict::PrefixVariations>> queries;  // by variation count
+  std::map<std::pair<int, bool>, Timings> results;                         // (count, indexed)
 };
 
 Fixture* fixture = nullptr;
@@ -89,7 +89,7 @@ void fillStore(Fixture& f) {
   while (static_cast<int>(f.words.size()) < kWords) {
     const std::u16string text16 = RandomTamilWord(random);
     if (!used.insert(text16).second) continue;
-    const std::u16string consonants = getConsonantPattern(text16);
+    const std::u16string consonants = velmor::userdict::getConsonantPattern(text16);
     std::u16string shortcut16;
     if (random() % 50 == 0) {
       shortcut16 = std::u16string(1, kTamilConsonants[random() % kTamilConsonants.size()]) +
@@ -121,7 +121,7 @@ void fillStore(Fixture& f) {
 
 // The variations the enhancer would make of a prefix: the prefix first, then
 // every mix of confusable letters, at most `count`.
-PrefixVariations variationsOf(const std::u16string& prefix, size_t count) {
+velmor::userdict::PrefixVariations variationsOf(const std::u16string& prefix, size_t count) {
   std::vector<std::u16string> found = {prefix};
   for (size_t next = 0; next < found.size() && found.size() < count; ++next) {
     for (size_t i = 0; i < prefix.size() && found.size() < count; ++i) {
@@ -136,7 +136,7 @@ PrefixVariations variationsOf(const std::u16string& prefix, size_t count) {
       }
     }
   }
-  PrefixVariations variations;
+  velmor::userdict::PrefixVariations variations;
   float weight = 1.0f;
   for (const auto& text : found) variations.emplace_back(text, weight *= 0.95f);
   return variations;
@@ -151,7 +151,8 @@ void makeQueries(Fixture& f) {
     while (sets.size() < 64) {
       const std::u16string& word = f.words[random() % f.words.size()];
       for (size_t length = 2; length <= word.size(); ++length) {
-        PrefixVariations variations = variationsOf(word.substr(0, length), static_cast<size_t>(count));
+        velmor::userdict::PrefixVariations variations =
+            variationsOf(word.substr(0, length), static_cast<size_t>(count));
         if (static_cast<int>(variations.size()) == count) {
           sets.push_back(std::move(variations));
           break;
@@ -176,9 +177,9 @@ void BM_CompletionQuery(benchmark::State& state, int count, bool indexed) {
   std::vector<double> ms;
   size_t i = 0, rows = 0;
   for (auto _ : state) {
-    const PrefixVariations& variations = sets[i++ % sets.size()];
+    const velmor::userdict::PrefixVariations& variations = sets[i++ % sets.size()];
     const auto start = std::chrono::steady_clock::now();
-    const std::vector<UserWordData> result =
+    const std::vector<velmor::userdict::UserWordData> result =
         indexed ? f.store.getPredictionsForVariations(variations)
                 : velmor::userdict::queryVariations(f.raw, variations, VariationQueryForm::kLiteral);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());

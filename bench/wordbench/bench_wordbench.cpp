@@ -35,11 +35,11 @@ using Clock = std::chrono::steady_clock;
 
 std::string StorePath() {
   return velmor::userdict::userDictionaryPathIn(
-      GetAppGroupApplicationSupportDirectory(velmor::userdict::kKivraAppGroup).utf8_string());
+      velmor::dialogs::GetAppGroupApplicationSupportDirectory(velmor::userdict::kKivraAppGroup).utf8_string());
 }
 
 void FillStore() {
-  QuorinUserDictionary store;
+  velmor::userdict::QuorinUserDictionary store;
   if (!store.initialize(StorePath())) std::exit(1);
   std::mt19937 random(50000);
   std::set<std::u16string> used;
@@ -48,12 +48,12 @@ void FillStore() {
   while (stored < kWords) {
     const std::u16string word = velmor::bench::RandomTamilWord(random);
     if (!used.insert(word).second) continue;
-    const std::wstring wide = u16stringToWstring(word);
+    const std::wstring wide = velmor::text::u16stringToWstring(word);
     std::optional<std::wstring> shortcut, note;
-    if (stored % 20 == 0) shortcut = u16stringToWstring(velmor::bench::RandomTamilWord(random)) + L"க";
+    if (stored % 20 == 0) shortcut = velmor::text::u16stringToWstring(velmor::bench::RandomTamilWord(random)) + L"க";
     if (stored % 10 == 0) note = L"meaning" + std::to_wstring(stored);
-    if (store.addWord(wide, shortcut, kKeepUser, 0, note, 0) <= 0 &&
-        store.addWord(wide, std::nullopt, kKeepUser, 0, note, 0) <= 0) {
+    if (store.addWord(wide, shortcut, velmor::userdict::kKeepUser, 0, note, 0) <= 0 &&
+        store.addWord(wide, std::nullopt, velmor::userdict::kKeepUser, 0, note, 0) <= 0) {
       continue;
     }
     ++stored;
@@ -62,7 +62,7 @@ void FillStore() {
 }
 
 // Runs the event loop until the window's page is shown, then paints it.
-void ShowPage(KivraPDictFrame* frame) {
+void ShowPage(velmor::wordbench::KivraPDictFrame* frame) {
   wxEventLoopBase* loop = wxEventLoopBase::GetActive();
   while (frame->RefreshPending()) {
     wxTheApp->ProcessPendingEvents();
@@ -78,7 +78,7 @@ void ShowPage(KivraPDictFrame* frame) {
 void BM_StartToFirstPage(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = Clock::now();
-    auto* frame = new KivraPDictFrame(kWordbenchName);
+    auto* frame = new velmor::wordbench::KivraPDictFrame(velmor::wordbench::kWordbenchName);
     frame->Show();
     ShowPage(frame);
     const auto end = Clock::now();
@@ -91,7 +91,7 @@ void BM_StartToFirstPage(benchmark::State& state) {
 BENCHMARK(BM_StartToFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_LastPageRefresh(benchmark::State& state) {
-  auto* frame = new KivraPDictFrame(kWordbenchName);
+  auto* frame = new velmor::wordbench::KivraPDictFrame(velmor::wordbench::kWordbenchName);
   frame->Show();
   ShowPage(frame);
   // Next to the last page, as a user pages there.
@@ -125,8 +125,8 @@ int main(int argc, char** argv) {
   int wxArgc = 1;
   char* wxArgv[] = {argv[0], nullptr};
   if (!wxEntryStart(wxArgc, wxArgv)) return 1;
-  WordbenchConfig().Write("/RowCount", "100");
-  WordbenchConfig().Flush();
+  velmor::wordbench::WordbenchConfig().Write("/RowCount", "100");
+  velmor::wordbench::WordbenchConfig().Flush();
   {
     wxGUIEventLoop loop;
     wxEventLoopActivator active(&loop);

@@ -24,12 +24,12 @@ ActivityHeartbeatSender::ActivityHeartbeatSender(HttpClient& http, Shell& shell,
 void ActivityHeartbeatSender::sendIfDue(const std::shared_ptr<AppGroupDefaults>& userDefaults,
                                         const std::string& activityType, const std::string& activityDetail) {
   if (!userDefaults) return;
-  const std::string throttleKey = ActivityHeartbeat::ThrottleKey(activityType);
-  if (!ActivityHeartbeat::ShouldSendToday(userDefaults->getString(throttleKey, ""))) return;
+  const std::string throttleKey = support::ActivityHeartbeat::ThrottleKey(activityType);
+  if (!support::ActivityHeartbeat::ShouldSendToday(userDefaults->getString(throttleKey, ""))) return;
   if (!IsHttpUrl(serviceUrl_)) return;
   if (underWay_->count(throttleKey) != 0) return;
 
-  ActivityHeartbeat::Envelope envelope;
+  support::ActivityHeartbeat::Envelope envelope;
   envelope.productLine = "tamil";
   envelope.clientVersion = userDefaults->getString(kKeyKivraMainVersionKey, "");
   envelope.platform = "Linux";
@@ -38,8 +38,8 @@ void ActivityHeartbeatSender::sendIfDue(const std::shared_ptr<AppGroupDefaults>&
   request.method = "POST";
   request.url = serviceUrl_ + kActivityBatchPath;
   request.headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
-  request.body =
-      ActivityHeartbeat::BuildRequestBody(envelope, activityType, activityDetail, ActivityHeartbeat::NowRfc3339());
+  request.body = support::ActivityHeartbeat::BuildRequestBody(envelope, activityType, activityDetail,
+                                                              support::ActivityHeartbeat::NowRfc3339());
   request.timeout = std::chrono::seconds(8);
   request.ignoreCachedData = true;
 
@@ -48,7 +48,7 @@ void ActivityHeartbeatSender::sendIfDue(const std::shared_ptr<AppGroupDefaults>&
   http_.send(std::move(request), [&shell, userDefaults, throttleKey, underWay = underWay_](HttpAnswer answer) {
     const bool accepted = answer.received && answer.status >= 200 && answer.status <= 299;
     shell.postToMainLoop([userDefaults, throttleKey, underWay, accepted] {
-      if (accepted) userDefaults->setString(throttleKey, ActivityHeartbeat::TodayString());
+      if (accepted) userDefaults->setString(throttleKey, support::ActivityHeartbeat::TodayString());
       underWay->erase(throttleKey);
     });
   });

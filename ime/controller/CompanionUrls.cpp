@@ -10,7 +10,7 @@ std::string LaunchUrl(std::string_view scheme) { return std::string(scheme) + ":
 std::optional<std::string> createKivraDictionaryURL(std::u16string_view word) {
   std::string encoded;
   try {
-    encoded = urlEncodeUpper(utf16ToUtf8(std::u16string(word)));
+    encoded = text::urlEncodeUpper(text::utf16ToUtf8(std::u16string(word)));
   } catch (const std::exception&) {
     encoded.clear();
   }

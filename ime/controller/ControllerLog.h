@@ -26,7 +26,7 @@ void LogDebug(Build&& build, std::string_view tag = {}) {
 }
 
 // Text for a log line (ill-formed UTF-16 shows as U+FFFD).
-inline std::string Utf8(std::u16string_view text) { return utf16ToUtf8Lenient(text); }
+inline std::string Utf8(std::u16string_view text) { return text::utf16ToUtf8Lenient(text); }
 
 inline const char* BoolText(bool value) { return value ? "true" : "false"; }
 

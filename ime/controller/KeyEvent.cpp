@@ -11,9 +11,9 @@ std::string KeyEvent::describe() const {
   std::snprintf(head, sizeof head, "KeyEvent type=%d keyCode=%u flags=0x%x", static_cast<int>(type),
                 static_cast<unsigned>(keyCode), static_cast<unsigned>(modifierFlags));
   std::string line = head;
-  if (characters) line += " chars=\"" + utf16ToUtf8Lenient(*characters) + "\"";
+  if (characters) line += " chars=\"" + text::utf16ToUtf8Lenient(*characters) + "\"";
   if (charactersIgnoringModifiers)
-    line += " charsIgnoringModifiers=\"" + utf16ToUtf8Lenient(*charactersIgnoringModifiers) + "\"";
+    line += " charsIgnoringModifiers=\"" + text::utf16ToUtf8Lenient(*charactersIgnoringModifiers) + "\"";
   return line;
 }
 

@@ -1,6 +1,6 @@
 #include "ime/engine/BlacklistPatterns.h"
 
-namespace velmorime::predictor {
+namespace velmor::engine::predictor {
 
 BlacklistPatterns::BlacklistPatterns() { exactWords.max_load_factor(1.0f); }
 
@@ -25,4 +25,4 @@ void BlacklistPatterns::clear() {
   prefixes.clear();
 }
 
-}  // namespace velmorime::predictor
+}  // namespace velmor::engine::predictor

@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace velmorime::predictor {
+namespace velmor::engine::predictor {
 
 class BlacklistPatterns {
  public:
@@ -28,4 +28,4 @@ class BlacklistPatterns {
   std::vector<std::u16string> prefixes;
 };
 
-}  // namespace velmorime::predictor
+}  // namespace velmor::engine::predictor

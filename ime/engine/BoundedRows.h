@@ -8,7 +8,7 @@
 
 #include "ime/engine/PredictionResult.h"
 
-namespace velmorime {
+namespace velmor::engine {
 
 class BoundedRows {
  public:
@@ -45,4 +45,4 @@ class BoundedRows {
   std::vector<PredictionResult> rows_;
 };
 
-}  // namespace velmorime
+}  // namespace velmor::engine

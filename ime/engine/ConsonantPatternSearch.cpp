@@ -7,7 +7,7 @@
 #include "ime/engine/TraceText.h"
 #include "ime/engine/VectorBasedPredictor.h"
 
-namespace velmorime {
+namespace velmor::engine {
 
 namespace fmt = model_format;
 
@@ -121,4 +121,4 @@ bool VectorBasedPredictor::matchesConsonantPattern(const std::u16string& word, c
   return !match.mismatch && match.matched == match.pairs;
 }
 
-}  // namespace velmorime
+}  // namespace velmor::engine

@@ -8,7 +8,7 @@
 
 #include "ime/engine/EngineEnums.h"
 
-namespace velmorime {
+namespace velmor::engine {
 
 // One candidate of the engine, ranked by `score`.
 struct EnhancedPrediction {
@@ -36,4 +36,4 @@ struct EnhancementOptions {
   int32_t annotationType = ANNOTATION_NONE;  // an AnnotationDataType value
 };
 
-}  // namespace velmorime
+}  // namespace velmor::engine

@@ -7,11 +7,12 @@
 #include "shared/text/StringConvert.h"
 #include "userdict/QuorinUserDictionary.h"
 
-namespace velmorime::predictor {
+namespace velmor::engine::predictor {
 
 void EnhancedVectorPredictor::load_blacklist() {
-  BlacklistSet entries;
-  if (QuorinUserDictionary* store = openStore()) entries = store->getBlacklistedWordsAsOrderedSet(kBlacklistLoadLimit);
+  userdict::BlacklistSet entries;
+  if (userdict::QuorinUserDictionary* store = openStore())
+    entries = store->getBlacklistedWordsAsOrderedSet(kBlacklistLoadLimit);
   std::cout << "Loaded " << entries.size() << " blacklisted words" << '\n';
   // The in-memory list mirrors the store: an entry the user took out of the
   // blacklist is offered again, and reloading does not pile up entries.
@@ -24,22 +25,22 @@ int EnhancedVectorPredictor::addWord(const std::wstring& word, int keep) {
 }
 
 int EnhancedVectorPredictor::addBigram(const std::wstring& first, const std::wstring& second) {
-  return requireStore().addBigram(first, second, kKeepLearned, 0);
+  return requireStore().addBigram(first, second, userdict::kKeepLearned, 0);
 }
 
 int EnhancedVectorPredictor::addTrigram(const std::wstring& first, const std::wstring& second,
                                         const std::wstring& third) {
-  return requireStore().addTrigram(first, second, third, kKeepLearned, 0);
+  return requireStore().addTrigram(first, second, third, userdict::kKeepLearned, 0);
 }
 
 int EnhancedVectorPredictor::removeWord(const std::wstring& word) {
-  int answer = kBlacklistStored;
+  int answer = userdict::kBlacklistStored;
   if (!word.empty()) {
-    QuorinUserDictionary& store = requireStore();
+    userdict::QuorinUserDictionary& store = requireStore();
     store.deleteWord(word);
     // A word of the model would come back from the model: it is hidden by
     // the blacklist instead.
-    if (getWordId(wstringToU16string(word)) != 0) answer = store.addToBlacklist(word);
+    if (getWordId(text::wstringToU16string(word)) != 0) answer = store.addToBlacklist(word);
   }
   load_blacklist();
   return answer;
@@ -47,7 +48,8 @@ int EnhancedVectorPredictor::removeWord(const std::wstring& word) {
 
 void EnhancedVectorPredictor::maintainDatabase() {
   // Without a store there is nothing to prune.
-  if (QuorinUserDictionary* store = openStore()) store->maintainDatabase(kMaxUserWords, kMaxUserPairs, kMaxUserTriples);
+  if (userdict::QuorinUserDictionary* store = openStore())
+    store->maintainDatabase(kMaxUserWords, kMaxUserPairs, kMaxUserTriples);
 }
 
 int EnhancedVectorPredictor::getAnnotationsCount() { return requireStore().getAnnotationCount(); }
@@ -61,7 +63,7 @@ int EnhancedVectorPredictor::importShortcutsFromTextFile(const std::string& path
 }
 
 int EnhancedVectorPredictor::importBlacklistFromTextFile(const std::string& path) {
-  QuorinUserDictionary& store = requireStore();
+  userdict::QuorinUserDictionary& store = requireStore();
   int imported = 0;
   try {
     imported = store.importBlacklistFromTextFile(path);
@@ -74,4 +76,4 @@ int EnhancedVectorPredictor::importBlacklistFromTextFile(const std::string& path
   return imported;
 }
 
-}  // namespace velmorime::predictor
+}  // namespace velmor::engine::predictor

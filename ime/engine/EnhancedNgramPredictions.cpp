@@ -8,7 +8,7 @@
 #include "shared/text/StringConvert.h"
 #include "userdict/QuorinUserDictionary.h"
 
-namespace velmorime::predictor {
+namespace velmor::engine::predictor {
 
 namespace {
 
@@ -39,14 +39,14 @@ std::vector<EnhancedPrediction> EnhancedVectorPredictor::getEnhancedNgramPredict
     merged = getNgramPredictions(secondWord, std::u16string(), maxResults);
   }
 
-  if (QuorinUserDictionary* store = openStore()) {
-    const std::vector<UserWordData> userRows =
+  if (userdict::QuorinUserDictionary* store = openStore()) {
+    const std::vector<userdict::UserWordData> userRows =
         secondWord.empty()
-            ? store->getBigramPredictionsEx(u16stringToWstring(firstWord))
-            : store->getTrigramPredictionsEx(u16stringToWstring(firstWord), u16stringToWstring(secondWord));
-    for (const UserWordData& user : userRows) {
+            ? store->getBigramPredictionsEx(text::u16stringToWstring(firstWord))
+            : store->getTrigramPredictionsEx(text::u16stringToWstring(firstWord), text::u16stringToWstring(secondWord));
+    for (const userdict::UserWordData& user : userRows) {
       PredictionResult row;
-      row.word = wstringToU16string(user.word);
+      row.word = text::wstringToU16string(user.word);
       row.frequency = saturatedFrequency(user.frequency);
       row.contextLength = secondWord.empty() ? 1 : 2;
       row.isUserNgram = 1;
@@ -78,4 +78,4 @@ std::vector<EnhancedPrediction> EnhancedVectorPredictor::getEnhancedNgramPredict
   return answer;
 }
 
-}  // namespace velmorime::predictor
+}  // namespace velmor::engine::predictor

@@ -11,7 +11,7 @@
 #include "ime/engine/LanguageEnhancer.h"
 #include "ime/engine/ScoringConfig.h"
 
-namespace velmorime::predictor {
+namespace velmor::engine::predictor {
 
 class EnhancedPredictor {
  public:
@@ -26,4 +26,4 @@ class EnhancedPredictor {
   virtual void setDebugMode(bool enabled) = 0;
 };
 
-}  // namespace velmorime::predictor
+}  // namespace velmor::engine::predictor

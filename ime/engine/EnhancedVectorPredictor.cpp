@@ -6,7 +6,7 @@
 
 #include "userdict/QuorinUserDictionary.h"
 
-namespace velmorime::predictor {
+namespace velmor::engine::predictor {
 
 uint16_t saturatedFrequency(int64_t value) {
   if (value <= 0) return 0;
@@ -20,7 +20,7 @@ EnhancedVectorPredictor::~EnhancedVectorPredictor() = default;
 int EnhancedVectorPredictor::setUserDictionaryFile(const std::string& path) {
   // The store held so far is closed first: the engine reads one file only.
   userDictionary.reset();
-  auto store = std::make_unique<QuorinUserDictionary>();
+  auto store = std::make_unique<userdict::QuorinUserDictionary>();
   if (!store->initialize(path)) return 0;
   // Every keystroke queries the store: give it the indexes that keep short
   // prefixes fast. Without them the answers are the same, only slower.
@@ -31,12 +31,12 @@ int EnhancedVectorPredictor::setUserDictionaryFile(const std::string& path) {
 
 bool EnhancedVectorPredictor::hasUserDictionary() const { return openStore() != nullptr; }
 
-QuorinUserDictionary* EnhancedVectorPredictor::openStore() const {
+userdict::QuorinUserDictionary* EnhancedVectorPredictor::openStore() const {
   return userDictionary && userDictionary->isDbInitialized() ? userDictionary.get() : nullptr;
 }
 
-QuorinUserDictionary& EnhancedVectorPredictor::requireStore() const {
-  QuorinUserDictionary* store = openStore();
+userdict::QuorinUserDictionary& EnhancedVectorPredictor::requireStore() const {
+  userdict::QuorinUserDictionary* store = openStore();
   if (store == nullptr) throw std::runtime_error("No user dictionary is open");
   return *store;
 }
@@ -78,4 +78,4 @@ void EnhancedVectorPredictor::traceLine(const std::string& line) const {
   if (debugMode) std::cout << line << '\n';
 }
 
-}  // namespace velmorime::predictor
+}  // namespace velmor::engine::predictor

@@ -24,9 +24,11 @@
 #include "ime/engine/VectorBasedPredictor.h"
 #include "userdict/WordPredictionTypes.h"
 
+namespace velmor::userdict {
 class QuorinUserDictionary;
+}
 
-namespace velmorime::predictor {
+namespace velmor::engine::predictor {
 
 class EnhancedVectorPredictor : public VectorBasedPredictor, public EnhancedPredictor {
  public:
@@ -83,13 +85,13 @@ class EnhancedVectorPredictor : public VectorBasedPredictor, public EnhancedPred
 
  private:
   // The open store, or null.
-  QuorinUserDictionary* openStore() const;
+  userdict::QuorinUserDictionary* openStore() const;
   // The open store; raises a runtime error when there is none.
-  QuorinUserDictionary& requireStore() const;
+  userdict::QuorinUserDictionary& requireStore() const;
 
   // Rows of the user's completions: emoji rows go to `emoji` (the first one,
   // when the prefix has at least two units), the others to `candidates`.
-  void addUserRows(const std::vector<UserWordData>& rows, const std::u16string& prefix,
+  void addUserRows(const std::vector<userdict::UserWordData>& rows, const std::u16string& prefix,
                    std::vector<PredictionResult>& candidates, std::optional<PredictionResult>& emoji) const;
   // The candidates chosen from the ranked list: the top pick, the emoji and
   // the best valid words, without blacklisted or repeated words.
@@ -106,7 +108,7 @@ class EnhancedVectorPredictor : public VectorBasedPredictor, public EnhancedPred
   void traceLine(const std::string& line) const;
 
   std::unique_ptr<LanguageEnhancer> languageEnhancer;
-  std::unique_ptr<QuorinUserDictionary> userDictionary;
+  std::unique_ptr<userdict::QuorinUserDictionary> userDictionary;
   BlacklistPatterns blacklistPatterns;
 };
 
@@ -114,4 +116,4 @@ class EnhancedVectorPredictor : public VectorBasedPredictor, public EnhancedPred
 // at 65535 (and at 0 below).
 uint16_t saturatedFrequency(int64_t value);
 
-}  // namespace velmorime::predictor
+}  // namespace velmor::engine::predictor

@@ -15,7 +15,7 @@
 #include "shared/text/StringConvert.h"
 #include "userdict/QuorinUserDictionary.h"
 
-namespace velmorime::predictor {
+namespace velmor::engine::predictor {
 
 namespace {
 
@@ -39,12 +39,12 @@ std::string FloatText(float value) {
 
 }  // namespace
 
-void EnhancedVectorPredictor::addUserRows(const std::vector<UserWordData>& rows, const std::u16string& prefix,
+void EnhancedVectorPredictor::addUserRows(const std::vector<userdict::UserWordData>& rows, const std::u16string& prefix,
                                           std::vector<PredictionResult>& candidates,
                                           std::optional<PredictionResult>& emoji) const {
-  for (const UserWordData& user : rows) {
+  for (const userdict::UserWordData& user : rows) {
     PredictionResult row;
-    row.word = wstringToU16string(user.word);
+    row.word = text::wstringToU16string(user.word);
     const int64_t scale = user.isShortcutMatch ? kShortcutMatchScale : kWordMatchScale;
     row.frequency = saturatedFrequency(static_cast<int64_t>(user.frequency) * scale);
     row.isUserWord = true;
@@ -66,7 +66,7 @@ std::vector<EnhancedPrediction> EnhancedVectorPredictor::getEnhancedWordPredicti
   }
   if (debugMode) traceLine("Getting enhanced word prediction for '" + traceText(prefix) + "'");
 
-  QuorinUserDictionary* store = openStore();
+  userdict::QuorinUserDictionary* store = openStore();
   const WeightedVariations variations = languageEnhancer->generatePrefixVariations(prefix);
   std::vector<PredictionResult> candidates;
   std::optional<PredictionResult> emoji;
@@ -90,7 +90,8 @@ std::vector<EnhancedPrediction> EnhancedVectorPredictor::getEnhancedWordPredicti
     candidates = getWordPredictionsByConsonantPattern(pattern, maxResults);
     emoji.reset();
     if (store)
-      addUserRows(store->getPredictionsByConsonantPattern(getConsonantPattern(prefix)), prefix, candidates, emoji);
+      addUserRows(store->getPredictionsByConsonantPattern(userdict::getConsonantPattern(prefix)), prefix, candidates,
+                  emoji);
     enhanced = languageEnhancer->enhancePatternPredictions(candidates, pattern, prefix);
   }
 
@@ -164,19 +165,20 @@ void EnhancedVectorPredictor::attachAnnotations(std::vector<EnhancedPrediction>&
                                                 bool trace) const {
   if (answer.empty()) return;
   if (annotationType == ANNOTATION_MEANING) {
-    QuorinUserDictionary* store = openStore();
+    userdict::QuorinUserDictionary* store = openStore();
     if (!store) return;
     std::vector<std::u16string> words;
     words.reserve(answer.size());
     for (const EnhancedPrediction& candidate : answer) words.push_back(candidate.word);
-    const std::vector<Annotation> annotations = store->getAnnotationsForWords(words);
+    const std::vector<userdict::Annotation> annotations = store->getAnnotationsForWords(words);
     for (size_t i = 0; i < answer.size() && i < annotations.size(); ++i)
       answer[i].annotation = annotations[i].annotation;
   } else if (annotationType == ANNOTATION_TRANSLITERATION) {
     for (EnhancedPrediction& candidate : answer) {
       if (trace && debugMode) traceLine("Transliterating '" + traceText(candidate.word) + "'");
       // Empty for a word too long to transliterate.
-      candidate.annotation = wstringToU16string(ScriptConverter::transliterate(u16stringToWstring(candidate.word)));
+      candidate.annotation =
+          text::wstringToU16string(ScriptConverter::transliterate(text::u16stringToWstring(candidate.word)));
     }
   }
 }
@@ -207,4 +209,4 @@ void EnhancedVectorPredictor::rerankFuzzyMatches(std::vector<EnhancedPrediction>
   }
 }
 
-}  // namespace velmorime::predictor
+}  // namespace velmor::engine::predictor

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace velmorime::predictor {
+namespace velmor::engine::predictor {
 
 // std::to_chars ignores the locale, so a trace reads the same whatever
 // locale the host program set.
@@ -19,4 +19,4 @@ std::string traceUnitHex(char16_t unit) {
   return text;
 }
 
-}  // namespace velmorime::predictor
+}  // namespace velmor::engine::predictor

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace velmorime::predictor {
+namespace velmor::engine::predictor {
 
 // Fixed notation with six digits after the point ("0.900000").
 std::string traceFloat(float value);
@@ -11,4 +11,4 @@ std::string traceFloat(float value);
 // A UTF-16 unit as four upper-case hexadecimal digits ("0BB2").
 std::string traceUnitHex(char16_t unit);
 
-}  // namespace velmorime::predictor
+}  // namespace velmor::engine::predictor

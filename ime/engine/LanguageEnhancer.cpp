@@ -2,11 +2,11 @@
 
 #include <iostream>
 
-namespace velmorime::predictor {
+namespace velmor::engine::predictor {
 
 void LanguageEnhancer::debugPrint(const std::string& message) const {
   if (!debugMode) return;
   std::cout << "[Enhancer Debug] " << message << '\n' << std::flush;
 }
 
-}  // namespace velmorime::predictor
+}  // namespace velmor::engine::predictor

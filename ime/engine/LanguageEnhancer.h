@@ -10,7 +10,7 @@
 #include "ime/engine/PredictionResult.h"
 #include "ime/engine/ScoringConfig.h"
 
-namespace velmorime::predictor {
+namespace velmor::engine::predictor {
 
 // Variant words with their weights, in the order they were made.
 using WeightedVariations = std::vector<std::pair<std::u16string, float>>;
@@ -50,4 +50,4 @@ class LanguageEnhancer {
   bool debugMode = false;
 };
 
-}  // namespace velmorime::predictor
+}  // namespace velmor::engine::predictor

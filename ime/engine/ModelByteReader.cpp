@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace velmorime {
+namespace velmor::engine {
 
 namespace {
 constexpr size_t kBufferSize = 1 << 20;
@@ -112,4 +112,4 @@ bool ModelByteReader::skip(size_t count) {
   return seek(position_ + count);
 }
 
-}  // namespace velmorime
+}  // namespace velmor::engine

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace velmorime {
+namespace velmor::engine {
 
 class ModelByteReader {
  public:
@@ -48,4 +48,4 @@ class ModelByteReader {
   size_t bufferEnd_ = 0;    // end of valid bytes in buffer_
 };
 
-}  // namespace velmorime
+}  // namespace velmor::engine

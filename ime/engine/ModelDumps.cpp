@@ -7,7 +7,7 @@
 #include "ime/engine/TraceText.h"
 #include "ime/engine/VectorBasedPredictor.h"
 
-namespace velmorime {
+namespace velmor::engine {
 
 namespace fmt = model_format;
 
@@ -119,4 +119,4 @@ void VectorBasedPredictor::dumpShortcuts(bool withWords, int32_t limit, bool byP
   std::cout << "\n=== End of Shortcuts Dump ===\n\n";
 }
 
-}  // namespace velmorime
+}  // namespace velmor::engine

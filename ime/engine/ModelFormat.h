@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace velmorime::model_format {
+namespace velmor::engine::model_format {
 
 inline constexpr char kMagic[4] = {'Z', 'K', 'W', 'R'};
 inline constexpr uint16_t kVersion = 2;
@@ -63,4 +63,4 @@ inline constexpr uint32_t kMaxShortcuts = 10000;
 inline constexpr uint32_t kMaxWordId = 0xFFFFFF;
 inline constexpr uint32_t kMaxOffset24 = 0xFFFFFF;
 
-}  // namespace velmorime::model_format
+}  // namespace velmor::engine::model_format

@@ -9,7 +9,7 @@
 #include "ime/engine/TraceText.h"
 #include "ime/engine/VectorBasedPredictor.h"
 
-namespace velmorime {
+namespace velmor::engine {
 
 namespace fmt = model_format;
 
@@ -309,4 +309,4 @@ bool VectorBasedPredictor::loadShortcuts(ModelByteReader& file, uint32_t offset)
   return true;
 }
 
-}  // namespace velmorime
+}  // namespace velmor::engine

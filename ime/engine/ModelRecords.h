@@ -5,7 +5,7 @@
 
 #include "ime/engine/Uint24.h"
 
-namespace velmorime {
+namespace velmor::engine {
 
 inline constexpr uint32_t kNoLabel = 0xFFFFFFFF;
 
@@ -45,4 +45,4 @@ struct ShortcutEntry {
   uint16_t priority = 0;
 };
 
-}  // namespace velmorime
+}  // namespace velmor::engine

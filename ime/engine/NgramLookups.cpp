@@ -4,7 +4,7 @@
 #include "ime/engine/ModelFormat.h"
 #include "ime/engine/VectorBasedPredictor.h"
 
-namespace velmorime {
+namespace velmor::engine {
 
 namespace fmt = model_format;
 
@@ -69,4 +69,4 @@ std::vector<PredictionResult> VectorBasedPredictor::getNgramPredictions(const st
   return rows;
 }
 
-}  // namespace velmorime
+}  // namespace velmor::engine

@@ -6,7 +6,7 @@
 
 #include "ime/engine/Uint24.h"
 
-namespace velmorime {
+namespace velmor::engine {
 
 struct PredictionResult {
   std::u16string word;
@@ -24,4 +24,4 @@ struct PredictionResult {
   int64_t lastUsed = 0;       // the word's last use, Unix seconds
 };
 
-}  // namespace velmorime
+}  // namespace velmor::engine

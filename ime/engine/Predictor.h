@@ -9,7 +9,7 @@
 
 #include "ime/engine/PredictionResult.h"
 
-namespace velmorime {
+namespace velmor::engine {
 
 class Predictor {
  public:
@@ -29,4 +29,4 @@ class Predictor {
   virtual void dumpShortcuts(bool withWords, int32_t limit, bool byPriority) = 0;
 };
 
-}  // namespace velmorime
+}  // namespace velmor::engine

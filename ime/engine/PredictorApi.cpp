@@ -12,8 +12,8 @@
 #include "ime/engine/TraceText.h"
 #include "shared/text/StringConvert.h"
 
-using velmorime::EnhancedPrediction;
-using velmorime::EnhancementOptions;
+using velmor::engine::EnhancedPrediction;
+using velmor::engine::EnhancementOptions;
 
 namespace {
 
@@ -23,12 +23,12 @@ void debugLine(const std::string& text) { std::cout << "[DEBUG] " << text << '\n
 
 // UTF-16 text as the store's wide text: surrogate pairs become one character
 // (an emoji stays one word); a lone surrogate raises an error.
-std::wstring widen(const char16_t* text) { return u16stringToWstring(std::u16string(text)); }
+std::wstring widen(const char16_t* text) { return velmor::text::u16stringToWstring(std::u16string(text)); }
 
 // Hands the candidates to the caller; on any failure the outputs are empty.
 PredictorStatus answer(PredictorHandle& handle, const std::vector<EnhancedPrediction>& candidates, TargetScript script,
                        PredictorResult** results, size_t* count) {
-  *results = velmorime::predictor::flattenResults(handle, candidates, script);
+  *results = velmor::engine::predictor::flattenResults(handle, candidates, script);
   *count = candidates.size();
   return PREDICTOR_SUCCESS;
 }
@@ -95,7 +95,7 @@ PredictorStatus Predictor_Initialize(PredictorHandle* handle, const char* modelP
     debugLine("predictor initialized successfully");
     debugLine(std::string("   trie_path: ") + modelPath);
     if (loaded) {
-      auto enhancer = std::make_unique<velmorime::predictor::TamilEnhancer>();
+      auto enhancer = std::make_unique<velmor::engine::predictor::TamilEnhancer>();
       // The enhancer's trace shows typed text: it follows the engine's flag.
       enhancer->setDebugMode(handle->engine.isDebugMode());
       debugLine("   setting Tamil language enhancer");
@@ -163,10 +163,10 @@ PredictorStatus Predictor_GetNgramPredictions(PredictorHandle* handle, const cha
       std::erase_if(candidates, [&](const EnhancedPrediction& candidate) {
         if (candidate.word.size() < typed.size()) return true;
         if (handle->engine.isDebugMode()) {
-          std::cout << "Checking '" << velmorime::traceText(candidate.word) << "' against '"
-                    << velmorime::traceText(typed) << "'" << '\n';
+          std::cout << "Checking '" << velmor::engine::traceText(candidate.word) << "' against '"
+                    << velmor::engine::traceText(typed) << "'" << '\n';
         }
-        return !velmorime::predictor::keepsForPrefix(candidate.word, typed);
+        return !velmor::engine::predictor::keepsForPrefix(candidate.word, typed);
       });
     }
     return answer(*handle, candidates, script, results, count);
@@ -222,13 +222,13 @@ PredictorStatus Predictor_ConvertToBrahmi(const char16_t* text, char16_t** conve
   if (!converted) return PREDICTOR_ERROR_INVALID_ARGUMENT;
   *converted = nullptr;
   try {
-    *converted = velmorime::ScriptConverter::convert(text, TARGET_SCRIPT_BRAHMI);
+    *converted = velmor::engine::ScriptConverter::convert(text, TARGET_SCRIPT_BRAHMI);
     return PREDICTOR_SUCCESS;
   } catch (...) {
     return PREDICTOR_ERROR_INTERNAL;
   }
 }
 
-void Predictor_FreeString(char16_t* text) { velmorime::ScriptConverter::freeString(text); }
+void Predictor_FreeString(char16_t* text) { velmor::engine::ScriptConverter::freeString(text); }
 
 }  // extern "C"

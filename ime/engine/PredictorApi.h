@@ -28,6 +28,10 @@
 #include "ime/engine/EngineEnums.h"
 
 #ifdef __cplusplus
+/* velmorime is the engine's published name. */
+namespace velmor::engine {}
+namespace velmorime = velmor::engine;
+
 extern "C" {
 #endif
 

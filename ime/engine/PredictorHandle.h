@@ -13,14 +13,14 @@
 struct PredictorHandle {
   explicit PredictorHandle(bool debug) : engine(debug) {}
 
-  velmorime::predictor::EnhancedVectorPredictor engine;
+  velmor::engine::predictor::EnhancedVectorPredictor engine;
   // Every text the last prediction call handed out, NUL-terminated one after
   // the other in one block; replaced as a whole by the next call, so a text
   // never moves while it is in use.
   std::unique_ptr<char16_t[]> texts;
 };
 
-namespace velmorime::predictor {
+namespace velmor::engine::predictor {
 
 // A new array of one record per candidate, in order, whose texts are the
 // handle's new texts. With TARGET_SCRIPT_BRAHMI a word that converts is
@@ -34,4 +34,4 @@ PredictorResult* flattenResults(PredictorHandle& handle, const std::vector<Enhan
 // vowel's long form or diphthong.
 bool keepsForPrefix(const std::u16string& word, const std::u16string& prefix);
 
-}  // namespace velmorime::predictor
+}  // namespace velmor::engine::predictor

@@ -3,7 +3,7 @@
 #include "ime/engine/PredictorHandle.h"
 #include "ime/engine/ScriptConverter.h"
 
-namespace velmorime::predictor {
+namespace velmor::engine::predictor {
 
 PredictorResult* flattenResults(PredictorHandle& handle, const std::vector<EnhancedPrediction>& candidates,
                                 TargetScript script) {
@@ -78,4 +78,4 @@ bool keepsForPrefix(const std::u16string& word, const std::u16string& prefix) {
   return word.starts_with(prefix);
 }
 
-}  // namespace velmorime::predictor
+}  // namespace velmor::engine::predictor

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace velmorime::predictor {
+namespace velmor::engine::predictor {
 
 void sortByScore(std::vector<EnhancedPrediction>& rows) {
   std::stable_sort(rows.begin(), rows.end(), [](const EnhancedPrediction& a, const EnhancedPrediction& b) {
@@ -12,4 +12,4 @@ void sortByScore(std::vector<EnhancedPrediction>& rows) {
   });
 }
 
-}  // namespace velmorime::predictor
+}  // namespace velmor::engine::predictor

@@ -3,7 +3,7 @@
 
 #include <array>
 
-namespace velmorime::predictor {
+namespace velmor::engine::predictor {
 
 // Weights common to every language. Kept for configuration; the Tamil
 // formulas read only the factors of TamilScoringFactors.
@@ -37,4 +37,4 @@ class TamilScoringFactors : public ScoringConfig {
   float offPositionWeight = 0.98f;         // a difference away from the position under test
 };
 
-}  // namespace velmorime::predictor
+}  // namespace velmor::engine::predictor

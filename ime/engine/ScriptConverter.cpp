@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-namespace velmorime {
+namespace velmor::engine {
 
 namespace {
 
@@ -194,4 +194,4 @@ std::wstring ScriptConverter::transliterate(const std::wstring& text) {
   return latin ? std::wstring(latin) : std::wstring();
 }
 
-}  // namespace velmorime
+}  // namespace velmor::engine

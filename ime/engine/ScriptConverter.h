@@ -7,7 +7,7 @@
 
 #include "ime/engine/EngineEnums.h"
 
-namespace velmorime {
+namespace velmor::engine {
 
 class ScriptConverter {
  public:
@@ -46,4 +46,4 @@ class ScriptConverter {
   static const std::unordered_map<char32_t, char32_t>& tamilToTranslitMap();
 };
 
-}  // namespace velmorime
+}  // namespace velmor::engine

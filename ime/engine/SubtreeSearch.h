@@ -15,7 +15,7 @@
 #include "ime/engine/ModelFormat.h"
 #include "ime/engine/VectorBasedPredictor.h"
 
-namespace velmorime {
+namespace velmor::engine {
 
 // `State` is what a search carries from a node to its children (nothing for
 // completion, the pattern match for the consonant search).
@@ -100,4 +100,4 @@ class SubtreeSearch {
   std::priority_queue<Entry> queue_;
 };
 
-}  // namespace velmorime
+}  // namespace velmor::engine

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace velmorime {
+namespace velmor::engine {
 
 namespace {
 
@@ -30,4 +30,4 @@ bool isTamilConsonant(char16_t unit) { return Has(unit, kConsonant); }
 bool isVowelSign(char16_t unit) { return Has(unit, kVowelSign); }
 bool isTamilVowel(char16_t unit) { return Has(unit, kVowel); }
 
-}  // namespace velmorime
+}  // namespace velmor::engine

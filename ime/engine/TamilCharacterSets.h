@@ -3,7 +3,7 @@
 
 #include <array>
 
-namespace velmorime {
+namespace velmor::engine {
 
 // The 22 consonants of consonant patterns (SHA, U+0BB6, is not one of them).
 inline constexpr std::array<char16_t, 22> kTamilConsonants = {
@@ -27,4 +27,4 @@ bool isTamilConsonant(char16_t unit);
 bool isVowelSign(char16_t unit);
 bool isTamilVowel(char16_t unit);
 
-}  // namespace velmorime
+}  // namespace velmor::engine

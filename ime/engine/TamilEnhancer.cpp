@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-namespace velmorime::predictor {
+namespace velmor::engine::predictor {
 
 namespace {
 
@@ -27,4 +27,4 @@ void TamilEnhancer::configure(const ScoringConfig& newConfig) {
   }
 }
 
-}  // namespace velmorime::predictor
+}  // namespace velmor::engine::predictor

@@ -17,7 +17,7 @@
 
 #include "ime/engine/LanguageEnhancer.h"
 
-namespace velmorime::predictor {
+namespace velmor::engine::predictor {
 
 // One rewrite rule: `pattern` becomes `replacement` where `position` allows.
 struct TamilPattern {
@@ -106,4 +106,4 @@ class TamilEnhancer : public LanguageEnhancer {
   Clock clock;
 };
 
-}  // namespace velmorime::predictor
+}  // namespace velmor::engine::predictor

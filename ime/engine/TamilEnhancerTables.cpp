@@ -4,7 +4,7 @@
 #include "ime/engine/TamilCharacterSets.h"
 #include "ime/engine/TamilEnhancer.h"
 
-namespace velmorime::predictor {
+namespace velmor::engine::predictor {
 
 // Colloquial and alternative verb and pronoun endings (read by
 // enhancePredictions when dialectal patterns are asked for).
@@ -84,7 +84,7 @@ const std::vector<std::u16string> TamilEnhancer::commonSuffixes = {
 };
 
 // The vowel marks are the 11 dependent vowel signs and the pulli.
-bool TamilEnhancer::isVowelMark(char16_t unit) { return velmorime::isVowelSign(unit); }
+bool TamilEnhancer::isVowelMark(char16_t unit) { return engine::isVowelSign(unit); }
 
 // ர ற ந ன ண ல ள ழ: the letters whose confusion is never applied to the
 // first letter of a candidate.
@@ -97,4 +97,4 @@ bool TamilEnhancer::isRestrictedInitialVariation(char32_t from, char32_t to) {
   return false;
 }
 
-}  // namespace velmorime::predictor
+}  // namespace velmor::engine::predictor

@@ -9,7 +9,7 @@
 #include "ime/engine/TamilEnhancer.h"
 #include "ime/engine/TraceText.h"
 
-namespace velmorime::predictor {
+namespace velmor::engine::predictor {
 
 namespace {
 
@@ -23,9 +23,9 @@ struct ConsonantInfo {
 std::vector<ConsonantInfo> ConsonantsOf(const std::u16string& text) {
   std::vector<ConsonantInfo> consonants;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (!velmorime::isTamilConsonant(text[i])) continue;
+    if (!engine::isTamilConsonant(text[i])) continue;
     const char16_t next = i + 1 < text.size() ? text[i + 1] : u'\0';
-    consonants.push_back({text[i], velmorime::isVowelSign(next) ? next : u'\0', i});
+    consonants.push_back({text[i], engine::isVowelSign(next) ? next : u'\0', i});
   }
   return consonants;
 }
@@ -96,4 +96,4 @@ std::vector<EnhancedPrediction> TamilEnhancer::enhancePatternPredictions(
   return rows;
 }
 
-}  // namespace velmorime::predictor
+}  // namespace velmor::engine::predictor

@@ -14,7 +14,7 @@
 
 #include "ime/engine/TamilEnhancer.h"
 
-namespace velmorime::predictor {
+namespace velmor::engine::predictor {
 
 namespace {
 
@@ -66,4 +66,4 @@ WeightedVariations TamilEnhancer::generatePrefixVariations(const std::u16string&
   return buildPrefixVariations(prefix, kMaxPrefixVariations);
 }
 
-}  // namespace velmorime::predictor
+}  // namespace velmor::engine::predictor

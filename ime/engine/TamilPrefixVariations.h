@@ -7,11 +7,11 @@
 
 #include "ime/engine/LanguageEnhancer.h"
 
-namespace velmorime::predictor {
+namespace velmor::engine::predictor {
 
 // The prefix (weight 1.0), then for each position in turn each single-letter
 // variant followed by its two-letter variants with a later position. At most
 // `maxEntries` entries (at least the prefix itself).
 WeightedVariations buildPrefixVariations(const std::u16string& prefix, size_t maxEntries);
 
-}  // namespace velmorime::predictor
+}  // namespace velmor::engine::predictor

@@ -5,7 +5,7 @@
 #include "ime/engine/ScoreOrder.h"
 #include "ime/engine/TamilEnhancer.h"
 
-namespace velmorime::predictor {
+namespace velmor::engine::predictor {
 
 namespace {
 
@@ -92,4 +92,4 @@ std::vector<EnhancedPrediction> TamilEnhancer::enhancePredictions(const std::vec
   return rows;
 }
 
-}  // namespace velmorime::predictor
+}  // namespace velmor::engine::predictor

@@ -10,7 +10,7 @@
 #include "ime/engine/TamilEnhancer.h"
 #include "ime/engine/TraceText.h"
 
-namespace velmorime::predictor {
+namespace velmor::engine::predictor {
 
 namespace {
 
@@ -178,4 +178,4 @@ bool TamilEnhancer::isCompoundJoinPoint(size_t position, size_t length) const {
                      [&window](const std::u16string& join) { return window.find(join) != std::u16string::npos; });
 }
 
-}  // namespace velmorime::predictor
+}  // namespace velmor::engine::predictor

@@ -5,7 +5,7 @@
 
 #include "ime/engine/TamilEnhancer.h"
 
-namespace velmorime::predictor {
+namespace velmor::engine::predictor {
 
 uint32_t TamilEnhancer::userScoringFrequency(uint32_t frequency, int32_t userFrequency, int64_t lastUsed, int64_t now) {
   // Whole days since the last use. A last use in the future (a clock set
@@ -30,4 +30,4 @@ uint32_t TamilEnhancer::userScoringFrequency(uint32_t frequency, int32_t userFre
   return static_cast<uint32_t>(total);
 }
 
-}  // namespace velmorime::predictor
+}  // namespace velmor::engine::predictor

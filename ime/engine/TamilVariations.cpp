@@ -8,7 +8,7 @@
 #include "ime/engine/TamilEnhancer.h"
 #include "ime/engine/TraceText.h"
 
-namespace velmorime::predictor {
+namespace velmor::engine::predictor {
 
 namespace {
 
@@ -107,4 +107,4 @@ void TamilEnhancer::debugPrintVariation(const std::u16string& source, const std:
              ")");
 }
 
-}  // namespace velmorime::predictor
+}  // namespace velmor::engine::predictor

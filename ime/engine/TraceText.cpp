@@ -2,8 +2,8 @@
 
 #include "shared/text/StringConvert.h"
 
-namespace velmorime {
+namespace velmor::engine {
 
-std::string traceText(const std::u16string& text) { return utf16ToUtf8Lenient(text); }
+std::string traceText(const std::u16string& text) { return text::utf16ToUtf8Lenient(text); }
 
-}  // namespace velmorime
+}  // namespace velmor::engine

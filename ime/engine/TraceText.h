@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace velmorime {
+namespace velmor::engine {
 
 // UTF-16 text as UTF-8 for a trace or dump line. Text that is not valid
 // UTF-16 (a surrogate cut off by a trie edge, say) shows U+FFFD for each
@@ -11,4 +11,4 @@ namespace velmorime {
 // look-up answers.
 std::string traceText(const std::u16string& text);
 
-}  // namespace velmorime
+}  // namespace velmor::engine

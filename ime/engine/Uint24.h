@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace velmorime {
+namespace velmor::engine {
 
 inline constexpr uint32_t kMaxUint24 = 0xFFFFFF;
 
@@ -24,4 +24,4 @@ struct Uint24 {
 
 static_assert(sizeof(Uint24) == 3);
 
-}  // namespace velmorime
+}  // namespace velmor::engine

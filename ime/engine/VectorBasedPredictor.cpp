@@ -9,7 +9,7 @@
 #include "ime/engine/TamilCharacterSets.h"
 #include "ime/engine/TraceText.h"
 
-namespace velmorime {
+namespace velmor::engine {
 
 namespace fmt = model_format;
 
@@ -124,8 +124,8 @@ bool VectorBasedPredictor::verifyStringIndices() {
   return true;
 }
 
-bool VectorBasedPredictor::isTamilConsonant(char16_t unit) { return velmorime::isTamilConsonant(unit); }
-bool VectorBasedPredictor::isVowelSign(char16_t unit) { return velmorime::isVowelSign(unit); }
-bool VectorBasedPredictor::isTamilVowel(char16_t unit) { return velmorime::isTamilVowel(unit); }
+bool VectorBasedPredictor::isTamilConsonant(char16_t unit) { return engine::isTamilConsonant(unit); }
+bool VectorBasedPredictor::isVowelSign(char16_t unit) { return engine::isVowelSign(unit); }
+bool VectorBasedPredictor::isTamilVowel(char16_t unit) { return engine::isTamilVowel(unit); }
 
-}  // namespace velmorime
+}  // namespace velmor::engine

@@ -13,7 +13,7 @@
 #include "ime/engine/ModelRecords.h"
 #include "ime/engine/Predictor.h"
 
-namespace velmorime {
+namespace velmor::engine {
 
 class ModelByteReader;
 
@@ -114,4 +114,4 @@ class VectorBasedPredictor : public Predictor {
   uint32_t headerField32(size_t offset) const;
 };
 
-}  // namespace velmorime
+}  // namespace velmor::engine

@@ -7,7 +7,7 @@
 #include "ime/engine/TraceText.h"
 #include "ime/engine/VectorBasedPredictor.h"
 
-namespace velmorime {
+namespace velmor::engine {
 
 namespace fmt = model_format;
 
@@ -141,4 +141,4 @@ std::optional<std::u16string> VectorBasedPredictor::getShortcutExpansion(const s
   return getCompleteNodeString(expansion->second);
 }
 
-}  // namespace velmorime
+}  // namespace velmor::engine

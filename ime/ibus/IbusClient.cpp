@@ -23,7 +23,7 @@ void IbusClient::setCaret(const CaretLocation& caret) {
 
 void IbusClient::updatePreedit(const std::u16string& text) {
   if (!engine_ || handedOver_) return;
-  const std::string utf8 = utf16ToUtf8Lenient(text);
+  const std::string utf8 = text::utf16ToUtf8Lenient(text);
   IBusText* preedit = ibus_text_new_from_string(utf8.c_str());
   // IBus counts preedit positions in characters (code points).
   const guint length = ibus_text_get_length(preedit);
@@ -46,7 +46,7 @@ void IbusClient::insertText(const std::u16string& text, TextRange) {
   if (!engine_) return;
   updatePreedit(u"");
   if (text.empty()) return;
-  const std::string utf8 = utf16ToUtf8Lenient(text);
+  const std::string utf8 = text::utf16ToUtf8Lenient(text);
   IBusText* commit = ibus_text_new_from_string(utf8.c_str());
   g_object_ref_sink(commit);
   ibus_engine_commit_text(engine_, commit);

@@ -20,8 +20,8 @@ IBusLookupTable* PageLookupTable(const CandidatePageView& page) {
   IBusLookupTable* table = ibus_lookup_table_new(size, 0, page.selection >= 0, FALSE);
   guint number = 1;
   for (const Candidate& candidate : page.candidates) {
-    std::string text = utf16ToUtf8Lenient(candidate.text);
-    if (!candidate.annotation.empty()) text += "  " + utf16ToUtf8Lenient(candidate.annotation);
+    std::string text = text::utf16ToUtf8Lenient(candidate.text);
+    if (!candidate.annotation.empty()) text += "  " + text::utf16ToUtf8Lenient(candidate.annotation);
     ibus_lookup_table_append_candidate(table, ibus_text_new_from_string(text.c_str()));
     const std::string label = std::to_string(number++);
     ibus_lookup_table_append_label(table, ibus_text_new_from_string(label.c_str()));

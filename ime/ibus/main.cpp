@@ -14,6 +14,7 @@
 #include "ime/ibus/EngineService.h"
 #include "shared/app/AppLogging.h"
 
+namespace velmor::ime::ibus {
 namespace {
 
 constexpr char kUsage[] =
@@ -70,8 +71,9 @@ class VelmorKivraApplication : public wxApp {
 };
 
 }  // namespace
+}  // namespace velmor::ime::ibus
 
-wxIMPLEMENT_APP_NO_MAIN(VelmorKivraApplication);
+wxIMPLEMENT_APP_NO_MAIN(velmor::ime::ibus::VelmorKivraApplication);
 
 int main(int argc, char** argv) {
   // The candidate window is an X11 popup placed at the caret (through

@@ -20,7 +20,7 @@ constexpr char32_t kVowelO = 0x0B92;
 std::string TraceText(const char32_t* text) {
   std::u16string units;
   AppendUtf16(units, text);
-  return utf16ToUtf8Lenient(units);
+  return text::utf16ToUtf8Lenient(units);
 }
 
 void Trace(const std::string& line) { ime::LogObjC(line, "ObjC", ime::LogType::Debug); }
@@ -249,7 +249,7 @@ std::u16string KeyTranslatorKivraWindows::getUnmappedCharFor(std::int32_t key, s
           ", first unmapped char: " + std::to_string(static_cast<std::uint32_t>(buffer[0])));
   std::u16string result;
   AppendUtf16(result, buffer);
-  if (tracing) Trace("Returning: " + utf16ToUtf8Lenient(result));
+  if (tracing) Trace("Returning: " + text::utf16ToUtf8Lenient(result));
   return result;
 }
 

@@ -11,7 +11,9 @@
 
 namespace {
 
-::KivraUserDefaults* Store(void* handle) { return static_cast<::KivraUserDefaults*>(handle); }
+velmor::support::KivraUserDefaults* Store(void* handle) {
+  return static_cast<velmor::support::KivraUserDefaults*>(handle);
+}
 
 char* Copy(const std::string& text) {
   char* copy = strdup(text.c_str());
@@ -25,7 +27,7 @@ extern "C" {
 void* KivraUserDefaults_Create(const char* suiteName) {
   if (suiteName == nullptr) return nullptr;
   try {
-    return new ::KivraUserDefaults(suiteName);
+    return new velmor::support::KivraUserDefaults(suiteName);
   } catch (...) {
     return nullptr;
   }

@@ -31,7 +31,7 @@ wxFont FontFor(const TextStyle& style) {
   return ScreenFont(style.pointSize);
 }
 
-wxString ToWx(std::u16string_view text) { return wxString::FromUTF8(utf16ToUtf8Lenient(text)); }
+wxString ToWx(std::u16string_view text) { return wxString::FromUTF8(text::utf16ToUtf8Lenient(text)); }
 
 CandidateTextMeasurer::CandidateTextMeasurer()
     : bitmap_(std::make_unique<wxBitmap>(1, 1)), dc_(std::make_unique<wxMemoryDC>(*bitmap_)) {

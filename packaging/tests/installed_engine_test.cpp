@@ -89,8 +89,8 @@ TEST_P(InputMenuItem, StartsTheInstalledProgram) {
   client_->dispatch();
   const pid_t pid = WaitForWindowOf(program);
   ASSERT_NE(pid, 0) << session_->log();
-  gui_test::RunEventLoopFor(1000);
-  gui_test::SaveScreenshotOfProcess(pid, "InstalledSuite.InputMenu." + program.name);
+  velmor::testing::RunEventLoopFor(1000);
+  velmor::testing::SaveScreenshotOfProcess(pid, "InstalledSuite.InputMenu." + program.name);
   ExpectFoundItsResources(program, [&] { return session_->log(); });
 }
 

@@ -93,8 +93,8 @@ TEST_P(LaunchUrls, StartTheInstalledProgram) {
     EXPECT_EQ(opener.WaitForExit(20000), 0) << opener.Errors();
     const pid_t pid = WaitForWindowOf(program);
     ASSERT_NE(pid, 0) << opener.Output() << opener.Errors();
-    gui_test::RunEventLoopFor(1000);
-    gui_test::SaveScreenshotOfProcess(pid, "InstalledSuite." + program.name + "." + std::to_string(++shown));
+    velmor::testing::RunEventLoopFor(1000);
+    velmor::testing::SaveScreenshotOfProcess(pid, "InstalledSuite." + program.name + "." + std::to_string(++shown));
     ExpectFoundItsResources(program, [&] { return opener.Output() + opener.Errors(); });
     Stop(pid);
   }

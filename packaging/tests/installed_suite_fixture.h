@@ -64,7 +64,7 @@ class InstalledSuiteTest : public ::testing::Test {
       ADD_FAILURE() << running.size() << " copies of " << program.name << " run";
       return 0;
     }
-    if (!gui_test::WaitForWindowOf(running[0], 30000)) {
+    if (!velmor::testing::WaitForWindowOf(running[0], 30000)) {
       ADD_FAILURE() << program.name << " shows no window";
       return 0;
     }

@@ -24,7 +24,7 @@ std::optional<HandOverMessage> DecodeHandOver(std::string_view bytes) {
   if (text.find('\0') != std::string::npos) return std::nullopt;
   std::wstring wide;
   try {
-    wide = utf8ToWstring(text);
+    wide = text::utf8ToWstring(text);
   } catch (const std::exception&) {
     return std::nullopt;
   }

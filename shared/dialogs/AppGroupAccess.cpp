@@ -7,6 +7,8 @@
 #include "platform/system_log.h"
 #include "shared/text/UrlHelpers.h"
 
+namespace velmor::dialogs {
+
 namespace {
 using velmor::platform::Log;
 using velmor::platform::LogLevel;
@@ -25,7 +27,7 @@ const char* TypeName(const velmor::platform::PreferenceValue& v) {
 
 wxString urlEncode(const wxString& text) {
   if (!text.empty() && text.utf8_str().length() == 0) return wxString();
-  return wxString::FromUTF8(urlEncodeUpper(Utf8(text)));
+  return wxString::FromUTF8(text::urlEncodeUpper(Utf8(text)));
 }
 
 wxString ReadFromAppGroupUserDefaults(const wxString& key, const wxString& appGroup) {
@@ -63,7 +65,7 @@ void WriteToAppGroupUserDefaults(const wxString& key, const wxString& value, con
 }
 
 wxString GetAppGroupApplicationSupportDirectory(const wxString& appGroup) {
-  return wxString::FromUTF8(AppGroupApplicationSupportDirectory(Utf8(appGroup)));
+  return wxString::FromUTF8(text::AppGroupApplicationSupportDirectory(Utf8(appGroup)));
 }
 
 bool CheckAppGroupAccess(const wxString& appGroup) {
@@ -74,3 +76,5 @@ bool CheckAppGroupAccess(const wxString& appGroup) {
     Log(LogLevel::Error, "Failed to get container URL for app group: " + Utf8(appGroup));
   return container.has_value();
 }
+
+}  // namespace velmor::dialogs

@@ -4,6 +4,8 @@
 
 #include <wx/string.h>
 
+namespace velmor::dialogs {
+
 // Percent-encodes the text's UTF-8 bytes with upper-case hexadecimal digits;
 // text that cannot be converted to UTF-8 gives the empty result.
 wxString urlEncode(const wxString& text);
@@ -15,3 +17,5 @@ void WriteToAppGroupUserDefaults(const wxString& key, const wxString& value, con
 // "<container>/Library/Application Support", created when missing, or empty.
 wxString GetAppGroupApplicationSupportDirectory(const wxString& appGroup);
 bool CheckAppGroupAccess(const wxString& appGroup);
+
+}  // namespace velmor::dialogs

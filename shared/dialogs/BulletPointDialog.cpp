@@ -5,6 +5,8 @@
 #include <wx/richtext/richtextctrl.h>
 #include <wx/sizer.h>
 
+namespace velmor::dialogs {
+
 namespace {
 
 // Sizes in pixels; spacing and indents in tenths of a millimetre.
@@ -100,3 +102,5 @@ int ShowRichBulletMessageBox(wxWindow* parent, const wxString& title, const wxSt
   BulletPointDialog dialog(parent, title, message, bullets, closingText, confirmText, style);
   return dialog.ShowModal();
 }
+
+}  // namespace velmor::dialogs

@@ -11,6 +11,8 @@
 class wxRichTextCtrl;
 class wxSizer;
 
+namespace velmor::dialogs {
+
 class BulletPointDialog : public wxDialog {
  public:
   // Buttons by `style`: wxYES or wxNO gives "Yes" and "No" (No the default
@@ -34,3 +36,5 @@ class BulletPointDialog : public wxDialog {
 int ShowRichBulletMessageBox(wxWindow* parent, const wxString& title, const wxString& message,
                              const wxArrayString& bullets, const wxString& closingText, const wxString& confirmText,
                              long style);
+
+}  // namespace velmor::dialogs

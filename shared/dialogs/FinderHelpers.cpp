@@ -5,6 +5,8 @@
 
 #include "platform/url_opener.h"
 
+namespace velmor::dialogs {
+
 void OpenDirectoryInFinderNative(const wxString& folder) {
   if (!wxDirExists(folder)) {
     wxLogError("Directory does not exist: %s", folder);
@@ -13,3 +15,5 @@ void OpenDirectoryInFinderNative(const wxString& folder) {
   const wxScopedCharBuffer utf8 = folder.utf8_str();
   velmor::platform::OpenFolder(std::string(utf8.data(), utf8.length()));
 }
+
+}  // namespace velmor::dialogs

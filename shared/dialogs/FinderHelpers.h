@@ -3,5 +3,9 @@
 
 #include <wx/string.h>
 
+namespace velmor::dialogs {
+
 // Opens the folder when it exists; otherwise logs "Directory does not exist: %s".
 void OpenDirectoryInFinderNative(const wxString& folder);
+
+}  // namespace velmor::dialogs

@@ -9,6 +9,8 @@
 #include "platform/user_folders.h"
 #include "shared/support/URLHandler.h"
 
+namespace velmor::dialogs {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -56,4 +58,6 @@ std::vector<std::string> GetDownloadedFontPackNames() {
   return paths;
 }
 
-std::vector<std::string> GetFontPackNames() { return getMacFontPackPaths(); }
+std::vector<std::string> GetFontPackNames() { return support::getMacFontPackPaths(); }
+
+}  // namespace velmor::dialogs

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace velmor::dialogs {
+
 // "<per-user data folder of the program>/fontpacks":
 // $XDG_DATA_HOME/<program name>/fontpacks (default ~/.local/share/...). The
 // program name is the application's name (the executable's name unless the
@@ -21,3 +23,5 @@ std::vector<std::string> GetDownloadedFontPackNames();
 
 // The packs among the program's resources: every ".fpk", then every ".fpk2".
 std::vector<std::string> GetFontPackNames();
+
+}  // namespace velmor::dialogs

@@ -11,6 +11,8 @@
 
 #include "platform/resources_dir.h"
 
+namespace velmor::dialogs {
+
 namespace {
 
 using ThemeTable = std::map<wxString, wxString>;
@@ -121,3 +123,5 @@ wxString GetResourceNameForImageName(const wxString& imageName) {
   const auto it = table.find(imageName);
   return it == table.end() ? imageName : it->second;
 }
+
+}  // namespace velmor::dialogs

@@ -9,6 +9,8 @@
 #include <wx/string.h>
 #include <wx/window.h>
 
+namespace velmor::dialogs {
+
 // A button with the image (at most `imageWidth` wide) left of its label; its
 // minimum height is its height plus 50. An empty or missing image gives a
 // plain labelled button.
@@ -38,3 +40,5 @@ bool isDarkMode();
 // The resource identifier of an image file name ("LOGO_PNG" for
 // "KivraLogo.png"), or the name unchanged.
 wxString GetResourceNameForImageName(const wxString& imageName);
+
+}  // namespace velmor::dialogs

@@ -10,6 +10,10 @@
 
 #include <wx/string.h>
 
+namespace velmor::dialogs {
+
 bool isMacOS();
 bool isWindows();
 wxString GetKivraPlatform();
+
+}  // namespace velmor::dialogs

@@ -12,6 +12,8 @@
 
 #include "platform/resources_dir.h"
 
+namespace velmor::dialogs {
+
 namespace {
 
 constexpr int kImageSize = 86;
@@ -101,3 +103,5 @@ int ShowAppAlert(wxWindow* parent, const wxString& title, const wxString& messag
                       wordbench ? PromptDialogSizing::Fixed : PromptDialogSizing::FitContent);
   return dialog.ShowModal();
 }
+
+}  // namespace velmor::dialogs

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace velmor::dialogs {
+
 // How the dialog sizes itself: to its content (never below 400 by 400), or
 // the word-list editor's fixed 500 by 400.
 enum class PromptDialogSizing { FitContent, Fixed };
@@ -51,3 +53,5 @@ enum class AppAlertVariant {
 // single "Ok" button; returns the modal result (wxID_OK when "Ok" was pressed).
 int ShowAppAlert(wxWindow* parent, const wxString& title, const wxString& message,
                  AppAlertVariant variant = AppAlertVariant::Standard);
+
+}  // namespace velmor::dialogs

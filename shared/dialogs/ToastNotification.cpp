@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace velmor::dialogs {
+
 ToastNotification* ToastNotification::s_currentToast = nullptr;
 
 namespace {
@@ -82,3 +84,5 @@ void ToastNotification::OnClose(wxCloseEvent& event) {
   if (s_currentToast == this) s_currentToast = nullptr;
   event.Skip();
 }
+
+}  // namespace velmor::dialogs

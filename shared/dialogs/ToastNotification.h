@@ -9,6 +9,8 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+namespace velmor::dialogs {
+
 // Where over the parent: Top puts the toast 100 pixels below the parent's top
 // edge; any other value (Bottom) puts its bottom 80 pixels above the parent's
 // bottom edge.
@@ -40,3 +42,5 @@ class ToastNotification : public wxFrame {
  private:
   wxTimer m_timer;
 };
+
+}  // namespace velmor::dialogs

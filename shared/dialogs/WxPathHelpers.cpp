@@ -6,6 +6,8 @@
 
 #include "platform/settings.h"
 
+namespace velmor::dialogs {
+
 wxString FileDialogWildcard(const std::vector<std::string>& extensions) {
   wxString wildcard;
   for (const std::string& extension : extensions) {
@@ -34,3 +36,5 @@ void DebugLog(const wxString& text) {
   if (!velmor::platform::DebugEnabled()) return;
   wxLogGeneric(wxLOG_Debug, "%s", text);
 }
+
+}  // namespace velmor::dialogs

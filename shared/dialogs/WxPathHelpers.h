@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace velmor::dialogs {
+
 // What the file prompt asks for; every value other than Open is a save.
 enum class FileMode : int { Open = 0, Save = 1 };
 
@@ -31,3 +33,5 @@ wxString ExtractWordFromString(const wxString& text);
 // enabled and the suite's debug setting is on (callers log words the user
 // typed or looked up).
 void DebugLog(const wxString& text);
+
+}  // namespace velmor::dialogs

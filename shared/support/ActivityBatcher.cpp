@@ -10,6 +10,8 @@
 #include "shared/support/KivraUserDefaults.h"
 #include "shared/text/UrlHelpers.h"
 
+namespace velmor::support {
+
 using velmor::platform::Log;
 using velmor::platform::LogLevel;
 
@@ -234,7 +236,7 @@ std::vector<ActivityLog> ActivityBatcher::DeserializeActivitiesFromJson(const st
   return activities;
 }
 
-std::string ActivityBatcher::UrlEncode(const std::string& bytes) { return urlEncode(bytes); }
+std::string ActivityBatcher::UrlEncode(const std::string& bytes) { return text::urlEncode(bytes); }
 
 void AddActivityToBatcher(std::string activityType, std::string activityDetail) {
   std::string userId;
@@ -245,3 +247,5 @@ void AddActivityToBatcher(std::string activityType, std::string activityDetail) 
   ActivityBatcher::GetInstance()->AddActivity(ActivityLog(std::move(userId), std::move(activityType),
                                                           std::move(activityDetail), velmor::platform::PlatformName()));
 }
+
+}  // namespace velmor::support

@@ -17,6 +17,8 @@
 #include "shared/support/ActivityLog.h"
 #include "shared/support/KivraUserDefaults.h"
 
+namespace velmor::support {
+
 class ActivityBatcher {
  public:
   static constexpr const char* kKeyPendingActivities = kKeyPendingActivityBatch;
@@ -76,3 +78,5 @@ class ActivityBatcher {
 // Records one activity of the current user ("kKeyUserId") on this platform,
 // stamped now, in the process-wide queue.
 void AddActivityToBatcher(std::string activityType, std::string activityDetail);
+
+}  // namespace velmor::support

@@ -8,6 +8,8 @@
 #include "shared/support/Clock.h"
 #include "shared/support/KivraUserDefaults.h"
 
+namespace velmor::support {
+
 namespace ActivityHeartbeat {
 
 std::string ThrottleKey(const std::string& activityType) { return kKeyLastHeartbeatPrefix + activityType; }
@@ -56,3 +58,5 @@ std::string BuildRequestBody(const Envelope& envelope, const std::string& activi
 }
 
 }  // namespace ActivityHeartbeat
+
+}  // namespace velmor::support

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace velmor::support {
+
 namespace ActivityHeartbeat {
 
 struct Envelope {
@@ -36,3 +38,5 @@ std::string BuildRequestBody(const Envelope& envelope, const std::string& activi
                              const std::string& activityDetail, const std::string& occurredAt);
 
 }  // namespace ActivityHeartbeat
+
+}  // namespace velmor::support

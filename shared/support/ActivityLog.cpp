@@ -5,6 +5,8 @@
 
 #include "shared/support/Clock.h"
 
+namespace velmor::support {
+
 namespace {
 
 std::string LocalTimestamp(std::time_t now) {
@@ -23,3 +25,5 @@ ActivityLog::ActivityLog(std::string userId, std::string activityType, std::stri
       activityDetail(std::move(activityDetail)),
       platform(std::move(platform)),
       timestamp(LocalTimestamp(velmor::support::CurrentTime())) {}
+
+}  // namespace velmor::support

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace velmor::support {
+
 class ActivityLog {
  public:
   // Stamps the record with the local time of this call, "%Y-%m-%d %H:%M:%S".
@@ -16,3 +18,5 @@ class ActivityLog {
   std::string platform;        // the platform's name ("Linux")
   std::string timestamp;       // local time the record was made
 };
+
+}  // namespace velmor::support

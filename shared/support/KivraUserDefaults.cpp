@@ -5,6 +5,8 @@
 
 #include "platform/preferences_suite.h"
 
+namespace velmor::support {
+
 class KivraUserDefaults::Implementation {
  public:
   explicit Implementation(const std::string& suiteName) : suite(velmor::platform::PreferencesSuite::Open(suiteName)) {}
@@ -64,3 +66,5 @@ bool KivraUserDefaults::UpdateUserDefaultString(const std::string& key, const st
     t.Set(key, change(value ? AsString(*value) : defaultValue));
   });
 }
+
+}  // namespace velmor::support

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+namespace velmor::support {
+
 inline constexpr char kKivraAppGroup[] = "group.com.velmor.kivra";
 
 // App-group keys that cross between programs.
@@ -49,3 +51,5 @@ class KivraUserDefaults {
  private:
   Implementation* impl_;
 };
+
+}  // namespace velmor::support

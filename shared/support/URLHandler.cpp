@@ -3,6 +3,8 @@
 #include "platform/resources_dir.h"
 #include "platform/url_opener.h"
 
+namespace velmor::support {
+
 bool LaunchAppWithUrl(const std::string& url) { return velmor::platform::OpenUrl(url); }
 
 bool URLHandler::LaunchDictionaryManager() { return LaunchAppWithUrl("kivramactamildict://action/fromKivraIME"); }
@@ -21,3 +23,5 @@ std::vector<std::string> getMacFontPackPaths() {
     for (const auto& p : velmor::platform::ListResources(ext)) paths.push_back(p.string());
   return paths;
 }
+
+}  // namespace velmor::support

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace velmor::support {
+
 // True when the URL was opened.
 bool LaunchAppWithUrl(const std::string& url);
 
@@ -22,3 +24,5 @@ std::string getResourcePath(const std::string& name, const std::string& type);
 // Paths of the font packs among the program's resources: every ".fpk" file,
 // then every ".fpk2" file, each group sorted by name.
 std::vector<std::string> getMacFontPackPaths();
+
+}  // namespace velmor::support

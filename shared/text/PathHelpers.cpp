@@ -11,6 +11,8 @@
 #include "platform/resources_dir.h"
 #include "shared/text/UrlHelpers.h"
 
+namespace velmor::text {
+
 std::string GetDictionaryPath() {
   const std::string folder = AppGroupApplicationSupportDirectory(std::string(velmor::platform::kAppGroupId));
   if (folder.empty()) return {};
@@ -67,3 +69,5 @@ void PrintUnits(const Text& text, const char* label) {
 
 void DebugPrintUnicode(const std::wstring& text, const char* label) { PrintUnits(text, label); }
 void DebugPrintUnicode(const std::u16string& text, const char* label) { PrintUnits(text, label); }
+
+}  // namespace velmor::text

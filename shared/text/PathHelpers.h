@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace velmor::text {
+
 // The dictionary database: "<shared container>/Library/Application Support/
 // dict_collection.data" (the folder is created). Empty, with a line in the
 // system log, when the shared container cannot be reached: never a path at
@@ -33,3 +35,5 @@ void SaveStringToFile(std::string content, std::string path);
 // hexadecimal digits followed by a blank, then a line end, to standard output.
 void DebugPrintUnicode(const std::wstring& text, const char* label);
 void DebugPrintUnicode(const std::u16string& text, const char* label);
+
+}  // namespace velmor::text

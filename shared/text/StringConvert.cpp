@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace velmor::text {
+
 namespace {
 
 const char kToBytesError[] = "wstring_convert: to_bytes error";
@@ -213,3 +215,5 @@ std::string obfuscate(const std::string& bytes) {
 }
 
 std::string deobfuscate(const std::string& bytes) { return obfuscate(bytes); }
+
+}  // namespace velmor::text

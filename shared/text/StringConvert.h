@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace velmor::text {
+
 // Wide -> UTF-16. On invalid input throws std::runtime_error
 // "Failed to convert wstring to u16string: wstring_convert: to_bytes error".
 std::u16string wstringToU16string(const std::wstring& text);
@@ -53,3 +55,5 @@ std::string deobfuscate(const std::string& bytes);
 // The mask the scrambler uses (the stored scrambled key material is prepared
 // with it).
 inline constexpr unsigned char kScrambleMask = 0x5A;
+
+}  // namespace velmor::text

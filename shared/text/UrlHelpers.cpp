@@ -9,6 +9,8 @@
 #include "platform/system_log.h"
 #include "platform/url_opener.h"
 
+namespace velmor::text {
+
 namespace {
 
 bool Unreserved(unsigned char c) {
@@ -72,3 +74,5 @@ std::string AppGroupApplicationSupportDirectory(const std::string& appGroup) {
 bool AppGroupContainerReachable(const std::string& appGroup) {
   return velmor::platform::AppGroupContainer(appGroup).has_value();
 }
+
+}  // namespace velmor::text

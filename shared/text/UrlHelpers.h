@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace velmor::text {
+
 // Keeps ASCII letters, digits and "-._~"; every other byte becomes "%" and two
 // lower-case hexadecimal digits.
 std::string urlEncode(const std::string& text);
@@ -24,3 +26,5 @@ std::string AppGroupApplicationSupportDirectory(const std::string& appGroup);
 
 // True when the app group's shared container can be reached.
 bool AppGroupContainerReachable(const std::string& appGroup);
+
+}  // namespace velmor::text

@@ -12,6 +12,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+namespace velmor::testing {
+
 namespace {
 
 // A small window as a program would show it.
@@ -41,29 +43,30 @@ class GuiTestSupport : public ::testing::Test {
  protected:
   void SetUp() override {
     window_ = new SmallWindow;
-    gui_test::ShowAndWait(window_);
+    velmor::testing::ShowAndWait(window_);
   }
   void TearDown() override {
     window_->Destroy();
-    gui_test::RunEventLoopFor(50);
+    velmor::testing::RunEventLoopFor(50);
   }
   SmallWindow* window_ = nullptr;
 };
 
 TEST_F(GuiTestSupport, ClicksAndTypingReachTheControls) {
-  gui_test::ClickOn(window_->button);
-  EXPECT_TRUE(gui_test::WaitFor([&] { return window_->presses == 1; })) << window_->presses;
-  gui_test::TypeText(window_->text, "kivra 12");
-  EXPECT_TRUE(gui_test::WaitFor([&] { return window_->text->GetValue() == "kivra 12"; })) << window_->text->GetValue();
-  gui_test::PressKey(window_->text, WXK_BACK);
-  EXPECT_TRUE(gui_test::WaitFor([&] { return window_->text->GetValue() == "kivra 1"; }));
+  velmor::testing::ClickOn(window_->button);
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return window_->presses == 1; })) << window_->presses;
+  velmor::testing::TypeText(window_->text, "kivra 12");
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return window_->text->GetValue() == "kivra 12"; }))
+      << window_->text->GetValue();
+  velmor::testing::PressKey(window_->text, WXK_BACK);
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return window_->text->GetValue() == "kivra 1"; }));
 }
 
 TEST_F(GuiTestSupport, ModalDialogsAreAnswered) {
   // wx's own expectations: the box is answered without being shown.
   wxTEST_DIALOG({ EXPECT_EQ(wxMessageBox("Delete the word?", "Confirm", wxYES_NO, window_), wxYES); },
                 wxExpectModal<wxMessageDialog>(wxYES).Describe("the confirmation"));
-  gui_test::MessageBoxAnswerer answerer(wxID_NO);
+  velmor::testing::MessageBoxAnswerer answerer(wxID_NO);
   EXPECT_EQ(wxMessageBox("Again?", "Confirm", wxYES_NO, window_), wxNO);
   ASSERT_EQ(answerer.asked.size(), 1u);
   EXPECT_EQ(answerer.asked[0].message, "Again?");
@@ -72,10 +75,10 @@ TEST_F(GuiTestSupport, ModalDialogsAreAnswered) {
 TEST_F(GuiTestSupport, TheScreenshotHoldsTheWindowEvenUnderAnother) {
   auto* cover = new wxFrame(nullptr, wxID_ANY, "Cover", wxPoint(40, 40), wxSize(420, 220));
   cover->SetBackgroundColour(wxColour(20, 160, 20));
-  gui_test::ShowAndWait(cover);
+  velmor::testing::ShowAndWait(cover);
 
-  const auto path = gui_test::SaveScreenshot(window_);
-  EXPECT_EQ(path, gui_test::ScreenshotPath("GuiTestSupport.TheScreenshotHoldsTheWindowEvenUnderAnother"));
+  const auto path = velmor::testing::SaveScreenshot(window_);
+  EXPECT_EQ(path, velmor::testing::ScreenshotPath("GuiTestSupport.TheScreenshotHoldsTheWindowEvenUnderAnother"));
   wxImage image;
   ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG));
   EXPECT_EQ(image.GetSize(), window_->GetSize());
@@ -84,10 +87,12 @@ TEST_F(GuiTestSupport, TheScreenshotHoldsTheWindowEvenUnderAnother) {
   EXPECT_EQ(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)), wxColour(200, 30, 30));
 
   // The screen itself shows the cover there.
-  const auto screen = gui_test::SaveScreenshot(window_->GetScreenRect(), "GuiTestSupport.ScreenUnderTheCover");
+  const auto screen = velmor::testing::SaveScreenshot(window_->GetScreenRect(), "GuiTestSupport.ScreenUnderTheCover");
   ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(screen.string()), wxBITMAP_TYPE_PNG));
   EXPECT_EQ(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)), wxColour(20, 160, 20));
   cover->Destroy();
 }
 
 }  // namespace
+
+}  // namespace velmor::testing

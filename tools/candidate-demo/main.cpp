@@ -120,8 +120,8 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
       const std::size_t equals = arg.find('=');
       PredictionResult word;
       try {
-        word.word = utf8ToUtf16(arg.substr(0, equals));
-        if (equals != std::string::npos) word.annotation = utf8ToUtf16(arg.substr(equals + 1));
+        word.word = velmor::text::utf8ToUtf16(arg.substr(0, equals));
+        if (equals != std::string::npos) word.annotation = velmor::text::utf8ToUtf16(arg.substr(equals + 1));
       } catch (const std::exception&) {
         return error = "a word is not UTF-8 text", std::nullopt;
       }

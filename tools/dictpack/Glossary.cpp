@@ -139,7 +139,7 @@ std::optional<std::string> CleanTamilTerm(const std::string& message) {
   if (!text) return std::nullopt;
   std::wstring characters;
   try {
-    characters = utf8ToWstring(*text);
+    characters = text::utf8ToWstring(*text);
   } catch (const std::exception&) {
     return std::nullopt;
   }

@@ -85,12 +85,14 @@ int main(int argc, char** argv) {
   try {
     if (command == "glossary") return glossary(args);
     if (command == "import-csv" && args.size() == 4) {
-      return importCSVToDB(args[0].c_str(), args[1].c_str(), std::stoi(args[2]), args[3].c_str()) ? 0 : 1;
+      return velmor::dictdata::importCSVToDB(args[0].c_str(), args[1].c_str(), std::stoi(args[2]), args[3].c_str()) ? 0
+                                                                                                                    : 1;
     }
-    if (command == "compress" && args.size() == 2) return compressDB(args[0], args[1], key) ? 0 : 1;
-    if (command == "uncompress" && args.size() == 2) return uncompressDB(args[0], args[1], key) ? 0 : 1;
+    if (command == "compress" && args.size() == 2) return velmor::dictdata::compressDB(args[0], args[1], key) ? 0 : 1;
+    if (command == "uncompress" && args.size() == 2)
+      return velmor::dictdata::uncompressDB(args[0], args[1], key) ? 0 : 1;
     if (command == "encrypt" && args.size() == 2)
-      return encryptDB(args[0].c_str(), args[1].c_str(), key.c_str()) ? 0 : 1;
+      return velmor::dictdata::encryptDB(args[0].c_str(), args[1].c_str(), key.c_str()) ? 0 : 1;
   } catch (const std::exception& error) {
     std::cerr << "velmor-dictpack: " << error.what() << std::endl;
     return 1;

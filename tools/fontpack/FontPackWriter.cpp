@@ -6,7 +6,7 @@
 
 #include "apps/manager/fonts/FontPackFormat.h"
 
-namespace fontpack {
+namespace velmor::fonts {
 
 namespace {
 
@@ -67,4 +67,4 @@ void WritePack(std::ostream& out, const PackHeader& header,
   if (!out) throw std::runtime_error("cannot write the pack");
 }
 
-}  // namespace fontpack
+}  // namespace velmor::fonts

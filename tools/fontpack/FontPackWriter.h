@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace fontpack {
+namespace velmor::fonts {
 
 struct PackHeader {
   std::string header;   // the 50 uninterpreted bytes (shorter text is zero-padded)
@@ -39,4 +39,4 @@ void WritePack(std::ostream& out, const PackHeader& header,
 // The header text the suite's packs carry.
 inline constexpr char kDefaultHeader[] = "Velmor Kivra font pack";
 
-}  // namespace fontpack
+}  // namespace velmor::fonts

@@ -28,7 +28,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   std::string output;
-  fontpack::PackHeader header{fontpack::kDefaultHeader, "", ""};
+  velmor::fonts::PackHeader header{velmor::fonts::kDefaultHeader, "", ""};
   std::vector<std::pair<std::string, std::string>> files;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     {
       std::ofstream out(temp, std::ios::binary | std::ios::trunc);
       if (!out) throw std::runtime_error("cannot create " + temp);
-      fontpack::WritePack(out, header, files);
+      velmor::fonts::WritePack(out, header, files);
     }
     fs::rename(temp, output);
   } catch (const std::exception& e) {

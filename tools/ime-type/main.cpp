@@ -127,10 +127,10 @@ std::string Visible(const std::u16string& text) {
       plain.push_back(u);
       continue;
     }
-    out += utf16ToUtf8Lenient(plain) + name;
+    out += velmor::text::utf16ToUtf8Lenient(plain) + name;
     plain.clear();
   }
-  return out + utf16ToUtf8Lenient(plain);
+  return out + velmor::text::utf16ToUtf8Lenient(plain);
 }
 
 std::string Candidates(HeadlessSession& session) {
@@ -138,7 +138,7 @@ std::string Candidates(HeadlessSession& session) {
   if (!state.candidatesVisible) return "-";
   std::string line = "[p" + std::to_string(state.page) + "]";
   for (std::size_t i = 0; i < state.candidates.size(); ++i) {
-    line += " " + std::to_string(i + 1) + "." + utf16ToUtf8Lenient(state.candidates[i]);
+    line += " " + std::to_string(i + 1) + "." + velmor::text::utf16ToUtf8Lenient(state.candidates[i]);
     if (static_cast<int>(i) == state.selection) line += "*";
   }
   return line;
@@ -160,8 +160,8 @@ bool TypeLine(HeadlessSession& session, const std::string& text, const Options& 
   }
   if (auto* learning = session.server().predictors().learning()) learning->drain();
   const velmor::ime::headless::SessionState state = session.state();
-  std::fprintf(report, "%s%s%s\n", options.finalOnly ? "" : "= ", utf16ToUtf8Lenient(state.text).c_str(),
-               utf16ToUtf8Lenient(state.markedText).c_str());
+  std::fprintf(report, "%s%s%s\n", options.finalOnly ? "" : "= ", velmor::text::utf16ToUtf8Lenient(state.text).c_str(),
+               velmor::text::utf16ToUtf8Lenient(state.markedText).c_str());
   std::fflush(report);
   return true;
 }

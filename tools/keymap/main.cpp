@@ -63,11 +63,11 @@ std::string Visible(const std::u16string& text) {
       plain.push_back(u);
       continue;
     }
-    out += utf16ToUtf8Lenient(plain);
+    out += velmor::text::utf16ToUtf8Lenient(plain);
     plain.clear();
     out += u == 0x200B ? "<ZWSP>" : "<ZWNJ>";
   }
-  return out + utf16ToUtf8Lenient(plain);
+  return out + velmor::text::utf16ToUtf8Lenient(plain);
 }
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -134,7 +134,7 @@ bool TypeSequence(velmor::keymap::KeyTranslator& translator, const std::string& 
     std::printf("%s\t%s\t%s\n", stroke.written.c_str(), result.c_str(), Visible(session.Text()).c_str());
   }
   session.Commit();
-  std::printf("%s%s\n", options.finalOnly ? "" : "= ", utf16ToUtf8Lenient(session.Text()).c_str());
+  std::printf("%s%s\n", options.finalOnly ? "" : "= ", velmor::text::utf16ToUtf8Lenient(session.Text()).c_str());
   std::fflush(stdout);
   return true;
 }

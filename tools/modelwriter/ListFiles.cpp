@@ -45,7 +45,7 @@ void ForEachEntry(const std::string& text, size_t words, const char* what,
     std::vector<std::u16string> texts;
     for (size_t i = 0; i < words; ++i) {
       try {
-        texts.push_back(utf8ToUtf16(fields[i]));
+        texts.push_back(text::utf8ToUtf16(fields[i]));
       } catch (const std::exception&) {
         fail("not valid UTF-8");
       }

@@ -12,7 +12,7 @@
 
 namespace velmor::modelwriter {
 
-namespace fmt = velmorime::model_format;
+namespace fmt = engine::model_format;
 
 namespace {
 

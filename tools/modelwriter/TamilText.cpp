@@ -44,13 +44,14 @@ constexpr Composition kCompositions[] = {
 }  // namespace
 
 bool IsLearnableWord(const std::u16string& word) {
-  const std::wstring wide = u16stringToWstring(word);
-  if (wide.empty() || wide.size() > kMaxWordLength || !isValidTamilWord(wide) || containsDisallowedChar(wide))
+  const std::wstring wide = text::u16stringToWstring(word);
+  if (wide.empty() || wide.size() > userdict::kMaxWordLength || !userdict::isValidTamilWord(wide) ||
+      userdict::containsDisallowedChar(wide))
     return false;
   // In a valid word every sign follows its consonant, so each letter begins
   // one user-perceived character.
   return std::count_if(wide.begin(), wide.end(),
-                       [](wchar_t c) { return !isTamilVowelSign(static_cast<char16_t>(c)); }) > 1;
+                       [](wchar_t c) { return !userdict::isTamilVowelSign(static_cast<char16_t>(c)); }) > 1;
 }
 
 std::u16string ComposeTamil(const std::u16string& text) {

@@ -56,7 +56,7 @@ void CountCatalog(const std::string& path, uint64_t weight, mw::ModelContent& co
   const auto texts = mw::ReadMoTranslations(ReadWhole(path));
   for (const std::string& text : texts) {
     try {
-      content.addText(utf8ToUtf16(text), weight);
+      content.addText(velmor::text::utf8ToUtf16(text), weight);
     } catch (const std::range_error&) {
       std::cerr << "velmor-modelwriter: skipped a message of " << path << " that is not valid UTF-8\n";
     }
@@ -113,7 +113,7 @@ int Run(const std::vector<std::string>& args) {
     if (kind == "--text") {
       std::u16string text;
       try {
-        text = utf8ToUtf16(ReadWhole(path));
+        text = velmor::text::utf8ToUtf16(ReadWhole(path));
       } catch (const std::range_error&) {
         throw std::runtime_error(path + " is not valid UTF-8 text");
       }

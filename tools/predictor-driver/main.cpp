@@ -40,8 +40,9 @@ int usage() {
 void print(PredictorStatus status, const std::vector<Candidate>& candidates) {
   std::cout << "status " << status << '\n';
   for (const Candidate& c : candidates) {
-    std::cout << utf16ToUtf8Lenient(c.word) << '\t' << utf16ToUtf8Lenient(c.annotation) << '\t' << c.frequency << '\t'
-              << c.wordId << '\t' << c.finalScore << '\t' << (c.userWord ? "u" : "") << (c.isEmoji ? "e" : "") << '\n';
+    std::cout << velmor::text::utf16ToUtf8Lenient(c.word) << '\t' << velmor::text::utf16ToUtf8Lenient(c.annotation)
+              << '\t' << c.frequency << '\t' << c.wordId << '\t' << c.finalScore << '\t' << (c.userWord ? "u" : "")
+              << (c.isEmoji ? "e" : "") << '\n';
   }
 }
 
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
     const std::string command = line.substr(0, blank);
     std::u16string argument;
     try {
-      if (blank != std::string::npos) argument = utf8ToUtf16(line.substr(blank + 1));
+      if (blank != std::string::npos) argument = velmor::text::utf8ToUtf16(line.substr(blank + 1));
     } catch (const std::exception&) {
       std::cout << "error: the line is not UTF-8\n";
       continue;

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <vector>
 
+namespace velmor::tts {
+
 namespace {
 
 constexpr uint32_t kCepstrumLength = 3;
@@ -97,3 +99,5 @@ bool WriteTestVoice(const std::string& path, const TestVoiceOptions& options) {
   out.close();
   return static_cast<bool>(out);
 }
+
+}  // namespace velmor::tts

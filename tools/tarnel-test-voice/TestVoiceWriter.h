@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+namespace velmor::tts {
+
 struct TestVoiceOptions {
   uint32_t sampleRate = 48000;
   uint32_t framePeriod = 240;  // samples per frame (5 ms at 48 kHz)
@@ -30,3 +32,5 @@ std::string MakeTestVoice(const TestVoiceOptions& options);
 
 // Writes it to `path`; false when the file cannot be written.
 bool WriteTestVoice(const std::string& path, const TestVoiceOptions& options);
+
+}  // namespace velmor::tts

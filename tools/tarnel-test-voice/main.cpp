@@ -26,7 +26,7 @@ bool ReadNumber(const char* text, unsigned long& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  TestVoiceOptions options;
+  velmor::tts::TestVoiceOptions options;
   std::string out;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -50,10 +50,11 @@ int main(int argc, char** argv) {
       return Usage();
   }
   if (out.empty()) return Usage();
-  if (!WriteTestVoice(out, options)) {
+  if (!velmor::tts::WriteTestVoice(out, options)) {
     std::cerr << "cannot write " << out << "\n";
     return 1;
   }
-  std::cout << out << ": " << options.sampleRate << " Hz, " << TestVoiceSamples(options, 1) << " samples per phone\n";
+  std::cout << out << ": " << options.sampleRate << " Hz, " << velmor::tts::TestVoiceSamples(options, 1)
+            << " samples per phone\n";
   return 0;
 }

@@ -28,7 +28,7 @@ int Usage() {
 }
 
 void PrintSegments(const std::string& line, bool trace) {
-  TarnelPreformatterCpp preformatter;
+  velmor::tts::TarnelPreformatterCpp preformatter;
   preformatter.setDiagnosticStream(trace ? &std::cout : nullptr);
   int count = 0;
   const std::vector<std::string> segments = preformatter.splitLineForTTSEngine(line, count);
@@ -38,8 +38,8 @@ void PrintSegments(const std::string& line, bool trace) {
 
 void PrintPhones(const std::string& text) {
   std::vector<std::string> words;
-  tarnel::explode_string(text, words);
-  for (const std::string& word : words) std::cout << word << '\t' << TamilPhoneString(word) << '\n';
+  velmor::tts::explode_string(text, words);
+  for (const std::string& word : words) std::cout << word << '\t' << velmor::tts::TamilPhoneString(word) << '\n';
 }
 
 }  // namespace

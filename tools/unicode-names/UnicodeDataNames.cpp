@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace unicode_names {
+namespace velmor::unicodenames {
 
 namespace {
 
@@ -101,4 +101,4 @@ std::string CompressRecords(const std::string& records) {
   return packed;
 }
 
-}  // namespace unicode_names
+}  // namespace velmor::unicodenames

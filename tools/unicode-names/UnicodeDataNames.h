@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace unicode_names {
+namespace velmor::unicodenames {
 
 struct NamedCharacter {
   std::uint32_t codePoint;
@@ -42,4 +42,4 @@ std::string EncodeRecords(const std::vector<NamedCharacter>& characters);
 // which the palette refuses to load.
 std::string CompressRecords(const std::string& records);
 
-}  // namespace unicode_names
+}  // namespace velmor::unicodenames

@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
   try {
     std::ifstream in(argv[1], std::ios::binary);
     if (!in) throw std::runtime_error(std::string("cannot open ") + argv[1]);
-    const auto characters = unicode_names::ReadUnicodeData(in);
-    const std::string packed = unicode_names::CompressRecords(unicode_names::EncodeRecords(characters));
+    const auto characters = velmor::unicodenames::ReadUnicodeData(in);
+    const std::string packed = velmor::unicodenames::CompressRecords(velmor::unicodenames::EncodeRecords(characters));
     if (!output.parent_path().empty()) std::filesystem::create_directories(output.parent_path());
     {
       std::ofstream out(partial, std::ios::binary | std::ios::trunc);

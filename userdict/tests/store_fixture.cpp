@@ -83,7 +83,7 @@ std::int64_t StoreTest::wordInteger(const std::string& column, const std::wstrin
   return raw().integer("SELECT " + column + " FROM words WHERE word = '" + U8(word) + "'");
 }
 
-std::string U8(const std::wstring& text) { return wstring_to_string(text); }
+std::string U8(const std::wstring& text) { return text::wstring_to_string(text); }
 
 std::string TestFile(const std::string& name) { return (TestRoot() / name).string(); }
 

@@ -14,10 +14,14 @@
 #include "testing/test_support.h"
 #include "userdict/QuorinUserDictionary.h"
 
+namespace velmor::userdict {
+
 class QuorinUserDictionaryTestAccess {
  public:
   static sqlite3* connection(QuorinUserDictionary& store) { return store.db_; }
 };
+
+}  // namespace velmor::userdict
 
 namespace velmor::userdict::testing {
 

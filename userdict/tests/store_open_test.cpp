@@ -130,7 +130,7 @@ TEST(StoreOpen, BuiltInKeyIsUsedWithoutTheSetting) {
   // Encrypted: the file holds neither the SQLite header nor the word.
   const std::string bytes = ReadFile(path);
   EXPECT_EQ(bytes.find("SQLite format 3"), std::string::npos);
-  EXPECT_EQ(bytes.find(wstring_to_string(L"அம்மா")), std::string::npos);
+  EXPECT_EQ(bytes.find(text::wstring_to_string(L"அம்மா")), std::string::npos);
   {
     QuorinUserDictionary store;
     ASSERT_TRUE(store.initialize(path));

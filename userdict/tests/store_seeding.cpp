@@ -15,7 +15,7 @@ void bindText16(sqlite3_stmt* statement, int index, const std::u16string& text) 
 }
 
 void bindWide(sqlite3_stmt* statement, int index, const std::wstring& text) {
-  bindText16(statement, index, wstringToU16string(text));
+  bindText16(statement, index, text::wstringToU16string(text));
 }
 
 // Inserts a pair or triple: the statement's parameters are the words' texts,
@@ -43,7 +43,7 @@ std::int64_t PutWord(sqlite3* db, const WordRow& row) {
             SQLITE_OK);
   bindWide(insert, 1, row.word);
   const std::wstring& keyText = row.emoji == 1 && row.shortcut ? *row.shortcut : row.word;
-  bindText16(insert, 2, getConsonantPattern(wstringToU16string(keyText)));
+  bindText16(insert, 2, getConsonantPattern(text::wstringToU16string(keyText)));
   if (row.shortcut) bindWide(insert, 3, *row.shortcut);
   sqlite3_bind_int(insert, 4, row.frequency);
   sqlite3_bind_int64(insert, 5, row.lastUsed);

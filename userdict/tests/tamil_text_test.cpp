@@ -6,6 +6,8 @@
 
 #include "userdict/TamilText.h"
 
+namespace velmor::userdict {
+
 namespace {
 
 TEST(TamilText, ValidWordRule) {
@@ -109,3 +111,5 @@ TEST(TamilText, LenientUtf8Decoding) {
 }
 
 }  // namespace
+
+}  // namespace velmor::userdict

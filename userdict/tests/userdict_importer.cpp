@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   const rlimit addressSpace{limit, limit};
   if (setrlimit(RLIMIT_AS, &addressSpace) != 0) return 3;
   try {
-    QuorinUserDictionary store;
+    velmor::userdict::QuorinUserDictionary store;
     if (!store.initialize(argv[1])) return 3;
     return store.importDatabaseFromJson(argv[2], std::string(argv[3]) == "1", std::string(argv[4]) == "1") ? 0 : 1;
   } catch (const std::exception& e) {

@@ -31,9 +31,9 @@ std::wstring wordFor(const std::wstring& first, int number) {
 int main(int argc, char** argv) {
   if (argc != 4) return 2;
   try {
-    QuorinUserDictionary store;
+    velmor::userdict::QuorinUserDictionary store;
     if (!store.initialize(argv[1])) return 3;
-    const std::wstring first = utf8ToWstring(argv[2]);
+    const std::wstring first = velmor::text::utf8ToWstring(argv[2]);
     const int count = std::stoi(argv[3]);
     for (int i = 0; i < count; ++i) {
       if (store.addWord(wordFor(first, i), std::nullopt, 0, 0, std::nullopt, 0) <= 0) return 4;

@@ -36,7 +36,8 @@ TEST(RangeSuccessor, OnlyForTextThatLikeComparesExactly) {
       {u"\uFFFF", none},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(rangeSuccessor(c.variation), c.successor) << wstring_to_string(u16stringToWstring(c.variation));
+    EXPECT_EQ(rangeSuccessor(c.variation), c.successor)
+        << text::wstring_to_string(text::u16stringToWstring(c.variation));
   }
 }
 
@@ -74,14 +75,14 @@ std::u16string randomVariation(std::mt19937& random, const std::vector<std::wstr
   std::uniform_int_distribution<int> kind(0, 9);
   const int k = kind(random);
   if (k == 0) return u"";
-  if (k == 1) return wstringToU16string(randomText(random, 1, 3));
+  if (k == 1) return text::wstringToU16string(randomText(random, 1, 3));
   std::wstring text = texts[std::uniform_int_distribution<size_t>(0, texts.size() - 1)(random)];
   text = text.substr(0, std::uniform_int_distribution<size_t>(1, 4)(random));
   if (k == 2 && !text.empty()) text.back() = L'க';
   if (k == 3) {
     for (wchar_t& c : text) c = std::iswupper(c) ? std::towlower(c) : std::towupper(c);
   }
-  return wstringToU16string(text);
+  return text::wstringToU16string(text);
 }
 
 // Fills the store with random rows; answers the words and shortcuts stored.
@@ -113,7 +114,7 @@ void expectSameRows(const std::vector<UserWordData>& actual, const std::vector<U
                     const std::string& where) {
   ASSERT_EQ(actual.size(), expected.size()) << where;
   for (size_t i = 0; i < actual.size(); ++i) {
-    EXPECT_EQ(wstring_to_string(actual[i].word), wstring_to_string(expected[i].word)) << where;
+    EXPECT_EQ(text::wstring_to_string(actual[i].word), text::wstring_to_string(expected[i].word)) << where;
     EXPECT_EQ(actual[i].frequency, expected[i].frequency);
     EXPECT_EQ(actual[i].lastUsed, expected[i].lastUsed);
     EXPECT_EQ(actual[i].isShortcutMatch, expected[i].isShortcutMatch);
@@ -153,13 +154,13 @@ TEST_F(VariationQuery, SameRowsAsTheLiteralQueryOnARandomStore) {
       const PrefixVariations variations = {{std::u16string(1, letter), 1.0f}};
       expectSameRows(store_.getPredictionsForVariations(variations),
                      queryVariations(db, variations, VariationQueryForm::kLiteral),
-                     wstring_to_string(std::wstring(1, letter)));
+                     text::wstring_to_string(std::wstring(1, letter)));
     }
     for (int round = 0; round < 300; ++round) {
       PrefixVariations variations;
       const int count = std::uniform_int_distribution<int>(1, 8)(random);
       for (int i = 0; i < count; ++i) {
-        std::u16string variation = wstringToU16string(texts[random() % texts.size()]).substr(0, 2);
+        std::u16string variation = text::wstringToU16string(texts[random() % texts.size()]).substr(0, 2);
         if (round % 3 == 0) variation = variation.substr(0, 1);  // one- and two-unit variations mixed
         variations.emplace_back(variation, 1.0f);
       }

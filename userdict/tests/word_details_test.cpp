@@ -5,6 +5,8 @@
 
 #include "userdict/WordDetails.h"
 
+namespace velmor::userdict {
+
 namespace {
 
 TEST(ParseWordDetails, SplitsDisplayTexts) {
@@ -35,3 +37,5 @@ TEST(ParseWordDetails, SplitsDisplayTexts) {
 }
 
 }  // namespace
+
+}  // namespace velmor::userdict

@@ -12,7 +12,7 @@
 #include "apps/dictionary/app/window/DictionaryApp.h"
 #include "shared/app/AppLogging.h"
 
-wxIMPLEMENT_APP_NO_MAIN(KivraDictMgrApp);
+wxIMPLEMENT_APP_NO_MAIN(velmor::dictapp::KivraDictMgrApp);
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include "apps/dictionary/data/DictionaryPacking.h"
 #include "apps/dictionary/data/DictionarySchema.h"
 
+namespace velmor::dictdata {
+
 namespace {
 
 std::string trimBlanks(const std::string& field) {
@@ -109,3 +111,5 @@ bool importCSVToDB(const char* csvPath, const char* databasePath, int sourceId, 
   std::cout << "CSV import completed successfully." << std::endl;
   return true;
 }
+
+}  // namespace velmor::dictdata

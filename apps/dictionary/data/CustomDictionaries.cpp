@@ -8,6 +8,8 @@
 #include "apps/dictionary/data/StoreSupport.h"
 #include "shared/text/StringConvert.h"
 
+namespace velmor::dictdata {
+
 namespace {
 
 using velmor::dictdata::Statement;
@@ -87,7 +89,7 @@ int DictionaryManager::ImportCsvData(const std::string& path) {
       headerExpected = false;
       continue;
     }
-    if (AddWord(wstringToU16string(first), wstringToU16string(second), dictionaryId)) {
+    if (AddWord(text::wstringToU16string(first), text::wstringToU16string(second), dictionaryId)) {
       ++added;
       batch.added();
     }
@@ -97,7 +99,7 @@ int DictionaryManager::ImportCsvData(const std::string& path) {
 }
 
 int DictionaryManager::GetSourceIdForDescription(const std::wstring& name) {
-  const std::string name8 = wstring_to_string(name);
+  const std::string name8 = text::wstring_to_string(name);
   {
     Statement find(db, "SELECT id FROM sources WHERE description = ?;");
     if (!find.ok()) throwWithMessage("Failed to prepare SQL statement: ", db);
@@ -177,7 +179,7 @@ std::vector<std::wstring> DictionaryManager::GetCustomDictionaryNames() {
   std::vector<std::wstring> names;
   int rc = SQLITE_ROW;
   while ((rc = statement.step()) == SQLITE_ROW) {
-    if (!statement.columnIsNull(0)) names.push_back(utf8ToWstring(statement.columnUtf8(0)));
+    if (!statement.columnIsNull(0)) names.push_back(text::utf8ToWstring(statement.columnUtf8(0)));
   }
   if (rc != SQLITE_DONE) throwWithMessage("Error querying database: ", db);
   return names;
@@ -196,8 +198,8 @@ bool DictionaryManager::ImportJsonData(const std::string& json, int source) {
     } else if (pairs.is_array()) {
       key = std::to_string(index);
     }
-    const std::u16string word = utf8ToUtf16(key);
-    const std::u16string definition = utf8ToUtf16(member->get<std::string>());
+    const std::u16string word = text::utf8ToUtf16(key);
+    const std::u16string definition = text::utf8ToUtf16(member->get<std::string>());
     insert.bindText16(1, word);
     insert.bindText16(2, definition);
     insert.bindInt(3, source);
@@ -208,3 +210,5 @@ bool DictionaryManager::ImportJsonData(const std::string& json, int source) {
   hasData_ = true;
   return true;
 }
+
+}  // namespace velmor::dictdata

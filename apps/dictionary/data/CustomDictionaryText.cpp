@@ -2,6 +2,8 @@
 
 #include "shared/text/StringConvert.h"
 
+namespace velmor::dictdata {
+
 namespace {
 
 bool isCSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\v' || c == L'\f' || c == L'\r'; }
@@ -79,8 +81,6 @@ std::wstring toUpperCase(std::wstring text) {
   return text;
 }
 
-namespace velmor::dictdata {
-
 Utf8LineReader::Utf8LineReader(const std::string& path) : in_(path, std::ios::binary) { ended_ = !in_.is_open(); }
 
 std::optional<std::wstring> Utf8LineReader::next() {
@@ -95,7 +95,7 @@ std::optional<std::wstring> Utf8LineReader::next() {
     ended_ = true;  // the file ends at the bad sequence
     bytes.resize(valid);
   }
-  return utf8ToWstring(bytes);
+  return text::utf8ToWstring(bytes);
 }
 
 }  // namespace velmor::dictdata

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace velmor::dictdata {
+
 // True when the first character after leading white space is "#".
 bool isAComment(std::wstring line);
 
@@ -20,8 +22,6 @@ std::wstring trim(const std::wstring& text);
 
 // The text with ASCII letters upper-cased.
 std::wstring toUpperCase(std::wstring text);
-
-namespace velmor::dictdata {
 
 // The lines of a UTF-8 file, split at line feeds (a carriage return before
 // one stays in the line). Text that is not UTF-8 ends the file: the part of

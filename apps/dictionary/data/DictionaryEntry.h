@@ -4,6 +4,8 @@
 #include <chrono>
 #include <string>
 
+namespace velmor::dictdata {
+
 struct DictionaryEntry {
   int id = 0;
   std::wstring word;
@@ -13,3 +15,5 @@ struct DictionaryEntry {
   bool bookmark = false;
   int source = 0;  // id of the dictionary the entry belongs to
 };
+
+}  // namespace velmor::dictdata

@@ -6,6 +6,8 @@
 #include "apps/dictionary/data/StoreSupport.h"
 #include "shared/text/StringConvert.h"
 
+namespace velmor::dictdata {
+
 using velmor::dictdata::Statement;
 
 int DictionaryManager::GetRecentWords(std::vector<DictionaryEntry>& results, int n) {
@@ -30,7 +32,7 @@ int DictionaryManager::GetRandomWords(std::vector<DictionaryEntry>& results, con
   if (!statement.ok()) velmor::dictdata::throwWithMessage("Failed to prepare statement: ", db);
   for (const std::wstring& word : words) {
     sqlite3_reset(statement.get());
-    statement.bindText16(1, wstringToU16string(word));
+    statement.bindText16(1, text::wstringToU16string(word));
     if (statement.step() == SQLITE_ROW) results.push_back(velmor::dictdata::readEntry(statement, {}));
   }
   return static_cast<int>(results.size());
@@ -73,3 +75,5 @@ std::vector<std::vector<std::string>> DictionaryManager::executeQuery(const std:
   }
   return rows;
 }
+
+}  // namespace velmor::dictdata

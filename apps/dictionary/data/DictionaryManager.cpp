@@ -11,6 +11,8 @@
 #include "apps/dictionary/data/StoreSupport.h"
 #include "shared/text/StringConvert.h"
 
+namespace velmor::dictdata {
+
 namespace {
 
 using velmor::dictdata::Statement;
@@ -68,7 +70,7 @@ void DictionaryManager::createTables() {
 DictionaryLookup DictionaryManager::LookupWord(const std::wstring& word, int source) {
   DictionaryLookup found;
   if (!hasData_) return found;
-  const std::u16string word16 = wstringToU16string(word);
+  const std::u16string word16 = text::wstringToU16string(word);
   const std::string select = std::string("SELECT ") + velmor::dictdata::kEntryColumns + " FROM dictionary";
   Statement statement(db, source == kAllDictionaries ? select + " WHERE word = ? COLLATE NOCASE"
                                                      : select + " WHERE word = ? COLLATE NOCASE AND source = ?");
@@ -113,3 +115,5 @@ bool DictionaryManager::updateViewedTimestamp(int id) {
   }
   return done;
 }
+
+}  // namespace velmor::dictdata

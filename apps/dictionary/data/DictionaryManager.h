@@ -32,6 +32,8 @@ namespace velmor::dictdata {
 class InfixWordIndex;
 }
 
+namespace velmor::dictdata {
+
 // Dictionary ids: below 100 the shipped dictionaries, from 101 up the user's
 // own; kAllDictionaries stands for every dictionary in look-ups and counts.
 inline constexpr int kAllDictionaries = 1000;
@@ -154,3 +156,5 @@ class DictionaryManager {
   // The words for the infix part of completion (WordSearch.cpp).
   std::unique_ptr<velmor::dictdata::InfixWordIndex> infixWords_;
 };
+
+}  // namespace velmor::dictdata

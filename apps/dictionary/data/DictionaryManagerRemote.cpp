@@ -9,6 +9,8 @@
 #include "shared/text/StringConvert.h"
 #include "shared/text/UrlHelpers.h"
 
+namespace velmor::dictdata {
+
 namespace {
 
 using velmor::platform::Log;
@@ -40,7 +42,7 @@ DictionaryLookup DictionaryManagerRemote::LookupWordFromService(const std::wstri
   for (const auto& [name, entries] : DictionaryManager::LookupWord(word, source)) {
     for (const DictionaryEntry& entry : entries) local[entry.word] = entry;
   }
-  std::string endpoint = "lookup?word=" + urlEncode(WstringToUtf8(word));
+  std::string endpoint = "lookup?word=" + text::urlEncode(WstringToUtf8(word));
   if (source != kAllDictionaries) endpoint += "&source=" + std::to_string(source);
   const nlohmann::json answer = MakeApiRequest(endpoint, nullptr);
 
@@ -70,7 +72,7 @@ DictionaryLookup DictionaryManagerRemote::LookupWordFromService(const std::wstri
 nlohmann::json DictionaryManagerRemote::LookupWordInSorkuvai(const std::wstring& word) {
   if (!hasData()) return "";
   try {
-    return MakeApiRequest("sorkuvai?word=" + urlEncode(WstringToUtf8(word)), nullptr);
+    return MakeApiRequest("sorkuvai?word=" + text::urlEncode(WstringToUtf8(word)), nullptr);
   } catch (const std::exception& failure) {
     Log(LogLevel::Error, std::string("Failed to lookup word from Sorkuvai server: ") + failure.what());
     return "";
@@ -97,6 +99,8 @@ bool DictionaryManagerRemote::SyncWithServer() {
   }
 }
 
-std::string DictionaryManagerRemote::WstringToUtf8(const std::wstring& text) { return wstring_to_string(text); }
+std::string DictionaryManagerRemote::WstringToUtf8(const std::wstring& text) { return text::wstring_to_string(text); }
 
-std::wstring DictionaryManagerRemote::Utf8ToWstring(const std::string& text) { return utf8ToWstring(text); }
+std::wstring DictionaryManagerRemote::Utf8ToWstring(const std::string& text) { return text::utf8ToWstring(text); }
+
+}  // namespace velmor::dictdata

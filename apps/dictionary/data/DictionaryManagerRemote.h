@@ -17,6 +17,8 @@
 
 #include "apps/dictionary/data/DictionaryManager.h"
 
+namespace velmor::dictdata {
+
 // One lexicon entry of the service's "Sorkuvai" answer.
 struct SorkuvaiEntry {
   struct Definition {
@@ -96,3 +98,5 @@ class DictionaryManagerRemote : public DictionaryManager {
   std::string apiKey_;
   RequestLimits limits_;
 };
+
+}  // namespace velmor::dictdata

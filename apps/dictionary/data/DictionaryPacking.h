@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace velmor::dictdata {
+
 // Container -> plain database file (created or truncated). The size field is
 // checked before anything is allocated: a file shorter than the field, or a
 // size above 1 GiB or beyond what the payload can inflate to, is refused.
@@ -49,3 +51,5 @@ std::vector<std::string> splitCSV(const std::string& line);
 // beside its final path and renamed into place only when complete. Refuses an
 // existing database. False on any failure, with nothing left behind.
 bool unpackShippedDictionary(const std::string& packedPath, const std::string& databasePath, const std::string& key);
+
+}  // namespace velmor::dictdata

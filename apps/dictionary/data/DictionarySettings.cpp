@@ -16,7 +16,7 @@ constexpr char kBuiltInServiceKey[] = "velbinGlossaryArc4827PlumeTok";
 }  // namespace
 
 std::string builtInDictionaryKey() {
-  return deobfuscate(std::string(reinterpret_cast<const char*>(kScrambledKey), sizeof(kScrambledKey)));
+  return text::deobfuscate(std::string(reinterpret_cast<const char*>(kScrambledKey), sizeof(kScrambledKey)));
 }
 
 std::string dictionaryKey() { return velmor::platform::SettingOr(kDictionaryKeySetting, builtInDictionaryKey()); }

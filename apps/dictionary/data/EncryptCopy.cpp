@@ -8,6 +8,8 @@
 
 #include "apps/dictionary/data/DictionaryPacking.h"
 
+namespace velmor::dictdata {
+
 namespace {
 
 const std::set<std::string> kCopiedTables = {"sources", "dictionary"};
@@ -197,3 +199,5 @@ bool encryptDB(const char* plainPath, const char* encryptedPath, const char* key
   c.inTransaction = false;
   return true;
 }
+
+}  // namespace velmor::dictdata

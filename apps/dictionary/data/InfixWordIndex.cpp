@@ -80,7 +80,7 @@ bool InfixWordIndex::collect(sqlite3* db, const std::string& text, int limit, st
     // begins with the text: such a word belongs to the prefix part.
     if (at != start) {
       DictionaryEntry entry;
-      entry.word = utf8ToWstringLenient(words_.substr(start, end - start));
+      entry.word = text::utf8ToWstringLenient(words_.substr(start, end - start));
       results.push_back(std::move(entry));
       ++found;
     }

@@ -11,6 +11,8 @@
 
 #include "apps/dictionary/data/DictionaryPacking.h"
 
+namespace velmor::dictdata {
+
 namespace {
 
 constexpr size_t kSizeFieldBytes = 4;
@@ -117,3 +119,5 @@ bool compressDB(const std::string& inputPath, const std::string& outputPath, con
   std::cout << "Compression and encryption completed successfully." << std::endl;
   return true;
 }
+
+}  // namespace velmor::dictdata

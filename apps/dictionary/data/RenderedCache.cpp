@@ -8,22 +8,24 @@
 #include "apps/dictionary/data/StoreSupport.h"
 #include "shared/text/StringConvert.h"
 
+namespace velmor::dictdata {
+
 using velmor::dictdata::Statement;
 
 bool DictionaryManager::storeCachedPage(const char* sql, const std::wstring& word, const std::wstring& html) {
   Statement statement(db, sql);
   if (!statement.ok()) velmor::dictdata::throwWithMessage("Failed to prepare statement: ", db);
-  statement.bindText16(1, wstringToU16string(html));
-  statement.bindText16(2, wstringToU16string(word));
+  statement.bindText16(1, text::wstringToU16string(html));
+  statement.bindText16(2, text::wstringToU16string(word));
   return statement.step() == SQLITE_DONE;
 }
 
 std::wstring DictionaryManager::readCachedPage(const char* sql, const std::wstring& word) {
   Statement statement(db, sql);
   if (!statement.ok()) velmor::dictdata::throwWithMessage("Failed to prepare statement: ", db);
-  statement.bindText16(1, wstringToU16string(word));
+  statement.bindText16(1, text::wstringToU16string(word));
   if (statement.step() != SQLITE_ROW || statement.columnIsNull(0)) return {};
-  return getSqliteTextAsWstring(statement.get(), 0);
+  return userdict::getSqliteTextAsWstring(statement.get(), 0);
 }
 
 bool DictionaryManager::SetFormattedDefinitionForWord(const std::wstring& word, const std::wstring& html) {
@@ -54,3 +56,5 @@ bool DictionaryManager::CleanUpCachedFormattedData(int days) {
   std::cout << "Cleaned up cached data for " << sqlite3_changes(db) << " entries." << std::endl;
   return true;
 }
+
+}  // namespace velmor::dictdata

@@ -6,6 +6,8 @@
 #include "apps/dictionary/data/StampTime.h"
 #include "platform/system_log.h"
 
+namespace velmor::dictdata {
+
 namespace {
 
 // The member's text when it is present and a string; empty otherwise.
@@ -63,3 +65,5 @@ DictionaryEntry DictionaryManagerRemote::JsonToDictionaryEntry(const nlohmann::j
   entry.source = object.at("source").get<int>();
   return entry;
 }
+
+}  // namespace velmor::dictdata

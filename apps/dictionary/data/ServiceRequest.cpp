@@ -10,6 +10,8 @@
 #include "shared/support/KivraUserDefaults.h"
 #include "shared/text/UrlHelpers.h"
 
+namespace velmor::dictdata {
+
 namespace {
 
 using velmor::platform::Log;
@@ -52,8 +54,8 @@ bool emptyBody(const nlohmann::json& body) {
 }
 
 std::string userId() {
-  KivraUserDefaults defaults(kKivraAppGroup);
-  return defaults.GetUserDefaultString(kKeyUserId, "");
+  support::KivraUserDefaults defaults(support::kKivraAppGroup);
+  return defaults.GetUserDefaultString(support::kKeyUserId, "");
 }
 
 }  // namespace
@@ -69,11 +71,11 @@ nlohmann::json DictionaryManagerRemote::MakeApiRequest(const std::string& endpoi
   std::string shownPath = path;  // for the debug line: the key left out
   if (!withBody) {
     const char* join = path.find('?') == std::string::npos ? "?" : "&";
-    path += std::string(join) + "api_key=" + urlEncode(apiKey_);
+    path += std::string(join) + "api_key=" + text::urlEncode(apiKey_);
     shownPath += std::string(join) + "api_key=(hidden)";
   }
   const std::string userPart =
-      std::string(path.find('?') == std::string::npos ? "?" : "&") + "user_id=" + urlEncode(userId());
+      std::string(path.find('?') == std::string::npos ? "?" : "&") + "user_id=" + text::urlEncode(userId());
   path += userPart;
   shownPath += userPart;
   // The path holds the word looked up: text the user typed.
@@ -105,3 +107,5 @@ nlohmann::json DictionaryManagerRemote::MakeApiRequest(const std::string& endpoi
     throw std::runtime_error("Failed to parse server response as JSON");
   }
 }
+
+}  // namespace velmor::dictdata

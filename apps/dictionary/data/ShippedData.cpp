@@ -8,6 +8,8 @@
 #include "apps/dictionary/data/DictionaryPacking.h"
 #include "platform/private_dir.h"
 
+namespace velmor::dictdata {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -70,3 +72,5 @@ bool unpackShippedDictionary(const std::string& packedPath, const std::string& d
   if (!privateFolder.empty()) fs::remove_all(privateFolder, error);
   return done;
 }
+
+}  // namespace velmor::dictdata

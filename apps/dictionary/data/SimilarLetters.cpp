@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+namespace velmor::dictdata {
+
 namespace {
 
 // Letter to group number, built once (thread-safe static initialisation).
@@ -30,3 +32,5 @@ bool containsAnyChar(const std::wstring& text, const std::wstring& chars) {
 }
 
 bool containsOrnl(const std::wstring& text) { return containsAnyChar(text, L"லளழணனநரற"); }
+
+}  // namespace velmor::dictdata

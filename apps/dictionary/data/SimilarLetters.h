@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace velmor::dictdata {
+
 // 0.0 for equal code units, 0.45 for two letters of one confusable group,
 // 1.0 otherwise.
 double similarity_cost(char16_t a, char16_t b);
@@ -14,3 +16,5 @@ bool containsAnyChar(const std::wstring& text, const std::wstring& chars);
 
 // True when the text holds any of the eight confusable letters.
 bool containsOrnl(const std::wstring& text);
+
+}  // namespace velmor::dictdata

@@ -18,8 +18,8 @@ std::chrono::system_clock::time_point readStamp(const Statement& statement, int 
 DictionaryEntry readEntry(const Statement& statement, std::chrono::system_clock::time_point viewedWhenNull) {
   DictionaryEntry entry;
   entry.id = statement.columnInt(0);
-  entry.word = getSqliteTextAsWstring(statement.get(), 1);
-  entry.definition = getSqliteTextAsWstring(statement.get(), 2);
+  entry.word = userdict::getSqliteTextAsWstring(statement.get(), 1);
+  entry.definition = userdict::getSqliteTextAsWstring(statement.get(), 2);
   entry.viewed = readStamp(statement, 3, viewedWhenNull);
   entry.bookmark = statement.columnInt(4) != 0;
   entry.source = statement.columnInt(5);

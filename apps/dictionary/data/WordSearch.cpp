@@ -12,6 +12,8 @@
 #include "apps/dictionary/data/StoreSupport.h"
 #include "shared/text/StringConvert.h"
 
+namespace velmor::dictdata {
+
 namespace {
 
 using velmor::dictdata::Statement;
@@ -31,12 +33,12 @@ void collectWords(sqlite3* db, std::vector<DictionaryEntry>& results, const std:
   }
   // Bound as UTF-8, the database's own encoding, so that no test converts
   // it again for every word.
-  statement.bindUtf8(1, utf16ToUtf8(first));
-  if (second != nullptr) statement.bindUtf8(2, utf16ToUtf8(*second));
+  statement.bindUtf8(1, text::utf16ToUtf8(first));
+  if (second != nullptr) statement.bindUtf8(2, text::utf16ToUtf8(*second));
   statement.bindInt(3, limit);
   while (statement.step() == SQLITE_ROW) {
     DictionaryEntry entry;
-    entry.word = getSqliteTextAsWstring(statement.get(), 0);
+    entry.word = userdict::getSqliteTextAsWstring(statement.get(), 0);
     results.push_back(std::move(entry));
   }
 }
@@ -57,7 +59,7 @@ double positionalCost(const std::u16string& a, const std::u16string& b, double s
 int DictionaryManager::GetWordsWithString(std::vector<DictionaryEntry>& results, const std::wstring& text) {
   results.clear();
   if (!hasData_) return 0;
-  std::u16string text16 = wstringToU16string(text);
+  std::u16string text16 = text::wstringToU16string(text);
   // The text is bound up to its first NUL, as a NUL-terminated bind would.
   text16 = text16.substr(0, text16.find(u'\0'));
 
@@ -75,7 +77,7 @@ int DictionaryManager::GetWordsWithString(std::vector<DictionaryEntry>& results,
   // for texts without LIKE wildcards.
   const int room = kCompletionLimit - static_cast<int>(results.size());
   if (room <= 0) return static_cast<int>(results.size());
-  if (hasWildcard(text16) || !infixWords_->collect(db, utf16ToUtf8(text16), room, results)) {
+  if (hasWildcard(text16) || !infixWords_->collect(db, text::utf16ToUtf8(text16), room, results)) {
     collectWords(db, results, "word LIKE ?1 AND word NOT LIKE ?2", u"%" + text16 + u"%", &prefix, room);
   }
   return static_cast<int>(results.size());
@@ -83,7 +85,7 @@ int DictionaryManager::GetWordsWithString(std::vector<DictionaryEntry>& results,
 
 int DictionaryManager::FindSimilarWords(std::vector<DictionaryEntry>& results, const std::wstring& text,
                                         double threshold) {
-  const std::u16string query = wstringToU16string(text);
+  const std::u16string query = text::wstringToU16string(text);
   results.clear();
   if (!hasData_) return 0;
 
@@ -117,3 +119,5 @@ int DictionaryManager::FindSimilarWords(std::vector<DictionaryEntry>& results, c
   for (auto& [cost, entry] : ranked) results.push_back(std::move(entry));
   return static_cast<int>(results.size());
 }
+
+}  // namespace velmor::dictdata

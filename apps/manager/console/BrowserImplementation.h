@@ -5,6 +5,8 @@
 
 class wxWebView;
 
+namespace velmor::console {
+
 class BrowserImplementation {
  public:
   virtual ~BrowserImplementation() = default;
@@ -22,3 +24,5 @@ class WebKitBrowserImplementation : public BrowserImplementation {
  private:
   wxWebView* m_webView;  // not owned
 };
+
+}  // namespace velmor::console

@@ -2,6 +2,8 @@
 
 #include "shared/text/UrlHelpers.h"
 
+namespace velmor::console {
+
 std::string BundledFontsPageAddress(const std::string& serviceUrl) {
   // Everything up to the first "/", "?" or "#" after "scheme://".
   std::string origin = serviceUrl;
@@ -17,5 +19,7 @@ std::string BundledFontsPageAddress(const std::string& serviceUrl) {
 std::string BundledFontsPageUrl(const std::string& serviceUrl, const std::string& userId, const std::string& platform) {
   const std::string page = BundledFontsPageAddress(serviceUrl);
   if (userId.empty()) return page;
-  return page + "?user_id=" + urlEncode(userId) + "&platform=" + urlEncode(platform);
+  return page + "?user_id=" + text::urlEncode(userId) + "&platform=" + text::urlEncode(platform);
 }
+
+}  // namespace velmor::console

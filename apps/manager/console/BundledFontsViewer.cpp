@@ -9,6 +9,8 @@
 #include "apps/manager/fonts/AddOnFontPackManager.h"
 #include "shared/dialogs/PlatformFacts.h"
 
+namespace velmor::console {
+
 namespace {
 
 constexpr char kTitle[] = "Bundled Fonts Viewer";
@@ -78,8 +80,9 @@ void BundledFontsViewer::CreateBrowserImplementation() {
 }
 
 wxString BundledFontsViewer::GetBundledFontsURL() const {
-  const std::string service(AddOnFontPackManager::API_URL().utf8_str());
-  const wxString url = wxString::FromUTF8(BundledFontsPageUrl(service, m_userId, GetKivraPlatform().utf8_string()));
+  const std::string service(fonts::AddOnFontPackManager::API_URL().utf8_str());
+  const wxString url =
+      wxString::FromUTF8(BundledFontsPageUrl(service, m_userId, dialogs::GetKivraPlatform().utf8_string()));
   if (m_userId.empty())
     wxLogWarning("No user ID provided for activity logging");
   else
@@ -118,3 +121,5 @@ void BundledFontsViewer::ShowLoadError(const wxString& message) {
   wxMessageBox(message, "Error Loading Page", wxOK | wxICON_ERROR, this);
   wxLogError("WebView error: %s", message);
 }
+
+}  // namespace velmor::console

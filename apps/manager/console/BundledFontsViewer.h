@@ -13,6 +13,8 @@
 
 #include "apps/manager/console/BrowserImplementation.h"
 
+namespace velmor::console {
+
 class BundledFontsViewer : public wxDialog {
  public:
   BundledFontsViewer(wxWindow* parent, const std::string& userId);
@@ -41,3 +43,5 @@ class BundledFontsViewer : public wxDialog {
   wxWebView* m_webView = nullptr;
   std::unique_ptr<BrowserImplementation> m_browserImplementation;
 };
+
+}  // namespace velmor::console

@@ -1,5 +1,7 @@
 #include "apps/manager/console/ConsoleCommandLine.h"
 
+namespace velmor::console {
+
 ConsoleCommand ReadConsoleCommandLine(const std::vector<std::string>& arguments) {
   ConsoleCommand command;
   for (const std::string& argument : arguments) {
@@ -12,3 +14,5 @@ ConsoleCommand ReadConsoleCommandLine(const std::vector<std::string>& arguments)
   }
   return command;
 }
+
+}  // namespace velmor::console

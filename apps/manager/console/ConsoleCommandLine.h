@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace velmor::console {
+
 struct ConsoleCommand {
   bool uninstall = false;       // remove the fonts and end
   std::string deferredCommand;  // run once the window exists; empty for none
@@ -15,3 +17,5 @@ struct ConsoleCommand {
 
 // `arguments` without the program's name.
 ConsoleCommand ReadConsoleCommandLine(const std::vector<std::string>& arguments);
+
+}  // namespace velmor::console

@@ -7,6 +7,8 @@
 
 #include "platform/platform_info.h"
 
+namespace velmor::console {
+
 namespace {
 
 // The parts between the dots; "\." stays a dot inside its part. A trailing
@@ -59,3 +61,5 @@ bool IsVersionNewerOrEqual(const std::string& current, const std::string& versio
   }
   return true;
 }
+
+}  // namespace velmor::console

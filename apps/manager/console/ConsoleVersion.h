@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace velmor::console {
+
 // "12.1.10".
 std::string GetSuiteVersion();
 
@@ -18,3 +20,5 @@ std::string GetOsVersionString();
 // as 0 (at least three parts are compared), and a part that is not a number
 // counts as 0.
 bool IsVersionNewerOrEqual(const std::string& current, const std::string& version);
+
+}  // namespace velmor::console

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace velmor::console {
+
 namespace {
 
 constexpr long long kMinutesBetweenChecks = 60;
@@ -67,3 +69,5 @@ bool IsFontCheckDue(const std::string& stored, std::time_t now) {
   const long long minutes = (static_cast<long long>(now) - static_cast<long long>(*last)) / 60;
   return minutes >= kMinutesBetweenChecks;
 }
+
+}  // namespace velmor::console

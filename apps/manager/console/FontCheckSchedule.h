@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace velmor::console {
+
 // The local time in the stored form: year-month-day "T" hours:minutes:seconds.
 std::string FormatCheckTime(std::time_t when);
 
@@ -18,3 +20,5 @@ std::optional<std::time_t> ParseCheckTime(const std::string& text);
 // does not parse, 60 whole minutes or more since the stored time, or a
 // stored time later than now (a clock set back must not stop the checks).
 bool IsFontCheckDue(const std::string& stored, std::time_t now);
+
+}  // namespace velmor::console

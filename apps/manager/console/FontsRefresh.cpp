@@ -20,6 +20,8 @@
 #include "shared/dialogs/FontPackPaths.h"
 #include "shared/support/Clock.h"
 
+namespace velmor::console {
+
 void MainFrame::OnStartupTimer(wxTimerEvent&) {
   const int reinstall = m_defaults->GetUserDefaultInt(kKeyReinstallFonts, 0);
   if (reinstall == 1) m_defaults->SetUserDefaultInt(kKeyReinstallFonts, 0);
@@ -27,7 +29,7 @@ void MainFrame::OnStartupTimer(wxTimerEvent&) {
 }
 
 void MainFrame::UpdateFonts(bool reinstall) {
-  FontInstaller installer;
+  fonts::FontInstaller installer;
   installer.installOldFonts = m_defaults->GetUserDefaultInt(kKeyInstallOldFonts, 0) != 0;
 
   const std::string lastOsVersion = m_defaults->GetUserDefaultString(kKeyLastOsVersion, "");
@@ -40,8 +42,8 @@ void MainFrame::UpdateFonts(bool reinstall) {
   try {
     if (reinstall) installer.UninstallFonts();
     if (installer.IsPrivateFontDirectoryEmpty()) {
-      for (const std::string& path : GetFontPackNames()) installer.AddFontPack(path, true, false);
-      for (const std::string& path : GetDownloadedFontPackNames()) installer.AddFontPack(path, true, true);
+      for (const std::string& path : dialogs::GetFontPackNames()) installer.AddFontPack(path, true, false);
+      for (const std::string& path : dialogs::GetDownloadedFontPackNames()) installer.AddFontPack(path, true, true);
     }
     installer.InstallFonts();
     m_defaults->SetUserDefaultString(kKeyLastOsVersion, GetOsVersionString());
@@ -65,10 +67,10 @@ void MainFrame::CheckForFontUpdates(bool throttle) {
     m_defaults->SetUserDefaultString(kKeyLastFontCheck, FormatCheckTime(now));
   }
   LetFontPackManagerGo();
-  const std::string userId = m_defaults->GetUserDefaultString(kKeyUserId, "");
-  m_fontPackManager =
-      std::make_unique<AddOnFontPackManager>(wxString::FromUTF8(userId), AddOnFontPackManager::API_URL(),
-                                             GetSuiteVersion(), AddOnFontPackManager::GetPlatformString(), this);
+  const std::string userId = m_defaults->GetUserDefaultString(support::kKeyUserId, "");
+  m_fontPackManager = std::make_unique<fonts::AddOnFontPackManager>(
+      wxString::FromUTF8(userId), fonts::AddOnFontPackManager::API_URL(), GetSuiteVersion(),
+      fonts::AddOnFontPackManager::GetPlatformString(), this);
   // Returns at once; the answer comes back as an event while the window
   // goes on.
   m_fontPackManager->CheckForUpdatesAsync();
@@ -86,7 +88,7 @@ void MainFrame::LetFontPackManagerGo() {
 }
 
 void MainFrame::OnUpdateCheckComplete(wxCommandEvent& event) {
-  const std::unique_ptr<UpdateResponse> response(static_cast<UpdateResponse*>(event.GetClientData()));
+  const std::unique_ptr<fonts::UpdateResponse> response(static_cast<fonts::UpdateResponse*>(event.GetClientData()));
   event.SetClientData(nullptr);
   // The answer of a manager already let go (a later check replaced it) is
   // left to that later check.
@@ -97,7 +99,7 @@ void MainFrame::OnUpdateCheckComplete(wxCommandEvent& event) {
 
   const std::vector<wxString> removed = CleanupObsoletePacks(response->packs);
   if (response->has_updates) {
-    std::vector<AddOnFontPackInfo> newPacks;
+    std::vector<fonts::AddOnFontPackInfo> newPacks;
     for (const auto& pack : response->packs)
       if (!m_fontPackManager->IsPackAlreadyDownloaded(pack.pack_id)) newPacks.push_back(pack);
     if (!newPacks.empty()) {
@@ -109,12 +111,13 @@ void MainFrame::OnUpdateCheckComplete(wxCommandEvent& event) {
   if (!removed.empty()) UpdateFonts(true);
 }
 
-void MainFrame::OfferNewPacks(const std::vector<AddOnFontPackInfo>& newPacks, bool* accepted) {
+void MainFrame::OfferNewPacks(const std::vector<fonts::AddOnFontPackInfo>& newPacks, bool* accepted) {
   const PackOffer offer = MakePackOffer(newPacks);
   wxArrayString bullets;
   for (const wxString& bullet : offer.bullets) bullets.Add(bullet);
   {
-    BulletPointDialog dialog(this, offer.title, offer.message, bullets, offer.closingLine, "", wxYES_NO | wxNO_DEFAULT);
+    dialogs::BulletPointDialog dialog(this, offer.title, offer.message, bullets, offer.closingLine, "",
+                                      wxYES_NO | wxNO_DEFAULT);
     *accepted = dialog.ShowModal() == wxID_YES;
   }
   if (!*accepted) return;
@@ -123,7 +126,7 @@ void MainFrame::OfferNewPacks(const std::vector<AddOnFontPackInfo>& newPacks, bo
   int succeeded = 0;
   {
     // Gone before the manager: it hands the manager's event target back.
-    FontPackProgressDialog progress(this, newPacks, m_fontPackManager.get());
+    fonts::FontPackProgressDialog progress(this, newPacks, m_fontPackManager.get());
     result = progress.ShowModal();
     succeeded = progress.m_successCount;
   }
@@ -133,7 +136,7 @@ void MainFrame::OfferNewPacks(const std::vector<AddOnFontPackInfo>& newPacks, bo
   if (succeeded > 0) UpdateFontsOrRestart();
 }
 
-std::vector<wxString> MainFrame::CleanupObsoletePacks(const std::vector<AddOnFontPackInfo>& packs) {
+std::vector<wxString> MainFrame::CleanupObsoletePacks(const std::vector<fonts::AddOnFontPackInfo>& packs) {
   if (!m_fontPackManager) return {};
   return RemoveObsoletePacks(*m_fontPackManager, packs);
 }
@@ -141,3 +144,5 @@ std::vector<wxString> MainFrame::CleanupObsoletePacks(const std::vector<AddOnFon
 bool MainFrame::IsCurrentVersionNewerOrEqual(const wxString& version) const {
   return IsVersionNewerOrEqual(GetSuiteVersion(), version.utf8_string());
 }
+
+}  // namespace velmor::console

@@ -12,6 +12,8 @@
 #include "apps/manager/fonts/FontPackEvents.h"
 #include "shared/dialogs/ImageButtons.h"
 
+namespace velmor::console {
+
 namespace {
 
 constexpr int kLogoWidth = 250;
@@ -26,13 +28,13 @@ constexpr char kFooterNotice[] =
 
 MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE) {
-  m_defaults = std::make_unique<KivraUserDefaults>(kKivraAppGroup);
-  m_defaults->SetUserDefaultString(kKeyKivraMainVersion, GetSuiteVersion());
+  m_defaults = std::make_unique<support::KivraUserDefaults>(support::kKivraAppGroup);
+  m_defaults->SetUserDefaultString(support::kKeyKivraMainVersion, GetSuiteVersion());
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
   // Room for the footer on a standard screen; a high-resolution screen
   // shows the given size.
   SetClientSize(GetContentScaleFactor() <= 1.0 ? wxSize(size.GetWidth(), size.GetHeight() + 50) : size);
-  Bind(wxEVT_UPDATE_CHECK_COMPLETE, &MainFrame::OnUpdateCheckComplete, this);
+  Bind(fonts::wxEVT_UPDATE_CHECK_COMPLETE, &MainFrame::OnUpdateCheckComplete, this);
   // The first refresh after start checks for add-on packs whatever the time
   // of the last check.
   m_defaults->SetUserDefaultInt(kKeyCheckFontPacksNow, 1);
@@ -67,7 +69,7 @@ void MainFrame::AddUIElements() {
 wxPanel* MainFrame::AddHeader() {
   m_headerPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  auto* logo = new wxStaticBitmap(m_headerPanel, wxID_ANY, LoadImageBitmap("KivraLogo.png", kLogoWidth));
+  auto* logo = new wxStaticBitmap(m_headerPanel, wxID_ANY, dialogs::LoadImageBitmap("KivraLogo.png", kLogoWidth));
   sizer->Add(logo, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP, 10);
   m_versionText =
       new wxStaticText(m_headerPanel, wxID_ANY, wxString::Format("%s version %s", kProductName, GetSuiteVersion()));
@@ -103,12 +105,12 @@ wxPanel* MainFrame::AddContent() {
   auto* actions = new wxBoxSizer(wxVERTICAL);
   auto* buttons = new wxBoxSizer(wxVERTICAL);
   auto* fontsRow = new wxBoxSizer(wxHORIZONTAL);
-  m_fontsButton = CreateIconButton(m_actionsPanel, "Kivra Fonts", "ThDarkButtonFonts", kIconButtonSize);
+  m_fontsButton = dialogs::CreateIconButton(m_actionsPanel, "Kivra Fonts", "ThDarkButtonFonts", kIconButtonSize);
   m_fontsButton->Bind(wxEVT_BUTTON, &MainFrame::OnBuyFonts, this);
   fontsRow->Add(m_fontsButton, 1, wxEXPAND | wxLEFT, 5);
   buttons->Add(fontsRow, 0, wxEXPAND | wxBOTTOM, 10);
   auto* uninstallRow = new wxBoxSizer(wxHORIZONTAL);
-  m_uninstallButton = CreateIconButton(m_actionsPanel, "Uninstall", "ThDarkButtonUninstall", kIconButtonSize);
+  m_uninstallButton = dialogs::CreateIconButton(m_actionsPanel, "Uninstall", "ThDarkButtonUninstall", kIconButtonSize);
   m_uninstallButton->Bind(wxEVT_BUTTON, &MainFrame::OnUninstall, this);
   uninstallRow->Add(m_uninstallButton, 1, wxEXPAND | wxLEFT, 5);
   buttons->Add(uninstallRow, 0, wxEXPAND, 0);
@@ -128,8 +130,8 @@ wxPanel* MainFrame::AddContent() {
   };
   auto* launcherRow = new wxBoxSizer(wxHORIZONTAL);
   for (const Launcher& launcher : launchers) {
-    wxBoxSizer* item = CreateToolButton(m_actionsPanel, launcher.label, launcher.image, kLauncherIconSize,
-                                        kLauncherButtonWidth, *launcher.button);
+    wxBoxSizer* item = dialogs::CreateToolButton(m_actionsPanel, launcher.label, launcher.image, kLauncherIconSize,
+                                                 kLauncherButtonWidth, *launcher.button);
     (*launcher.button)->Bind(wxEVT_BUTTON, launcher.handler, this);
     launcherRow->Add(item, 1, wxALL, 5);
   }
@@ -165,3 +167,5 @@ void MainFrame::OnLegacyFontsLinkLeave(wxMouseEvent& event) {
   m_legacyFontsLink->SetFont(font);
   event.Skip();
 }
+
+}  // namespace velmor::console

@@ -24,6 +24,8 @@
 #include "apps/manager/fonts/AddOnFontPackManager.h"
 #include "shared/support/KivraUserDefaults.h"
 
+namespace velmor::console {
+
 // The console's own app-group keys.
 inline constexpr char kKeyInstallOldFonts[] = "kKeyInstallOldFonts";
 inline constexpr char kKeyLastOsVersion[] = "kKeyLastOsVersion";
@@ -55,13 +57,13 @@ class MainFrame : public wxFrame {
   void UpdateFontsOrRestart();
   void CheckForFontUpdates(bool throttle);
   void OnUpdateCheckComplete(wxCommandEvent& event);
-  std::vector<wxString> CleanupObsoletePacks(const std::vector<AddOnFontPackInfo>& packs);
+  std::vector<wxString> CleanupObsoletePacks(const std::vector<fonts::AddOnFontPackInfo>& packs);
   bool IsCurrentVersionNewerOrEqual(const wxString& version) const;
 
   // The legacy-fonts link's label for the option's state.
   static wxString LegacyFontsLabel(bool enabled);
 
-  AddOnFontPackManager* GetFontPackManager() const { return m_fontPackManager.get(); }
+  fonts::AddOnFontPackManager* GetFontPackManager() const { return m_fontPackManager.get(); }
 
   wxStaticText* m_versionText = nullptr;
   wxStaticText* m_legacyFontsLink = nullptr;
@@ -80,15 +82,17 @@ class MainFrame : public wxFrame {
   void OnLegacyFontsLinkLeave(wxMouseEvent& event);
   void RecordActivity(const std::string& type, const std::string& detail);
   void ShowFontsProblem(const wxString& what, const std::string& problem);
-  void OfferNewPacks(const std::vector<AddOnFontPackInfo>& newPacks, bool* accepted);
+  void OfferNewPacks(const std::vector<fonts::AddOnFontPackInfo>& newPacks, bool* accepted);
   void LetFontPackManagerGo();
 
-  std::unique_ptr<KivraUserDefaults> m_defaults;
+  std::unique_ptr<support::KivraUserDefaults> m_defaults;
   wxTimer m_startupTimer;
-  std::unique_ptr<AddOnFontPackManager> m_fontPackManager;
+  std::unique_ptr<fonts::AddOnFontPackManager> m_fontPackManager;
   wxPanel* m_headerPanel = nullptr;
   wxPanel* m_contentPanel = nullptr;
   wxPanel* m_optionsPanel = nullptr;
   wxPanel* m_actionsPanel = nullptr;
   wxPanel* m_footerPanel = nullptr;
 };
+
+}  // namespace velmor::console

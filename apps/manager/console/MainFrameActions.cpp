@@ -13,6 +13,8 @@
 #include "shared/support/ActivityBatcher.h"
 #include "shared/support/URLHandler.h"
 
+namespace velmor::console {
+
 namespace {
 
 constexpr char kLaunchDetail[] = "From Kivra Console";
@@ -31,8 +33,9 @@ wxString FolderText(const std::filesystem::path& folder) { return wxString::From
 }  // namespace
 
 void MainFrame::RecordActivity(const std::string& type, const std::string& detail) {
-  const std::string userId = m_defaults->GetUserDefaultString(kKeyUserId, "");
-  ActivityBatcher::GetInstance()->AddActivity(ActivityLog(userId, type, detail, GetKivraPlatform().utf8_string()));
+  const std::string userId = m_defaults->GetUserDefaultString(support::kKeyUserId, "");
+  support::ActivityBatcher::GetInstance()->AddActivity(
+      support::ActivityLog(userId, type, detail, dialogs::GetKivraPlatform().utf8_string()));
 }
 
 void MainFrame::ShowFontsProblem(const wxString& what, const std::string& problem) {
@@ -41,28 +44,28 @@ void MainFrame::ShowFontsProblem(const wxString& what, const std::string& proble
 }
 
 void MainFrame::OnTarnelReader(wxCommandEvent&) {
-  if (URLHandler::LaunchTarnelReader())
+  if (support::URLHandler::LaunchTarnelReader())
     RecordActivity("TarnelReader_launched", kLaunchDetail);
   else
     wxLogDebug("Failed to launch Tarnel reader");
 }
 
 void MainFrame::OnWordList(wxCommandEvent&) {
-  if (URLHandler::LaunchWordbench())
+  if (support::URLHandler::LaunchWordbench())
     RecordActivity("Wordbench_launched", kLaunchDetail);
   else
     wxLogDebug("Failed to launch wordlist editor");
 }
 
 void MainFrame::OnDictManager(wxCommandEvent&) {
-  if (URLHandler::LaunchDictionaryManager())
+  if (support::URLHandler::LaunchDictionaryManager())
     RecordActivity("DictionaryManager_launched", kLaunchDetail);
   else
     wxLogDebug("Failed to launch dictionary manager");
 }
 
 void MainFrame::OnBuyFonts(wxCommandEvent&) {
-  const std::string userId = m_defaults->GetUserDefaultString(kKeyUserId, "");
+  const std::string userId = m_defaults->GetUserDefaultString(support::kKeyUserId, "");
   RecordActivity("page_view", "bundled_fonts_page");
   BundledFontsViewer viewer(this, userId);
   viewer.ShowModal();
@@ -94,18 +97,20 @@ void MainFrame::OnUninstall(wxCommandEvent&) {
       "This process will open the folders \"%s\" and \"%s\" that hold the Velmor Kivra programs and input method. "
       "Remove them with your package manager, or move them to the Trash if you copied them there yourself.",
       FolderText(folders.programs), FolderText(folders.inputMethod)));
-  BulletPointDialog guide(this, "Uninstall Velmor Kivra",
-                          wxString::Format("This will delete the Velmor Kivra fonts installed for you so you can %s.",
-                                           "safely remove Velmor Kivra from this computer"),
-                          bullets, "Are you ready to uninstall?", "Are you really sure you want to Uninstall?",
-                          wxYES_NO | wxNO_DEFAULT);
+  dialogs::BulletPointDialog guide(
+      this, "Uninstall Velmor Kivra",
+      wxString::Format("This will delete the Velmor Kivra fonts installed for you so you can %s.",
+                       "safely remove Velmor Kivra from this computer"),
+      bullets, "Are you ready to uninstall?", "Are you really sure you want to Uninstall?", wxYES_NO | wxNO_DEFAULT);
   if (guide.ShowModal() == wxID_YES) {
     const FontRemoval removal = RemoveSuiteFonts();
     if (!removal.complete) ShowFontsProblem("The Velmor Kivra fonts could not all be removed.", removal.problem);
-    OpenDirectoryInFinderNative(FolderText(folders.programs));
-    OpenDirectoryInFinderNative(FolderText(folders.inputMethod));
+    dialogs::OpenDirectoryInFinderNative(FolderText(folders.programs));
+    dialogs::OpenDirectoryInFinderNative(FolderText(folders.inputMethod));
   }
   RecordActivity("OnUninstall_called", "In Kivra Console");
   // Sends the queued activities, this one included, at once.
   CheckForFontUpdates(false);
 }
+
+}  // namespace velmor::console

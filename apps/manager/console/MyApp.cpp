@@ -14,6 +14,8 @@
 #include "shared/support/ActivityBatcher.h"
 #include "shared/support/KivraUserDefaults.h"
 
+namespace velmor::console {
+
 namespace {
 
 constexpr char kProductName[] = "Velmor Kivra";
@@ -65,7 +67,7 @@ bool MyApp::OnInit() {
       break;
   }
 
-  ActivityBatcher::Initialize(kKivraAppGroup);
+  support::ActivityBatcher::Initialize(support::kKivraAppGroup);
   m_queueOpened = true;
 
   if (command.uninstall) {
@@ -98,7 +100,7 @@ bool MyApp::OnInit() {
 int MyApp::OnRun() { return m_exitCode >= 0 ? m_exitCode : wxApp::OnRun(); }
 
 int MyApp::OnExit() {
-  if (m_queueOpened) ActivityBatcher::Shutdown();
+  if (m_queueOpened) support::ActivityBatcher::Shutdown();
   m_singleInstanceChecker.reset();
   return wxApp::OnExit();
 }
@@ -108,3 +110,5 @@ bool MyApp::PerformUninstall() {
   if (!removal.complete) std::fprintf(stderr, "Uninstall: %s\n", removal.problem.c_str());
   return removal.complete;
 }
+
+}  // namespace velmor::console

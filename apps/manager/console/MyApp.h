@@ -15,6 +15,8 @@
 
 #include "shared/app/SingleInstance.h"
 
+namespace velmor::console {
+
 class MainFrame;
 
 class MyApp : public wxApp {
@@ -36,3 +38,5 @@ class MyApp : public wxApp {
   int m_exitCode = -1;  // set when the program ends without running its window
   bool m_queueOpened = false;
 };
+
+}  // namespace velmor::console

@@ -7,6 +7,8 @@
 #include "apps/manager/console/ConsoleVersion.h"
 #include "platform/system_log.h"
 
+namespace velmor::console {
+
 namespace fs = std::filesystem;
 using velmor::platform::Log;
 using velmor::platform::LogLevel;
@@ -15,13 +17,13 @@ namespace {
 
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
 
-const AddOnFontPackInfo* FindOffered(const std::vector<AddOnFontPackInfo>& offered, const wxString& id) {
+const fonts::AddOnFontPackInfo* FindOffered(const std::vector<fonts::AddOnFontPackInfo>& offered, const wxString& id) {
   for (const auto& pack : offered)
     if (pack.pack_id == id) return &pack;
   return nullptr;
 }
 
-bool IsObsolete(const AddOnFontPackInfo* listed) {
+bool IsObsolete(const fonts::AddOnFontPackInfo* listed) {
   if (!listed) return true;
   return !listed->version_bundled_from.empty() &&
          IsVersionNewerOrEqual(GetSuiteVersion(), Utf8(listed->version_bundled_from));
@@ -53,8 +55,8 @@ bool Delete(const fs::path& file) {
 
 }  // namespace
 
-std::vector<wxString> RemoveObsoletePacks(AddOnFontPackManager& manager,
-                                          const std::vector<AddOnFontPackInfo>& offered) {
+std::vector<wxString> RemoveObsoletePacks(fonts::AddOnFontPackManager& manager,
+                                          const std::vector<fonts::AddOnFontPackInfo>& offered) {
   std::vector<wxString> removed;
   const fs::path folder = fs::path(Utf8(manager.GetDownloadDirectory())).lexically_normal();
   if (folder.empty()) return removed;
@@ -88,3 +90,5 @@ std::vector<wxString> RemoveObsoletePacks(AddOnFontPackManager& manager,
     if (Delete(file)) removed.push_back(wxString::FromUTF8(file.stem().string()));
   return removed;
 }
+
+}  // namespace velmor::console

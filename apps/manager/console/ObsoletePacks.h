@@ -16,6 +16,11 @@
 
 #include "apps/manager/fonts/AddOnFontPackManager.h"
 
+namespace velmor::console {
+
 // The ids of the packs whose files were deleted (record order), then the
 // names (without extension) of the unrecorded files deleted.
-std::vector<wxString> RemoveObsoletePacks(AddOnFontPackManager& manager, const std::vector<AddOnFontPackInfo>& offered);
+std::vector<wxString> RemoveObsoletePacks(fonts::AddOnFontPackManager& manager,
+                                          const std::vector<fonts::AddOnFontPackInfo>& offered);
+
+}  // namespace velmor::console

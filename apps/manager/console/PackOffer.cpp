@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace velmor::console {
+
 namespace {
 
 constexpr std::size_t kPacksListed = 3;
@@ -11,7 +13,7 @@ constexpr char kLicenseName[] = "Desktop";
 
 }  // namespace
 
-PackOffer MakePackOffer(const std::vector<AddOnFontPackInfo>& newPacks) {
+PackOffer MakePackOffer(const std::vector<fonts::AddOnFontPackInfo>& newPacks) {
   PackOffer offer;
   offer.title = "Additional Font Packs Available";
   std::int64_t totalBytes = 0;
@@ -21,7 +23,7 @@ PackOffer MakePackOffer(const std::vector<AddOnFontPackInfo>& newPacks) {
       wxString::Format("Found %d new font pack updates (%.2f MB total) for your Velmor Kivra %s License:", count,
                        static_cast<double>(totalBytes) / kBytesPerMegabyte, kLicenseName);
   for (std::size_t i = 0; i < newPacks.size() && i < kPacksListed; ++i) {
-    const AddOnFontPackInfo& pack = newPacks[i];
+    const fonts::AddOnFontPackInfo& pack = newPacks[i];
     const wxString name = pack.description.empty() ? pack.pack_id : pack.description;
     const wxString size = wxString::Format("%.1f MB", static_cast<double>(pack.file_size) / kBytesPerMegabyte);
     offer.bullets.push_back(wxString::Format("%s - %s", name, size));
@@ -31,3 +33,5 @@ PackOffer MakePackOffer(const std::vector<AddOnFontPackInfo>& newPacks) {
   offer.closingLine = "Would you like to download these font packs now?";
   return offer;
 }
+
+}  // namespace velmor::console

@@ -10,6 +10,8 @@
 
 #include "apps/manager/fonts/AddOnFontPackInfo.h"
 
+namespace velmor::console {
+
 struct PackOffer {
   wxString title;
   wxString message;
@@ -17,4 +19,6 @@ struct PackOffer {
   wxString closingLine;
 };
 
-PackOffer MakePackOffer(const std::vector<AddOnFontPackInfo>& newPacks);
+PackOffer MakePackOffer(const std::vector<fonts::AddOnFontPackInfo>& newPacks);
+
+}  // namespace velmor::console

@@ -5,16 +5,18 @@
 #include "apps/manager/fonts/FontInstaller.h"
 #include "platform/executable.h"
 
+namespace velmor::console {
+
 FontRemoval RemoveSuiteFonts() {
   FontRemoval result;
   try {
-    FontInstaller installer;
+    fonts::FontInstaller installer;
     if (installer.UninstallFonts() != 1) {
       result.problem = "The suite's font folder could not be read.";
       return result;
     }
-    const std::string folder = FontInstaller::GetApplicationSupportFontDirectoryUrl();
-    if (!FontInstaller::IsDirectoryEmpty(folder)) {
+    const std::string folder = fonts::FontInstaller::GetApplicationSupportFontDirectoryUrl();
+    if (!fonts::FontInstaller::IsDirectoryEmpty(folder)) {
       result.problem = "Some fonts could not be removed from " + folder + ".";
       return result;
     }
@@ -33,3 +35,5 @@ SuiteFolders SuiteInstallFolders() {
   folders.inputMethod = folders.programs.parent_path() / "share" / "VelmorKivra";
   return folders;
 }
+
+}  // namespace velmor::console

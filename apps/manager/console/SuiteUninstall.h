@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+namespace velmor::console {
+
 struct FontRemoval {
   bool complete = false;  // the private font folder is empty and unregistered
   std::string problem;    // why not, for the user; empty when complete
@@ -24,3 +26,5 @@ struct SuiteFolders {
   std::filesystem::path inputMethod;
 };
 SuiteFolders SuiteInstallFolders();
+
+}  // namespace velmor::console

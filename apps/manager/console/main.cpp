@@ -4,7 +4,7 @@
 #include "apps/manager/console/MyApp.h"
 #include "shared/app/AppLogging.h"
 
-wxIMPLEMENT_APP_NO_MAIN(MyApp);
+wxIMPLEMENT_APP_NO_MAIN(velmor::console::MyApp);
 
 int main(int argc, char** argv) {
   velmor::app::PrepareToolkit();

@@ -13,11 +13,13 @@
 #include "shared/support/ActivityBatcher.h"
 #include "shared/support/KivraUserDefaults.h"
 
+namespace velmor::fonts {
+
 namespace {
 
 // The stored integer, or -1 when the key was never written: a layout of 0 is
 // a value like any other, not the reading of a missing key.
-std::int32_t StoredInt(const KivraUserDefaults& defaults, const char* key) {
+std::int32_t StoredInt(const support::KivraUserDefaults& defaults, const char* key) {
   const bool absent =
       defaults.GetUserDefaultString(key, "\x01") == "\x01" && defaults.GetUserDefaultString(key, "\x02") == "\x02";
   return absent ? -1 : defaults.GetUserDefaultInt(key, -1);
@@ -32,15 +34,15 @@ void AddOnFontPackManager::QueueLoggedSettingChanges() {
     const char* activityPrefix;
   };
   static constexpr Watched kWatched[] = {
-      {kKeyLastSetKeyboardId, kKeyLastLoggedKbdLayout, "Kbd_Set_As_"},
-      {kKeyLastSetDarkMode, kKeyLastLoggedDarkMode, "DarkMode_Set_As_"},
-      {kKeyLastSetVCandidates, kKeyLastLoggedVerticalCandidates, "VerticalCandidates_Set_As_"},
+      {support::kKeyLastSetKeyboardId, support::kKeyLastLoggedKbdLayout, "Kbd_Set_As_"},
+      {support::kKeyLastSetDarkMode, support::kKeyLastLoggedDarkMode, "DarkMode_Set_As_"},
+      {support::kKeyLastSetVCandidates, support::kKeyLastLoggedVerticalCandidates, "VerticalCandidates_Set_As_"},
   };
-  KivraUserDefaults defaults(kKivraAppGroup);
+  support::KivraUserDefaults defaults(support::kKivraAppGroup);
   for (const auto& watched : kWatched) {
     const std::int32_t value = StoredInt(defaults, watched.setting);
     if (value < 0 || value == StoredInt(defaults, watched.logged)) continue;
-    AddActivityToBatcher(watched.activityPrefix + std::to_string(value), "In Input Settings");
+    support::AddActivityToBatcher(watched.activityPrefix + std::to_string(value), "In Input Settings");
     defaults.SetUserDefaultInt(watched.logged, value);
   }
 }
@@ -50,7 +52,7 @@ void AddOnFontPackManager::CheckForUpdatesAsync() {
                  "&kivra_version=" + UrlEncode(m_clientVersion) + "&platform=" + UrlEncode(m_platform);
   QueueLoggedSettingChanges();
 
-  ActivityBatcher* batcher = ActivityBatcher::GetInstance();
+  support::ActivityBatcher* batcher = support::ActivityBatcher::GetInstance();
   const std::string batch = batcher->GetBatchAsUrlParameter();
   if (!batch.empty()) {
     url += "&" + wxString::FromUTF8(batch);
@@ -75,7 +77,7 @@ UpdateResponse AddOnFontPackManager::RequestUpdates(const wxString& url, bool ba
   UpdateResponse response = ParseUpdateResponse(reply, &answered);
   // The queued activities reached the service only when it answered; those
   // appended since the batch was read stay queued.
-  if (batchSent && answered) ActivityBatcher::GetInstance()->ClearPendingActivities();
+  if (batchSent && answered) support::ActivityBatcher::GetInstance()->ClearPendingActivities();
   return response;
 }
 
@@ -89,3 +91,5 @@ void AddOnFontPackManager::PostCheckResult(const UpdateResponse& response) {
   event->SetEventObject(this);
   (m_eventTarget ? m_eventTarget : this)->QueueEvent(event);
 }
+
+}  // namespace velmor::fonts

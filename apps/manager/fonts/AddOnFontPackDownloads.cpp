@@ -9,6 +9,8 @@
 #include "platform/system_log.h"
 #include "shared/support/ActivityBatcher.h"
 
+namespace velmor::fonts {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -77,8 +79,8 @@ bool AddOnFontPackManager::DownloadFontPackSync(const AddOnFontPackInfo& pack) {
       wxString::FromUTF8((fs::path(Utf8(m_downloadDirectory)) / (Utf8(pack.pack_id) + ".fpk2")).string());
   if (!DownloadFile(pack.download_url, target, pack.pack_id)) return false;
   MarkPackAsDownloaded(pack.pack_id, target);
-  ActivityBatcher::GetInstance()->AddActivity(
-      ActivityLog(Utf8(m_userId), "font_pack_downloaded", Utf8(pack.pack_id), Utf8(GetPlatformString())));
+  support::ActivityBatcher::GetInstance()->AddActivity(
+      support::ActivityLog(Utf8(m_userId), "font_pack_downloaded", Utf8(pack.pack_id), Utf8(GetPlatformString())));
   return true;
 }
 
@@ -114,3 +116,5 @@ bool AddOnFontPackManager::DownloadFile(const wxString& address, const wxString&
   }
   return true;
 }
+
+}  // namespace velmor::fonts

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace velmor::fonts {
+
 struct AddOnFontPackInfo {
   wxString pack_id;               // file name, record key, event payload
   wxString description;           // shown to the user; may be empty
@@ -30,3 +32,5 @@ struct UpdateResponse {
   wxString error;                        // the service's error, or why the answer could not be used
   wxString error_code;
 };
+
+}  // namespace velmor::fonts

@@ -16,6 +16,8 @@
 #include "platform/user_folders.h"
 #include "shared/text/UrlHelpers.h"
 
+namespace velmor::fonts {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -111,7 +113,7 @@ void AddOnFontPackManager::Post(wxEvent* event) {
 }
 
 wxString AddOnFontPackManager::UrlEncode(const wxString& text) {
-  return wxString::FromUTF8(urlEncodeUpper(Utf8(text)));
+  return wxString::FromUTF8(text::urlEncodeUpper(Utf8(text)));
 }
 
 bool AddOnFontPackManager::IsPlainPackId(const wxString& packId) {
@@ -124,3 +126,5 @@ bool AddOnFontPackManager::IsPlainPackId(const wxString& packId) {
   }
   return true;
 }
+
+}  // namespace velmor::fonts

@@ -22,6 +22,8 @@
 #include "apps/manager/fonts/AddOnFontPackInfo.h"
 #include "apps/manager/fonts/FontPackEvents.h"
 
+namespace velmor::fonts {
+
 class AddOnFontPackManager : public wxEvtHandler {
  public:
   // The font service's base address (no trailing "/"): the setting
@@ -119,3 +121,5 @@ class AddOnFontPackManager : public wxEvtHandler {
   std::map<wxString, int> m_inFlight;        // pack id -> further callers waiting; guarded by m_inFlightMutex
   std::mutex m_inFlightMutex;
 };
+
+}  // namespace velmor::fonts

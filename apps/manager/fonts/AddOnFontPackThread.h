@@ -6,6 +6,8 @@
 
 #include "apps/manager/fonts/AddOnFontPackManager.h"
 
+namespace velmor::fonts {
+
 class AddOnFontPackManager::CheckThread : public wxThread {
  public:
   CheckThread(AddOnFontPackManager* manager, const wxString& url, bool batchSent)
@@ -44,3 +46,5 @@ class AddOnFontPackManager::DownloadThread : public wxThread {
   AddOnFontPackManager* m_manager;  // not owned
   AddOnFontPackInfo m_pack;
 };
+
+}  // namespace velmor::fonts

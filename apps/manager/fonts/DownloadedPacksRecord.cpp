@@ -12,6 +12,8 @@
 #include "platform/system_log.h"
 #include "shared/support/Clock.h"
 
+namespace velmor::fonts {
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -157,3 +159,5 @@ void AddOnFontPackManager::RemovePackFromRecord(const wxString& packId) {
   }
   SaveDownloadedPacksRecord();
 }
+
+}  // namespace velmor::fonts

@@ -12,6 +12,8 @@
 
 #include "apps/manager/fonts/FontPackFormat.h"
 
+namespace velmor::fonts {
+
 namespace fs = std::filesystem;
 
 const std::vector<std::string> FontInstaller::eightBitFontNames = {
@@ -58,8 +60,8 @@ bool ReadExactly(std::istream& in, std::string& field, std::size_t size) {
 }
 
 // Prints why a decimal field cannot be used; true when it can.
-bool UsableDecimal(const fontpack::DecimalField& field, const char* what) {
-  using Status = fontpack::DecimalField::Status;
+bool UsableDecimal(const fonts::DecimalField& field, const char* what) {
+  using Status = fonts::DecimalField::Status;
   if (field.status == Status::NoDigits) {
     std::cerr << "Bad font pack: the " << what << " is not a number\n";
     return false;
@@ -123,39 +125,39 @@ std::int32_t FontInstaller::ReadPack(const std::string& path, bool extract, bool
   const bool sizeKnown = !ec;
 
   std::string field;
-  in.ignore(static_cast<std::streamsize>(fontpack::kHeaderSize));
-  if (!ReadExactly(in, field, fontpack::kPackNameSize)) {
+  in.ignore(static_cast<std::streamsize>(fonts::kHeaderSize));
+  if (!ReadExactly(in, field, fonts::kPackNameSize)) {
     std::cerr << "Velmor Font Error: FCT0002\n";
     return -1;
   }
   PackInfo pack;
-  pack.name = fontpack::UntilZero(field);
-  if (!ReadExactly(in, field, fontpack::kVersionSize)) {
+  pack.name = fonts::UntilZero(field);
+  if (!ReadExactly(in, field, fonts::kVersionSize)) {
     std::cerr << "Velmor Font Error: FCT0003\n";
     return -1;
   }
-  pack.version = fontpack::DecodeVersion(field);
-  if (!ReadExactly(in, field, fontpack::kFontCountSize)) {
+  pack.version = fonts::DecodeVersion(field);
+  if (!ReadExactly(in, field, fonts::kFontCountSize)) {
     std::cerr << "Velmor Font Error: FCT0004\n";
     return -1;
   }
-  const fontpack::DecimalField count = fontpack::ParseDecimal(field);
+  const fonts::DecimalField count = fonts::ParseDecimal(field);
   if (!UsableDecimal(count, "font count")) return -1;
   pack.fontCount = count.value;
 
   for (std::int32_t i = 0; i < pack.fontCount; ++i) {
-    if (!ReadExactly(in, field, fontpack::kDataLengthSize)) {
+    if (!ReadExactly(in, field, fonts::kDataLengthSize)) {
       std::cerr << "Velmor Font Error: FCT0005\n";
       return -1;
     }
-    const fontpack::DecimalField length = fontpack::ParseDecimal(field);
+    const fonts::DecimalField length = fonts::ParseDecimal(field);
     if (!UsableDecimal(length, "data length")) return -1;
-    if (!ReadExactly(in, field, fontpack::kNameFieldSize)) {
+    if (!ReadExactly(in, field, fonts::kNameFieldSize)) {
       std::cerr << "Velmor Font Error: FCT0006\n";
       return -1;
     }
     FontInfo font;
-    font.name = fontpack::DecodeName(field);
+    font.name = fonts::DecodeName(field);
     font.size = length.value;
     // A length beyond the end of the file is refused before any memory is
     // set aside for it.
@@ -246,3 +248,5 @@ std::string FontInstaller::NewFileName(const std::string& directory, const std::
     if (!fs::exists(fs::symlink_status(fs::path(directory) / name, ec))) return name;
   }
 }
+
+}  // namespace velmor::fonts

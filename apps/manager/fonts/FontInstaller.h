@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace velmor::fonts {
+
 class FontInstaller {
  public:
   struct FontInfo {
@@ -90,3 +92,5 @@ class FontInstaller {
 
   int m_nextFileNumber = 1;
 };
+
+}  // namespace velmor::fonts

@@ -10,6 +10,8 @@
 #include "platform/user_folders.h"
 #include "platform/user_fonts.h"
 
+namespace velmor::fonts {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -162,3 +164,5 @@ std::int32_t FontInstaller::UninstallFonts() {
     std::cerr << "Cannot unregister the font folder: " << problem << "\n";
   return 1;
 }
+
+}  // namespace velmor::fonts

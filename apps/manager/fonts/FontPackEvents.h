@@ -12,6 +12,10 @@
 
 #include <wx/event.h>
 
+namespace velmor::fonts {
+
 wxDECLARE_EVENT(wxEVT_UPDATE_CHECK_COMPLETE, wxCommandEvent);
 wxDECLARE_EVENT(wxEVT_DOWNLOAD_PROGRESS, wxCommandEvent);
 wxDECLARE_EVENT(wxEVT_DOWNLOAD_COMPLETE, wxCommandEvent);
+
+}  // namespace velmor::fonts

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-namespace fontpack {
+namespace velmor::fonts {
 
 namespace {
 
@@ -100,4 +100,4 @@ std::optional<std::string> EncodeDecimal(std::int64_t value, std::size_t size) {
   return digits;
 }
 
-}  // namespace fontpack
+}  // namespace velmor::fonts

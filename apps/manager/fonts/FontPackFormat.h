@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-namespace fontpack {
+namespace velmor::fonts {
 
 inline constexpr std::size_t kHeaderSize = 50;
 inline constexpr std::size_t kPackNameSize = 35;
@@ -69,4 +69,4 @@ DecimalField ParseDecimal(std::string_view field);
 // when it does not fit.
 std::optional<std::string> EncodeDecimal(std::int64_t value, std::size_t size);
 
-}  // namespace fontpack
+}  // namespace velmor::fonts

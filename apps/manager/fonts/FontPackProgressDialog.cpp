@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace velmor::fonts {
+
 namespace {
 
 constexpr int kAutoCloseMs = 3000;
@@ -237,3 +239,5 @@ void FontPackProgressDialog::OnCloseWindow(wxCloseEvent& event) {
   }
   event.Veto();
 }
+
+}  // namespace velmor::fonts

@@ -23,6 +23,8 @@
 
 #include "apps/manager/fonts/AddOnFontPackManager.h"
 
+namespace velmor::fonts {
+
 class FontPackProgressDialog : public wxDialog {
  public:
   FontPackProgressDialog(wxWindow* parent, const std::vector<AddOnFontPackInfo>& packs, AddOnFontPackManager* manager);
@@ -68,3 +70,5 @@ class FontPackProgressDialog : public wxDialog {
   void OnDownloadsComplete();
   void SetRow(const wxString& packId, RowState state, const wxString& progress);
 };
+
+}  // namespace velmor::fonts

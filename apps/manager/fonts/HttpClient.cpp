@@ -9,6 +9,8 @@
 #include "platform/settings.h"
 #include "shared/text/StringConvert.h"
 
+namespace velmor::fonts {
+
 namespace {
 
 constexpr long kConnectTimeoutMs = 10000;
@@ -78,7 +80,7 @@ wxString HttpClient::MacHttpRequest(const wxString& address, const std::atomic<b
   if (!IsAcceptableAddress(url)) return wxString();
   const auto response = Get(url, TimeoutSetting("FONT_SERVICE_TIMEOUT_MS", 30000), kMaxTextBytes, cancel);
   if (!response.completed || response.status >= 400 || response.body.empty()) return wxString();
-  if (!isValidUtf8(response.body)) return wxString();
+  if (!text::isValidUtf8(response.body)) return wxString();
   return wxString::FromUTF8(response.body.data(), response.body.size());
 }
 
@@ -91,7 +93,9 @@ wxMemoryBuffer HttpClient::MacHttpBinaryRequest(const wxString& address, const s
   }
   const auto response = Get(url, TimeoutSetting("FONT_DOWNLOAD_TIMEOUT_MS", 600000), kMaxPackBytes, cancel);
   if (!response.completed || response.status >= 400 || response.body.empty()) return buffer;
-  if (response.body[0] == '{' && isValidUtf8(response.body)) return buffer;
+  if (response.body[0] == '{' && text::isValidUtf8(response.body)) return buffer;
   buffer.AppendData(response.body.data(), response.body.size());
   return buffer;
 }
+
+}  // namespace velmor::fonts

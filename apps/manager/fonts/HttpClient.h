@@ -15,6 +15,8 @@
 
 #include <atomic>
 
+namespace velmor::fonts {
+
 class HttpClient {
  public:
   // The body as UTF-8 text. Empty for an address that is not an http(s)
@@ -39,3 +41,5 @@ class HttpClient {
   // may not hold unescaped.
   static bool IsAcceptableAddress(const std::string& address);
 };
+
+}  // namespace velmor::fonts

@@ -6,6 +6,8 @@
 
 #include "apps/manager/fonts/AddOnFontPackManager.h"
 
+namespace velmor::fonts {
+
 using nlohmann::json;
 
 namespace {
@@ -97,3 +99,5 @@ UpdateResponse AddOnFontPackManager::ParseUpdateResponse(const wxString& reply, 
     return failed;
   }
 }
+
+}  // namespace velmor::fonts

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <utility>
 
+namespace velmor::palette {
+
 namespace {
 
 // Inclusive ranges of code points, in display order.
@@ -64,3 +66,5 @@ std::vector<UnicodeCategory> CategoryLoader::GetDefaultCategories() {
                                                       {0x11370, 0x11374}})));
   return categories;
 }
+
+}  // namespace velmor::palette

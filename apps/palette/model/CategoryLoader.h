@@ -5,6 +5,8 @@
 
 #include "apps/palette/model/UnicodeString.h"
 
+namespace velmor::palette {
+
 class CategoryLoader {
  public:
   // "Tamil Signs & Numbers", "Commonly Used Symbols", "Tamil Supplement",
@@ -12,3 +14,5 @@ class CategoryLoader {
   // vector on every call.
   static std::vector<UnicodeCategory> GetDefaultCategories();
 };
+
+}  // namespace velmor::palette

@@ -10,6 +10,8 @@
 
 #include "platform/settings.h"
 
+namespace velmor::palette {
+
 namespace {
 
 const char kCountKey[] = "CustomCategoryCount";
@@ -103,3 +105,5 @@ bool CategoryStore::Save(const std::vector<UnicodeCategory>& categories, wxStrin
   }
   return written;
 }
+
+}  // namespace velmor::palette

@@ -14,6 +14,8 @@
 
 #include "apps/palette/model/UnicodeString.h"
 
+namespace velmor::palette {
+
 class CategoryStore {
  public:
   // The per-user file at `localFile`; the system-wide file of the
@@ -42,3 +44,5 @@ class CategoryStore {
  private:
   std::string m_localFile;
 };
+
+}  // namespace velmor::palette

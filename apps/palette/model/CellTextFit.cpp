@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace velmor::palette {
+
 namespace {
 
 // The ink's box in pixels at one size, relative to where the text is drawn.
@@ -66,3 +68,5 @@ CellTextPlacement PlaceCellText(const TextInk& ink, int points, const std::funct
   placement.y = static_cast<int>(y);
   return placement;
 }
+
+}  // namespace velmor::palette

@@ -9,6 +9,8 @@
 
 #include "apps/palette/model/Layout.h"
 
+namespace velmor::palette {
+
 // The ink of a text as shares of its extent (the advance across, the line
 // box down), relative to the top-left corner where the text is drawn: `left`
 // is negative for ink left of that corner, `right` above 1 for ink beyond
@@ -36,3 +38,5 @@ struct CellTextPlacement {
 };
 CellTextPlacement PlaceCellText(const TextInk& ink, int points, const std::function<TextExtent(int points)>& extentAt,
                                 int width, int height, int margin);
+
+}  // namespace velmor::palette

@@ -2,6 +2,8 @@
 
 #include <set>
 
+namespace velmor::palette {
+
 wxString CleanupCharacters(const wxString& text) {
   std::set<wxUint32> codePoints;
   for (const wxUniChar c : text)
@@ -10,3 +12,5 @@ wxString CleanupCharacters(const wxString& text) {
   for (const wxUint32 c : codePoints) cleaned.append(1, wxUniChar(c));
   return cleaned;
 }
+
+}  // namespace velmor::palette

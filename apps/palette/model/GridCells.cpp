@@ -1,5 +1,7 @@
 #include "apps/palette/model/GridCells.h"
 
+namespace velmor::palette {
+
 bool isVariationSelector(char32_t codePoint) {
   return (codePoint >= 0xFE00 && codePoint <= 0xFE0F) || (codePoint >= 0xE0100 && codePoint <= 0xE01EF);
 }
@@ -23,3 +25,5 @@ int RowsNeeded(std::size_t cells, int columns) {
 wxString CharacterStatusText(char32_t codePoint, const wxString& name) {
   return wxString::Format("U+%04X : %s", static_cast<unsigned>(codePoint), name);
 }
+
+}  // namespace velmor::palette

@@ -7,6 +7,8 @@
 
 #include "apps/palette/model/UnicodeString.h"
 
+namespace velmor::palette {
+
 // U+FE00..U+FE0F and U+E0100..U+E01EF.
 bool isVariationSelector(char32_t codePoint);
 
@@ -22,3 +24,5 @@ int RowsNeeded(std::size_t cells, int columns);
 // `codePoint`: "U+%04X : %s" (upper-case hexadecimal, at least four digits)
 // with the character's name.
 wxString CharacterStatusText(char32_t codePoint, const wxString& name);
+
+}  // namespace velmor::palette

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace velmor::palette {
+
 GridCellSize GridCellSizeFor(int clientWidth, int columns, int baseCellSide) {
   GridCellSize size;
   if (columns <= 0 || baseCellSide <= 0) return size;
@@ -61,3 +63,5 @@ GuideLines GuidesFor(int x, int y, const TextExtent& extent) {
   lines.right = x + extent.width;
   return lines;
 }
+
+}  // namespace velmor::palette

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace velmor::palette {
+
 // The cells of a grid whose client area is `clientWidth` pixels wide with
 // `columns` columns: square cells of side clientWidth / columns (integer
 // division), and the cell font scaled from 20 points at `baseCellSide`
@@ -53,3 +55,5 @@ struct GuideLines {
   int left = 0, right = 0;
 };
 GuideLines GuidesFor(int x, int y, const TextExtent& extent);
+
+}  // namespace velmor::palette

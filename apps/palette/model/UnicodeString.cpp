@@ -2,6 +2,8 @@
 
 #include "shared/text/StringConvert.h"
 
+namespace velmor::palette {
+
 UnicodeString::UnicodeString(const wxString& text) {
   for (const wxUniChar c : text) {
     const char32_t codePoint = static_cast<char32_t>(c.GetValue());
@@ -12,7 +14,7 @@ UnicodeString::UnicodeString(const wxString& text) {
 
 UnicodeString::UnicodeString(const char* utf8) {
   if (!utf8) return;
-  for (const wchar_t c : utf8ToWstringLenient(utf8)) m_codePoints.push_back(static_cast<char32_t>(c));
+  for (const wchar_t c : text::utf8ToWstringLenient(utf8)) m_codePoints.push_back(static_cast<char32_t>(c));
 }
 
 wxString UnicodeString::ToWxString() const {
@@ -21,3 +23,5 @@ wxString UnicodeString::ToWxString() const {
   for (const char32_t c : m_codePoints) text.append(1, wxUniChar(static_cast<wxUint32>(c)));
   return text;
 }
+
+}  // namespace velmor::palette

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+namespace velmor::palette {
+
 class UnicodeString {
  public:
   UnicodeString() = default;
@@ -37,3 +39,5 @@ struct UnicodeCategory {
   UnicodeString characters;
   bool isCustom = false;
 };
+
+}  // namespace velmor::palette

@@ -7,6 +7,8 @@
 #include <iostream>
 #include <iterator>
 
+namespace velmor::palette {
+
 namespace {
 
 // The file's bytes, or false when it cannot be opened or read.
@@ -81,3 +83,5 @@ std::string UnicodeNameLookup::getCharacterName(std::uint32_t codePoint) const {
   const auto found = m_names.find(codePoint);
   return found == m_names.end() ? std::string("Unknown") : found->second;
 }
+
+}  // namespace velmor::palette

@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace velmor::palette {
+
 class UnicodeNameLookup {
  public:
   UnicodeNameLookup() = default;
@@ -39,3 +41,5 @@ class UnicodeNameLookup {
   std::unordered_map<std::uint32_t, std::string> m_names;
   bool m_isCompressed = false;
 };
+
+}  // namespace velmor::palette

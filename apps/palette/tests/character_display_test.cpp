@@ -12,6 +12,8 @@
 #include "apps/palette/window/CharacterDisplay.h"
 #include "testing/gui_test_support.h"
 
+namespace velmor::palette {
+
 namespace {
 
 class Preview : public ::testing::Test {
@@ -22,7 +24,7 @@ class Preview : public ::testing::Test {
   }
   void TearDown() override {
     delete frame_;
-    gui_test::RunEventLoopFor(20);
+    velmor::testing::RunEventLoopFor(20);
   }
 
   // What a paint of `size` draws with `text`.
@@ -150,11 +152,13 @@ TEST_F(Preview, AWindowWithoutSizePaintsAndReturns) {
   frame_->Show();
   display_->SetCharacter(L"\u0B9C");
   display_->Update();
-  gui_test::RunEventLoopFor(100);
+  velmor::testing::RunEventLoopFor(100);
   display_->SetSize(0, 0, 180, 180);
-  gui_test::ShowAndWait(frame_);
+  velmor::testing::ShowAndWait(frame_);
   EXPECT_EQ(display_->character(), wxString(L"\u0B9C"));
-  gui_test::SaveScreenshot(display_);
+  velmor::testing::SaveScreenshot(display_);
 }
 
 }  // namespace
+
+}  // namespace velmor::palette

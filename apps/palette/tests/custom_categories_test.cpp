@@ -12,11 +12,13 @@
 #include "apps/palette/window/AddCustomCharactersDialog.h"
 #include "testing/test_support.h"
 
+namespace velmor::palette {
+
 namespace {
 
-using namespace palette_test;
-using gui_test::MessageBoxAnswerer;
-using gui_test::RunEventLoopFor;
+using namespace velmor::palette::testing;
+using velmor::testing::MessageBoxAnswerer;
+using velmor::testing::RunEventLoopFor;
 
 // What the dialog showed when it opened, and what the test typed into it.
 struct DialogRun {
@@ -27,13 +29,13 @@ struct DialogRun {
 DialogRun RunDialog(const std::function<void()>& open, const wxString& title, const wxString& characters,
                     int answer = wxID_OK) {
   DialogRun run;
-  gui_test::RunModal(
+  velmor::testing::RunModal(
       [&] {
         open();
         return 0;
       },
       [&] {
-        auto* dialog = gui_test::FindModalDialog<AddCustomCharactersDialog>();
+        auto* dialog = velmor::testing::FindModalDialog<AddCustomCharactersDialog>();
         if (!dialog) return;
         run.shown = true;
         run.windowTitle = dialog->GetTitle();
@@ -98,23 +100,23 @@ TEST_F(CustomCategories, AddingKeepsEachCharacterOnceInOrder) {
   frame_ = ShowPalette();
   // Typed into the dialog with the keyboard, confirmed with its OK button.
   bool shown = false;
-  gui_test::RunModal(
+  velmor::testing::RunModal(
       [&] {
         wxCommandEvent menu(wxEVT_MENU, MainFrame::ID_AddCustomCharacters);
         frame_->GetEventHandler()->ProcessEvent(menu);
         return 0;
       },
       [&] {
-        auto* dialog = gui_test::FindModalDialog<AddCustomCharactersDialog>();
+        auto* dialog = velmor::testing::FindModalDialog<AddCustomCharactersDialog>();
         ASSERT_NE(dialog, nullptr);
         shown = true;
         EXPECT_EQ(dialog->GetTitle(), "Custom Characters");
         EXPECT_EQ(dialog->m_titleText->GetValue(), "");
         EXPECT_EQ(dialog->m_charactersText->GetValue(), "");
         EXPECT_EQ(dialog->GetSize(), wxSize(450, 350));
-        gui_test::TypeText(dialog->m_titleText, "Letters");
-        gui_test::TypeText(dialog->m_charactersText, "cab a");
-        gui_test::Press(dialog->FindWindow(wxID_OK));
+        velmor::testing::TypeText(dialog->m_titleText, "Letters");
+        velmor::testing::TypeText(dialog->m_charactersText, "cab a");
+        velmor::testing::Press(dialog->FindWindow(wxID_OK));
       });
   ASSERT_TRUE(shown);
   ASSERT_EQ(frame_->categories().size(), 6u);
@@ -182,13 +184,13 @@ TEST_F(CustomCategories, BuiltInRowsOpenNoDialog) {
   frame_ = ShowPalette();
   for (long row : {0, 1, 2, 3, 4, 5, -1}) {
     bool opened = false;
-    gui_test::RunModal(
+    velmor::testing::RunModal(
         [&] {
           Activate(frame_, row);
           return 0;
         },
         [&] {
-          if (auto* dialog = gui_test::FindModalDialog<wxDialog>()) {
+          if (auto* dialog = velmor::testing::FindModalDialog<wxDialog>()) {
             opened = true;
             dialog->EndModal(wxID_CANCEL);
           }
@@ -229,16 +231,16 @@ TEST_F(CustomCategories, EditingSortsTheCharactersAndKeepsThePlace) {
 TEST_F(CustomCategories, ScreenshotOfTheDialogWithTamilCharacters) {
   Store({{L"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD", L"\u0B85\u0B86\u0B87\u0B88\u0B95\u0BCD\u0BB7\U00011FC0"}});
   frame_ = ShowPalette();
-  gui_test::RunModal(
+  velmor::testing::RunModal(
       [&] {
         Activate(frame_, 5);
         return 0;
       },
       [&] {
-        auto* dialog = gui_test::FindModalDialog<AddCustomCharactersDialog>();
+        auto* dialog = velmor::testing::FindModalDialog<AddCustomCharactersDialog>();
         ASSERT_NE(dialog, nullptr);
-        gui_test::RunEventLoopFor(300);
-        gui_test::SaveScreenshot(dialog);
+        velmor::testing::RunEventLoopFor(300);
+        velmor::testing::SaveScreenshot(dialog);
         dialog->EndModal(wxID_CANCEL);
       });
 }
@@ -292,3 +294,5 @@ TEST_F(CustomCategories, AFailedSaveIsToldToTheUser) {
 }
 
 }  // namespace
+
+}  // namespace velmor::palette

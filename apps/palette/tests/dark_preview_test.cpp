@@ -9,6 +9,8 @@
 #include "apps/palette/window/CharacterDisplay.h"
 #include "testing/gui_test_support.h"
 
+namespace velmor::palette {
+
 namespace {
 
 TEST(DarkPreview, GuideLinesArePaleAndTranslucent) {
@@ -40,9 +42,11 @@ TEST(DarkPreview, GuideLinesArePaleAndTranslucent) {
 
   frame->SetClientSize(180, 180);
   display->SetSize(0, 0, 180, 180);
-  gui_test::ShowAndWait(frame);
-  gui_test::SaveScreenshot(display);
+  velmor::testing::ShowAndWait(frame);
+  velmor::testing::SaveScreenshot(display);
   delete frame;
 }
 
 }  // namespace
+
+}  // namespace velmor::palette

@@ -11,10 +11,12 @@
 #include "apps/palette/window/FittingCellRenderer.h"
 #include "testing/gtk_capture.h"
 
+namespace velmor::palette {
+
 namespace {
 
-using namespace palette_test;
-using gui_test::RunEventLoopFor;
+using namespace velmor::palette::testing;
+using velmor::testing::RunEventLoopFor;
 using velmor::testing::gtk::WidgetImage;
 
 class PaletteGrid : public ::testing::Test {
@@ -75,7 +77,7 @@ TEST_F(PaletteGrid, EveryCharacterIsDrawnWholeInsideItsCell) {
       grid->MakeCellVisible(0, 0);
       RunEventLoopFor(100);
       EXPECT_EQ(CutCells(grid), std::vector<std::string>{}) << "cell side " << grid->GetColSize(0);
-      if (client.x == 1000) gui_test::SaveScreenshot(frame_, "PaletteGrid.Category" + std::to_string(category));
+      if (client.x == 1000) velmor::testing::SaveScreenshot(frame_, "PaletteGrid.Category" + std::to_string(category));
       // The rows further down, where the grid has more than it shows.
       grid->MakeCellVisible(grid->GetNumberRows() - 1, 0);
       RunEventLoopFor(100);
@@ -122,3 +124,5 @@ TEST_F(PaletteGrid, OnlyWhatDoesNotFitIsDrawnSmaller) {
 }
 
 }  // namespace
+
+}  // namespace velmor::palette

@@ -17,11 +17,13 @@
 #include "shared/dialogs/ToastNotification.h"
 #include "testing/test_support.h"
 
+namespace velmor::palette {
+
 namespace {
 
-using namespace palette_test;
-using gui_test::RunEventLoopFor;
-using gui_test::WaitFor;
+using namespace velmor::palette::testing;
+using velmor::testing::RunEventLoopFor;
+using velmor::testing::WaitFor;
 
 class PaletteWindow : public ::testing::Test {
  protected:
@@ -168,22 +170,22 @@ TEST_F(PaletteWindow, DoubleClicksComposeAndCopyPutsTheTextOnTheClipboard) {
   EXPECT_TRUE(frame_->copyButton()->IsEnabled());
   EXPECT_TRUE(frame_->deleteButton()->IsEnabled());
 
-  gui_test::ClickOn(frame_->copyButton());
+  velmor::testing::ClickOn(frame_->copyButton());
   ASSERT_TRUE(wxTheClipboard->Open());
   wxTextDataObject copied;
   EXPECT_TRUE(wxTheClipboard->GetData(copied));
   wxTheClipboard->Close();
   EXPECT_EQ(copied.GetText(), composed);
-  ToastNotification* toast = ToastNotification::s_currentToast;
+  dialogs::ToastNotification* toast = dialogs::ToastNotification::s_currentToast;
   ASSERT_NE(toast, nullptr);
   wxString shown;
   for (wxWindow* child : toast->GetChildren())
     if (auto* text = dynamic_cast<wxStaticText*>(child)) shown = text->GetLabel();
   EXPECT_EQ(shown, "'" + composed + "' copied to clipboard");
   EXPECT_LT(std::abs(toast->GetRect().GetBottom() + 1 + 80 - frame_->GetRect().GetBottom() - 1), 2);
-  gui_test::SaveScreenScreenshot();
+  velmor::testing::SaveScreenScreenshot();
 
-  gui_test::ClickOn(frame_->deleteButton());
+  velmor::testing::ClickOn(frame_->deleteButton());
   EXPECT_EQ(frame_->composeText()->GetValue(), "");
   EXPECT_FALSE(frame_->copyButton()->IsEnabled());
   EXPECT_FALSE(frame_->deleteButton()->IsEnabled());
@@ -191,11 +193,11 @@ TEST_F(PaletteWindow, DoubleClicksComposeAndCopyPutsTheTextOnTheClipboard) {
 
 TEST_F(PaletteWindow, TypingIntoTheComposeFieldEnablesCopyAndDelete) {
   frame_ = ShowPalette();
-  gui_test::TypeText(frame_->composeText(), "a");
+  velmor::testing::TypeText(frame_->composeText(), "a");
   EXPECT_EQ(frame_->composeText()->GetValue(), "a");
   EXPECT_TRUE(frame_->copyButton()->IsEnabled());
   EXPECT_TRUE(frame_->deleteButton()->IsEnabled());
-  gui_test::PressKey(frame_->composeText(), WXK_BACK);
+  velmor::testing::PressKey(frame_->composeText(), WXK_BACK);
   EXPECT_EQ(frame_->composeText()->GetValue(), "");
   EXPECT_FALSE(frame_->copyButton()->IsEnabled());
   EXPECT_FALSE(frame_->deleteButton()->IsEnabled());
@@ -210,16 +212,16 @@ TEST_F(PaletteWindow, ScreenshotOfTheTamilCategory) {
   SelectCell(frame_, 2, 3);
   RunEventLoopFor(200);
   EXPECT_EQ(StatusText(frame_), "U+0BF0 : TAMIL NUMBER TEN");
-  gui_test::SaveScreenshot(frame_);
+  velmor::testing::SaveScreenshot(frame_);
   for (const long category : {1, 2, 3, 4}) {
     SelectCategory(frame_, category);
     RunEventLoopFor(200);
-    gui_test::SaveScreenshot(frame_, "PaletteWindow.Category" + std::to_string(category));
+    velmor::testing::SaveScreenshot(frame_, "PaletteWindow.Category" + std::to_string(category));
   }
   SelectCategory(frame_, 3);
   frame_->grid()->MakeCellVisible(11, 3);
   RunEventLoopFor(200);
-  gui_test::SaveScreenshot(frame_, "PaletteWindow.Category3LastRow");
+  velmor::testing::SaveScreenshot(frame_, "PaletteWindow.Category3LastRow");
 }
 
 TEST(PaletteWithoutNames, EveryNameReadsUnknownAfterOneLoggedLine) {
@@ -240,3 +242,5 @@ TEST(PaletteWithoutNames, EveryNameReadsUnknownAfterOneLoggedLine) {
 }
 
 }  // namespace
+
+}  // namespace velmor::palette

@@ -16,6 +16,8 @@
 #include "apps/palette/model/Layout.h"
 #include "apps/palette/names/UnicodeNameLookup.h"
 
+namespace velmor::palette {
+
 namespace {
 
 UnicodeString Cps(std::u32string text) { return UnicodeString(std::move(text)); }
@@ -316,3 +318,5 @@ TEST_F(GeneratedNames, EveryBuiltInCharacterHasAName) {
 }
 
 }  // namespace
+
+}  // namespace velmor::palette

@@ -8,6 +8,8 @@
 #include "apps/palette/names/UnicodeNameLookup.h"
 #include "testing/test_support.h"
 
+namespace velmor::palette {
+
 namespace {
 
 using velmor::testing::CaptureFd;
@@ -137,3 +139,5 @@ TEST(UnicodeNameLookup, FilesThatCannotBeReadLeaveTheTableEmpty) {
 }
 
 }  // namespace
+
+}  // namespace velmor::palette

@@ -15,28 +15,28 @@
 #include "apps/palette/window/MainFrame.h"
 #include "testing/gui_test_support.h"
 
-namespace palette_test {
+namespace velmor::palette::testing {
 
 // The palette as the program shows it, once its first category is on
 // screen (the first selection happens on the event loop).
 inline MainFrame* ShowPalette() {
   auto* frame = new MainFrame("Velmor Character Palette");
   frame->SetPosition(wxPoint(20, 20));
-  gui_test::ShowAndWait(frame);
-  EXPECT_TRUE(gui_test::WaitFor([frame] { return !frame->grid()->GetCellValue(0, 0).empty(); }));
-  EXPECT_TRUE(gui_test::WaitFor([frame] { return !frame->copyButton()->IsEnabled(); }));
+  velmor::testing::ShowAndWait(frame);
+  EXPECT_TRUE(velmor::testing::WaitFor([frame] { return !frame->grid()->GetCellValue(0, 0).empty(); }));
+  EXPECT_TRUE(velmor::testing::WaitFor([frame] { return !frame->copyButton()->IsEnabled(); }));
   return frame;
 }
 
 inline void ClosePalette(MainFrame* frame) {
   delete frame;
-  gui_test::RunEventLoopFor(20);
+  velmor::testing::RunEventLoopFor(20);
 }
 
 // Selects row `index` of the category list as a click on it would.
 inline void SelectCategory(MainFrame* frame, long index) {
   frame->categoryList()->SetItemState(index, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-  gui_test::RunEventLoopFor(20);
+  velmor::testing::RunEventLoopFor(20);
 }
 
 inline long SelectedCategory(MainFrame* frame) {
@@ -62,7 +62,7 @@ inline wxString StatusText(MainFrame* frame) { return frame->GetStatusBar()->Get
 // Moves the grid's cursor to the cell as the keyboard or a click does.
 inline void SelectCell(MainFrame* frame, int row, int col) {
   frame->grid()->SetGridCursor(row, col);
-  gui_test::RunEventLoopFor(20);
+  velmor::testing::RunEventLoopFor(20);
 }
 
 // The middle of a grid cell on the screen.
@@ -76,13 +76,13 @@ inline wxPoint CellOnScreen(wxGrid* grid, int row, int col) {
 // A double-click with the mouse on a grid cell.
 inline void DoubleClickCell(MainFrame* frame, int row, int col) {
   frame->Raise();
-  gui_test::RunEventLoopFor(50);
+  velmor::testing::RunEventLoopFor(50);
   wxUIActionSimulator mouse;
   const wxPoint at = CellOnScreen(frame->grid(), row, col);
   mouse.MouseMove(at);
-  gui_test::RunEventLoopFor(50);
+  velmor::testing::RunEventLoopFor(50);
   mouse.MouseDblClick();
-  gui_test::RunEventLoopFor(150);
+  velmor::testing::RunEventLoopFor(150);
 }
 
-}  // namespace palette_test
+}  // namespace velmor::palette::testing

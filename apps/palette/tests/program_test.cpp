@@ -20,6 +20,8 @@
 #include "testing/test_support.h"
 #include "testing/x11_screen.h"
 
+namespace velmor::palette {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -39,24 +41,24 @@ int RedPixels(const wxRect& rect) {
 
 TEST(PaletteProgram, ASecondStartBringsTheRunningPaletteToTheFront) {
   ChildProgram first(PALETTE_PROGRAM);
-  const auto shown = gui_test::WaitForWindowOf(first.Pid());
+  const auto shown = velmor::testing::WaitForWindowOf(first.Pid());
   ASSERT_TRUE(shown.has_value()) << first.Errors();
-  gui_test::RunEventLoopFor(500);
-  gui_test::SaveScreenshotOfProcess(first.Pid());
+  velmor::testing::RunEventLoopFor(500);
+  velmor::testing::SaveScreenshotOfProcess(first.Pid());
 
   // A window of this test covers the palette.
   auto* cover = new wxFrame(nullptr, wxID_ANY, "Cover", shown->GetPosition(), shown->GetSize(),
                             wxFRAME_NO_TASKBAR | wxBORDER_NONE);
   cover->SetBackgroundColour(*wxRED);
-  gui_test::ShowAndWait(cover);
+  velmor::testing::ShowAndWait(cover);
   const wxRect inner = wxRect(*shown).Deflate(20);
   ASSERT_GT(RedPixels(inner), inner.width * inner.height * 9 / 10);
 
   ChildProgram second(PALETTE_PROGRAM, {kLaunchUrl});
-  EXPECT_EQ(gui_test::RunToExit(second), 0) << second.Errors();
-  EXPECT_TRUE(gui_test::WaitFor([&] { return RedPixels(inner) == 0; }, 5000));
+  EXPECT_EQ(velmor::testing::RunToExit(second), 0) << second.Errors();
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return RedPixels(inner) == 0; }, 5000));
   EXPECT_TRUE(first.Running());
-  gui_test::SaveScreenScreenshot();
+  velmor::testing::SaveScreenScreenshot();
 
   delete cover;
   first.Signal(SIGTERM);
@@ -93,23 +95,23 @@ TEST(PaletteProgram, TheDesktopStartsItForItsUrlScheme) {
   setenv("PATH", path.c_str(), 1);
 
   ASSERT_TRUE(velmor::platform::OpenUrl(kLaunchUrl));
-  ASSERT_TRUE(gui_test::WaitFor([] { return gui_test::FindWindowTitled(kTitle).has_value(); }, 15000));
+  ASSERT_TRUE(velmor::testing::WaitFor([] { return velmor::testing::FindWindowTitled(kTitle).has_value(); }, 15000));
   std::set<pid_t> running;
-  ASSERT_TRUE(gui_test::WaitFor([&] { return (running = RunningPalettes()).size() == 1; }, 5000));
+  ASSERT_TRUE(velmor::testing::WaitFor([&] { return (running = RunningPalettes()).size() == 1; }, 5000));
 
   // Opened again: the second copy hands over and ends; one palette runs.
   ASSERT_TRUE(velmor::platform::OpenUrl(kLaunchUrl));
-  gui_test::RunEventLoopFor(2000);
-  EXPECT_TRUE(gui_test::WaitFor([&] { return RunningPalettes() == running; }, 10000));
+  velmor::testing::RunEventLoopFor(2000);
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return RunningPalettes() == running; }, 10000));
 
   for (const pid_t pid : running) ::kill(pid, SIGTERM);
-  gui_test::WaitFor([] { return RunningPalettes().empty(); }, 5000);
+  velmor::testing::WaitFor([] { return RunningPalettes().empty(); }, 5000);
 }
 
 TEST(PaletteProgram, WithoutItsNamesResourceItStillStarts) {
   const fs::path empty = velmor::testing::MakeTempDir("resources");
   ChildProgram palette(PALETTE_PROGRAM, {}, {{"VELMOR_RESOURCES_DIR", empty.string()}});
-  ASSERT_TRUE(gui_test::WaitForWindowOf(palette.Pid()).has_value()) << palette.Errors();
+  ASSERT_TRUE(velmor::testing::WaitForWindowOf(palette.Pid()).has_value()) << palette.Errors();
   EXPECT_NE(palette.Errors().find("Resource not found: unicode_names.dat.z"), std::string::npos) << palette.Errors();
   EXPECT_TRUE(palette.Running());
   palette.Signal(SIGTERM);
@@ -117,3 +119,5 @@ TEST(PaletteProgram, WithoutItsNamesResourceItStillStarts) {
 }
 
 }  // namespace
+
+}  // namespace velmor::palette

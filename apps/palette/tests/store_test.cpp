@@ -11,6 +11,8 @@
 #include "apps/palette/model/CategoryStore.h"
 #include "testing/test_support.h"
 
+namespace velmor::palette {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -139,3 +141,5 @@ TEST(CategoryStore, AFailedWriteIsReportedAndLeavesTheOldFile) {
 }
 
 }  // namespace
+
+}  // namespace velmor::palette

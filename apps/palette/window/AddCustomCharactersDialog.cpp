@@ -5,6 +5,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+namespace velmor::palette {
+
 AddCustomCharactersDialog::AddCustomCharactersDialog(wxWindow* parent, const wxString& windowTitle,
                                                      const UnicodeString& title, const UnicodeString& characters)
     : wxDialog(parent, wxID_ANY, windowTitle, wxDefaultPosition, wxDefaultSize,
@@ -29,3 +31,5 @@ AddCustomCharactersDialog::AddCustomCharactersDialog(wxWindow* parent, const wxS
   SetMinSize(wxSize(400, 300));
   SetSize(wxSize(450, 350));
 }
+
+}  // namespace velmor::palette

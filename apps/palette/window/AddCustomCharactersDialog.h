@@ -9,6 +9,8 @@
 
 class wxTextCtrl;
 
+namespace velmor::palette {
+
 class AddCustomCharactersDialog : public wxDialog {
  public:
   AddCustomCharactersDialog(wxWindow* parent, const wxString& windowTitle, const UnicodeString& title,
@@ -18,3 +20,5 @@ class AddCustomCharactersDialog : public wxDialog {
   wxTextCtrl* m_titleText = nullptr;
   wxTextCtrl* m_charactersText = nullptr;
 };
+
+}  // namespace velmor::palette

@@ -5,6 +5,8 @@
 
 #include "apps/palette/model/Layout.h"
 
+namespace velmor::palette {
+
 bool IsDarkMode() { return wxSystemSettings::GetAppearance().IsDark(); }
 
 CharacterDisplay::CharacterDisplay(wxWindow* parent, wxWindowID id)
@@ -60,3 +62,5 @@ void CharacterDisplay::OnSize(wxSizeEvent& event) {
   Refresh();
   event.Skip();
 }
+
+}  // namespace velmor::palette

@@ -10,6 +10,8 @@
 
 class wxDC;
 
+namespace velmor::palette {
+
 // True when the system's appearance is dark.
 bool IsDarkMode();
 
@@ -39,3 +41,5 @@ class CharacterDisplay : public wxWindow {
   wxString m_character;
   wxFont m_font;
 };
+
+}  // namespace velmor::palette

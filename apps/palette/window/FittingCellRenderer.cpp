@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace velmor::palette {
+
 namespace {
 
 // The size the ink is measured at: large enough that a pixel is a small
@@ -117,3 +119,5 @@ void FittingCellRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, con
   wxDCClipper clip(dc, rect);
   dc.DrawText(text, area.x + placement.x, area.y + placement.y);
 }
+
+}  // namespace velmor::palette

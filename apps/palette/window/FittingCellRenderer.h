@@ -15,6 +15,8 @@
 
 #include "apps/palette/model/CellTextFit.h"
 
+namespace velmor::palette {
+
 class FittingCellRenderer : public wxGridCellStringRenderer {
  public:
   void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
@@ -37,3 +39,5 @@ class FittingCellRenderer : public wxGridCellStringRenderer {
   std::unordered_map<wxString, TextExtent, wxStringHash, wxStringEqual> m_extents;  // by face, size and text
   std::map<std::pair<wxString, int>, wxFont> m_fonts;                               // by face and size
 };
+
+}  // namespace velmor::palette

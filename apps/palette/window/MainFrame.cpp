@@ -23,6 +23,8 @@
 #include "shared/dialogs/ToastNotification.h"
 #include "shared/text/PathHelpers.h"
 
+namespace velmor::palette {
+
 namespace {
 
 const char kPaletteTitle[] = "Velmor Character Palette";
@@ -34,7 +36,7 @@ MainFrame::MainFrame(const wxString& title)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(800, 600), wxDEFAULT_FRAME_STYLE & ~wxMAXIMIZE_BOX) {
   m_nameLookup = std::make_unique<UnicodeNameLookup>();
   try {
-    m_nameLookup->initialize(GetResourcePath("unicode_names.dat.z"));
+    m_nameLookup->initialize(text::GetResourcePath("unicode_names.dat.z"));
   } catch (const std::exception& error) {
     // Without its names the palette still shows and composes characters.
     wxLogError("%s; every character name reads Unknown", error.what());
@@ -236,11 +238,13 @@ void MainFrame::OnCopyButtonClick(wxCommandEvent&) {
   const wxString text = m_composeText->GetValue();
   wxTheClipboard->SetData(new wxTextDataObject(text));
   wxTheClipboard->Close();
-  new ToastNotification(this, wxString::Format("'%s' copied to clipboard", text), ToastPosition::Bottom, 3000,
-                        MessageType::Info);
+  new dialogs::ToastNotification(this, wxString::Format("'%s' copied to clipboard", text),
+                                 dialogs::ToastPosition::Bottom, 3000, dialogs::MessageType::Info);
 }
 
 void MainFrame::OnSize(wxSizeEvent& event) {
   if (m_grid && m_gridPanel) ResizeGrid();
   event.Skip();
 }
+
+}  // namespace velmor::palette

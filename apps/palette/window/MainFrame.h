@@ -12,7 +12,6 @@
 #include "apps/palette/model/UnicodeString.h"
 #include "apps/palette/names/UnicodeNameLookup.h"
 
-class CharacterDisplay;
 class wxBitmapButton;
 class wxGrid;
 class wxGridEvent;
@@ -20,6 +19,10 @@ class wxListCtrl;
 class wxListEvent;
 class wxPanel;
 class wxTextCtrl;
+
+namespace velmor::palette {
+
+class CharacterDisplay;
 
 class MainFrame : public wxFrame {
  public:
@@ -83,3 +86,5 @@ class MainFrame : public wxFrame {
   int m_selectedCol = -1;
   int m_selectedRow = -1;
 };
+
+}  // namespace velmor::palette

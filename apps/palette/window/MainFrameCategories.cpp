@@ -11,6 +11,8 @@
 #include "apps/palette/window/AddCustomCharactersDialog.h"
 #include "apps/palette/window/MainFrame.h"
 
+namespace velmor::palette {
+
 void MainFrame::OnAddCustomCharacters(wxCommandEvent&) {
   AddCustomCharactersDialog dialog(this, "Custom Characters", UnicodeString(), UnicodeString());
   if (dialog.ShowModal() != wxID_OK) return;
@@ -67,3 +69,5 @@ void MainFrame::SaveCategories() {
                                 problem),
                "Custom Categories Not Saved", wxOK | wxICON_ERROR, this);
 }
+
+}  // namespace velmor::palette

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <random>
 
+namespace velmor::reader {
+
 namespace {
 
 int RandomUpTo9999() {
@@ -44,3 +46,5 @@ std::string CreateUniqueAudioFile(const std::filesystem::path& folder) {
   }
   return {};
 }
+
+}  // namespace velmor::reader

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+namespace velmor::reader {
+
 // prefix + "_" + the local time as "%Y%m%d_%H%M%S" + "_" + the milliseconds
 // within the second (three digits) + "_" + a random number from 0 to 9999
 // (four digits) + extension, for example "Tarnel_20261211_163005_042_0917.wav".
@@ -16,3 +18,5 @@ std::string GenerateUniqueAudiofilename(const std::string& prefix, const std::st
 // when one is taken. Returns its path, or the empty string when no file could
 // be made.
 std::string CreateUniqueAudioFile(const std::filesystem::path& folder);
+
+}  // namespace velmor::reader

@@ -15,9 +15,11 @@
 #include "apps/reader/tts/engine/TarnelEngine.h"
 #include "platform/private_dir.h"
 
+namespace velmor::reader {
+
 AudioReader::AudioReader(wxTextCtrl* textCtrl, wxWindow* frame)
     : m_textCtrl(textCtrl), m_frame(frame), m_synthesisTimer(this) {
-  auto engine = std::make_unique<TarnelEngine>();
+  auto engine = std::make_unique<tts::TarnelEngine>();
   // Without a Tamil voice the engine speaks Tamil with the system voice.
   engine->LoadVoiceFile(GetVoiceFilePath());
   m_worker = std::make_unique<SynthesisWorker>(std::move(engine));
@@ -40,7 +42,7 @@ AudioReader::~AudioReader() {
   }
 }
 
-std::string AudioReader::GetVoiceFilePath() { return TamilVoiceFilePath(); }
+std::string AudioReader::GetVoiceFilePath() { return tts::TamilVoiceFilePath(); }
 
 bool AudioReader::IsCurrentRun(long run) const {
   std::lock_guard lock(m_mutex);
@@ -136,3 +138,5 @@ void AudioReader::JoinPlaybackThread() {
     ReaderTrace(std::string("Failed to join thread: ") + error.what());
   }
 }
+
+}  // namespace velmor::reader

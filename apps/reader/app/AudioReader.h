@@ -32,9 +32,12 @@
 
 #include "platform/audio_output.h"
 
-class SynthesisWorker;
 class wxTextCtrl;
 class wxWindow;
+
+namespace velmor::reader {
+
+class SynthesisWorker;
 
 class AudioReader : public wxEvtHandler {
  public:
@@ -121,3 +124,5 @@ class AudioReader : public wxEvtHandler {
   PlaybackObserver m_observer;
   std::unique_ptr<SynthesisWorker> m_worker;
 };
+
+}  // namespace velmor::reader

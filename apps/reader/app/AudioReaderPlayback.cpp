@@ -11,6 +11,8 @@
 #include "apps/reader/app/ReaderLines.h"
 #include "apps/reader/app/ReaderTrace.h"
 
+namespace velmor::reader {
+
 void AudioReader::PlaybackThread(unsigned long run) {
   while (m_state == kReading && m_playbackLineIndex < m_lines.size()) {
     const std::string entry = GetNextAudioFile();
@@ -81,3 +83,5 @@ void AudioReader::ClearAllHighlights() {
   m_textCtrl->SetStyle(0, last, wxTextAttr(m_textCtrl->GetForegroundColour(), m_textCtrl->GetBackgroundColour()));
   m_textCtrl->Thaw();
 }
+
+}  // namespace velmor::reader

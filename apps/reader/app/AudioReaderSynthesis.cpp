@@ -9,6 +9,8 @@
 #include "apps/reader/app/ReaderTrace.h"
 #include "apps/reader/app/SynthesisWorker.h"
 
+namespace velmor::reader {
+
 void AudioReader::OnSynthesisTimer(wxTimerEvent&) {
   if (m_state != kReading) return;
   bool finished = false;
@@ -81,3 +83,5 @@ void AudioReader::ClearAudioBuffer() {
 }
 
 std::string AudioReader::GetUniqueAudioFilePath() const { return CreateUniqueAudioFile(m_audioFolder); }
+
+}  // namespace velmor::reader

@@ -16,6 +16,8 @@
 #include "apps/reader/app/ReaderEvents.h"
 #include "apps/reader/app/WordCount.h"
 
+namespace velmor::reader {
+
 MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "Tarnel Reader") {
   CreateControls();
   BindEvents();
@@ -158,3 +160,5 @@ void MainFrame::SetKivraFont() {
   // Typed text takes the control's own font.
   m_richText->SetFont(font);
 }
+
+}  // namespace velmor::reader

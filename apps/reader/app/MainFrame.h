@@ -10,11 +10,14 @@
 
 #include "shared/app/HandOverMessage.h"
 
-class AudioReader;
 class wxButton;
 class wxPanel;
 class wxStatusBar;
 class wxTextCtrl;
+
+namespace velmor::reader {
+
+class AudioReader;
 
 class MainFrame : public wxFrame {
  public:
@@ -69,3 +72,5 @@ class MainFrame : public wxFrame {
   wxButton* m_stopButton = nullptr;
   std::unique_ptr<AudioReader> m_audioReader;
 };
+
+}  // namespace velmor::reader

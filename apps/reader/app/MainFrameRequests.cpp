@@ -13,6 +13,8 @@
 #include "apps/reader/app/ReaderTrace.h"
 #include "apps/reader/app/TextFileReading.h"
 
+namespace velmor::reader {
+
 using velmor::app::HandOverMessage;
 
 void MainFrame::Handle(const HandOverMessage& message) {
@@ -112,3 +114,5 @@ void MainFrame::QueueReadEvent() {
   read.SetEventObject(m_readButton);
   GetEventHandler()->AddPendingEvent(read);
 }
+
+}  // namespace velmor::reader

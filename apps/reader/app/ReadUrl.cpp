@@ -11,6 +11,8 @@
 #include "platform/settings.h"
 #include "shared/text/StringConvert.h"
 
+namespace velmor::reader {
+
 namespace {
 
 int HexDigit(char c) {
@@ -36,7 +38,7 @@ std::optional<wxString> PercentDecode(const wxString& encoded) {
     bytes += in[i];
   }
   try {
-    return wxString(utf8ToWstring(bytes));
+    return wxString(text::utf8ToWstring(bytes));
   } catch (const std::range_error&) {
     return std::nullopt;
   }
@@ -84,3 +86,5 @@ ReadUrl ParseReadUrl(const wxString& url) {
   }
   return result;
 }
+
+}  // namespace velmor::reader

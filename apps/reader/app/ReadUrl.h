@@ -5,6 +5,8 @@
 
 #include <wx/string.h>
 
+namespace velmor::reader {
+
 struct ReadUrl {
   enum class Action { Ignore, LoadFile, SetText };
   Action action = Action::Ignore;
@@ -21,3 +23,5 @@ struct ReadUrl {
 // backslash as "%5C", so none does.) Its value is percent-decoded ("+" stays "+"). Another host,
 // another key, or a value that is not UTF-8 once decoded is ignored.
 ReadUrl ParseReadUrl(const wxString& url);
+
+}  // namespace velmor::reader

@@ -6,5 +6,9 @@
 
 #include <wx/event.h>
 
+namespace velmor::reader {
+
 wxDECLARE_EVENT(wxEVT_HIGHLIGHT_TEXT, wxCommandEvent);
 wxDECLARE_EVENT(wxEVT_DONE_READING, wxCommandEvent);
+
+}  // namespace velmor::reader

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace velmor::reader {
+
 namespace {
 
 // A full stop ends a line only when white space or the end of the text
@@ -78,3 +80,5 @@ std::size_t LineAtPosition(const std::vector<wxString>& lines, long caret) {
 }
 
 long ReadingStartPosition(long caret, long length) { return std::labs(length - caret) <= 4 ? 0 : caret; }
+
+}  // namespace velmor::reader

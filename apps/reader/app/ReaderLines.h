@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace velmor::reader {
+
 // The text cut into lines. A line ends after a newline, after a carriage
 // return (taking a newline straight after it along), and after a full stop
 // that white space or the end of the text follows; a full stop inside a
@@ -35,3 +37,5 @@ std::size_t LineAtPosition(const std::vector<wxString>& lines, long caret);
 // characters of the end (either side) reads from the beginning, as a reading
 // started right after typing or pasting should; any other caret stays.
 long ReadingStartPosition(long caret, long length);
+
+}  // namespace velmor::reader

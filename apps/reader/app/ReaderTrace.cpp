@@ -5,6 +5,8 @@
 
 #include "platform/settings.h"
 
+namespace velmor::reader {
+
 void ReaderTrace(const std::string& line) {
   if (!velmor::platform::DebugEnabled()) return;
   // The playback thread and the UI thread both write.
@@ -16,3 +18,5 @@ void ReaderTrace(const std::string& line) {
 }
 
 void LogToFile(const wxString& line) { ReaderTrace(line.utf8_string()); }
+
+}  // namespace velmor::reader

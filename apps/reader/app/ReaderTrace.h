@@ -7,5 +7,9 @@
 
 #include <string>
 
+namespace velmor::reader {
+
 void LogToFile(const wxString& line);
 void ReaderTrace(const std::string& line);
+
+}  // namespace velmor::reader

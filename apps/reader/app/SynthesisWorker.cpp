@@ -5,7 +5,9 @@
 
 #include "apps/reader/tts/engine/TarnelEngine.h"
 
-SynthesisWorker::SynthesisWorker(std::unique_ptr<TarnelEngine> engine)
+namespace velmor::reader {
+
+SynthesisWorker::SynthesisWorker(std::unique_ptr<tts::TarnelEngine> engine)
     : engine_(std::move(engine)), thread_([this] { Run(); }) {}
 
 SynthesisWorker::~SynthesisWorker() {
@@ -45,3 +47,5 @@ void SynthesisWorker::Run() {
     job.done(file);
   }
 }
+
+}  // namespace velmor::reader

@@ -12,7 +12,11 @@
 #include <string>
 #include <thread>
 
+namespace velmor::tts {
 class TarnelEngine;
+}
+
+namespace velmor::reader {
 
 class SynthesisWorker {
  public:
@@ -20,7 +24,7 @@ class SynthesisWorker {
   // not be spoken; called on the worker's thread.
   using Done = std::function<void(const std::string& file)>;
 
-  explicit SynthesisWorker(std::unique_ptr<TarnelEngine> engine);
+  explicit SynthesisWorker(std::unique_ptr<tts::TarnelEngine> engine);
   // Finishes the line in hand, drops the lines not begun (their callbacks
   // are not called) and ends the thread.
   ~SynthesisWorker();
@@ -38,10 +42,12 @@ class SynthesisWorker {
   };
   void Run();
 
-  std::unique_ptr<TarnelEngine> engine_;
+  std::unique_ptr<tts::TarnelEngine> engine_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Job> jobs_;
   bool closing_ = false;
   std::thread thread_;
 };
+
+}  // namespace velmor::reader

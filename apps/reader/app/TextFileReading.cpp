@@ -9,6 +9,8 @@
 
 #include "shared/text/StringConvert.h"
 
+namespace velmor::reader {
+
 namespace {
 
 bool StartsWith(const std::string& bytes, std::string_view prefix) {
@@ -24,7 +26,7 @@ std::wstring FromUtf16(const std::string& bytes, std::size_t skip, bool bigEndia
     units.push_back(static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a));
   }
   try {
-    return u16stringToWstring(units);
+    return text::u16stringToWstring(units);
   } catch (const std::exception&) {
     throw std::runtime_error("The file is not UTF-16 text");
   }
@@ -54,7 +56,7 @@ std::wstring Decode(const std::string& bytes) {
   if (StartsWith(bytes, "\xFE\xFF")) return FromUtf16(bytes, 2, true);
   const std::size_t skip = StartsWith(bytes, "\xEF\xBB\xBF") ? 3 : 0;
   try {
-    return utf8ToWstring(bytes.substr(skip));
+    return text::utf8ToWstring(bytes.substr(skip));
   } catch (const std::exception&) {
     throw std::runtime_error("The file is not UTF-8 text (and has no byte-order mark of UTF-16 or UTF-32)");
   }
@@ -88,3 +90,5 @@ wxString ReadFromFileMacOS(const wxString& path) {
   }
   return wxString(joined);
 }
+
+}  // namespace velmor::reader

@@ -1,5 +1,7 @@
 #include "apps/reader/app/WordCount.h"
 
+namespace velmor::reader {
+
 int CountWords(const wxString& text) {
   int count = 0;
   bool inWord = false;
@@ -10,3 +12,5 @@ int CountWords(const wxString& text) {
   }
   return count;
 }
+
+}  // namespace velmor::reader

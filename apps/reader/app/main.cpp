@@ -12,14 +12,16 @@
 #include "shared/app/LaunchRequest.h"
 #include "shared/app/SingleInstance.h"
 
-using velmor::app::HandOverMessage;
-using velmor::app::SingleInstance;
+namespace velmor::reader {
+
+using app::HandOverMessage;
+using app::SingleInstance;
 
 class TarnelReaderApp : public wxApp {
  public:
   bool OnInit() override {
     velmor::app::InstallLogTarget("TarnelReader");
-    LogToFile("OnInit() called");
+    velmor::reader::LogToFile("OnInit() called");
     wxString usage;
     const auto request = velmor::app::ParseLaunchCommandLine(argc, argv, /*withSelection=*/true, &usage);
     if (!request) {
@@ -39,7 +41,7 @@ class TarnelReaderApp : public wxApp {
       case SingleInstance::Role::Unguarded:
         break;
     }
-    m_mainFrame = new MainFrame;
+    m_mainFrame = new velmor::reader::MainFrame;
     m_mainFrame->Show();
     if (own.kind != HandOverMessage::Kind::Activate) m_mainFrame->Handle(own);
     m_instance->SetReceiver([this](const HandOverMessage& message) { Deliver(message); });
@@ -62,12 +64,14 @@ class TarnelReaderApp : public wxApp {
     if (m_mainFrame && !m_mainFrame->IsBeingDeleted()) m_mainFrame->Handle(message);
   }
 
-  wxWeakRef<MainFrame> m_mainFrame;
+  wxWeakRef<velmor::reader::MainFrame> m_mainFrame;
   std::unique_ptr<SingleInstance> m_instance;
   int m_exitCode = -1;
 };
 
-wxIMPLEMENT_APP_NO_MAIN(TarnelReaderApp);
+}  // namespace velmor::reader
+
+wxIMPLEMENT_APP_NO_MAIN(velmor::reader::TarnelReaderApp);
 
 int main(int argc, char** argv) {
   velmor::app::PrepareToolkit();

@@ -9,7 +9,9 @@
 #include "apps/reader/tts/TextScanners.h"
 #include "shared/text/StringConvert.h"
 
-using tarnel::replaceAll;
+namespace velmor::tts {
+
+using tts::replaceAll;
 
 namespace {
 
@@ -37,7 +39,7 @@ bool IsTamilNumeral(wchar_t c) { return c == kTamilTen || c == kTamilHundred || 
 bool IsKeptChar(wchar_t c) {
   if ((c >= 0x20 && c <= 0x7E) || c == kDegreeSign) return true;
   if (IsTamilLetterOrSign(c) || c == 0x0BD0 || (c >= 0x0BE6 && c <= 0x0BFA) || c == L'\n') return true;
-  return tarnel::IsCurrencySign(c);
+  return tts::IsCurrencySign(c);
 }
 
 // Every run of two or more of the same ASCII punctuation mark becomes one.
@@ -59,8 +61,7 @@ std::wstring CollapseRepeatedMarks(const std::wstring& text) {
 void SpaceDotsInTamil(std::wstring& text) {
   auto isTriple = [&](size_t i) {
     const wchar_t a = text[i];
-    return (tarnel::IsAsciiDigit(a) || IsTamilLetterOrSign(a)) && text[i + 1] == L'.' &&
-           IsTamilLetterOrSign(text[i + 2]);
+    return (tts::IsAsciiDigit(a) || IsTamilLetterOrSign(a)) && text[i + 1] == L'.' && IsTamilLetterOrSign(text[i + 2]);
   };
   auto key = [&](size_t i) { return (static_cast<uint64_t>(text[i]) << 32) | static_cast<uint32_t>(text[i + 2]); };
   std::unordered_set<uint64_t> found;
@@ -87,7 +88,7 @@ void SpaceDotsInTamil(std::wstring& text) {
 std::wstring TarnelPreformatterCpp::cleanupStringForTTS(std::string line) {
   // Text from a badly decoded file is read with its invalid bytes dropped
   // (U+FFFD is removed with the other unknown characters).
-  std::wstring text = CollapseRepeatedMarks(utf8ToWstringLenient(line));
+  std::wstring text = CollapseRepeatedMarks(text::utf8ToWstringLenient(line));
   std::erase(text, kVisarga);
   SpaceDotsInTamil(text);
   // Made once, not for every line.
@@ -116,8 +117,8 @@ std::wstring TarnelPreformatterCpp::replaceTamilNumbers(std::wstring text) {
   for (wchar_t& c : text) {
     if (IsTamilDigit(c)) c = static_cast<wchar_t>(L'0' + (c - kTamilZero));
   }
-  return tarnel::ReplaceRuns(
-      text, [](wchar_t c) { return tarnel::IsAsciiDigit(c) || IsTamilNumeral(c); },
+  return tts::ReplaceRuns(
+      text, [](wchar_t c) { return tts::IsAsciiDigit(c) || IsTamilNumeral(c); },
       [this](std::wstring_view run) { return evaluateTamilNumber(std::wstring(run)); });
 }
 
@@ -132,8 +133,8 @@ std::wstring TarnelPreformatterCpp::evaluateTamilNumber(std::wstring run) {
   int64_t total = 0;
   int pending = -1;
   for (wchar_t c : run) {
-    if (tarnel::IsAsciiDigit(c) || IsTamilDigit(c)) {
-      pending = tarnel::IsAsciiDigit(c) ? c - L'0' : c - kTamilZero;
+    if (tts::IsAsciiDigit(c) || IsTamilDigit(c)) {
+      pending = tts::IsAsciiDigit(c) ? c - L'0' : c - kTamilZero;
       continue;
     }
     if (!IsTamilNumeral(c)) continue;
@@ -164,7 +165,7 @@ std::wstring TarnelPreformatterCpp::closeCurrencyNumberGap(std::wstring text) {
   std::wstring out;
   out.reserve(text.size());
   size_t done = 0;
-  while (auto match = tarnel::FindCurrency(text, done)) {
+  while (auto match = tts::FindCurrency(text, done)) {
     out.append(text, done, match->begin - done);
     for (size_t i = match->begin; i < match->end; ++i) {
       if (text[i] != L' ') out.push_back(text[i]);
@@ -174,3 +175,5 @@ std::wstring TarnelPreformatterCpp::closeCurrencyNumberGap(std::wstring text) {
   out.append(text, done, std::wstring::npos);
   return out;
 }
+
+}  // namespace velmor::tts

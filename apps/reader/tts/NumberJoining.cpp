@@ -8,10 +8,12 @@
 #include "apps/reader/tts/TarnelPreformatterCpp.h"
 #include "apps/reader/tts/Utf8Chars.h"
 
-using tarnel::begins_with;
-using tarnel::DropFirstChars;
-using tarnel::DropLastChar;
-using tarnel::ends_with;
+namespace velmor::tts {
+
+using tts::begins_with;
+using tts::DropFirstChars;
+using tts::DropLastChar;
+using tts::ends_with;
 
 namespace {
 
@@ -216,3 +218,5 @@ std::string TarnelPreformatterCpp::getNameOfChar(char c) {
       return std::string();
   }
 }
+
+}  // namespace velmor::tts

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-namespace tarnel {
+namespace velmor::tts {
 namespace {
 
 // The digit groups of a number between its optional sign and its optional
@@ -78,4 +78,4 @@ bool IsIndianGroupedNumber(std::string_view text) {
   return HasGroupSizes(*groups, {2, 2, 3}, 3) || HasGroupSizes(*groups, {3, 2, 2, 3}, 2);
 }
 
-}  // namespace tarnel
+}  // namespace velmor::tts

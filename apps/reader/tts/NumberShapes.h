@@ -13,10 +13,10 @@
 
 #include <string_view>
 
-namespace tarnel {
+namespace velmor::tts {
 
 bool IsPlainNumber(std::string_view text);
 bool IsWesternGroupedNumber(std::string_view text);
 bool IsIndianGroupedNumber(std::string_view text);
 
-}  // namespace tarnel
+}  // namespace velmor::tts

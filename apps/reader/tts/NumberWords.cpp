@@ -7,9 +7,11 @@
 #include "apps/reader/tts/PreformatterStrings.h"
 #include "apps/reader/tts/TarnelPreformatterCpp.h"
 
-using tarnel::begins_with;
-using tarnel::ends_with;
-using tarnel::get_index;
+namespace velmor::tts {
+
+using tts::begins_with;
+using tts::ends_with;
+using tts::get_index;
 
 namespace {
 
@@ -37,10 +39,10 @@ class LakhScope {
 
 std::string TarnelPreformatterCpp::spellOutNumberInString(std::string number) {
   if (number.size() >= 2 && number.find('.') == number.size() - 1) number.pop_back();
-  if (tarnel::IsPlainNumber(number)) return spellOutFractionInString(number);
+  if (tts::IsPlainNumber(number)) return spellOutFractionInString(number);
   const int format = getNumberFormat(number);
   if (format == IndianGrouped || format == WesternGrouped) {
-    std::string ungrouped = tarnel::dropCommas(number);
+    std::string ungrouped = tts::dropCommas(number);
     // Without commas to drop, reading the same text again would never end
     // ("", "-", ".5" pass the grouping test but are no plain number).
     if (ungrouped == number) return spellOutDigitsInString(number);
@@ -51,8 +53,8 @@ std::string TarnelPreformatterCpp::spellOutNumberInString(std::string number) {
 }
 
 int TarnelPreformatterCpp::getNumberFormat(std::string number) {
-  if (tarnel::IsWesternGroupedNumber(number)) return WesternGrouped;
-  if (tarnel::IsIndianGroupedNumber(number)) return IndianGrouped;
+  if (tts::IsWesternGroupedNumber(number)) return WesternGrouped;
+  if (tts::IsIndianGroupedNumber(number)) return IndianGrouped;
   return Plain;
 }
 
@@ -95,9 +97,9 @@ std::string TarnelPreformatterCpp::spellOut(int64_t value) {
 std::string TarnelPreformatterCpp::spellOutMagnitude(uint64_t magnitude) {
   if (magnitude >= kWordsLimit) return spellOutDigitsInString(std::to_string(magnitude));
   std::vector<std::string> words;
-  tarnel::explode_string(numberToString(static_cast<int64_t>(magnitude)), words);
+  tts::explode_string(numberToString(static_cast<int64_t>(magnitude)), words);
   correctTokens(words);
-  std::string text = tarnel::implode_vector(mergeTokens(std::move(words)));
+  std::string text = tts::implode_vector(mergeTokens(std::move(words)));
   // 2000, 3000 and 5000 have forms of their own.
   static const std::pair<std::string, std::string> kPrefixes[] = {
       {"இரண்டாயிர", "ஈராயிர"}, {"மூன்றாயிர", "மூவாயிர"}, {"ஐந்தாயிர", "ஐயாயிர"}};
@@ -173,3 +175,5 @@ void TarnelPreformatterCpp::correctTokens(std::vector<std::string>& words) {
     }
   }
 }
+
+}  // namespace velmor::tts

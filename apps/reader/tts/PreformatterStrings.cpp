@@ -4,14 +4,14 @@
 
 #include "shared/text/StringConvert.h"
 
-namespace tarnel {
+namespace velmor::tts {
 namespace {
 
 bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 }  // namespace
 
-std::wstring string2wstring(const std::string& bytes) { return utf8ToWstring(bytes); }
+std::wstring string2wstring(const std::string& bytes) { return text::utf8ToWstring(bytes); }
 
 std::wstring trim(const std::wstring& text, const std::wstring& chars) {
   const size_t first = text.find_first_not_of(chars);
@@ -89,4 +89,4 @@ std::string dropCommas(const std::string& text) {
   return out;
 }
 
-}  // namespace tarnel
+}  // namespace velmor::tts

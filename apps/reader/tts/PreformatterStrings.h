@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tarnel {
+namespace velmor::tts {
 
 // Strict UTF-8 -> code points (up to U+10FFFF; no overlong forms, surrogates
 // or cut-short sequences). Invalid input throws std::range_error
@@ -61,4 +61,4 @@ int64_t get_index(const std::vector<std::string>& list, const std::string& value
 // The text without any ','.
 std::string dropCommas(const std::string& text);
 
-}  // namespace tarnel
+}  // namespace velmor::tts

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace velmor::tts {
+
 namespace {
 
 constexpr char32_t kAytham = 0x0B83;  // ஃ
@@ -375,3 +377,5 @@ std::string TamilPhoneString(std::string_view token) noexcept {
     return phones;
   });
 }
+
+}  // namespace velmor::tts

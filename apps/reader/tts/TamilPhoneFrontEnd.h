@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+namespace velmor::tts {
+
 // Transliterates one UTF-8 token into phones, letter by letter: consonants
 // with their inherent vowel, vowel signs, the virama, ஃ (ஃப is "f"), Latin
 // letters and digits (by their Tamil names). Characters without a phone are
@@ -47,3 +49,5 @@ struct TamilTransliteration {
 };
 inline constexpr size_t kTamilTransliterationCount = 108;
 const TamilTransliteration& TamilTransliterationEntry(size_t index);
+
+}  // namespace velmor::tts

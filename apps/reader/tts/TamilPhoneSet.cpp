@@ -1,5 +1,7 @@
 #include "apps/reader/tts/TamilPhoneSet.h"
 
+namespace velmor::tts {
+
 // Tamil letters give only part of the set: ae, iy, v and the phones after dx
 // never come from Tamil text. "a" is listed with vheight 1.
 const std::array<TamilPhone, kTamilPhoneCount> kTamilPhones = {{
@@ -50,3 +52,5 @@ std::string_view TamilPhoneFeature(std::string_view phone, std::string_view feat
   }
   return {};
 }
+
+}  // namespace velmor::tts

@@ -15,6 +15,8 @@
 #include <array>
 #include <string_view>
 
+namespace velmor::tts {
+
 inline constexpr std::string_view kTamilPhoneSetName = "us";
 inline constexpr std::string_view kTamilSilencePhone = "SIL";
 inline constexpr size_t kTamilPhoneFeatureCount = 8;
@@ -34,3 +36,5 @@ int TamilPhoneIndex(std::string_view name);
 
 // The phone's value of the named feature; empty when either is unknown.
 std::string_view TamilPhoneFeature(std::string_view phone, std::string_view feature);
+
+}  // namespace velmor::tts

@@ -10,7 +10,9 @@
 #include "apps/reader/tts/TextScanners.h"
 #include "shared/text/StringConvert.h"
 
-using tarnel::trim;
+namespace velmor::tts {
+
+using tts::trim;
 
 namespace {
 
@@ -25,7 +27,7 @@ constexpr std::wstring_view kDigitReadingWords[] = {
 
 bool HasAsciiLetter(std::wstring_view text) {
   for (wchar_t c : text) {
-    if (tarnel::IsAsciiLetter(c)) return true;
+    if (tts::IsAsciiLetter(c)) return true;
   }
   return false;
 }
@@ -78,10 +80,10 @@ std::vector<std::wstring> TarnelPreformatterCpp::walkTokens(const std::wstring& 
   std::vector<std::wstring> pieces;
   size_t previousEnd = 0;
   bool lastIsLatinWords = false;
-  while (auto match = tarnel::FindToken(text, previousEnd)) {
+  while (auto match = tts::FindToken(text, previousEnd)) {
     const std::wstring token = trim(text.substr(match->begin, match->end - match->begin), kWhiteSpace);
-    const bool isCurrency = tarnel::IsWholeCurrency(token);
-    const bool isTemperature = tarnel::IsWholeTemperature(token);
+    const bool isCurrency = tts::IsWholeCurrency(token);
+    const bool isTemperature = tts::IsWholeTemperature(token);
     if (match->begin > previousEnd) {
       std::wstring between = trim(text.substr(previousEnd, match->begin - previousEnd), kWhiteSpace);
       if (!between.empty()) {
@@ -121,7 +123,7 @@ std::vector<std::string> TarnelPreformatterCpp::joinSegments(const std::vector<s
   bool previousIsTamil = false;
   for (size_t i = 0; i < pieces.size(); ++i) {
     const bool isTamil = !HasAsciiLetter(pieces[i]);
-    std::string piece = wstring_to_string(pieces[i]);
+    std::string piece = text::wstring_to_string(pieces[i]);
     if (i > 0 && isTamil && previousIsTamil) {
       segments.back() += ' ';
       segments.back() += piece;
@@ -137,3 +139,5 @@ std::vector<std::string> TarnelPreformatterCpp::joinSegments(const std::vector<s
   segments.resize(pieces.size() + 1);
   return segments;
 }
+
+}  // namespace velmor::tts

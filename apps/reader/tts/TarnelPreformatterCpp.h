@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace velmor::tts {
+
 class TarnelPreformatterCpp {
  public:
   // How one word of a spelled number behaves when words are joined.
@@ -91,3 +93,5 @@ class TarnelPreformatterCpp {
 
   std::ostream* diagnostics_;
 };
+
+}  // namespace velmor::tts

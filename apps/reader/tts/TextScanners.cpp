@@ -1,6 +1,6 @@
 #include "apps/reader/tts/TextScanners.h"
 
-namespace tarnel {
+namespace velmor::tts {
 namespace {
 
 bool IsAmountChar(wchar_t c) { return IsAsciiDigit(c) || c == L'.' || c == L','; }
@@ -175,4 +175,4 @@ std::optional<TokenMatch> FindToken(std::wstring_view text, size_t from) {
   return std::nullopt;
 }
 
-}  // namespace tarnel
+}  // namespace velmor::tts

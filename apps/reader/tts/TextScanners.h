@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-namespace tarnel {
+namespace velmor::tts {
 
 // The nine currency signs, in the order of their names:
 // ௹ $ € £ ₨ ﷼ ₹ ¥ ৳
@@ -68,4 +68,4 @@ struct TokenMatch {
 };
 std::optional<TokenMatch> FindToken(std::wstring_view text, size_t from);
 
-}  // namespace tarnel
+}  // namespace velmor::tts

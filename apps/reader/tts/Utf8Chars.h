@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tarnel {
+namespace velmor::tts {
 
 inline bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -26,4 +26,4 @@ inline std::string DropLastChar(const std::string& text) {
   return text.substr(0, i);
 }
 
-}  // namespace tarnel
+}  // namespace velmor::tts

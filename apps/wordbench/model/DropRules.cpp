@@ -8,7 +8,7 @@ namespace velmor::wordbench {
 DropKind ClassifyDrop(const std::string& path) {
   const std::string extension = ExtensionOf(path);
   if (extension == "txt") {
-    return QuorinUserDictionary::isAnnotationFile(path) ? DropKind::Annotations : DropKind::WordDocument;
+    return userdict::QuorinUserDictionary::isAnnotationFile(path) ? DropKind::Annotations : DropKind::WordDocument;
   }
   if (extension == "docx") return DropKind::WordDocument;
   if (extension == "json" || extension == "data") return DropKind::DictionaryData;

@@ -37,7 +37,7 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-CountOutcome RunWordExtraction(QuorinUserDictionary& store, const std::string& path) {
+CountOutcome RunWordExtraction(userdict::QuorinUserDictionary& store, const std::string& path) {
   return Counted("words extracted", [&] {
     const std::string extension = ExtensionOf(path);
     if (extension == "docx") return store.extractTextFromDocxFile(path);
@@ -46,15 +46,15 @@ CountOutcome RunWordExtraction(QuorinUserDictionary& store, const std::string& p
   });
 }
 
-CountOutcome RunAnnotationsImport(QuorinUserDictionary& store, const std::string& path) {
+CountOutcome RunAnnotationsImport(userdict::QuorinUserDictionary& store, const std::string& path) {
   return Counted("annotations added", [&] { return store.importAnnotationsFromTextFile(path); });
 }
 
-CountOutcome RunWordListImport(QuorinUserDictionary& store, const std::string& path) {
+CountOutcome RunWordListImport(userdict::QuorinUserDictionary& store, const std::string& path) {
   return Counted("words added", [&] { return store.importWordsFromCSVFile(path); });
 }
 
-DataImportOutcome RunDataImport(QuorinUserDictionary& store, const std::string& path, bool merge) {
+DataImportOutcome RunDataImport(userdict::QuorinUserDictionary& store, const std::string& path, bool merge) {
   DataImportOutcome outcome;
   outcome.fileName = FileNameOf(path);
   try {
@@ -71,12 +71,12 @@ DataImportOutcome RunDataImport(QuorinUserDictionary& store, const std::string& 
 Completion CompletionOf(const CountOutcome& outcome) {
   Completion completion;
   if (!outcome.error.empty()) {
-    completion.message = L"Import failed: " + utf8ToWstringLenient(outcome.error);
+    completion.message = L"Import failed: " + text::utf8ToWstringLenient(outcome.error);
     completion.failed = true;
     // Entries stored before the error are in the list.
     completion.refresh = true;
   } else if (outcome.count > 0) {
-    completion.message = std::to_wstring(outcome.count) + L" " + utf8ToWstringLenient(outcome.noun);
+    completion.message = std::to_wstring(outcome.count) + L" " + text::utf8ToWstringLenient(outcome.noun);
     completion.refresh = true;
   } else {
     completion.message = L"No data was extracted";
@@ -86,7 +86,7 @@ Completion CompletionOf(const CountOutcome& outcome) {
 
 Completion CompletionOf(const DataImportOutcome& outcome) {
   Completion completion;
-  const std::wstring name = utf8ToWstringLenient(outcome.fileName);
+  const std::wstring name = text::utf8ToWstringLenient(outcome.fileName);
   if (outcome.imported) {
     completion.message = L"Dictionary data successfully imported from " + name;
     completion.refresh = true;

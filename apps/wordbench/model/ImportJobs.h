@@ -5,7 +5,9 @@
 
 #include <string>
 
+namespace velmor::userdict {
 class QuorinUserDictionary;
+}
 
 namespace velmor::wordbench {
 
@@ -31,13 +33,13 @@ struct DataImportOutcome {
 
 // Words, pairs and triples of a Word document ("docx") or text file ("txt");
 // any other extension stores nothing.
-CountOutcome RunWordExtraction(QuorinUserDictionary& store, const std::string& path);
-CountOutcome RunAnnotationsImport(QuorinUserDictionary& store, const std::string& path);
-CountOutcome RunWordListImport(QuorinUserDictionary& store, const std::string& path);
+CountOutcome RunWordExtraction(userdict::QuorinUserDictionary& store, const std::string& path);
+CountOutcome RunAnnotationsImport(userdict::QuorinUserDictionary& store, const std::string& path);
+CountOutcome RunWordListImport(userdict::QuorinUserDictionary& store, const std::string& path);
 // Merges the file into the store, or replaces the store's contents with it
 // in one transaction (a file that cannot be read leaves the words as they
 // were). "json" files are plain, every other extension scrambled.
-DataImportOutcome RunDataImport(QuorinUserDictionary& store, const std::string& path, bool merge);
+DataImportOutcome RunDataImport(userdict::QuorinUserDictionary& store, const std::string& path, bool merge);
 
 // What the window shows when a job has ended.
 struct Completion {

@@ -6,17 +6,18 @@
 
 namespace velmor::wordbench {
 
-SeedImportResult ImportSeedFiles(QuorinUserDictionary& store,
+SeedImportResult ImportSeedFiles(userdict::QuorinUserDictionary& store,
                                  const std::function<std::string(const std::string&)>& findResource) {
   SeedImportResult result;
   const struct {
     const char* name;
-    int (QuorinUserDictionary::*import)(const std::string&);
+    int (userdict::QuorinUserDictionary::*import)(const std::string&);
     int SeedImportResult::*count;
   } seeds[] = {
-      {"sys_shortcuts.txt", &QuorinUserDictionary::importShortcutsFromTextFile, &SeedImportResult::shortcuts},
-      {"sys_annotations.txt", &QuorinUserDictionary::importAnnotationsFromTextFile, &SeedImportResult::annotations},
-      {"sys_blacklist.txt", &QuorinUserDictionary::importBlacklistFromTextFile, &SeedImportResult::blacklist},
+      {"sys_shortcuts.txt", &userdict::QuorinUserDictionary::importShortcutsFromTextFile, &SeedImportResult::shortcuts},
+      {"sys_annotations.txt", &userdict::QuorinUserDictionary::importAnnotationsFromTextFile,
+       &SeedImportResult::annotations},
+      {"sys_blacklist.txt", &userdict::QuorinUserDictionary::importBlacklistFromTextFile, &SeedImportResult::blacklist},
   };
   for (const auto& seed : seeds) {
     const std::string path = findResource(seed.name);

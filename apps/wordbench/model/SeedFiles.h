@@ -6,7 +6,9 @@
 #include <functional>
 #include <string>
 
+namespace velmor::userdict {
 class QuorinUserDictionary;
+}
 
 namespace velmor::wordbench {
 
@@ -21,7 +23,7 @@ struct SeedImportResult {
 // missing. A missing file is reported ("Failed to get resource file path
 // for: <name>" on standard output) and the files after it are not imported.
 // Raises the store's errors.
-SeedImportResult ImportSeedFiles(QuorinUserDictionary& store,
+SeedImportResult ImportSeedFiles(userdict::QuorinUserDictionary& store,
                                  const std::function<std::string(const std::string&)>& findResource);
 
 // "Imported %d shortcuts, %d annotations and %d blacklist words".

@@ -53,7 +53,7 @@ bool SaveTextToPrivateTempFile(const std::wstring& text, std::filesystem::path& 
   std::filesystem::path made;
   std::string bytes;
   try {
-    bytes = wstring_to_string(text);
+    bytes = text::wstring_to_string(text);
     made = velmor::platform::CreatePrivateFile(velmor::platform::PrivateRuntimeDir(), "prefix", ".txt");
   } catch (const std::exception&) {
     return false;
@@ -70,7 +70,7 @@ bool SaveTextToPrivateTempFile(const std::wstring& text, std::filesystem::path& 
   return true;
 }
 
-TextImportResult RunTextImport(QuorinUserDictionary& store, ImporterPage page, const std::wstring& text) {
+TextImportResult RunTextImport(userdict::QuorinUserDictionary& store, ImporterPage page, const std::wstring& text) {
   TextImportResult result;
   const std::wstring fileText =
       page == ImporterPage::AddAnnotations ? std::wstring(kAnnotationsMarker) + L"\n" + text : text;
@@ -86,7 +86,7 @@ TextImportResult RunTextImport(QuorinUserDictionary& store, ImporterPage page, c
       result.count = store.extractTextFromTxtFile(path);
       break;
     case ImporterPage::AddAnnotations:
-      if (!QuorinUserDictionary::isAnnotationFile(path)) {
+      if (!userdict::QuorinUserDictionary::isAnnotationFile(path)) {
         result.status = TextImportResult::Status::NotAnnotations;
         return result;
       }

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <string>
 
+namespace velmor::userdict {
 class QuorinUserDictionary;
+}
 
 namespace velmor::wordbench {
 
@@ -27,7 +29,7 @@ bool SaveTextToPrivateTempFile(const std::wstring& text, std::filesystem::path& 
 
 // Runs the page's import of the text. Raises the store's errors (the
 // temporary file is removed in every case).
-TextImportResult RunTextImport(QuorinUserDictionary& store, ImporterPage page, const std::wstring& text);
+TextImportResult RunTextImport(userdict::QuorinUserDictionary& store, ImporterPage page, const std::wstring& text);
 
 // The message for the page's count, and its caption.
 std::wstring TextImportMessage(ImporterPage page, int count);

@@ -13,22 +13,22 @@ std::optional<std::wstring> PresentUnlessEmpty(const std::wstring& text) {
 
 constexpr wchar_t kWordNotFound[] = L"WordNotFound";
 
-int EditDetails(QuorinUserDictionary& store, const EntryInput& input) {
+int EditDetails(userdict::QuorinUserDictionary& store, const EntryInput& input) {
   const std::optional<std::wstring> annotation = PresentUnlessEmpty(input.annotation);
   bool hadAnnotation = false;
   if (!annotation) {
     const std::wstring stored = store.getWordDetails(input.word);
-    hadAnnotation = stored != kWordNotFound && parseWordDetails(stored).annotation.has_value();
+    hadAnnotation = stored != kWordNotFound && userdict::parseWordDetails(stored).annotation.has_value();
   }
   const int code = store.changeWordDetails(input.word, PresentUnlessEmpty(input.shortcut), annotation);
   // The field was emptied: the note goes, rather than staying as an empty row.
-  if (code == kChangeDone && hadAnnotation) store.removeAnnotationForWord(input.word);
+  if (code == userdict::kChangeDone && hadAnnotation) store.removeAnnotationForWord(input.word);
   return code;
 }
 
 }  // namespace
 
-EntryResult StoreEntry(QuorinUserDictionary& store, const EntryInput& input, int listType) {
+EntryResult StoreEntry(userdict::QuorinUserDictionary& store, const EntryInput& input, int listType) {
   EntryResult result;
   if (input.blacklist) {
     result.code = store.addToBlacklist(input.word);
@@ -44,40 +44,40 @@ EntryResult StoreEntry(QuorinUserDictionary& store, const EntryInput& input, int
     return result;
   }
   const int emoji = listType == kEmojisList ? 1 : 0;
-  result.code = store.addWord(input.word, PresentUnlessEmpty(input.shortcut), kKeepUser, kUserWordLimit,
+  result.code = store.addWord(input.word, PresentUnlessEmpty(input.shortcut), userdict::kKeepUser, kUserWordLimit,
                               PresentUnlessEmpty(input.annotation), emoji);
   result.added = result.refresh = result.code > 0;
   return result;
 }
 
 bool EntryAccepted(int code, bool blacklist) {
-  if (blacklist) return code == kBlacklistStored;
+  if (blacklist) return code == userdict::kBlacklistStored;
   return code > 0 || !RefusalMessage(code, false).has_value();
 }
 
 std::optional<std::wstring> RefusalMessage(int code, bool blacklist) {
   if (blacklist) {
     switch (code) {
-      case kBlacklistFailed:
+      case userdict::kBlacklistFailed:
         return L"The blacklist could not be saved! Please try again.";
-      case kBlacklistFull:
+      case userdict::kBlacklistFull:
         return L"The blacklist is full! Delete some blacklist words and try again.";
       default:
         return std::nullopt;
     }
   }
   switch (code) {
-    case kAddWordTooLong:
+    case userdict::kAddWordTooLong:
       return L"The word is too long! Try with a shorter word";
-    case kAddBadShortcut:
+    case userdict::kAddBadShortcut:
       return L"The shortcut entered is invalid! Shorcut must only contain Tamil letters!";
-    case kAddBadWord:
+    case userdict::kAddBadWord:
       return L"The word entered is invalid! If there is no shortcut, the word must only contain Tamil letters";
-    case kAddLimitReached:
+    case userdict::kAddLimitReached:
       return L"Maximum number of words exceeded for your usage!";
-    case kAddShortcutTaken:
+    case userdict::kAddShortcutTaken:
       return L"The shortcut already used! Shortcuts must be unique.";
-    case kAddNotStored:
+    case userdict::kAddNotStored:
       return L"Unexpected error!";
     case kWordExistsAlready:
       return L"The word already exists! Edit the existing word instead.";
@@ -86,13 +86,14 @@ std::optional<std::wstring> RefusalMessage(int code, bool blacklist) {
   }
 }
 
-WordDetailsCpp DetailsForEdit(QuorinUserDictionary& store, int listType, const WordDetailsCpp& row) {
+userdict::WordDetailsCpp DetailsForEdit(userdict::QuorinUserDictionary& store, int listType,
+                                        const userdict::WordDetailsCpp& row) {
   if (listType != kAnnotationsList) return row;
   const std::wstring stored = store.getWordDetails(row.word);
-  return stored == kWordNotFound ? row : parseWordDetails(stored);
+  return stored == kWordNotFound ? row : userdict::parseWordDetails(stored);
 }
 
-void DeleteEntries(QuorinUserDictionary& store, int listType, const std::vector<std::wstring>& entries) {
+void DeleteEntries(userdict::QuorinUserDictionary& store, int listType, const std::vector<std::wstring>& entries) {
   for (const std::wstring& entry : entries) {
     switch (listType) {
       case kAnnotationsList:

@@ -8,7 +8,9 @@
 
 #include "userdict/WordDetails.h"
 
+namespace velmor::userdict {
 class QuorinUserDictionary;
+}
 
 namespace velmor::wordbench {
 
@@ -41,7 +43,7 @@ struct EntryResult {
 // kWordExistsAlready; anything else is added at the user's keep level. An
 // empty shortcut or annotation is passed as absent. Raises the store's
 // errors.
-EntryResult StoreEntry(QuorinUserDictionary& store, const EntryInput& input, int listType);
+EntryResult StoreEntry(userdict::QuorinUserDictionary& store, const EntryInput& input, int listType);
 
 // True when the dialog closes after the answer `code`.
 bool EntryAccepted(int code, bool blacklist);
@@ -52,11 +54,12 @@ std::optional<std::wstring> RefusalMessage(int code, bool blacklist);
 // The details the edit dialog starts from for a row of the list type: the
 // annotations list's rows carry no shortcut, so their stored details are
 // read (the row itself when the word is no longer stored).
-WordDetailsCpp DetailsForEdit(QuorinUserDictionary& store, int listType, const WordDetailsCpp& row);
+userdict::WordDetailsCpp DetailsForEdit(userdict::QuorinUserDictionary& store, int listType,
+                                        const userdict::WordDetailsCpp& row);
 
 // Deletes the entries (column-0 texts) from the list type's table: the
 // annotation of an annotations row, the blacklist entry, or the word with its
 // pairs and triples (protected words stay).
-void DeleteEntries(QuorinUserDictionary& store, int listType, const std::vector<std::wstring>& entries);
+void DeleteEntries(userdict::QuorinUserDictionary& store, int listType, const std::vector<std::wstring>& entries);
 
 }  // namespace velmor::wordbench

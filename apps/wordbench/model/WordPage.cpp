@@ -8,13 +8,14 @@ namespace velmor::wordbench {
 namespace {
 
 PageRow RowOf(const std::wstring& text) {
-  const WordDetailsCpp details = parseWordDetails(text);
+  const userdict::WordDetailsCpp details = userdict::parseWordDetails(text);
   return {details.word, details.annotation.value_or(std::wstring()), details.shortcut.value_or(std::wstring())};
 }
 
 }  // namespace
 
-PageResult ReadPage(QuorinUserDictionary& store, int type, int rowsPerPage, int page, const std::wstring& filter) {
+PageResult ReadPage(userdict::QuorinUserDictionary& store, int type, int rowsPerPage, int page,
+                    const std::wstring& filter) {
   PageResult result;
   const int rows = rowsPerPage < 1 ? 1 : rowsPerPage;
   std::vector<std::wstring> texts;

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+namespace velmor::userdict {
 class QuorinUserDictionary;
+}
 
 namespace velmor::wordbench {
 
@@ -28,6 +30,7 @@ struct PageResult {
 // filter). The blacklist comes whole and unfiltered on every page (one page
 // of it, whatever the page size); an unknown
 // type gives no rows and a total of 0. Raises the store's errors.
-PageResult ReadPage(QuorinUserDictionary& store, int type, int rowsPerPage, int page, const std::wstring& filter);
+PageResult ReadPage(userdict::QuorinUserDictionary& store, int type, int rowsPerPage, int page,
+                    const std::wstring& filter);
 
 }  // namespace velmor::wordbench

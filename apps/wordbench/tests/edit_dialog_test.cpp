@@ -7,10 +7,10 @@
 #include "apps/wordbench/tests/frame_test_support.h"
 #include "testing/gui_test_support.h"
 
-namespace wordbench_test {
+namespace velmor::wordbench::testing {
 namespace {
 
-using gui_test::Press;
+using velmor::testing::Press;
 using namespace velmor::wordbench;
 
 class EditDialog : public FrameTest {
@@ -29,8 +29,8 @@ class EditDialog : public FrameTest {
 };
 
 TEST_F(EditDialog, AddShowsTheStoreRefusals) {
-  PrepareStore([](QuorinUserDictionary& store) {
-    ASSERT_GT(store.addWord(W("அப்பா"), W("அப"), kKeepUser, 0, std::nullopt, 0), 0);
+  PrepareStore([](userdict::QuorinUserDictionary& store) {
+    ASSERT_GT(store.addWord(W("அப்பா"), W("அப"), userdict::kKeepUser, 0, std::nullopt, 0), 0);
   });
   Open();
   const struct {
@@ -59,7 +59,7 @@ TEST_F(EditDialog, AddShowsTheStoreRefusals) {
                   [&](AddWordDialog* dialog) {
                     EXPECT_EQ(dialog->GetTitle(), "Add Word");
                     Submit(dialog, c.word, c.shortcut, c.annotation);
-                    result = gui_test::FindModalDialog<AddWordDialog>() ? 0 : dialog->GetReturnCode();
+                    result = velmor::testing::FindModalDialog<AddWordDialog>() ? 0 : dialog->GetReturnCode();
                   });
     if (c.message) {
       ASSERT_EQ(boxes.seen.size(), 1u) << c.word;
@@ -83,7 +83,7 @@ TEST_F(EditDialog, AddShowsTheStoreRefusals) {
 }
 
 TEST_F(EditDialog, TheEmojiListAddsEmoji) {
-  PrepareStore([](QuorinUserDictionary& store) { AddWords(store, TamilWords(1)); });
+  PrepareStore([](userdict::QuorinUserDictionary& store) { AddWords(store, TamilWords(1)); });
   Open();
   SelectType(kEmojisList);
   WithAddDialog([&] { Press(frame_->AddButton()); },
@@ -98,9 +98,9 @@ TEST_F(EditDialog, TheEmojiListAddsEmoji) {
 }
 
 TEST_F(EditDialog, EditFromTheAnnotationsListKeepsTheShortcut) {
-  PrepareStore([](QuorinUserDictionary& store) {
-    ASSERT_GT(store.addWord(W("அம்மா"), W("அம"), kKeepUser, 0, W("mother"), 0), 0);
-    ASSERT_GT(store.addWord(W("அப்பா"), W("அப"), kKeepUser, 0, std::nullopt, 0), 0);
+  PrepareStore([](userdict::QuorinUserDictionary& store) {
+    ASSERT_GT(store.addWord(W("அம்மா"), W("அம"), userdict::kKeepUser, 0, W("mother"), 0), 0);
+    ASSERT_GT(store.addWord(W("அப்பா"), W("அப"), userdict::kKeepUser, 0, std::nullopt, 0), 0);
   });
   Open();
   SelectType(kAnnotationsList);
@@ -112,14 +112,14 @@ TEST_F(EditDialog, EditFromTheAnnotationsListKeepsTheShortcut) {
                   EXPECT_FALSE(dialog->WordField()->IsEditable());
                   EXPECT_EQ(dialog->ShortcutField()->GetValue(), wxString::FromUTF8("அம"));
                   EXPECT_EQ(dialog->AnnotationField()->GetValue(), "mother");
-                  gui_test::SaveScreenshot(dialog, "EditDialog.EditOfAnAnnotation");
+                  velmor::testing::SaveScreenshot(dialog, "EditDialog.EditOfAnAnnotation");
                   // Clear empties shortcut and note, never the word being edited.
                   Press(dialog->ClearButton());
                   EXPECT_EQ(dialog->WordField()->GetValue(), wxString::FromUTF8("அம்மா"));
                   EXPECT_EQ(dialog->ShortcutField()->GetValue(), "");
                   EXPECT_EQ(dialog->AnnotationField()->GetValue(), "");
                   Submit(dialog, "", "அம", "mum");
-                  EXPECT_EQ(gui_test::FindModalDialog<AddWordDialog>(), nullptr);
+                  EXPECT_EQ(velmor::testing::FindModalDialog<AddWordDialog>(), nullptr);
                 });
   WaitForPage();
   EXPECT_EQ(Details("அம்மா"), "அம்மா#mum|அம");
@@ -139,10 +139,10 @@ TEST_F(EditDialog, EditFromTheAnnotationsListKeepsTheShortcut) {
 }
 
 TEST_F(EditDialog, BlacklistEntriesCannotBeEditedAndAFullBlacklistIsSaid) {
-  PrepareStore([](QuorinUserDictionary& store) {
+  PrepareStore([](userdict::QuorinUserDictionary& store) {
     AddWords(store, {W("அம்மா")});  // not an empty store: no seeding
     ASSERT_TRUE(store.executeStatement(u"BEGIN IMMEDIATE;"));
-    for (const std::wstring& word : TamilWords(999)) ASSERT_EQ(store.addToBlacklist(word), kBlacklistStored);
+    for (const std::wstring& word : TamilWords(999)) ASSERT_EQ(store.addToBlacklist(word), userdict::kBlacklistStored);
     ASSERT_TRUE(store.executeStatement(u"COMMIT;"));
   });
   Open();
@@ -162,7 +162,7 @@ TEST_F(EditDialog, BlacklistEntriesCannotBeEditedAndAFullBlacklistIsSaid) {
                     if (auto* text = dynamic_cast<wxStaticText*>(child))
                       explained |= text->GetLabel() == "Can't edit blacklist words. Delete and Add new";
                   EXPECT_TRUE(explained);
-                  gui_test::SaveScreenshot(dialog, "EditDialog.EditOfABlacklistEntry");
+                  velmor::testing::SaveScreenshot(dialog, "EditDialog.EditOfABlacklistEntry");
                 });
 
   auto addToBlacklist = [&](const std::string& word) {
@@ -183,22 +183,22 @@ TEST_F(EditDialog, BlacklistEntriesCannotBeEditedAndAFullBlacklistIsSaid) {
 }
 
 TEST_F(EditDialog, DeletePerListType) {
-  PrepareStore([](QuorinUserDictionary& store) {
+  PrepareStore([](userdict::QuorinUserDictionary& store) {
     ASSERT_EQ(store.extractWordsAndNGramsFromText(W("நான் உன்னை பார்த்தேன்")), 3);
-    ASSERT_GT(store.addWord(W("அம்மா"), std::nullopt, kKeepUser, 0, W("mother"), 0), 0);
-    ASSERT_GT(store.addWord(W("😀"), W("சிரி"), kKeepUser, 0, std::nullopt, 1), 0);
-    ASSERT_EQ(store.addToBlacklist(W("சனியன்")), kBlacklistStored);
+    ASSERT_GT(store.addWord(W("அம்மா"), std::nullopt, userdict::kKeepUser, 0, W("mother"), 0), 0);
+    ASSERT_GT(store.addWord(W("😀"), W("சிரி"), userdict::kKeepUser, 0, std::nullopt, 1), 0);
+    ASSERT_EQ(store.addToBlacklist(W("சனியன்")), userdict::kBlacklistStored);
   });
   Open();
   ASSERT_EQ(Rows().size(), 4u);
   auto selectAll = [&] {
     for (long i = 0; i < frame_->List()->GetItemCount(); ++i) frame_->List()->Select(i);
-    gui_test::RunEventLoopFor(50);
+    velmor::testing::RunEventLoopFor(50);
   };
   // Three words of the four: with their pairs and triples.
   for (long i = 0; i < 4; ++i)
     if (Rows()[i][0] != wxString::FromUTF8("அம்மா")) frame_->List()->Select(i);
-  gui_test::RunEventLoopFor(50);
+  velmor::testing::RunEventLoopFor(50);
   EXPECT_TRUE(frame_->DeleteButton()->IsEnabled());
   Press(frame_->DeleteButton());
   EXPECT_FALSE(frame_->DeleteButton()->IsEnabled());
@@ -227,4 +227,4 @@ TEST_F(EditDialog, DeletePerListType) {
 }
 
 }  // namespace
-}  // namespace wordbench_test
+}  // namespace velmor::wordbench::testing

@@ -12,7 +12,7 @@
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
 
-namespace wordbench_test {
+namespace velmor::wordbench::testing {
 namespace {
 
 using Frame = KivraPDictFrame;
@@ -40,15 +40,15 @@ class FileCommands : public FrameTest {
  protected:
   // Three words, two with notes, one with a shortcut, and a blacklist entry.
   void OpenWithWords() {
-    PrepareStore([](QuorinUserDictionary& store) {
-      ASSERT_GT(store.addWord(W("அம்மா"), W("அம"), kKeepUser, 0, W("mother"), 0), 0);
-      ASSERT_GT(store.addWord(W("அப்பா"), std::nullopt, kKeepUser, 0, W("father"), 0), 0);
-      ASSERT_GT(store.addWord(W("வீடு"), std::nullopt, kKeepUser, 0, std::nullopt, 0), 0);
-      ASSERT_EQ(store.addToBlacklist(W("சனியன்")), kBlacklistStored);
+    PrepareStore([](userdict::QuorinUserDictionary& store) {
+      ASSERT_GT(store.addWord(W("அம்மா"), W("அம"), userdict::kKeepUser, 0, W("mother"), 0), 0);
+      ASSERT_GT(store.addWord(W("அப்பா"), std::nullopt, userdict::kKeepUser, 0, W("father"), 0), 0);
+      ASSERT_GT(store.addWord(W("வீடு"), std::nullopt, userdict::kKeepUser, 0, std::nullopt, 0), 0);
+      ASSERT_EQ(store.addToBlacklist(W("சனியன்")), userdict::kBlacklistStored);
     });
     Open();
   }
-  QuorinUserDictionary& Store() { return *frame_->GetStore(); }
+  userdict::QuorinUserDictionary& Store() { return *frame_->GetStore(); }
   std::string Details(const std::string& word) { return U8(Store().getWordDetails(W(word))); }
   // Drops the files on the list as the toolkit would.
   void Drop(const std::vector<std::string>& paths) {
@@ -171,7 +171,7 @@ TEST_F(FileCommands, CancelledPromptsAndConfirmations) {
 }
 
 TEST_F(FileCommands, MergeThenAFailedReplaceOfADataFile) {
-  PrepareStore([](QuorinUserDictionary& store) {
+  PrepareStore([](userdict::QuorinUserDictionary& store) {
     AddWords(store, {W("தம்பி"), W("தங்கை")});
     ASSERT_TRUE(store.exportDatabaseToJson(TestPath("family.data"), true));
   });
@@ -192,7 +192,7 @@ TEST_F(FileCommands, MergeThenAFailedReplaceOfADataFile) {
   WaitForJobs();
   EXPECT_EQ(ToastText(), "Dictionary data could not be imported from corrupt.data. Your words were left unchanged.");
   EXPECT_EQ(Store().getWordCount(100), 5);
-  gui_test::Press(frame_->RefreshButton());
+  velmor::testing::Press(frame_->RefreshButton());
   WaitForPage();
   EXPECT_EQ(Status(), "Showing 5 items of 5");
 }
@@ -205,7 +205,7 @@ TEST_F(FileCommands, DropsOfEachFileKind) {
   const std::string plain = TestPath("words.json");
   const std::string scrambled = TestPath("words.data");
   {
-    QuorinUserDictionary other;
+    userdict::QuorinUserDictionary other;
     ASSERT_TRUE(other.initialize(TestPath("other.data")));
     AddWords(other, {W("மரம்")});
     ASSERT_TRUE(other.exportDatabaseToJson(plain, false));
@@ -281,10 +281,10 @@ TEST_F(FileCommands, DeleteAllNeedsTwoYesAndReimportSummary) {
 
   Menu(Frame::kReimportSystemWords);
   WaitForPage();
-  EXPECT_TRUE(gui_test::WaitFor([&] { return Status().StartsWith("Imported "); }));
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return Status().StartsWith("Imported "); }));
   EXPECT_EQ(Status(), "Imported 6 shortcuts, 6 annotations and 4 blacklist words");
   EXPECT_FALSE(Rows().empty());
 }
 
 }  // namespace
-}  // namespace wordbench_test
+}  // namespace velmor::wordbench::testing

@@ -14,11 +14,11 @@
 #include "testing/gui_test_support.h"
 #include "userdict/DatabasePath.h"
 
-namespace wordbench_test {
+namespace velmor::wordbench::testing {
 
 std::string StorePath() {
   return velmor::userdict::userDictionaryPathIn(
-      GetAppGroupApplicationSupportDirectory(velmor::userdict::kKivraAppGroup).utf8_string());
+      dialogs::GetAppGroupApplicationSupportDirectory(velmor::userdict::kKivraAppGroup).utf8_string());
 }
 
 void ResetEditorState() {
@@ -28,8 +28,8 @@ void ResetEditorState() {
   WordbenchConfig().Flush();
 }
 
-void PrepareStore(const std::function<void(QuorinUserDictionary&)>& fill) {
-  QuorinUserDictionary store;
+void PrepareStore(const std::function<void(userdict::QuorinUserDictionary&)>& fill) {
+  userdict::QuorinUserDictionary store;
   ASSERT_TRUE(store.initialize(StorePath()));
   fill(store);
 }
@@ -86,7 +86,7 @@ DialogScript::Answer ChooseFile(const std::string& path) {
     const wxString wanted = wxString::FromUTF8(path);
     file->SetPath(wanted);
     // GTK's file chooser takes the path in from its event loop.
-    EXPECT_TRUE(gui_test::WaitFor([&] { return file->GetPath() == wanted; }, 5000)) << file->GetPath();
+    EXPECT_TRUE(velmor::testing::WaitFor([&] { return file->GetPath() == wanted; }, 5000)) << file->GetPath();
     return static_cast<int>(wxID_OK);
   };
 }
@@ -96,7 +96,7 @@ DialogScript::Answer ShowIt() {
 }
 
 wxString ToastText() {
-  ToastNotification* toast = ToastNotification::s_currentToast;
+  dialogs::ToastNotification* toast = dialogs::ToastNotification::s_currentToast;
   if (!toast) return wxString();
   for (wxWindow* child : toast->GetChildren())
     if (auto* text = dynamic_cast<wxStaticText*>(child)) return text->GetLabel();
@@ -111,23 +111,23 @@ void FrameTest::TearDown() {
     frame_->Destroy();
     frame_ = nullptr;
   }
-  gui_test::RunEventLoopFor(50);
+  velmor::testing::RunEventLoopFor(50);
 }
 
 KivraPDictFrame* FrameTest::Open() {
   frame_ = new KivraPDictFrame(kWordbenchName);
   EXPECT_TRUE(frame_->StoreReady());
-  gui_test::ShowAndWait(frame_);
+  velmor::testing::ShowAndWait(frame_);
   WaitForPage();
   return frame_;
 }
 
 void FrameTest::WaitForPage() {
-  EXPECT_TRUE(gui_test::WaitFor([this] { return !frame_->RefreshPending(); }, 20000)) << "no page came";
+  EXPECT_TRUE(velmor::testing::WaitFor([this] { return !frame_->RefreshPending(); }, 20000)) << "no page came";
 }
 
 void FrameTest::WaitForJobs(int timeoutMs) {
-  EXPECT_TRUE(gui_test::WaitFor([this] { return frame_->RunningJobs() == 0; }, timeoutMs)) << "a job still runs";
+  EXPECT_TRUE(velmor::testing::WaitFor([this] { return frame_->RunningJobs() == 0; }, timeoutMs)) << "a job still runs";
   WaitForPage();
 }
 
@@ -172,17 +172,17 @@ std::vector<wxString> FrameTest::Words() const {
 }
 
 void FrameTest::WithAddDialog(const std::function<void()>& open, const std::function<void(AddWordDialog*)>& act) {
-  gui_test::RunModal(
+  velmor::testing::RunModal(
       [&] {
         open();
         return 0;
       },
       [&] {
-        auto* dialog = gui_test::FindModalDialog<AddWordDialog>();
+        auto* dialog = velmor::testing::FindModalDialog<AddWordDialog>();
         ASSERT_NE(dialog, nullptr) << "the dialog is not up";
         act(dialog);
-        if (gui_test::FindModalDialog<AddWordDialog>() == dialog) dialog->EndModal(wxID_CANCEL);
+        if (velmor::testing::FindModalDialog<AddWordDialog>() == dialog) dialog->EndModal(wxID_CANCEL);
       });
 }
 
-}  // namespace wordbench_test
+}  // namespace velmor::wordbench::testing

@@ -16,13 +16,17 @@
 #include "apps/wordbench/KivraPDictFrame.h"
 #include "apps/wordbench/tests/store_test_support.h"
 
+namespace velmor::wordbench {
+
 // Failure messages show toolkit strings as text.
 inline void PrintTo(const wxString& text, std::ostream* out) { *out << '"' << text.utf8_string() << '"'; }
 
 class AddWordDialog;
 class TextImporterDialog;
 
-namespace wordbench_test {
+}  // namespace velmor::wordbench
+
+namespace velmor::wordbench::testing {
 
 // "<shared container>/Library/Application Support/kivrauser.data".
 std::string StorePath();
@@ -30,7 +34,7 @@ std::string StorePath();
 void ResetEditorState();
 // Fills the store file before a window opens it (its own connection,
 // closed on return).
-void PrepareStore(const std::function<void(QuorinUserDictionary&)>& fill);
+void PrepareStore(const std::function<void(userdict::QuorinUserDictionary&)>& fill);
 
 // Answers the message boxes and file dialogs in the order they come, one
 // answer each, and records what each showed; one with no answer left fails
@@ -109,4 +113,4 @@ class FrameTest : public ::testing::Test {
   UnexpectedDialogs unexpected_;
 };
 
-}  // namespace wordbench_test
+}  // namespace velmor::wordbench::testing

@@ -5,7 +5,7 @@
 #include "apps/wordbench/tests/store_test_support.h"
 #include "testing/test_support.h"
 
-namespace wordbench_test {
+namespace velmor::wordbench::testing {
 namespace {
 
 using namespace velmor::wordbench;
@@ -61,13 +61,13 @@ TEST_F(ImportJobs, DataFileRoundTripMergeAndReplace) {
   EXPECT_EQ(ReadTestFile(plain).front(), '{');
 
   // Replace: the store holds exactly the file's words.
-  ASSERT_GT(store_.addWord(W("அம்மா"), std::nullopt, kKeepUser, 0, std::nullopt, 0), 0);
+  ASSERT_GT(store_.addWord(W("அம்மா"), std::nullopt, userdict::kKeepUser, 0, std::nullopt, 0), 0);
   DataImportOutcome outcome = RunDataImport(store_, scrambled, /*merge=*/false);
   EXPECT_TRUE(outcome.imported);
   EXPECT_EQ(outcome.fileName, "words.data");
   EXPECT_EQ(store_.getWordCount(100), 3);
   // Merge of the plain file keeps what is there.
-  ASSERT_GT(store_.addWord(W("அம்மா"), std::nullopt, kKeepUser, 0, std::nullopt, 0), 0);
+  ASSERT_GT(store_.addWord(W("அம்மா"), std::nullopt, userdict::kKeepUser, 0, std::nullopt, 0), 0);
   EXPECT_TRUE(RunDataImport(store_, plain, /*merge=*/true).imported);
   EXPECT_EQ(store_.getWordCount(100), 4);
 }
@@ -151,4 +151,4 @@ TEST(DropRules, KindByExtension) {
 }
 
 }  // namespace
-}  // namespace wordbench_test
+}  // namespace velmor::wordbench::testing

@@ -6,7 +6,7 @@
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
 
-namespace wordbench_test {
+namespace velmor::wordbench::testing {
 namespace {
 
 using Frame = KivraPDictFrame;
@@ -36,7 +36,7 @@ class Jobs : public FrameTest {
 
 TEST_F(Jobs, TwoJobsAndPagingAtOnce) {
   const std::vector<std::wstring> words = TamilWords(1450);
-  PrepareStore([&](QuorinUserDictionary& store) { AddWords(store, {words.begin(), words.begin() + 250}); });
+  PrepareStore([&](userdict::QuorinUserDictionary& store) { AddWords(store, {words.begin(), words.begin() + 250}); });
   Open();
   const std::string list = WriteTestFile("list.txt", WordList({words.begin() + 250, words.begin() + 850}));
   const std::string story = WriteTestFile("story.txt", Story({words.begin() + 850, words.end()}, 30));
@@ -57,7 +57,7 @@ TEST_F(Jobs, TwoJobsAndPagingAtOnce) {
     if (frame_->RunningJobs() > 0) ++pagesWhileRunning;
     wxButton* button = frame_->NextButton()->IsEnabled() ? frame_->NextButton() : frame_->PrevButton();
     if (!button->IsEnabled()) button = frame_->RefreshButton();
-    gui_test::Press(button);
+    velmor::testing::Press(button);
     WaitForPage();
     ++pagesShown;
     EXPECT_TRUE(Status().StartsWith("Showing ")) << Status();
@@ -71,14 +71,14 @@ TEST_F(Jobs, TwoJobsAndPagingAtOnce) {
   EXPECT_EQ(frame_->GetStore()->getListedWordCount(), 1450);
   EXPECT_TRUE(frame_->AddButton()->IsEnabled());
   EXPECT_TRUE(frame_->GetMenuBar()->IsEnabled(Frame::kExportWordlist));
-  gui_test::Press(frame_->RefreshButton());
+  velmor::testing::Press(frame_->RefreshButton());
   WaitForPage();
   EXPECT_TRUE(Status().EndsWith(" items of 1450")) << Status();
 }
 
 TEST_F(Jobs, TheWindowClosesOnlyOnceTheJobsHaveEnded) {
   const std::vector<std::wstring> words = TamilWords(600);
-  PrepareStore([&](QuorinUserDictionary& store) { AddWords(store, {words.front()}); });
+  PrepareStore([&](userdict::QuorinUserDictionary& store) { AddWords(store, {words.front()}); });
   Open();
   const std::string story = WriteTestFile("story.txt", Story({words.begin() + 1, words.end()}, 40));
   {
@@ -91,13 +91,13 @@ TEST_F(Jobs, TheWindowClosesOnlyOnceTheJobsHaveEnded) {
   ASSERT_TRUE(window);
   EXPECT_TRUE(window->IsShown());
   EXPECT_EQ(Status(), "Waiting for the running import to finish before closing...");
-  EXPECT_TRUE(gui_test::WaitFor([&] { return !window; }, 60000)) << "the window did not close";
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return !window; }, 60000)) << "the window did not close";
   frame_ = nullptr;
 
-  QuorinUserDictionary store;
+  userdict::QuorinUserDictionary store;
   ASSERT_TRUE(store.initialize(StorePath()));
   EXPECT_EQ(store.getListedWordCount(), 600);  // the import was not cut off
 }
 
 }  // namespace
-}  // namespace wordbench_test
+}  // namespace velmor::wordbench::testing

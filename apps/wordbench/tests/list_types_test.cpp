@@ -5,6 +5,8 @@
 #include "apps/wordbench/model/FileNames.h"
 #include "apps/wordbench/model/ListTypes.h"
 
+namespace velmor::wordbench {
+
 namespace {
 
 using namespace velmor::wordbench;
@@ -71,3 +73,5 @@ TEST(FileNames, SaveNameCarriesDateTimeAndFirstExtension) {
 }
 
 }  // namespace
+
+}  // namespace velmor::wordbench

@@ -8,16 +8,16 @@
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
 
-namespace wordbench_test {
+namespace velmor::wordbench::testing {
 namespace {
 
-using gui_test::Press;
+using velmor::testing::Press;
 
 class MainWindow : public FrameTest {};
 
 TEST_F(MainWindow, PagesAndTotalsOfOneHundredAndOneHundredAndOneWords) {
   const std::vector<std::wstring> words = TamilWords(101);
-  PrepareStore([&](QuorinUserDictionary& store) { AddWords(store, {words.begin(), words.end() - 1}); });
+  PrepareStore([&](userdict::QuorinUserDictionary& store) { AddWords(store, {words.begin(), words.end() - 1}); });
   Open();
   EXPECT_EQ(PageText(), "Page 1 of 1");
   EXPECT_EQ(Status(), "Showing 100 items of 100");
@@ -56,9 +56,9 @@ TEST_F(MainWindow, PagesAndTotalsOfOneHundredAndOneHundredAndOneWords) {
 }
 
 TEST_F(MainWindow, EmptyListIsPageOneOfOne) {
-  PrepareStore([](QuorinUserDictionary& store) { AddWords(store, TamilWords(2)); });
+  PrepareStore([](userdict::QuorinUserDictionary& store) { AddWords(store, TamilWords(2)); });
   Open();
-  SelectType(velmor::wordbench::kEmojisList);
+  SelectType(wordbench::kEmojisList);
   EXPECT_EQ(PageText(), "Page 1 of 1");
   EXPECT_EQ(Status(), "Showing 0 items of 0");
   EXPECT_FALSE(frame_->NextButton()->IsEnabled());
@@ -66,7 +66,7 @@ TEST_F(MainWindow, EmptyListIsPageOneOfOne) {
 }
 
 TEST_F(MainWindow, RowsFieldIsCleanedStoredAndUsed) {
-  PrepareStore([](QuorinUserDictionary& store) { AddWords(store, TamilWords(12)); });
+  PrepareStore([](userdict::QuorinUserDictionary& store) { AddWords(store, TamilWords(12)); });
   Open();
   EXPECT_EQ(frame_->RowsField()->GetValue(), "100");
   const struct {
@@ -80,9 +80,9 @@ TEST_F(MainWindow, RowsFieldIsCleanedStoredAndUsed) {
   }
   // Typed by the keyboard: the caret stays where the typing left it.
   frame_->RowsField()->SetValue("");
-  gui_test::TypeText(frame_->RowsField(), "0a3");
+  velmor::testing::TypeText(frame_->RowsField(), "0a3");
   EXPECT_EQ(frame_->RowsField()->GetValue(), "3");
-  gui_test::TypeText(frame_->RowsField(), "x4");
+  velmor::testing::TypeText(frame_->RowsField(), "x4");
   EXPECT_EQ(frame_->RowsField()->GetValue(), "34");
 
   // The new size applies at the next refresh; 0 pages by one row.
@@ -100,30 +100,30 @@ TEST_F(MainWindow, RowsFieldIsCleanedStoredAndUsed) {
   EXPECT_EQ(WordbenchConfigPath(), wxString::FromUTF8(config));
   EXPECT_NE(velmor::testing::ReadFile(config).find("RowCount=7"), std::string::npos);
   frame_->Destroy();
-  gui_test::RunEventLoopFor(50);
+  velmor::testing::RunEventLoopFor(50);
   Open();
   EXPECT_EQ(frame_->RowsField()->GetValue(), "7");
   EXPECT_EQ(PageText(), "Page 1 of 2");
 }
 
 TEST_F(MainWindow, ColumnWidthsPerListType) {
-  PrepareStore([](QuorinUserDictionary& store) { AddWords(store, TamilWords(3)); });
+  PrepareStore([](userdict::QuorinUserDictionary& store) { AddWords(store, TamilWords(3)); });
   Open();
   auto widths = [&] {
-    return velmor::wordbench::ColumnWidths{frame_->List()->GetColumnWidth(0), frame_->List()->GetColumnWidth(1),
-                                           frame_->List()->GetColumnWidth(2)};
+    return wordbench::ColumnWidths{frame_->List()->GetColumnWidth(0), frame_->List()->GetColumnWidth(1),
+                                   frame_->List()->GetColumnWidth(2)};
   };
   for (int type : {1, 2, 3, 0}) {
     SelectType(type);
     const int width = frame_->List()->GetClientSize().x;
-    EXPECT_EQ(widths(), velmor::wordbench::ColumnWidthsFor(type, width)) << type;
+    EXPECT_EQ(widths(), wordbench::ColumnWidthsFor(type, width)) << type;
   }
   // A resize while the blacklist shows brings the words proportions back.
   SelectType(3);
   EXPECT_EQ(frame_->List()->GetColumnWidth(1), 0);
   frame_->SetSize(wxSize(640, 700));
-  EXPECT_TRUE(gui_test::WaitFor([&] { return frame_->List()->GetColumnWidth(1) > 0; }));
-  EXPECT_EQ(widths(), velmor::wordbench::WordsProportions(frame_->List()->GetClientSize().x));
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return frame_->List()->GetColumnWidth(1) > 0; }));
+  EXPECT_EQ(widths(), wordbench::WordsProportions(frame_->List()->GetClientSize().x));
 }
 
 TEST_F(MainWindow, ControlsMenusAndAbout) {
@@ -157,7 +157,7 @@ TEST_F(MainWindow, ControlsMenusAndAbout) {
 }
 
 TEST_F(MainWindow, ScreenshotWithTamilWords) {
-  PrepareStore([](QuorinUserDictionary& store) {
+  PrepareStore([](userdict::QuorinUserDictionary& store) {
     const std::vector<std::pair<std::string, std::pair<std::string, std::string>>> entries = {
         {"அம்மா", {"அம", "mother"}}, {"அப்பா", {"அப", "father"}}, {"வணக்கம்", {"வண", ""}},
         {"தமிழ்", {"", "Tamil"}},    {"கொண்டாட்டம்", {"", ""}},     {"பள்ளிக்கூடம்", {"பள", "school"}},
@@ -165,18 +165,19 @@ TEST_F(MainWindow, ScreenshotWithTamilWords) {
     };
     for (const auto& [word, details] : entries) {
       const auto& [shortcut, annotation] = details;
-      ASSERT_GT(store.addWord(W(word), shortcut.empty() ? std::nullopt : std::optional(W(shortcut)), kKeepUser, 0,
-                              annotation.empty() ? std::nullopt : std::optional(W(annotation)), 0),
-                0)
+      ASSERT_GT(
+          store.addWord(W(word), shortcut.empty() ? std::nullopt : std::optional(W(shortcut)), userdict::kKeepUser, 0,
+                        annotation.empty() ? std::nullopt : std::optional(W(annotation)), 0),
+          0)
           << word;
     }
   });
   Open();
   frame_->List()->Select(1);
-  gui_test::RunEventLoopFor(100);
+  velmor::testing::RunEventLoopFor(100);
   EXPECT_TRUE(frame_->DeleteButton()->IsEnabled());
-  gui_test::SaveScreenshot(frame_);
+  velmor::testing::SaveScreenshot(frame_);
 }
 
 }  // namespace
-}  // namespace wordbench_test
+}  // namespace velmor::wordbench::testing

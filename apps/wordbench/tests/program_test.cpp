@@ -11,7 +11,7 @@
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
 
-namespace wordbench_test {
+namespace velmor::wordbench::testing {
 namespace {
 
 using velmor::testing::ChildProgram;
@@ -28,7 +28,7 @@ TEST_F(Program, FirstStartOnAnEmptyHomeCreatesAndSeedsTheStore) {
   ASSERT_FALSE(std::filesystem::exists(StorePath()));
   {
     ChildProgram program(kProgram);
-    ASSERT_TRUE(gui_test::WaitForWindowOf(program.Pid(), 20000)) << program.Errors();
+    ASSERT_TRUE(velmor::testing::WaitForWindowOf(program.Pid(), 20000)) << program.Errors();
     ASSERT_TRUE(program.WaitForOutput("Icon path: "));
     EXPECT_TRUE(std::filesystem::exists(StorePath()));
     const std::string said = program.Output();
@@ -36,9 +36,9 @@ TEST_F(Program, FirstStartOnAnEmptyHomeCreatesAndSeedsTheStore) {
     EXPECT_NE(said.find("Icon path: " + (kProgram.parent_path() / "resources/Kivra_Icon.png").string()),
               std::string::npos)
         << said;
-    gui_test::RunEventLoopFor(500);
-    gui_test::SaveScreenshotOfProcess(program.Pid());
-    QuorinUserDictionary store;
+    velmor::testing::RunEventLoopFor(500);
+    velmor::testing::SaveScreenshotOfProcess(program.Pid());
+    userdict::QuorinUserDictionary store;
     ASSERT_TRUE(store.initialize(StorePath()));
     EXPECT_GT(store.getListedWordCount(), 0);
     EXPECT_GT(store.getAnnotationCount(), 0);
@@ -46,7 +46,7 @@ TEST_F(Program, FirstStartOnAnEmptyHomeCreatesAndSeedsTheStore) {
   }
   // A store that holds words is not seeded again.
   ChildProgram again(kProgram);
-  ASSERT_TRUE(gui_test::WaitForWindowOf(again.Pid(), 20000)) << again.Errors();
+  ASSERT_TRUE(velmor::testing::WaitForWindowOf(again.Pid(), 20000)) << again.Errors();
   ASSERT_TRUE(again.WaitForOutput("Icon path: "));
   EXPECT_EQ(again.Output().find("Successfully imported"), std::string::npos);
 }
@@ -55,14 +55,15 @@ TEST_F(Program, AStoreThatCannotBeOpenedIsNamedAndTheProgramEnds) {
   velmor::testing::WriteFile(StorePath(), std::string(4096, 'x'));
   ChildProgram program(kProgram);
   std::optional<wxRect> box;
-  ASSERT_TRUE(gui_test::WaitFor([&] { return (box = gui_test::FindWindowTitled(kTitle)).has_value(); }, 20000))
+  ASSERT_TRUE(
+      velmor::testing::WaitFor([&] { return (box = velmor::testing::FindWindowTitled(kTitle)).has_value(); }, 20000))
       << program.Errors();
-  gui_test::RunEventLoopFor(300);
-  gui_test::SaveScreenshotOfProcess(program.Pid());
+  velmor::testing::RunEventLoopFor(300);
+  velmor::testing::SaveScreenshotOfProcess(program.Pid());
   // OK, as a user presses it: the pointer over the box, then Return.
   wxUIActionSimulator user;
   user.MouseMove(box->x + box->width / 2, box->y + box->height / 2);
-  gui_test::RunEventLoopFor(200);
+  velmor::testing::RunEventLoopFor(200);
   user.Char(WXK_RETURN);
   const auto status = program.WaitForExit(20000);
   ASSERT_TRUE(status.has_value()) << "the program still runs";
@@ -103,23 +104,23 @@ TEST_F(Program, LaunchUrlsAndASecondStart) {
     // The editor's own URL: its query in a message box (the toolkit's
     // default caption, which GTK leaves off the title) before the window.
     ChildProgram program(kProgram, {"kivrapersdict://action/fromKivrIME?x=1"});
-    const auto shown = gui_test::WaitForWindowOf(program.Pid(), 20000);
+    const auto shown = velmor::testing::WaitForWindowOf(program.Pid(), 20000);
     ASSERT_TRUE(shown) << program.Errors();
     EXPECT_LT(shown->height, 300);  // the box, not the main window
-    gui_test::RunEventLoopFor(300);
-    gui_test::SaveScreenshotOfProcess(program.Pid(), "Program.LaunchedFromTheInputMethod");
+    velmor::testing::RunEventLoopFor(300);
+    velmor::testing::SaveScreenshotOfProcess(program.Pid(), "Program.LaunchedFromTheInputMethod");
   }
   // The launchers' URL only starts the editor; a second start hands its URL
   // to the running copy and ends.
   ChildProgram first(kProgram, {"kivramacwordlist://action/fromKivraIME"});
-  const auto window = gui_test::WaitForWindowOf(first.Pid(), 20000);
+  const auto window = velmor::testing::WaitForWindowOf(first.Pid(), 20000);
   ASSERT_TRUE(window) << first.Errors();
   EXPECT_EQ(window->GetSize(), wxSize(550, 800));
   ChildProgram second(kProgram, {"kivrapersdict://action/fromKivrIME?y=2"});
   EXPECT_EQ(second.WaitForExit(20000), 0) << second.Errors();
   EXPECT_TRUE(first.Running());
-  gui_test::RunEventLoopFor(500);
-  gui_test::SaveScreenScreenshot("Program.SecondStartHandedOver");
+  velmor::testing::RunEventLoopFor(500);
+  velmor::testing::SaveScreenScreenshot("Program.SecondStartHandedOver");
 }
 
 TEST(DesktopEntry, DeclaresBothSchemesAndTakesTheUrl) {
@@ -132,4 +133,4 @@ TEST(DesktopEntry, DeclaresBothSchemesAndTakesTheUrl) {
 }
 
 }  // namespace
-}  // namespace wordbench_test
+}  // namespace velmor::wordbench::testing

@@ -6,7 +6,7 @@
 #include "shared/text/StringConvert.h"
 #include "testing/test_support.h"
 
-namespace wordbench_test {
+namespace velmor::wordbench::testing {
 
 std::vector<std::wstring> TamilWords(int count) {
   static const std::wstring consonants = L"கஙசஞடணதநபமயரலவழளறன";
@@ -22,10 +22,10 @@ std::vector<std::wstring> TamilWords(int count) {
   return words;
 }
 
-void AddWords(QuorinUserDictionary& store, const std::vector<std::wstring>& words) {
+void AddWords(userdict::QuorinUserDictionary& store, const std::vector<std::wstring>& words) {
   ASSERT_TRUE(store.executeStatement(u"BEGIN IMMEDIATE;"));
   for (const std::wstring& word : words) {
-    ASSERT_GT(store.addWord(word, std::nullopt, kKeepUser, 0, std::nullopt, 0), 0) << U8(word);
+    ASSERT_GT(store.addWord(word, std::nullopt, userdict::kKeepUser, 0, std::nullopt, 0), 0) << U8(word);
   }
   ASSERT_TRUE(store.executeStatement(u"COMMIT;"));
 }
@@ -40,12 +40,12 @@ std::string WriteTestFile(const std::string& name, const std::string& bytes) {
 
 std::string ReadTestFile(const std::string& path) { return velmor::testing::ReadFile(path); }
 
-std::string U8(const std::wstring& text) { return wstring_to_string(text); }
-std::wstring W(const std::string& utf8) { return utf8ToWstring(utf8); }
+std::string U8(const std::wstring& text) { return text::wstring_to_string(text); }
+std::wstring W(const std::string& utf8) { return text::utf8ToWstring(utf8); }
 
 void StoreTest::SetUp() {
   path_ = (velmor::testing::MakeTempDir("store") / "kivrauser.data").string();
   ASSERT_TRUE(store_.initialize(path_));
 }
 
-}  // namespace wordbench_test
+}  // namespace velmor::wordbench::testing

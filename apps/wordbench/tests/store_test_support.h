@@ -10,7 +10,7 @@
 
 #include "userdict/QuorinUserDictionary.h"
 
-namespace wordbench_test {
+namespace velmor::wordbench::testing {
 
 // `count` distinct two-syllable Tamil words (consonant and vowel sign), in
 // the order the store lists them.
@@ -18,7 +18,7 @@ std::vector<std::wstring> TamilWords(int count);
 
 // Adds the words at the user's keep level in one batch (no shortcut, no
 // annotation); a refusal fails the test.
-void AddWords(QuorinUserDictionary& store, const std::vector<std::wstring>& words);
+void AddWords(userdict::QuorinUserDictionary& store, const std::vector<std::wstring>& words);
 
 // A path in the test's folder; the same after writing the bytes there.
 std::string TestPath(const std::string& name);
@@ -33,7 +33,7 @@ class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override;
   std::string path_;
-  QuorinUserDictionary store_;
+  userdict::QuorinUserDictionary store_;
 };
 
-}  // namespace wordbench_test
+}  // namespace velmor::wordbench::testing

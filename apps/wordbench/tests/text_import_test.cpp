@@ -8,7 +8,7 @@
 #include "platform/private_dir.h"
 #include "testing/test_support.h"
 
-namespace wordbench_test {
+namespace velmor::wordbench::testing {
 namespace {
 
 using namespace velmor::wordbench;
@@ -65,7 +65,7 @@ TEST_F(TextImport, AddBlacklistPageCountsWhatTheStoreTook) {
 
   // A full blacklist takes nothing more.
   ASSERT_TRUE(store_.executeStatement(u"BEGIN IMMEDIATE;"));
-  for (const std::wstring& word : TamilWords(998)) ASSERT_EQ(store_.addToBlacklist(word), kBlacklistStored);
+  for (const std::wstring& word : TamilWords(998)) ASSERT_EQ(store_.addToBlacklist(word), userdict::kBlacklistStored);
   ASSERT_TRUE(store_.executeStatement(u"COMMIT;"));
   EXPECT_EQ(RunTextImport(store_, page, W("பொறுக்கி\nமடையன்*\n")).count, 0);
   EXPECT_EQ(LeftOverFiles(), 0);
@@ -81,7 +81,7 @@ TEST_F(TextImport, TheTemporaryFileIsPrivateAndAlwaysRemoved) {
   std::filesystem::remove(path);
 
   // A store without a connection fails; the file goes all the same.
-  QuorinUserDictionary closed;
+  userdict::QuorinUserDictionary closed;
   for (int page = 0; page < 3; ++page) {
     try {
       RunTextImport(closed, static_cast<ImporterPage>(page), W("சனியன் : x"));
@@ -116,4 +116,4 @@ TEST_F(TextImport, SeedFilesFromTheResources) {
 }
 
 }  // namespace
-}  // namespace wordbench_test
+}  // namespace velmor::wordbench::testing

@@ -4,22 +4,22 @@
 #include "apps/wordbench/tests/frame_test_support.h"
 #include "testing/gui_test_support.h"
 
-namespace wordbench_test {
+namespace velmor::wordbench::testing {
 namespace {
 
-using gui_test::Press;
+using velmor::testing::Press;
 
 class TextImporter : public FrameTest {
  protected:
   // Opens the importer from the Tools menu and runs `act` while it is up.
   void WithImporter(const std::function<void(TextImporterDialog*)>& act) {
-    gui_test::RunModal(
+    velmor::testing::RunModal(
         [&] {
           Menu(KivraPDictFrame::kTextImporter);
           return 0;
         },
         [&] {
-          auto* dialog = gui_test::FindModalDialog<TextImporterDialog>();
+          auto* dialog = velmor::testing::FindModalDialog<TextImporterDialog>();
           ASSERT_NE(dialog, nullptr);
           act(dialog);
           dialog->EndModal(wxID_CANCEL);
@@ -27,12 +27,12 @@ class TextImporter : public FrameTest {
   }
   static void ShowPage(TextImporterDialog* dialog, int page) {
     dialog->Notebook()->SetSelection(page);  // sends the page-changed event
-    gui_test::RunEventLoopFor(50);
+    velmor::testing::RunEventLoopFor(50);
   }
 };
 
 TEST_F(TextImporter, ThreePages) {
-  PrepareStore([](QuorinUserDictionary& store) { AddWords(store, {W("வீடு")}); });
+  PrepareStore([](userdict::QuorinUserDictionary& store) { AddWords(store, {W("வீடு")}); });
   Open();
   DialogScript boxes({Reply(wxID_OK), Reply(wxID_OK), Reply(wxID_OK), Reply(wxID_OK)});
   WithImporter([&](TextImporterDialog* dialog) {
@@ -45,7 +45,7 @@ TEST_F(TextImporter, ThreePages) {
     EXPECT_EQ(dialog->ActionButton()->GetLabel(), "Extract");
     EXPECT_EQ(dialog->Field(0)->Label()->GetLabel(), wxString::FromUTF8("உங்கள் பனுவலை இங்கே தட்டெழுதவும் அல்லது ஒட்டவும்"));
     EXPECT_TRUE(dialog->Field(0)->Label()->IsShown());
-    gui_test::SaveScreenshot(dialog, "TextImporter.EmptyFirstPage");
+    velmor::testing::SaveScreenshot(dialog, "TextImporter.EmptyFirstPage");
 
     // Page 0: an empty text, then one word said three times.
     Press(dialog->ActionButton());
@@ -61,7 +61,7 @@ TEST_F(TextImporter, ThreePages) {
     ShowPage(dialog, 2);
     dialog->Field(2)->SetValue(wxString::FromUTF8("சனியன்"));
     Press(dialog->ActionButton());
-    gui_test::SaveScreenshot(dialog, "TextImporter.BlacklistPage");
+    velmor::testing::SaveScreenshot(dialog, "TextImporter.BlacklistPage");
 
     // Clear empties only the page shown and brings its placeholder back.
     Press(dialog->ClearButton());
@@ -83,7 +83,7 @@ TEST_F(TextImporter, ThreePages) {
     EXPECT_EQ(boxes.seen[i].message, expected[i].second);
     EXPECT_TRUE(boxes.seen[i].style & wxICON_INFORMATION);
   }
-  QuorinUserDictionary& store = *frame_->GetStore();
+  userdict::QuorinUserDictionary& store = *frame_->GetStore();
   EXPECT_EQ(U8(store.getWordDetails(W("தங்கை"))), "தங்கை#sister|");
   EXPECT_NE(store.getWordDetails(W("அம்மா")), L"WordNotFound");
   EXPECT_EQ(store.getBlacklistedWords(), std::vector<std::wstring>{W("சனியன்")});
@@ -92,4 +92,4 @@ TEST_F(TextImporter, ThreePages) {
 }
 
 }  // namespace
-}  // namespace wordbench_test
+}  // namespace velmor::wordbench::testing

@@ -4,7 +4,7 @@
 #include "apps/wordbench/model/WordEditing.h"
 #include "apps/wordbench/tests/store_test_support.h"
 
-namespace wordbench_test {
+namespace velmor::wordbench::testing {
 namespace {
 
 using namespace velmor::wordbench;
@@ -28,7 +28,7 @@ TEST_F(WordEditing, AddsAtTheUserLevelAndTellsTheWindow) {
   EXPECT_EQ(store_.getWordCount(0), 0);
 
   const EntryResult refused = Add("hello");
-  EXPECT_EQ(refused.code, kAddBadWord);
+  EXPECT_EQ(refused.code, userdict::kAddBadWord);
   EXPECT_FALSE(refused.added);
   EXPECT_FALSE(refused.refresh);
   // An English word with a Tamil shortcut is stored.
@@ -56,14 +56,14 @@ TEST_F(WordEditing, EditChangesShortcutAndAnnotation) {
   auto edit = [&](const std::string& shortcut, const std::string& annotation) {
     return StoreEntry(store_, {W("அம்மா"), W("அம்மா"), W(shortcut), W(annotation), false}, kWordsList);
   };
-  EXPECT_EQ(edit("அமா", "mum").code, kChangeDone);
+  EXPECT_EQ(edit("அமா", "mum").code, userdict::kChangeDone);
   EXPECT_EQ(Details("அம்மா"), "அம்மா#mum|அமா");
   // Another word's shortcut is refused, and nothing changes.
-  EXPECT_EQ(edit("அப", "x").code, kChangeShortcutTaken);
+  EXPECT_EQ(edit("அப", "x").code, userdict::kChangeShortcutTaken);
   EXPECT_EQ(Details("அம்மா"), "அம்மா#mum|அமா");
   // Emptied fields: no shortcut, and the note goes without leaving an empty row.
   const EntryResult cleared = edit("", "");
-  EXPECT_EQ(cleared.code, kChangeDone);
+  EXPECT_EQ(cleared.code, userdict::kChangeDone);
   EXPECT_FALSE(cleared.refresh);  // the caller refreshes after an edit
   EXPECT_EQ(Details("அம்மா"), "அம்மா|");
   EXPECT_EQ(store_.getAnnotationCount(), 0);
@@ -74,11 +74,11 @@ TEST_F(WordEditing, EditChangesShortcutAndAnnotation) {
 TEST_F(WordEditing, EditFromTheAnnotationsListKeepsTheShortcut) {
   ASSERT_GT(Add("அம்மா", "அம", "mother").code, 0);
   // The annotations row: word and note, no shortcut cell.
-  const WordDetailsCpp row{W("அம்மா"), std::nullopt, W("mother")};
-  const WordDetailsCpp details = DetailsForEdit(store_, kAnnotationsList, row);
+  const userdict::WordDetailsCpp row{W("அம்மா"), std::nullopt, W("mother")};
+  const userdict::WordDetailsCpp details = DetailsForEdit(store_, kAnnotationsList, row);
   EXPECT_EQ(details.shortcut, W("அம"));
   EXPECT_EQ(StoreEntry(store_, {details.word, details.word, *details.shortcut, L"mum", false}, kAnnotationsList).code,
-            kChangeDone);
+            userdict::kChangeDone);
   EXPECT_EQ(Details("அம்மா"), "அம்மா#mum|அம");
   // Other lists' rows already hold everything; a word gone from the store
   // keeps its row.
@@ -89,14 +89,14 @@ TEST_F(WordEditing, EditFromTheAnnotationsListKeepsTheShortcut) {
 TEST_F(WordEditing, BlacklistCodes) {
   auto blacklist = [&](const std::wstring& word) { return StoreEntry(store_, {L"", word, L"", L"", true}, 0); };
   const EntryResult stored = blacklist(W("சனியன்"));
-  EXPECT_EQ(stored.code, kBlacklistStored);
+  EXPECT_EQ(stored.code, userdict::kBlacklistStored);
   EXPECT_TRUE(stored.refresh);
   EXPECT_TRUE(EntryAccepted(stored.code, true));
   ASSERT_TRUE(store_.executeStatement(u"BEGIN IMMEDIATE;"));
-  for (const std::wstring& word : TamilWords(999)) ASSERT_EQ(store_.addToBlacklist(word), kBlacklistStored);
+  for (const std::wstring& word : TamilWords(999)) ASSERT_EQ(store_.addToBlacklist(word), userdict::kBlacklistStored);
   ASSERT_TRUE(store_.executeStatement(u"COMMIT;"));
   const EntryResult full = blacklist(W("முட்டாள்"));
-  EXPECT_EQ(full.code, kBlacklistFull);
+  EXPECT_EQ(full.code, userdict::kBlacklistFull);
   EXPECT_FALSE(EntryAccepted(full.code, true));
 }
 
@@ -136,8 +136,8 @@ TEST_F(WordEditing, DeletePerListType) {
   ASSERT_EQ(store_.extractWordsAndNGramsFromText(W("நான் உன்னை பார்த்தேன்")), 3);
   ASSERT_FALSE(store_.getBigramPredictions(W("நான்")).empty());
   ASSERT_GT(Add("அம்மா", "", "mother").code, 0);
-  ASSERT_GT(store_.addWord(W("இலை"), std::nullopt, kKeepProtected, 0, W("leaf"), 0), 0);
-  ASSERT_EQ(store_.addToBlacklist(W("சனியன்")), kBlacklistStored);
+  ASSERT_GT(store_.addWord(W("இலை"), std::nullopt, userdict::kKeepProtected, 0, W("leaf"), 0), 0);
+  ASSERT_EQ(store_.addToBlacklist(W("சனியன்")), userdict::kBlacklistStored);
 
   DeleteEntries(store_, kWordsList, {W("நான்"), W("உன்னை"), W("பார்த்தேன்"), W("இலை")});
   EXPECT_EQ(store_.getWordDetails(W("நான்")), L"WordNotFound");
@@ -154,4 +154,4 @@ TEST_F(WordEditing, DeletePerListType) {
 }
 
 }  // namespace
-}  // namespace wordbench_test
+}  // namespace velmor::wordbench::testing

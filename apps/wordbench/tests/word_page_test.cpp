@@ -3,12 +3,12 @@
 #include "apps/wordbench/model/WordPage.h"
 #include "apps/wordbench/tests/store_test_support.h"
 
-namespace wordbench_test {
+namespace velmor::wordbench::testing {
 namespace {
 
-using velmor::wordbench::PageResult;
-using velmor::wordbench::PageRow;
-using velmor::wordbench::ReadPage;
+using wordbench::PageResult;
+using wordbench::PageRow;
+using wordbench::ReadPage;
 
 using WordPages = StoreTest;
 
@@ -34,9 +34,9 @@ TEST_F(WordPages, ExactlyOnePageThenOneWordMore) {
 }
 
 TEST_F(WordPages, RowsCarryAnnotationAndShortcutAndTheFilterKeepsTheTotal) {
-  ASSERT_GT(store_.addWord(L"அம்மா", W("அம"), kKeepUser, 0, W("mother"), 0), 0);
-  ASSERT_GT(store_.addWord(L"அப்பா", std::nullopt, kKeepUser, 0, std::nullopt, 0), 0);
-  ASSERT_GT(store_.addWord(L"வீடு", std::nullopt, kKeepUser, 0, W("house"), 0), 0);
+  ASSERT_GT(store_.addWord(L"அம்மா", W("அம"), userdict::kKeepUser, 0, W("mother"), 0), 0);
+  ASSERT_GT(store_.addWord(L"அப்பா", std::nullopt, userdict::kKeepUser, 0, std::nullopt, 0), 0);
+  ASSERT_GT(store_.addWord(L"வீடு", std::nullopt, userdict::kKeepUser, 0, W("house"), 0), 0);
   const PageResult page = ReadPage(store_, 0, 10, 1, L"அ");
   EXPECT_EQ(page.rows, (std::vector<PageRow>{{L"அப்பா", L"", L""}, {L"அம்மா", L"mother", L"அம"}}));
   EXPECT_EQ(page.total, 3);  // all words of the list, whatever the filter
@@ -48,9 +48,9 @@ TEST_F(WordPages, RowsCarryAnnotationAndShortcutAndTheFilterKeepsTheTotal) {
 
 TEST_F(WordPages, ProtectedEmojiDoNotMakeTheWordsTotalWrong) {
   AddWords(store_, TamilWords(3));
-  ASSERT_GT(store_.addWord(L"😀", W("சிரி"), kKeepUser, 0, std::nullopt, 1), 0);
-  ASSERT_GT(store_.addWord(L"😂", W("அழு"), kKeepProtected, 0, std::nullopt, 1), 0);
-  ASSERT_GT(store_.addWord(L"இலை", std::nullopt, kKeepProtected, 0, W("leaf"), 0), 0);
+  ASSERT_GT(store_.addWord(L"😀", W("சிரி"), userdict::kKeepUser, 0, std::nullopt, 1), 0);
+  ASSERT_GT(store_.addWord(L"😂", W("அழு"), userdict::kKeepProtected, 0, std::nullopt, 1), 0);
+  ASSERT_GT(store_.addWord(L"இலை", std::nullopt, userdict::kKeepProtected, 0, W("leaf"), 0), 0);
   EXPECT_EQ(ReadPage(store_, 0, 10, 1, L"").total, 3);
   const PageResult emoji = ReadPage(store_, 2, 10, 1, L"");
   EXPECT_EQ(emoji.total, 2);
@@ -59,7 +59,7 @@ TEST_F(WordPages, ProtectedEmojiDoNotMakeTheWordsTotalWrong) {
 
 TEST_F(WordPages, BlacklistComesWholeOnEveryPage) {
   for (const std::wstring& entry : {W("முட்டாள்*"), W("சனியன்"), W("பொறுக்கி")}) {
-    ASSERT_EQ(store_.addToBlacklist(entry), kBlacklistStored);
+    ASSERT_EQ(store_.addToBlacklist(entry), userdict::kBlacklistStored);
   }
   for (int page : {1, 3}) {
     const PageResult result = ReadPage(store_, 3, 1, page, W("ச"));
@@ -84,4 +84,4 @@ TEST_F(WordPages, NoTypeAndBadPageSizes) {
 }
 
 }  // namespace
-}  // namespace wordbench_test
+}  // namespace velmor::wordbench::testing

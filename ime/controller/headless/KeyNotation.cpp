@@ -70,8 +70,8 @@ std::optional<KeyEvent> NamedToken(const std::u32string& inner, std::string* err
   if (colon != std::u32string::npos) {
     if (inner.size() != colon + 2) {
       if (error)
-        *error =
-            "one character must follow \":\" in <" + wstring_to_string(std::wstring(inner.begin(), inner.end())) + ">";
+        *error = "one character must follow \":\" in <" +
+                 text::wstring_to_string(std::wstring(inner.begin(), inner.end())) + ">";
       return std::nullopt;
     }
     character = inner.back();
@@ -130,7 +130,7 @@ KeyEvent KeyForCharacter(char32_t c, std::uint32_t flags) {
 std::optional<std::vector<NotatedKey>> ParseKeys(std::string_view text, std::string* error) {
   std::u32string chars;
   try {
-    for (wchar_t c : utf8ToWstring(std::string(text))) chars.push_back(static_cast<char32_t>(c));
+    for (wchar_t c : text::utf8ToWstring(std::string(text))) chars.push_back(static_cast<char32_t>(c));
   } catch (const std::exception&) {
     if (error) *error = "the key sequence is not valid UTF-8";
     return std::nullopt;
@@ -145,7 +145,7 @@ std::optional<std::vector<NotatedKey>> ParseKeys(std::string_view text, std::str
     while (end < chars.size() && !IsSpace(chars[end])) ++end;
     const std::u32string token = chars.substr(i, end - i);
     i = end;
-    const std::string written = wstring_to_string(std::wstring(token.begin(), token.end()));
+    const std::string written = text::wstring_to_string(std::wstring(token.begin(), token.end()));
     if (token.size() > 2 && token.front() == U'<' && token.back() == U'>') {
       std::optional<KeyEvent> event = NamedToken(token.substr(1, token.size() - 2), error);
       if (!event) return std::nullopt;
@@ -153,7 +153,7 @@ std::optional<std::vector<NotatedKey>> ParseKeys(std::string_view text, std::str
       continue;
     }
     for (char32_t c : token)
-      keys.push_back({wstring_to_string(std::wstring(1, static_cast<wchar_t>(c))), KeyForCharacter(c)});
+      keys.push_back({text::wstring_to_string(std::wstring(1, static_cast<wchar_t>(c))), KeyForCharacter(c)});
   }
   return keys;
 }

@@ -44,13 +44,13 @@ void ControllerTest::Drain() {
 
 std::vector<std::string> ControllerTest::Shown() const {
   std::vector<std::string> shown;
-  for (const std::u16string& c : session_->state().candidates) shown.push_back(utf16ToUtf8(c));
+  for (const std::u16string& c : session_->state().candidates) shown.push_back(text::utf16ToUtf8(c));
   return shown;
 }
 
 std::vector<std::string> ControllerTest::Insertions() const {
   std::vector<std::string> insertions;
-  for (const std::u16string& text : session_->client().insertions()) insertions.push_back(utf16ToUtf8(text));
+  for (const std::u16string& text : session_->client().insertions()) insertions.push_back(text::utf16ToUtf8(text));
   return insertions;
 }
 

@@ -29,8 +29,8 @@ class ControllerTest : public ::testing::Test {
   // Waits until queued learning is written.
   void Drain();
 
-  std::string Marked() const { return utf16ToUtf8(session_->client().markedText()); }
-  std::string Text() const { return utf16ToUtf8(session_->client().text()); }
+  std::string Marked() const { return text::utf16ToUtf8(session_->client().markedText()); }
+  std::string Text() const { return text::utf16ToUtf8(session_->client().text()); }
   std::vector<std::string> Shown() const;  // the candidates on screen (empty when hidden)
   std::vector<std::string> Insertions() const;
   CandidateWindow& Window() { return session_->server().candidatesWindow(); }

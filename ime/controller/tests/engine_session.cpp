@@ -9,7 +9,7 @@ namespace velmor::ime::testing {
 const std::vector<std::string>& ExampleWords() {
   static const std::vector<std::string> words = [] {
     std::vector<std::string> list;
-    for (const auto& word : enginetest::ExampleInput().words) list.push_back(utf16ToUtf8(word.text));
+    for (const auto& word : enginetest::ExampleInput().words) list.push_back(text::utf16ToUtf8(word.text));
     return list;
   }();
   return words;

@@ -5,14 +5,14 @@
 namespace velmor::ime::testing {
 namespace {
 
-std::string U8(std::u16string_view text) { return utf16ToUtf8Lenient(text); }
+std::string U8(std::u16string_view text) { return text::utf16ToUtf8Lenient(text); }
 
 }  // namespace
 
 PredictionResult P(const std::string& word, float score, bool userWord, bool emoji, const std::string& annotation) {
   PredictionResult result;
-  result.word = utf8ToUtf16(word);
-  result.annotation = utf8ToUtf16(annotation);
+  result.word = text::utf8ToUtf16(word);
+  result.annotation = text::utf8ToUtf16(annotation);
   result.finalScore = score;
   result.userWord = userWord;
   result.isEmoji = emoji;
@@ -50,7 +50,7 @@ std::vector<PredictionResult> FakePredictor::getWordPredictions(std::u16string_v
 void FakePredictor::setDictionary(const std::vector<std::string>& words) {
   std::lock_guard lock(mutex_);
   dictionary_.clear();
-  for (const std::string& w : words) dictionary_.push_back(utf8ToUtf16(w));
+  for (const std::string& w : words) dictionary_.push_back(text::utf8ToUtf16(w));
 }
 
 std::vector<PredictionResult> FakePredictor::getNgramPredictions(std::u16string_view baseWord,
@@ -95,13 +95,13 @@ std::int64_t FakePredictor::remove(std::u16string_view word) {
 
 void FakePredictor::setWords(const std::string& prefix, std::vector<PredictionResult> results) {
   std::lock_guard lock(mutex_);
-  words_[utf8ToUtf16(prefix)] = std::move(results);
+  words_[text::utf8ToUtf16(prefix)] = std::move(results);
 }
 
 void FakePredictor::setNgrams(const std::string& base, const std::string& second, const std::string& prefix,
                               std::vector<PredictionResult> results) {
   std::lock_guard lock(mutex_);
-  ngrams_[{utf8ToUtf16(base), utf8ToUtf16(second), utf8ToUtf16(prefix)}] = std::move(results);
+  ngrams_[{text::utf8ToUtf16(base), text::utf8ToUtf16(second), text::utf8ToUtf16(prefix)}] = std::move(results);
 }
 
 void FakePredictor::failOn(const std::string& operation) {

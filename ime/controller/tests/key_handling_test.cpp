@@ -222,7 +222,7 @@ TEST_F(KeyHandling, TranslatorResultsWithTheDeleteMarker) {
     Controller().commitComposition(u"", u"", false);
     Controller().appendComposition(row.before);
     Controller().appendComposition(row.result);
-    EXPECT_EQ(Controller().typedString(), row.after) << utf16ToUtf8(row.result);
+    EXPECT_EQ(Controller().typedString(), row.after) << text::utf16ToUtf8(row.result);
   }
 }
 
@@ -279,9 +279,9 @@ TEST(LearningRules, CountCharactersAsTheUserSeesThem) {
   };
   for (const Row& row : rows) {
     const LearningPlan plan = PlanLearning(row.word, row.last, row.earlier);
-    EXPECT_EQ(plan.word, row.learnWord) << utf16ToUtf8(row.word);
-    EXPECT_EQ(plan.pair, row.pair) << utf16ToUtf8(row.word);
-    EXPECT_EQ(plan.triple, row.triple) << utf16ToUtf8(row.word);
+    EXPECT_EQ(plan.word, row.learnWord) << text::utf16ToUtf8(row.word);
+    EXPECT_EQ(plan.pair, row.pair) << text::utf16ToUtf8(row.word);
+    EXPECT_EQ(plan.triple, row.triple) << text::utf16ToUtf8(row.word);
   }
   std::u16string last = u" காலை\n", earlier = u"x";
   MoveContext(last, earlier, u"\u00A0நன்றி ");

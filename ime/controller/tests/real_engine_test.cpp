@@ -42,9 +42,9 @@ class RealEngineTest : public ::testing::Test {
     return false;
   }
   bool Stored(const std::u16string& word) {
-    QuorinUserDictionary store;
+    userdict::QuorinUserDictionary store;
     EXPECT_TRUE(store.initialize(engine_.userDictionary()));
-    return store.getWordDetails(u16stringToWstring(word)) != L"WordNotFound";
+    return store.getWordDetails(text::u16stringToWstring(word)) != L"WordNotFound";
   }
 
   RealEngine engine_;
@@ -56,7 +56,7 @@ TEST_F(RealEngineTest, ACommittedWordComesBackFromTheUserDictionary) {
   Type("a");
   EXPECT_FALSE(Offered(u"அம்மா", CandidateSource::userdb));
   Type("<BS> a m m A <SPACE> a m m A <SPACE>");
-  EXPECT_EQ(utf16ToUtf8(session_->client().text()), "அம்மா அம்மா ");
+  EXPECT_EQ(text::utf16ToUtf8(session_->client().text()), "அம்மா அம்மா ");
   Drain();
   Type("a");
   EXPECT_TRUE(Offered(u"அம்மா", CandidateSource::userdb));
@@ -69,7 +69,7 @@ TEST_F(RealEngineTest, SeedsOnlyAnEmptyStore) {
   EXPECT_EQ(predictor->getAnnotationsCount(), 6);
   session_.reset();
   {
-    QuorinUserDictionary store;
+    userdict::QuorinUserDictionary store;
     ASSERT_TRUE(store.initialize(engine_.userDictionary()));
     EXPECT_TRUE(store.removeAnnotationForWord(L"அம்மா"));
   }
@@ -163,7 +163,7 @@ TEST_F(RealEngineTest, NoWordIsLostWhileAnotherProgramHoldsTheWriteLock) {
   close(out);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   Drain();
-  for (const std::u16string& word : committed) EXPECT_TRUE(Stored(word)) << utf16ToUtf8(word);
+  for (const std::u16string& word : committed) EXPECT_TRUE(Stored(word)) << text::utf16ToUtf8(word);
 }
 
 }  // namespace

@@ -62,8 +62,8 @@ void RunScenarios(MakeSession makeSession, Learned learnedWords) {
     std::unique_ptr<headless::HeadlessSession> session = makeSession(s.settings);
     std::string error;
     ASSERT_TRUE(session->type(s.keys, &error)) << error;
-    EXPECT_EQ(utf16ToUtf8(session->client().markedText()), s.marked);
-    EXPECT_EQ(utf16ToUtf8(session->client().text()), s.text);
+    EXPECT_EQ(text::utf16ToUtf8(session->client().markedText()), s.marked);
+    EXPECT_EQ(text::utf16ToUtf8(session->client().text()), s.text);
     EXPECT_EQ(session->server().candidatesWindow().isVisible(), s.windowShown);
     session->server().predictors().learning()->drain();
     EXPECT_EQ(learnedWords(*session, s.learned), s.learned);
@@ -100,12 +100,12 @@ TEST(Scenarios, WithTheRealEngine) {
       },
       [&](headless::HeadlessSession& session, const std::vector<std::string>& expected) {
         session.server().predictors().learning()->drain();
-        QuorinUserDictionary store;
+        userdict::QuorinUserDictionary store;
         EXPECT_TRUE(store.initialize(engine.userDictionary()));
         // The expected words that were stored, and a count of every learned word.
         std::vector<std::string> words;
         for (const std::string& word : expected)
-          if (store.getWordDetails(utf8ToWstring(word)) != L"WordNotFound") words.push_back(word);
+          if (store.getWordDetails(text::utf8ToWstring(word)) != L"WordNotFound") words.push_back(word);
         EXPECT_EQ(store.getWordCount(0), static_cast<int>(expected.size()));
         return words;
       });

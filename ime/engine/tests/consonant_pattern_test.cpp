@@ -12,7 +12,7 @@
 namespace velmor::enginetest {
 namespace {
 
-using velmorime::VectorBasedPredictor;
+using engine::VectorBasedPredictor;
 
 using Words = std::vector<std::u16string>;
 
@@ -21,15 +21,15 @@ Words Sorted(Words words) {
   return words;
 }
 
-Words SortedWords(const std::vector<velmorime::PredictionResult>& rows) {
+Words SortedWords(const std::vector<engine::PredictionResult>& rows) {
   Words words;
   for (const auto& row : rows) words.push_back(row.word);
   return Sorted(words);
 }
 
 TEST(ConsonantPattern, CharacterSets) {
-  EXPECT_EQ(velmorime::kTamilConsonants.size(), 22u);
-  for (char16_t c : velmorime::kTamilConsonants) EXPECT_TRUE(VectorBasedPredictor::isTamilConsonant(c));
+  EXPECT_EQ(engine::kTamilConsonants.size(), 22u);
+  for (char16_t c : engine::kTamilConsonants) EXPECT_TRUE(VectorBasedPredictor::isTamilConsonant(c));
   EXPECT_FALSE(VectorBasedPredictor::isTamilConsonant(u'\u0BB6'));  // SHA is not one of them
   EXPECT_TRUE(VectorBasedPredictor::isVowelSign(u'\u0BCD'));        // the pulli counts as a sign
   EXPECT_FALSE(VectorBasedPredictor::isVowelSign(u'\u0BD7'));
@@ -80,7 +80,7 @@ TEST_F(PatternSearch, InvalidPatternsAreRefused) {
   for (const std::u16string pattern : {u"", u"க", u"அ்", u"கா", u"க்ல", u"ஶ்"}) {
     velmor::testing::CaptureFd out(1);
     EXPECT_TRUE(traced.getWordPredictionsByConsonantPattern(pattern, 10).empty());
-    EXPECT_EQ(out.Finish(), "[DEBUG] Invalid consonant pattern: " + velmorime::traceText(pattern) + "\n");
+    EXPECT_EQ(out.Finish(), "[DEBUG] Invalid consonant pattern: " + engine::traceText(pattern) + "\n");
   }
   velmor::testing::CaptureFd out(1);
   traced.getWordPredictionsByConsonantPattern(u"த்ம்", 10);

@@ -28,7 +28,7 @@ class DefaultModel : public ::testing::Test {
     velmor::testing::CaptureFd err(2);
     ASSERT_TRUE(model.initialize(DefaultModelPath())) << err.Finish();
   }
-  velmorime::VectorBasedPredictor model{false};
+  engine::VectorBasedPredictor model{false};
 };
 
 TEST_F(DefaultModel, LoadsWithWordsAndContexts) {
@@ -84,22 +84,23 @@ TEST_F(DefaultModel, EveryWordCanBeLearned) {
   for (const auto& [wordId, node] : model.getWordIdIndex()) words.push_back(model.getCompleteNodeString(node));
   ASSERT_GT(words.size(), 13000u);
 
-  QuorinUserDictionary store;
+  userdict::QuorinUserDictionary store;
   ASSERT_TRUE(store.initialize((velmor::testing::MakeTempDir("store") / "kivrauser.data").string()));
   ASSERT_TRUE(store.executeStatement(u"BEGIN IMMEDIATE;"));
   int refused = 0;
   for (const std::u16string& word : words) {
-    const bool learned = store.addWord(u16stringToWstring(word), std::nullopt, kKeepLearned, 0, std::nullopt, 0) > 0;
+    const bool learned =
+        store.addWord(text::u16stringToWstring(word), std::nullopt, userdict::kKeepLearned, 0, std::nullopt, 0) > 0;
     const bool long_enough = Graphemes(word) > 1;
     if (!learned || !long_enough) {
       ++refused;
-      ADD_FAILURE() << utf16ToUtf8(word) << (learned ? " has one character" : " is refused by the store");
+      ADD_FAILURE() << text::utf16ToUtf8(word) << (learned ? " has one character" : " is refused by the store");
       if (refused > 20) break;
     }
   }
   ASSERT_TRUE(store.executeStatement(u"COMMIT;"));
   if (refused == 0) {
-    EXPECT_EQ(store.getWordCount(kKeepProtected), static_cast<int>(words.size()));
+    EXPECT_EQ(store.getWordCount(userdict::kKeepProtected), static_cast<int>(words.size()));
   }
 }
 

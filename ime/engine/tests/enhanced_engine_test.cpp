@@ -16,8 +16,8 @@
 namespace velmor::enginetest {
 namespace {
 
-using velmorime::predictor::BlacklistPatterns;
-using velmorime::predictor::EnhancedVectorPredictor;
+using engine::predictor::BlacklistPatterns;
+using engine::predictor::EnhancedVectorPredictor;
 
 TEST(BlacklistPatterns, ExactWordsAndPrefixes) {
   BlacklistPatterns blacklist;
@@ -43,7 +43,7 @@ TEST(BlacklistPatterns, ExactWordsAndPrefixes) {
 }
 
 TEST(SaturatedFrequency, ClampsIntoSixteenBits) {
-  using velmorime::predictor::saturatedFrequency;
+  using engine::predictor::saturatedFrequency;
   EXPECT_EQ(saturatedFrequency(0), 0);
   EXPECT_EQ(saturatedFrequency(-5), 0);
   EXPECT_EQ(saturatedFrequency(500), 500);
@@ -77,8 +77,8 @@ TEST_F(EngineWithStore, WithoutAnEnhancerTheModelAloneAnswersScoredByFrequency) 
 }
 
 TEST_F(EngineWithStore, WithoutCharacterVariationsTheModelAloneAnswers) {
-  engine.setLanguageEnhancer(std::make_unique<velmorime::predictor::TamilEnhancer>());
-  velmorime::EnhancementOptions options;
+  engine.setLanguageEnhancer(std::make_unique<engine::predictor::TamilEnhancer>());
+  engine::EnhancementOptions options;
   options.useCharacterVariations = false;
   EXPECT_EQ(engine.getEnhancedWordPredictions(u"கல", 10, options).size(), 3u);
   options.useCharacterVariations = true;

@@ -11,10 +11,10 @@
 namespace velmor::enginetest {
 namespace {
 
+using engine::EnhancedPrediction;
+using engine::PredictionResult;
+using engine::predictor::TamilEnhancer;
 using velmor::testing::CaptureFd;
-using velmorime::EnhancedPrediction;
-using velmorime::PredictionResult;
-using velmorime::predictor::TamilEnhancer;
 
 std::string Printed(float value) {
   char text[32];

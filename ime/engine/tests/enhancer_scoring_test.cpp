@@ -18,13 +18,13 @@
 namespace velmor::enginetest {
 namespace {
 
+using engine::EnhancedPrediction;
+using engine::EnhancementOptions;
+using engine::PredictionResult;
+using engine::predictor::ScoringConfig;
+using engine::predictor::TamilEnhancer;
+using engine::predictor::TamilScoringFactors;
 using velmor::testing::CaptureFd;
-using velmorime::EnhancedPrediction;
-using velmorime::EnhancementOptions;
-using velmorime::PredictionResult;
-using velmorime::predictor::ScoringConfig;
-using velmorime::predictor::TamilEnhancer;
-using velmorime::predictor::TamilScoringFactors;
 
 constexpr int64_t kNow = 1750000000;
 constexpr int64_t kDay = 86400;

@@ -13,11 +13,11 @@
 namespace velmor::enginetest {
 namespace {
 
+using engine::predictor::buildPrefixVariations;
+using engine::predictor::TamilEnhancer;
+using engine::predictor::TamilPattern;
+using engine::predictor::WeightedVariations;
 using velmor::testing::CaptureFd;
-using velmorime::predictor::buildPrefixVariations;
-using velmorime::predictor::TamilEnhancer;
-using velmorime::predictor::TamilPattern;
-using velmorime::predictor::WeightedVariations;
 
 // The weights are single-precision products made in the same order as the
 // enhancer makes them, so they compare exactly.

@@ -29,7 +29,7 @@ class ModelDumps : public ::testing::Test {
     dump();
     return out.Finish();
   }
-  velmorime::VectorBasedPredictor model{false};
+  engine::VectorBasedPredictor model{false};
 };
 
 TEST_F(ModelDumps, Words) {
@@ -78,7 +78,7 @@ TEST_F(ModelDumps, Shortcuts) {
             "1. [1] '' -> [2] '' (Priority: 4)\n"
             "\n=== End of Shortcuts Dump ===\n\n");
 
-  velmorime::VectorBasedPredictor empty(false);
+  engine::VectorBasedPredictor empty(false);
   EXPECT_EQ(Printed([&] { empty.dumpShortcuts(true, 5, false); }),
             "\n=== Dumping 5 Shortcuts ===\nNo shortcut data found!\n=== End of Shortcuts Dump ===\n\n");
 }

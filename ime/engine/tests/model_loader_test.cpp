@@ -10,9 +10,9 @@
 namespace velmor::enginetest {
 namespace {
 
+using engine::VectorBasedPredictor;
 using modelwriter::Breakage;
 using velmor::testing::CaptureFd;
-using velmorime::VectorBasedPredictor;
 
 struct LoadOutcome {
   bool loaded;
@@ -44,7 +44,7 @@ TEST(ModelLoader, LoadsTheExampleModel) {
   EXPECT_EQ(predictor.getShortcuts().size(), 2u);
   const auto& nodes = predictor.getNodes();
   ASSERT_FALSE(nodes.empty());
-  EXPECT_EQ(nodes[0].labelIndex, velmorime::kNoLabel);
+  EXPECT_EQ(nodes[0].labelIndex, engine::kNoLabel);
   for (uint32_t n = 1; n < nodes.size(); ++n) {
     EXPECT_LT(nodes[n].parent, n);
     for (auto c = predictor.childrenBegin(nodes[n]); c != predictor.childrenEnd(nodes[n]); ++c) {
@@ -114,7 +114,7 @@ TEST(ModelLoader, CharacterIndicesAreCheckedAgainstTheTable) {
 RawModel ModelWithShortcuts(uint32_t count) {
   RawModel model;
   model.nodes[0].children = {1};
-  model.nodes.push_back({u"அ", 5, velmorime::model_format::kFlagWordEnd, 1, {}, 0});
+  model.nodes.push_back({u"அ", 5, engine::model_format::kFlagWordEnd, 1, {}, 0});
   model.bigrams = {{1, 1, 3}};
   for (uint32_t i = 0; i < count; ++i) model.shortcuts.push_back({i + 1, 1, 0});
   return model;
@@ -210,7 +210,7 @@ TEST(ModelLoader, NgramRowsAreSortedByTheirContextWords) {
 
 TEST(ModelLoader, DuplicateWordIdsMapToTheLaterNode) {
   RawModel model;
-  const uint8_t word = velmorime::model_format::kFlagWordEnd;
+  const uint8_t word = engine::model_format::kFlagWordEnd;
   model.nodes[0].children = {1, 2};
   model.nodes.push_back({u"அ", 5, word, 7, {}, 0});
   model.nodes.push_back({u"ஆ", 6, word, 7, {}, 0});
@@ -224,18 +224,18 @@ TEST(ModelLoader, RootLabelIsIgnored) {
   RawModel model;
   model.nodes[0].rootLabelField = 0xABCDEF;
   model.nodes[0].children = {1};
-  model.nodes.push_back({u"அ", 5, velmorime::model_format::kFlagWordEnd, 1, {}, 0});
+  model.nodes.push_back({u"அ", 5, engine::model_format::kFlagWordEnd, 1, {}, 0});
   VectorBasedPredictor predictor(true);
   const auto outcome = Load(predictor, WriteBytesFile(model.bytes()));
   ASSERT_TRUE(outcome.loaded);
-  EXPECT_EQ(predictor.getNodes()[0].labelIndex, velmorime::kNoLabel);
+  EXPECT_EQ(predictor.getNodes()[0].labelIndex, engine::kNoLabel);
   EXPECT_EQ(outcome.out.find("Invalid string index"), std::string::npos);
 }
 
 TEST(ModelLoader, SecondInitializeStartsFromEmptyTables) {
   RawModel small;
   small.nodes[0].children = {1};
-  small.nodes.push_back({u"அ", 5, velmorime::model_format::kFlagWordEnd, 1, {}, 0});
+  small.nodes.push_back({u"அ", 5, engine::model_format::kFlagWordEnd, 1, {}, 0});
   const std::string example = WriteModelFile(ExampleInput());
 
   VectorBasedPredictor predictor(false);

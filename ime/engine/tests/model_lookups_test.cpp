@@ -10,10 +10,10 @@
 namespace velmor::enginetest {
 namespace {
 
+using engine::PredictionResult;
+using engine::VectorBasedPredictor;
 using velmor::testing::CaptureFd;
-using velmorime::PredictionResult;
-using velmorime::VectorBasedPredictor;
-namespace fmt = velmorime::model_format;
+namespace fmt = engine::model_format;
 
 using Rows = std::vector<std::pair<std::u16string, uint16_t>>;
 

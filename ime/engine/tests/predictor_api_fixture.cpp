@@ -42,9 +42,9 @@ void FlatInterfaceTest::exec(const std::string& sql) {
 void FlatInterfaceTest::addUserWord(const std::u16string& word, int frequency, int keep, const std::u16string& shortcut,
                                     bool emoji) {
   std::optional<std::wstring> storedShortcut;
-  if (!shortcut.empty()) storedShortcut = u16stringToWstring(shortcut);
+  if (!shortcut.empty()) storedShortcut = text::u16stringToWstring(shortcut);
   velmor::userdict::testing::PutWord(
-      raw_, {u16stringToWstring(word), frequency, keep, storedShortcut, 1700000000, emoji ? 1 : 0});
+      raw_, {text::u16stringToWstring(word), frequency, keep, storedShortcut, 1700000000, emoji ? 1 : 0});
 }
 
 int64_t FlatInterfaceTest::integer(const std::string& sql) {

@@ -40,7 +40,7 @@ TEST_F(FlatInterfaceTest, TwoContextWordsWithoutAModelTripleBackOffToThePairs) {
 
 TEST_F(FlatInterfaceTest, APrefixFiltersNextWordsAndAShortVowelKeepsItsGroup) {
   for (const std::u16string word : {u"அம்மா", u"ஆடு", u"ஐந்து", u"ஔவை", u"இலை"}) {
-    ASSERT_EQ(Predictor_AddBigram(handle_, u"வீடு", word.c_str()), PREDICTOR_SUCCESS) << utf16ToUtf8(word);
+    ASSERT_EQ(Predictor_AddBigram(handle_, u"வீடு", word.c_str()), PREDICTOR_SUCCESS) << text::utf16ToUtf8(word);
   }
   const struct {
     std::u16string prefix;
@@ -57,7 +57,7 @@ TEST_F(FlatInterfaceTest, APrefixFiltersNextWordsAndAShortVowelKeepsItsGroup) {
     const auto words = WordsOf(next(u"வீடு", u"", c.prefix));
     EXPECT_EQ(std::multiset<std::u16string>(words.begin(), words.end()),
               std::multiset<std::u16string>(c.kept.begin(), c.kept.end()))
-        << utf16ToUtf8(c.prefix);
+        << text::utf16ToUtf8(c.prefix);
   }
   EXPECT_EQ(WordsOf(next(u"வணக்கம்", u"", u"த")), Words{u"தமிழ்"});
 }

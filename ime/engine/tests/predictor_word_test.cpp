@@ -40,8 +40,8 @@ TEST_F(FlatInterfaceTest, UserWordsWeighAHundredfoldAndShortcutsTenThousandfold)
   for (const auto& c : cases) {
     const auto candidates = predict(c.prefix);
     const Candidate* found = Find(candidates, c.word);
-    ASSERT_NE(found, nullptr) << utf16ToUtf8(c.prefix);
-    EXPECT_EQ(found->frequency, c.frequency) << utf16ToUtf8(c.prefix);
+    ASSERT_NE(found, nullptr) << text::utf16ToUtf8(c.prefix);
+    EXPECT_EQ(found->frequency, c.frequency) << text::utf16ToUtf8(c.prefix);
     EXPECT_TRUE(found->userWord);
     EXPECT_FALSE(found->isEmoji);
     EXPECT_EQ(found->wordId, 0);
@@ -119,7 +119,7 @@ TEST_F(FlatInterfaceTest, AStarBlacklistHidesEverything) {
   exec("INSERT INTO blacklist (word) VALUES ('*')");
   loadBlacklist();
   for (const std::u16string prefix : {u"கல", u"கப", u"க", u"த", u"பட"}) {
-    EXPECT_TRUE(predict(prefix).empty()) << utf16ToUtf8(prefix);
+    EXPECT_TRUE(predict(prefix).empty()) << text::utf16ToUtf8(prefix);
   }
   EXPECT_TRUE(next(u"வணக்கம்", u"").empty());
 }
@@ -189,7 +189,7 @@ TEST_F(FlatInterfaceTest, AnnotationsByKind) {
   int64_t imported = 0;
   ASSERT_EQ(Predictor_ImportAnnotationsFromTextFile(handle_, SeedFile("sys_annotations.txt").c_str(), &imported), 0);
   EXPECT_EQ(imported, 6);
-  const std::u16string latin = wstringToU16string(velmorime::ScriptConverter::transliterate(L"நன்றி"));
+  const std::u16string latin = text::wstringToU16string(engine::ScriptConverter::transliterate(L"நன்றி"));
   const struct {
     AnnotationDataType kind;
     std::u16string expected;

@@ -9,7 +9,7 @@
 namespace velmor::enginetest {
 namespace {
 
-using velmorime::ScriptConverter;
+using engine::ScriptConverter;
 
 std::u16string Converted(const std::u16string& text, TargetScript script) {
   return ScriptConverter::convertToString(text, script);

@@ -13,7 +13,7 @@
 namespace velmor::enginetest {
 namespace {
 
-using velmorime::PredictionResult;
+using engine::PredictionResult;
 
 std::vector<uint16_t> Frequencies(const std::vector<PredictionResult>& rows) {
   std::vector<uint16_t> out;
@@ -37,7 +37,7 @@ class SearchEquivalence : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     input = new modelwriter::ModelInput(modelwriter::SyntheticModel({20000, 10, 10}, 3));
-    model = new velmorime::VectorBasedPredictor(false);
+    model = new engine::VectorBasedPredictor(false);
     ASSERT_TRUE(model->initialize(WriteModelFile(*input)));
   }
   static void TearDownTestSuite() {
@@ -45,10 +45,10 @@ class SearchEquivalence : public ::testing::Test {
     delete input;
   }
   static modelwriter::ModelInput* input;
-  static velmorime::VectorBasedPredictor* model;
+  static engine::VectorBasedPredictor* model;
 };
 modelwriter::ModelInput* SearchEquivalence::input = nullptr;
-velmorime::VectorBasedPredictor* SearchEquivalence::model = nullptr;
+engine::VectorBasedPredictor* SearchEquivalence::model = nullptr;
 
 TEST_F(SearchEquivalence, CompletionsMatchAScan) {
   std::mt19937 random(11);
@@ -72,11 +72,11 @@ TEST_F(SearchEquivalence, PatternSearchMatchesAScan) {
     std::u16string pattern;
     const size_t wanted = 1 + random() % 3;
     for (char16_t unit : word) {
-      if (velmorime::isTamilConsonant(unit) && pattern.size() < 2 * wanted) pattern += {unit, u'\u0BCD'};
+      if (engine::isTamilConsonant(unit) && pattern.size() < 2 * wanted) pattern += {unit, u'\u0BCD'};
     }
     const size_t pairs = pattern.size() / 2;
     const auto keep = [&](const std::u16string& w) {
-      const auto consonants = std::count_if(w.begin(), w.end(), velmorime::isTamilConsonant);
+      const auto consonants = std::count_if(w.begin(), w.end(), engine::isTamilConsonant);
       return model->matchesConsonantPattern(w, pattern) && static_cast<size_t>(consonants) <= pairs + 3;
     };
     const auto rows = model->getWordPredictionsByConsonantPattern(pattern, 15);

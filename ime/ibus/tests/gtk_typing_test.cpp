@@ -40,8 +40,8 @@ TEST(GtkTyping, TamilTypedIntoAGtkTextWindowThroughIbus) {
 
   ASSERT_TRUE(Xdotool({"type", "--delay", "60", "nandri"}));
   ASSERT_TRUE(window.WaitForOutput("preedit: நன்றி\n", 15000)) << window.Output() << session.log();
-  gui_test::RunEventLoopFor(300);
-  const auto screenshot = gui_test::SaveScreenScreenshot();
+  velmor::testing::RunEventLoopFor(300);
+  const auto screenshot = velmor::testing::SaveScreenScreenshot();
   EXPECT_TRUE(std::filesystem::exists(screenshot));
 
   ASSERT_TRUE(Xdotool({"key", "space"}));

@@ -39,7 +39,7 @@ TEST(MakeRun, StartsTheTypingWindowWithTheEngineSelected) {
   ASSERT_TRUE(run.WaitForOutput("preedit: நன்றி\n", 15000)) << run.Output() << run.Errors();
   ASSERT_TRUE(Xdotool({"key", "space"}));
   ASSERT_TRUE(run.WaitForOutput("text: நன்றி \n")) << run.Output() << run.Errors();
-  gui_test::SaveScreenScreenshot();
+  velmor::testing::SaveScreenScreenshot();
 
   // Closing the window ends the session (daemon and engine included).
   ASSERT_TRUE(Xdotool({"windowkill", id}));

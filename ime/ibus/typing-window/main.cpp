@@ -26,6 +26,7 @@ GType gtk_text_view_get_type(void);
 GtkWidget* gtk_bin_get_child(void* bin);
 }
 
+namespace velmor::ime {
 namespace {
 
 bool IsA(void* instance, GType type) {
@@ -89,8 +90,9 @@ class TypingApp : public wxApp {
 };
 
 }  // namespace
+}  // namespace velmor::ime
 
-wxIMPLEMENT_APP_NO_MAIN(TypingApp);
+wxIMPLEMENT_APP_NO_MAIN(velmor::ime::TypingApp);
 
 int main(int argc, char** argv) {
   velmor::app::PrepareToolkit();

@@ -12,7 +12,7 @@ namespace velmor::keymap::testing {
 inline std::string Utf8(const char32_t* text) {
   std::wstring w;
   for (; *text != 0; ++text) w.push_back(static_cast<wchar_t>(*text));
-  return wstring_to_string(w);
+  return text::wstring_to_string(w);
 }
 
 }  // namespace velmor::keymap::testing

@@ -32,8 +32,8 @@ inline Typed TypeWith(KeyTranslator& translator, const std::string& keys) {
   if (!strokes) return typed;
   ime::headless::TypingSession session(translator);
   for (const ime::headless::TypingStep& step : session.TypeAll(*strokes))
-    typed.steps.push_back(step.translated ? utf16ToUtf8(step.result) : kNotTranslated);
-  typed.text = utf16ToUtf8(session.Text());
+    typed.steps.push_back(step.translated ? text::utf16ToUtf8(step.result) : kNotTranslated);
+  typed.text = text::utf16ToUtf8(session.Text());
   return typed;
 }
 

@@ -52,7 +52,7 @@ TEST(AppGroupBridge, PlainFunctionsAreNullSafe) {
   std::shared_ptr<KivraUserDefaults> defaults = KivraUserDefaults::Open("group.com.velmor.kivra");
   ASSERT_TRUE(defaults);
   defaults->setInt("kKeyLastSetKeyboardId", 4);
-  EXPECT_EQ(::KivraUserDefaults(kKivraAppGroup).GetUserDefaultInt("kKeyLastSetKeyboardId", -1), 4);
+  EXPECT_EQ(support::KivraUserDefaults(support::kKivraAppGroup).GetUserDefaultInt("kKeyLastSetKeyboardId", -1), 4);
   EXPECT_EQ(defaults->getString("name", ""), "வணக்கம்");
 }
 
@@ -101,7 +101,7 @@ class HeartbeatOverHttp : public ::testing::Test {
     shell_.runPending();
   }
   std::string StoredDay(const std::string& type) {
-    return defaults_->getString(ActivityHeartbeat::ThrottleKey(type), "");
+    return defaults_->getString(support::ActivityHeartbeat::ThrottleKey(type), "");
   }
 
   int status_ = 200;
@@ -118,10 +118,10 @@ TEST_F(HeartbeatOverHttp, StoresTheDayOnA2xxAnswerOnly) {
   EXPECT_EQ(StoredDay("app_used"), "");
   status_ = 201;
   Send("app_used");
-  EXPECT_EQ(StoredDay("app_used"), ActivityHeartbeat::TodayString());
+  EXPECT_EQ(StoredDay("app_used"), support::ActivityHeartbeat::TodayString());
   Send("app_used");         // done for today
   Send("settings_opened");  // another type is throttled apart
-  EXPECT_EQ(StoredDay("settings_opened"), ActivityHeartbeat::TodayString());
+  EXPECT_EQ(StoredDay("settings_opened"), support::ActivityHeartbeat::TodayString());
 
   const auto requests = server_.Requests();
   ASSERT_EQ(requests.size(), 3u);

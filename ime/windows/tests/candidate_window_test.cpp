@@ -26,10 +26,10 @@ wxSize Expected(WxCandidateSurface& surface, const CandidatePageView& page) {
 
 // Waits until the window is on screen and painted.
 void WaitShown(wxWindow* window) {
-  ASSERT_TRUE(gui_test::WaitFor([window] { return window->IsShownOnScreen(); }));
+  ASSERT_TRUE(velmor::testing::WaitFor([window] { return window->IsShownOnScreen(); }));
   window->Refresh();
   window->Update();
-  gui_test::RunEventLoopFor(200);
+  velmor::testing::RunEventLoopFor(200);
 }
 
 // Clicks the screen at a point of the list (its own coordinates).
@@ -37,9 +37,9 @@ void ClickList(wxWindow* view, double x, double y) {
   const wxPoint at = view->ClientToScreen(wxPoint(static_cast<int>(x), static_cast<int>(y)));
   wxUIActionSimulator simulator;
   simulator.MouseMove(at);
-  gui_test::RunEventLoopFor(50);
+  velmor::testing::RunEventLoopFor(50);
   simulator.MouseClick();
-  gui_test::RunEventLoopFor(150);
+  velmor::testing::RunEventLoopFor(150);
 }
 
 TEST(CandidateWindow, TakesTheFittingSizeOfEverySizeAndDirection) {
@@ -64,8 +64,8 @@ TEST(CandidateWindow, TakesTheFittingSizeOfEverySizeAndDirection) {
       EXPECT_EQ(frame.size.width, popup->GetSize().x);
       EXPECT_EQ(frame.size.height, popup->GetSize().y);
       EXPECT_EQ(popup->GetScreenPosition(), wxPoint(100, static_cast<int>(kScreenHeight - 900)));
-      gui_test::SaveScreenshot(popup->GetScreenRect().Inflate(4),
-                               std::string("CandidateWindow.") + size + (vertical ? "Vertical" : "Horizontal"));
+      velmor::testing::SaveScreenshot(popup->GetScreenRect().Inflate(4),
+                                      std::string("CandidateWindow.") + size + (vertical ? "Vertical" : "Horizontal"));
     }
   }
 }
@@ -84,7 +84,7 @@ TEST(CandidateWindow, GoesAboveTheCaretNearTheBottomAndStaysInsideTheRightEdge) 
   EXPECT_EQ(popup->GetScreenPosition().y, std::lround(kScreenHeight - top));
   // The move is corrected on the next turn of the main loop: 6 inside the
   // right edge.
-  EXPECT_TRUE(gui_test::WaitFor([&] { return popup->GetScreenPosition().x == 1280 - size.x - 6; }))
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return popup->GetScreenPosition().x == 1280 - size.x - 6; }))
       << popup->GetScreenPosition().x;
   EXPECT_EQ(rig.surface.frame().origin.x, 1280 - size.x - 6);
 }
@@ -99,7 +99,7 @@ TEST(CandidateWindow, PageArrowClicksChangeThePage) {
   ASSERT_TRUE(first.upArrow && first.downArrow);
   EXPECT_FALSE(first.upArrow->enabled);
   EXPECT_TRUE(first.downArrow->enabled);
-  gui_test::SaveScreenshot(popup->GetScreenRect().Inflate(4), "CandidateWindow.FirstOfTwoPages");
+  velmor::testing::SaveScreenshot(popup->GetScreenRect().Inflate(4), "CandidateWindow.FirstOfTwoPages");
 
   // The grey up arrow does nothing.
   const Box up = first.upArrow->hitArea;
@@ -142,9 +142,9 @@ TEST(CandidateWindow, FollowsADisplaySettingAtOnce) {
 TEST(CandidateWindow, HidesWithoutTakingTheFocus) {
   CandidateWindowRig rig;
   wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "Typing here");
-  gui_test::ShowAndWait(frame);
+  velmor::testing::ShowAndWait(frame);
   frame->SetFocus();
-  gui_test::RunEventLoopFor(100);
+  velmor::testing::RunEventLoopFor(100);
   rig.window->setCandidates(TamilPredictions(), {100, 800}, 20);
   WaitShown(rig.surface.window());
   EXPECT_TRUE(frame->IsActive());

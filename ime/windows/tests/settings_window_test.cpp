@@ -31,7 +31,7 @@ class SettingsWindowTest : public ::testing::Test {
     window_->show();
     frame_ = shell_.settingsFrame();
     ASSERT_NE(frame_, nullptr);
-    gui_test::ShowAndWait(frame_);
+    velmor::testing::ShowAndWait(frame_);
     form_ = frame_->form();
   }
 
@@ -39,7 +39,7 @@ class SettingsWindowTest : public ::testing::Test {
 
   void Click(wxWindow* control) {
     ASSERT_NE(control, nullptr);
-    gui_test::ClickOn(control);
+    velmor::testing::ClickOn(control);
   }
 
   CountingSettings settings_;
@@ -74,7 +74,7 @@ TEST_F(SettingsWindowTest, TheLayoutEnablesAutoPulliAndReverseDeletion) {
     // Disabled, the check box still shows its setting.
     EXPECT_TRUE(form_->checkBox(kDeleteInReverseTypingOrderKey)->GetValue());
   }
-  gui_test::SaveScreenshot(frame_, "SettingsWindow.Form");
+  velmor::testing::SaveScreenshot(frame_, "SettingsWindow.Form");
 }
 
 TEST_F(SettingsWindowTest, AlwaysShowSuggestionsOffDisablesItsOptionsAndWritesOnlyItsKey) {
@@ -153,8 +153,8 @@ TEST_F(SettingsWindowTest, TheDarkThemeWritesItsKeyAndColoursTheForm) {
   EXPECT_EQ(Stored(kAppThemeKey), "dark");
   EXPECT_TRUE(broadcast_.empty());  // the theme has no broadcast
   EXPECT_EQ(form_->GetBackgroundColour(), ColoursFor(AppTheme::Dark).background);
-  gui_test::RunEventLoopFor(100);
-  gui_test::SaveScreenshot(frame_, "SettingsWindow.DarkForm");
+  velmor::testing::RunEventLoopFor(100);
+  velmor::testing::SaveScreenshot(frame_, "SettingsWindow.DarkForm");
   Click(theme->segment(0));
   EXPECT_EQ(Stored(kAppThemeKey), "light");
   EXPECT_EQ(form_->GetBackgroundColour(), ColoursFor(AppTheme::Light).background);
@@ -182,11 +182,11 @@ TEST_F(SettingsWindowTest, OneWindowHoweverOftenItIsOpened) {
   // The close button hides it; the next opening shows it with the values of now.
   velmor::testing::CaptureFd log(2);
   frame_->Close();
-  gui_test::RunEventLoopFor(100);
+  velmor::testing::RunEventLoopFor(100);
   EXPECT_FALSE(frame_->IsShown());
   preferences_->setShowAnnotations(true);
   window_->show();
-  gui_test::RunEventLoopFor(100);
+  velmor::testing::RunEventLoopFor(100);
   EXPECT_EQ(shell_.settingsFrame(), frame_);
   EXPECT_TRUE(frame_->IsShown());
   EXPECT_TRUE(form_->checkBox(kShowAnnotationsKey)->GetValue());
@@ -194,7 +194,7 @@ TEST_F(SettingsWindowTest, OneWindowHoweverOftenItIsOpened) {
   // focus moving into it deactivates the client's controller); later it goes.
   window_->close();
   EXPECT_TRUE(frame_->IsShown());
-  gui_test::RunEventLoopFor(1100);
+  velmor::testing::RunEventLoopFor(1100);
   EXPECT_TRUE(frame_->IsActive());
   window_->close();
   EXPECT_TRUE(frame_->IsShown());  // the person is using it
@@ -202,7 +202,7 @@ TEST_F(SettingsWindowTest, OneWindowHoweverOftenItIsOpened) {
   client->Show();
   client->Raise();
   client->SetFocus();
-  gui_test::WaitFor([&] { return !frame_->IsActive(); }, 3000);
+  velmor::testing::WaitFor([&] { return !frame_->IsActive(); }, 3000);
   window_->close();
   EXPECT_FALSE(frame_->IsShown());
   client->Destroy();

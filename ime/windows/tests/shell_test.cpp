@@ -35,17 +35,17 @@ TEST(Toast, ShowsWhereAskedAndGoesAfterItsTime) {
   shell.showToast(Toast("English Mode", 200, 600));
   ASSERT_EQ(shell.toasts().size(), 1u);
   ToastWindow* toast = shell.toasts()[0];
-  ASSERT_TRUE(gui_test::WaitFor([toast] { return toast->IsShownOnScreen(); }));
+  ASSERT_TRUE(velmor::testing::WaitFor([toast] { return toast->IsShownOnScreen(); }));
   // The bottom-left corner at (200, 600) counted upwards: the top 630 up.
   EXPECT_EQ(toast->GetScreenRect(), wxRect(200, kScreenHeight - 630, 120, 30));
   EXPECT_EQ(toast->message(), "English Mode");
   EXPECT_EQ(toast->durationMs(), 1500);
-  gui_test::RunEventLoopFor(150);
-  gui_test::SaveScreenshot(toast->GetScreenRect().Inflate(6), "Toast.EnglishMode");
+  velmor::testing::RunEventLoopFor(150);
+  velmor::testing::SaveScreenshot(toast->GetScreenRect().Inflate(6), "Toast.EnglishMode");
   // Never gone before its time, gone once it has passed.
-  gui_test::RunEventLoopFor(800);
+  velmor::testing::RunEventLoopFor(800);
   EXPECT_EQ(shell.toasts().size(), 1u);
-  EXPECT_TRUE(gui_test::WaitFor([&] { return shell.toasts().empty(); }, 5000));
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return shell.toasts().empty(); }, 5000));
 }
 
 TEST(Toast, EachToastIsItsOwnWindow) {
@@ -55,8 +55,8 @@ TEST(Toast, EachToastIsItsOwnWindow) {
   const std::vector<ToastWindow*> toasts = shell.toasts();
   ASSERT_EQ(toasts.size(), 2u);
   EXPECT_NE(toasts[0], toasts[1]);
-  EXPECT_TRUE(gui_test::WaitFor([&] { return toasts[0]->IsShownOnScreen() && toasts[1]->IsShownOnScreen(); }));
-  EXPECT_TRUE(gui_test::WaitFor([&] { return shell.toasts().empty(); }, 5000));
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return toasts[0]->IsShownOnScreen() && toasts[1]->IsShownOnScreen(); }));
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return shell.toasts().empty(); }, 5000));
 }
 
 // Answers the alert with its button and keeps what it showed.
@@ -103,11 +103,11 @@ TEST(AboutPanel, ShowsTheSuiteVersion) {
   AppShell shell;
   shell.showAboutPanel("12.1.10");
   std::optional<wxRect> about;
-  EXPECT_TRUE(
-      gui_test::WaitFor([&] { return (about = gui_test::FindWindowTitled("About Velmor Kivra")).has_value(); }));
+  EXPECT_TRUE(velmor::testing::WaitFor(
+      [&] { return (about = velmor::testing::FindWindowTitled("About Velmor Kivra")).has_value(); }));
   if (about) {
-    gui_test::RunEventLoopFor(300);
-    gui_test::SaveScreenshot(*about, "AboutPanel.Version");
+    velmor::testing::RunEventLoopFor(300);
+    velmor::testing::SaveScreenshot(*about, "AboutPanel.Version");
   }
 }
 
@@ -121,8 +121,8 @@ TEST(MainLoop, TasksPostedFromAnyThreadRunOnIt) {
     shell.postAfterDelay(std::chrono::milliseconds(200), [&] { delayed = true; });
   });
   poster.join();
-  EXPECT_TRUE(gui_test::WaitFor([&] { return ranOn == main; }));
-  EXPECT_TRUE(gui_test::WaitFor([&] { return delayed; }));
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return ranOn == main; }));
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return delayed; }));
 }
 
 // A whole server over the desktop's windows, with no engine.
@@ -156,7 +156,7 @@ TEST(ControllerNotices, TheModeToastShowsOverTheCaret) {
   client.setCaretLineRect(Rect{{300, 400}, {0, 20}});
   std::unique_ptr<InputController> controller = rig.server->createController(client);
   controller->perform(MenuAction::toggleTranslateKeys);
-  ASSERT_TRUE(gui_test::WaitFor([&] { return rig.shell.toasts().size() == 1; }));
+  ASSERT_TRUE(velmor::testing::WaitFor([&] { return rig.shell.toasts().size() == 1; }));
   ToastWindow* toast = rig.shell.toasts()[0];
   EXPECT_EQ(toast->message(), "English Mode");
   // 6 above the caret line's top (y 400 + 20), the controller's rule.
@@ -171,7 +171,7 @@ TEST(ControllerNotices, AControllerGoneBeforeItsToastOrAlertRunsShowsNothing) {
   controller->showBriefToast("English Mode");
   controller->showAlert("Velmor Kivra", "Blacklist is full!");
   controller.reset();
-  gui_test::RunEventLoopFor(300);
+  velmor::testing::RunEventLoopFor(300);
   EXPECT_TRUE(rig.shell.toasts().empty());
   EXPECT_TRUE(answerer.shown.empty());
 }
@@ -187,7 +187,7 @@ TEST(ControllerNotices, TheSettingsCommandOfTwoControllersOpensOneWindow) {
   a->perform(MenuAction::editImeSettings);
   b->perform(MenuAction::editImeSettings);
   EXPECT_EQ(rig.shell.settingsFrame(), frame);
-  EXPECT_TRUE(gui_test::WaitFor([frame] { return frame->IsShownOnScreen(); }));
+  EXPECT_TRUE(velmor::testing::WaitFor([frame] { return frame->IsShownOnScreen(); }));
   int titled = 0;
   for (wxWindow* window : wxTopLevelWindows) titled += window->GetLabel() == "Velmor Kivra Settings";
   EXPECT_EQ(titled, 1);

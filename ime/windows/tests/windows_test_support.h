@@ -29,8 +29,8 @@ namespace velmor::ime::testing {
 inline PredictionResult Prediction(const char* word, const char* annotation = "", bool userWord = false,
                                    float score = 1) {
   PredictionResult p;
-  p.word = utf8ToUtf16(word);
-  p.annotation = utf8ToUtf16(annotation);
+  p.word = text::utf8ToUtf16(word);
+  p.annotation = text::utf8ToUtf16(annotation);
   p.userWord = userWord;
   p.finalScore = score;
   return p;

@@ -17,10 +17,10 @@
 
 namespace {
 
-using gui_test::RunEventLoopFor;
-using gui_test::WaitFor;
 using velmor::app::BackgroundTasks;
 using velmor::app::TaskResult;
+using velmor::testing::RunEventLoopFor;
+using velmor::testing::WaitFor;
 
 // Work that waits until the test lets it finish, then tells it is done.
 struct Gate {

@@ -93,8 +93,8 @@ TEST(HandOverMessage, FromTheCommandLine) {
 TEST(SelectionText, ThePrimarySelectionFirstThenTheClipboard) {
   const wxString selected = wxString::FromUTF8("தமிழ் selected");
   const wxString copied = wxString::FromUTF8("நகல் copied");
-  gui_test::OfferText(copied, false);
-  gui_test::OfferText(selected, true);
+  velmor::testing::OfferText(copied, false);
+  velmor::testing::OfferText(selected, true);
   EXPECT_EQ(ReadSelectionText(), selected);
   EXPECT_TRUE(HandOverFor({"", true}) == HandOverMessage::Text(selected));
 

@@ -16,10 +16,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using gui_test::RunEventLoopFor;
-using gui_test::WaitFor;
 using velmor::app::HandOverMessage;
 using velmor::app::SingleInstance;
+using velmor::testing::RunEventLoopFor;
+using velmor::testing::WaitFor;
 using Role = SingleInstance::Role;
 
 fs::path RuntimeFolder() { return fs::path(std::getenv("XDG_RUNTIME_DIR")) / "velmor"; }

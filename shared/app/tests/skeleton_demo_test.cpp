@@ -35,13 +35,13 @@ std::unique_ptr<ChildProgram> StartDemo(std::vector<std::string> arguments = {},
 std::unique_ptr<ChildProgram> StartFirst(const ChildProgram::Environment& environment = {}) {
   auto first = StartDemo({}, environment);
   EXPECT_TRUE(first->WaitForOutput("role: first")) << first->Output() << first->Errors();
-  EXPECT_TRUE(gui_test::WaitForWindowOf(first->Pid()).has_value());
+  EXPECT_TRUE(velmor::testing::WaitForWindowOf(first->Pid()).has_value());
   return first;
 }
 
 void Quit(ChildProgram& first) {
   auto quit = StartDemo({"skeleton-demo://quit"});
-  EXPECT_EQ(gui_test::RunToExit(*quit), 0) << quit->Errors();
+  EXPECT_EQ(velmor::testing::RunToExit(*quit), 0) << quit->Errors();
   EXPECT_EQ(first.WaitForExit(), 0) << first.Errors();
 }
 
@@ -51,21 +51,21 @@ TEST(SkeletonDemo, TheSecondCopyHandsItsUrlToTheFirstAndEnds) {
 
   const std::string url = "kivratamildict://lookup?word=அம்மா";
   auto second = StartDemo({url});
-  EXPECT_EQ(gui_test::RunToExit(*second), 0) << second->Errors();
+  EXPECT_EQ(velmor::testing::RunToExit(*second), 0) << second->Errors();
   EXPECT_NE(second->Output().find("role: handed-over"), std::string::npos) << second->Output();
   ASSERT_TRUE(first->WaitForOutput("received url: " + url)) << first->Output();
 
   // A copy without an argument only asks the running one to come forward.
   auto third = StartDemo();
-  EXPECT_EQ(gui_test::RunToExit(*third), 0);
+  EXPECT_EQ(velmor::testing::RunToExit(*third), 0);
   EXPECT_TRUE(first->WaitForOutput("received activate: ")) << first->Output();
 
   // What the running copy shows of the hand-over (the Tamil word whole).
   auto again = StartDemo({url});
-  EXPECT_EQ(gui_test::RunToExit(*again), 0);
+  EXPECT_EQ(velmor::testing::RunToExit(*again), 0);
   ASSERT_TRUE(first->WaitForOutput("received url: " + url + "\nreceived activate: \nreceived url: " + url));
-  gui_test::RunEventLoopFor(300);
-  gui_test::SaveScreenshotOfProcess(first->Pid());
+  velmor::testing::RunEventLoopFor(300);
+  velmor::testing::SaveScreenshotOfProcess(first->Pid());
 
   Quit(*first);
   EXPECT_FALSE(fs::exists(SocketFile()));
@@ -74,10 +74,10 @@ TEST(SkeletonDemo, TheSecondCopyHandsItsUrlToTheFirstAndEnds) {
 TEST(SkeletonDemo, TheSelectionEntryPointHandsOverTheSelectedText) {
   auto first = StartFirst();
   const wxString selected = wxString::FromUTF8("தமிழ் உரை to read");
-  gui_test::OfferText(selected, true);
+  velmor::testing::OfferText(selected, true);
 
   auto reader = StartDemo({"--selection"});
-  EXPECT_EQ(gui_test::RunToExit(*reader), 0) << reader->Errors();
+  EXPECT_EQ(velmor::testing::RunToExit(*reader), 0) << reader->Errors();
   EXPECT_TRUE(first->WaitForOutput("received text: " + selected.utf8_string())) << first->Output();
   Quit(*first);
 }
@@ -96,7 +96,7 @@ TEST(SkeletonDemo, ASocketNobodyAnswersOnIsTakenOver) {
 
   auto first = StartFirst();
   auto second = StartDemo({"x-test://after-stale"});
-  EXPECT_EQ(gui_test::RunToExit(*second), 0);
+  EXPECT_EQ(velmor::testing::RunToExit(*second), 0);
   EXPECT_TRUE(first->WaitForOutput("received url: x-test://after-stale"));
 
   // A copy killed outright leaves its socket behind too.
@@ -105,7 +105,7 @@ TEST(SkeletonDemo, ASocketNobodyAnswersOnIsTakenOver) {
   EXPECT_TRUE(fs::exists(SocketFile()));
   auto next = StartFirst();
   auto later = StartDemo({"x-test://after-crash"});
-  EXPECT_EQ(gui_test::RunToExit(*later), 0);
+  EXPECT_EQ(velmor::testing::RunToExit(*later), 0);
   EXPECT_TRUE(next->WaitForOutput("received url: x-test://after-crash"));
   Quit(*next);
 }
@@ -115,12 +115,12 @@ TEST(SkeletonDemo, LockOnlyAndAnUnreachableCopy) {
   auto first = StartFirst(lockOnly);
   EXPECT_FALSE(fs::exists(SocketFile()));
   auto second = StartDemo({}, lockOnly);
-  EXPECT_EQ(gui_test::RunToExit(*second), 0);
+  EXPECT_EQ(velmor::testing::RunToExit(*second), 0);
   EXPECT_NE(second->Output().find("role: another-runs"), std::string::npos);
 
   // A copy that wants to hand over finds nobody listening.
   auto third = StartDemo({"x-test://lost"});
-  EXPECT_EQ(gui_test::RunToExit(*third), 3);
+  EXPECT_EQ(velmor::testing::RunToExit(*third), 3);
   EXPECT_NE(third->Output().find("role: unreachable"), std::string::npos);
   EXPECT_NE(third->Errors().find("unable to communicate"), std::string::npos) << third->Errors();
   first->Signal(SIGTERM);
@@ -141,7 +141,7 @@ TEST(SkeletonDemo, AFolderOpenToOthersIsRefused) {
 
 TEST(SkeletonDemo, AnUnknownOptionShowsTheUsage) {
   auto demo = StartDemo({"--bogus"});
-  EXPECT_EQ(gui_test::RunToExit(*demo), 2);
+  EXPECT_EQ(velmor::testing::RunToExit(*demo), 2);
   EXPECT_NE(demo->Errors().find("Usage"), std::string::npos) << demo->Errors();
   EXPECT_FALSE(fs::exists(SocketFile()));
 }

@@ -3,6 +3,8 @@
 #include "platform/preferences_suite.h"
 #include "shared/dialogs/AppGroupAccess.h"
 
+namespace velmor::dialogs {
+
 namespace {
 
 TEST(AppGroupAccess, ReadsAndWritesStrings) {
@@ -31,3 +33,5 @@ TEST(AppGroupAccess, ContainerFolder) {
 }
 
 }  // namespace
+
+}  // namespace velmor::dialogs

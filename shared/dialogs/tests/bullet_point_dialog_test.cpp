@@ -5,11 +5,13 @@
 #include "shared/dialogs/BulletPointDialog.h"
 #include "testing/gui_test_support.h"
 
+namespace velmor::dialogs {
+
 namespace {
 
-using gui_test::MessageBoxAnswerer;
-using gui_test::Press;
-using gui_test::RunModal;
+using velmor::testing::MessageBoxAnswerer;
+using velmor::testing::Press;
+using velmor::testing::RunModal;
 
 wxArrayString Bullets(std::initializer_list<const char*> texts) {
   wxArrayString bullets;
@@ -42,7 +44,7 @@ TEST(BulletPointDialog, ButtonsAndDefaultsByStyle) {
       {wxOK | wxCANCEL | wxCANCEL_DEFAULT, {{wxID_OK, "OK"}, {wxID_CANCEL, "Cancel"}}, wxID_CANCEL},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << c.style);
+    SCOPED_TRACE(::testing::Message() << "style 0x" << std::hex << c.style);
     BulletPointDialog dialog(nullptr, "Title", "Message", Bullets({"one"}), "", "", c.style);
     const auto buttons = ButtonsOf(&dialog);
     ASSERT_EQ(buttons.size(), c.buttons.size());
@@ -95,7 +97,7 @@ TEST(BulletPointDialog, YesAsksForConfirmationFirst) {
           return ShowRichBulletMessageBox(nullptr, "Uninstall", "Message", Bullets({"one"}), "", confirm,
                                           wxYES_NO | wxNO_DEFAULT);
         },
-        [] { Press(gui_test::FindModalDialog<BulletPointDialog>()->FindWindow(wxID_YES)); });
+        [] { Press(velmor::testing::FindModalDialog<BulletPointDialog>()->FindWindow(wxID_YES)); });
     EXPECT_EQ(result, wxID_YES);
     EXPECT_EQ(answerer.asked.size(), 1u);
   }
@@ -162,9 +164,11 @@ TEST(BulletPointDialog, FixedSizeWithALongList) {
   BulletPointDialog dialog(nullptr, "Title", "Message", many, "Closing", "", wxOK);
   EXPECT_EQ(dialog.GetSize(), wxSize(480, 380));
   dialog.Show();
-  gui_test::RunEventLoopFor(50);
+  velmor::testing::RunEventLoopFor(50);
   EXPECT_EQ(dialog.GetSize(), wxSize(480, 380));
   EXPECT_LT(dialog.GetTextControl()->GetSize().GetHeight(), 380);  // the text scrolls inside
 }
 
 }  // namespace
+
+}  // namespace velmor::dialogs

@@ -9,6 +9,8 @@
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
 
+namespace velmor::dialogs {
+
 namespace {
 
 TEST(DarkAppearance, ThemedImageNames) {
@@ -19,7 +21,7 @@ TEST(DarkAppearance, ThemedImageNames) {
 
   const auto resources = velmor::testing::MakeTempDir("resources");
   setenv("VELMOR_RESOURCES_DIR", resources.c_str(), 1);
-  gui_test::WritePng(resources / "ThDarkButtonFonts.png", 20, 10);
+  velmor::testing::WritePng(resources / "ThDarkButtonFonts.png", 20, 10);
   EXPECT_EQ(LoadImageBitmap("ThDarkButtonFonts", 64).GetSize(), wxSize(20, 10));
 }
 
@@ -38,7 +40,9 @@ TEST(DarkAppearance, ToastColours) {
     EXPECT_EQ(toast->GetBackgroundColour(), wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW).ChangeLightness(95));
   }
   parent->Destroy();
-  gui_test::RunEventLoopFor(50);
+  velmor::testing::RunEventLoopFor(50);
 }
 
 }  // namespace
+
+}  // namespace velmor::dialogs

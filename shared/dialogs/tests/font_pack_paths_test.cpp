@@ -8,6 +8,8 @@
 #include "shared/dialogs/FontPackPaths.h"
 #include "testing/test_support.h"
 
+namespace velmor::dialogs {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -65,3 +67,5 @@ TEST(FontPackNames, ResourcePacksFpkFirst) {
 }
 
 }  // namespace
+
+}  // namespace velmor::dialogs

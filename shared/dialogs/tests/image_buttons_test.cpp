@@ -9,6 +9,8 @@
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
 
+namespace velmor::dialogs {
+
 namespace {
 
 class ImageTest : public ::testing::Test {
@@ -55,8 +57,8 @@ TEST_F(ImageTest, ScaledDownNeverUp) {
       {100, 50, 0, {100, 50}},   // no usable maximum: its own size
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at most " << c.maxWidth);
-    gui_test::WritePng(resources_ / "Image.png", c.width, c.height);
+    SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " at most " << c.maxWidth);
+    velmor::testing::WritePng(resources_ / "Image.png", c.width, c.height);
     const wxBitmap bitmap = LoadImageBitmap("Image.png", c.maxWidth);
     ASSERT_TRUE(bitmap.IsOk());
     EXPECT_EQ(bitmap.GetSize(), c.expected);
@@ -64,7 +66,7 @@ TEST_F(ImageTest, ScaledDownNeverUp) {
 }
 
 TEST_F(ImageTest, ThemedFileAndMissingFiles) {
-  gui_test::WritePng(resources_ / "ThLightButtonFonts.png", 32, 16);
+  velmor::testing::WritePng(resources_ / "ThLightButtonFonts.png", 32, 16);
   EXPECT_EQ(LoadImageBitmap("ThDarkButtonFonts", 64).GetSize(), wxSize(32, 16));
 
   velmor::testing::CaptureFd capture(STDERR_FILENO);
@@ -81,7 +83,7 @@ TEST_F(ImageTest, IconButton) {
   EXPECT_FALSE(plain->GetBitmap().IsOk());
   EXPECT_EQ(plain->GetMinSize(), wxSize(plain->GetSize().x, plain->GetSize().y + 50));
 
-  gui_test::WritePng(resources_ / "ThLightButtonFonts.png", 64, 64);
+  velmor::testing::WritePng(resources_ / "ThLightButtonFonts.png", 64, 64);
   wxButton* pictured = CreateIconButton(frame_, "Fonts", "ThDarkButtonFonts", 32);
   EXPECT_EQ(pictured->GetBitmap().GetSize(), wxSize(32, 32));
   EXPECT_EQ(pictured->GetMinSize().y, pictured->GetSize().y + 50);
@@ -91,7 +93,7 @@ TEST_F(ImageTest, IconButton) {
 }
 
 TEST_F(ImageTest, ToolButton) {
-  gui_test::WritePng(resources_ / "AppIconWordbench.png", 256, 256);
+  velmor::testing::WritePng(resources_ / "AppIconWordbench.png", 256, 256);
   wxButton* button = nullptr;
   wxBoxSizer* sizer = CreateToolButton(frame_, "Wordbench", "AppIconWordbench.png", 80, 120, button);
   ASSERT_NE(button, nullptr);
@@ -117,3 +119,5 @@ TEST_F(ImageTest, ToolButton) {
 }
 
 }  // namespace
+
+}  // namespace velmor::dialogs

@@ -9,10 +9,12 @@
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
 
+namespace velmor::dialogs {
+
 namespace {
 
-using gui_test::Press;
-using gui_test::RunModal;
+using velmor::testing::Press;
+using velmor::testing::RunModal;
 
 std::vector<wxButton*> ButtonsOf(wxWindow* window) {
   std::vector<wxButton*> buttons;
@@ -81,7 +83,7 @@ TEST(PromptDialog, SizeNeverBelow400) {
 
 TEST(PromptDialog, PictureOrLoggedFailure) {
   const auto folder = velmor::testing::MakeTempDir("images");
-  gui_test::WritePng(folder / "icon.png", 300, 120);
+  velmor::testing::WritePng(folder / "icon.png", 300, 120);
   {
     PromptDialog dialog(nullptr, "Title", "With picture", {"Ok"}, wxString::FromUTF8((folder / "icon.png").string()));
     auto* picture = ChildOf<wxStaticBitmap>(&dialog);
@@ -100,8 +102,8 @@ TEST(PromptDialog, PictureOrLoggedFailure) {
 TEST(ShowAppAlert, OneOkButtonAndTheApplicationIcon) {
   const auto resources = velmor::testing::MakeTempDir("resources");
   setenv("VELMOR_RESOURCES_DIR", resources.c_str(), 1);
-  gui_test::WritePng(resources / "AppIcon.png", 128, 128);
-  gui_test::WritePng(resources / "Kivra_Icon.png", 64, 64);
+  velmor::testing::WritePng(resources / "AppIcon.png", 128, 128);
+  velmor::testing::WritePng(resources / "Kivra_Icon.png", 64, 64);
 
   struct Seen {
     wxString title, label;
@@ -110,7 +112,7 @@ TEST(ShowAppAlert, OneOkButtonAndTheApplicationIcon) {
   };
   auto pressOk = [](Seen& seen) {
     return [&seen] {
-      auto* dialog = gui_test::FindModalDialog<PromptDialog>();
+      auto* dialog = velmor::testing::FindModalDialog<PromptDialog>();
       ASSERT_NE(dialog, nullptr);
       const auto buttons = ButtonsOf(dialog);
       ASSERT_EQ(buttons.size(), 1u);
@@ -135,3 +137,5 @@ TEST(ShowAppAlert, OneOkButtonAndTheApplicationIcon) {
 }
 
 }  // namespace
+
+}  // namespace velmor::dialogs

@@ -7,9 +7,11 @@
 #include "shared/dialogs/ToastNotification.h"
 #include "testing/gui_test_support.h"
 
+namespace velmor::dialogs {
+
 namespace {
 
-using gui_test::RunEventLoopFor;
+using velmor::testing::RunEventLoopFor;
 
 class ToastTest : public ::testing::Test {
  protected:
@@ -117,3 +119,5 @@ TEST_F(ToastTest, NonPositiveDurationClosesAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace velmor::dialogs

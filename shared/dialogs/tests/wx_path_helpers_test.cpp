@@ -7,6 +7,8 @@
 #include "shared/dialogs/WxPathHelpers.h"
 #include "testing/test_support.h"
 
+namespace velmor::dialogs {
+
 namespace {
 
 // Answers every file dialog with `answer` without showing it, recording how
@@ -95,3 +97,5 @@ TEST(WxPathHelpers, DebugLogNeedsTheDebugLevelAndTheDebugSetting) {
 }
 
 }  // namespace
+
+}  // namespace velmor::dialogs

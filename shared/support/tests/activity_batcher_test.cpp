@@ -9,15 +9,17 @@
 #include "shared/support/ActivityBatcher.h"
 #include "shared/support/tests/activity_test_support.h"
 
+namespace velmor::support {
+
 namespace {
 
-using activity_test::ActivityTest;
-using activity_test::LogLinesOf;
-using activity_test::StartsWith;
-using activity_test::StoredQueue;
-using activity_test::StoreQueue;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using velmor::support::testing::ActivityTest;
+using velmor::support::testing::LogLinesOf;
+using velmor::support::testing::StartsWith;
+using velmor::support::testing::StoredQueue;
+using velmor::support::testing::StoreQueue;
 
 constexpr char kValid[] =
     R"({"activity_detail":"d","activity_type":"t","platform":"Linux","timestamp":"2025-01-01 10:00:00","user_id":"u"})";
@@ -239,7 +241,7 @@ TEST_F(ActivityTest, ClearingWithoutABatchHandedOutEmptiesTheQueue) {
 TEST_F(ActivityTest, AddActivityToBatcherStampsUserPlatformAndTime) {
   KivraUserDefaults(kKivraAppGroup).SetUserDefaultString(kKeyUserId, "user-7");
   ActivityBatcher::Initialize(kKivraAppGroup);
-  activity_test::SetTimeZone("IST-5:30");
+  velmor::support::testing::SetTimeZone("IST-5:30");
   AddActivityToBatcher("DarkMode_Set_As_1", "In Input Settings");
   const auto records = ActivityBatcher::GetInstance()->LoadPendingActivities();
   ASSERT_EQ(records.size(), 1u);
@@ -297,3 +299,5 @@ TEST_F(ActivityTest, ConcurrentAppendsFromProcessesKeepEveryRecord) {
 }
 
 }  // namespace
+
+}  // namespace velmor::support

@@ -4,11 +4,13 @@
 #include "shared/support/SupportHelpers.h"
 #include "shared/support/tests/activity_test_support.h"
 
+namespace velmor::support {
+
 namespace {
 
-using activity_test::ActivityTest;
-using activity_test::kFixedTime;
-using activity_test::SetTimeZone;
+using velmor::support::testing::ActivityTest;
+using velmor::support::testing::kFixedTime;
+using velmor::support::testing::SetTimeZone;
 
 TEST(ActivityHeartbeat, ThrottleKey) {
   EXPECT_EQ(ActivityHeartbeat::ThrottleKey("app_used"), "kKeyLastHeartbeat_app_used");
@@ -73,3 +75,5 @@ TEST(SupportHelpers, PadInputHex) {
 }
 
 }  // namespace
+
+}  // namespace velmor::support

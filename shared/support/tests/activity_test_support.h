@@ -19,7 +19,7 @@
 #include "shared/support/KivraUserDefaults.h"
 #include "testing/test_support.h"
 
-namespace activity_test {
+namespace velmor::support::testing {
 
 // 2025-01-31 14:05:09 UTC.
 inline constexpr std::time_t kFixedTime = 1738332309;
@@ -79,4 +79,4 @@ class ActivityTest : public ::testing::Test {
   }
 };
 
-}  // namespace activity_test
+}  // namespace velmor::support::testing

@@ -4,6 +4,8 @@
 
 #include "shared/support/KivraUserDefaults.h"
 
+namespace velmor::support {
+
 namespace {
 
 TEST(KivraUserDefaults, AbsentKeys) {
@@ -40,3 +42,5 @@ TEST(KivraUserDefaults, ValuesReachOtherInstances) {
 }
 
 }  // namespace
+
+}  // namespace velmor::support

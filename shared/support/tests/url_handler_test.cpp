@@ -6,6 +6,8 @@
 #include "shared/support/URLHandler.h"
 #include "testing/test_support.h"
 
+namespace velmor::support {
+
 namespace {
 namespace fs = std::filesystem;
 using velmor::testing::MakeTempDir;
@@ -51,3 +53,5 @@ TEST(BundleHelpers, FontPacksFpkBeforeFpk2) {
 }
 
 }  // namespace
+
+}  // namespace velmor::support

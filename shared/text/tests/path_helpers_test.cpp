@@ -6,6 +6,8 @@
 #include "shared/text/PathHelpers.h"
 #include "testing/test_support.h"
 
+namespace velmor::text {
+
 namespace {
 namespace fs = std::filesystem;
 using velmor::testing::CaptureFd;
@@ -83,3 +85,5 @@ TEST(PathHelpers, DebugPrintUnicode) {
 }
 
 }  // namespace
+
+}  // namespace velmor::text

@@ -5,6 +5,8 @@
 
 #include "shared/text/StringConvert.h"
 
+namespace velmor::text {
+
 namespace {
 
 template <typename F>
@@ -118,3 +120,5 @@ TEST(Scrambler, TwiceGivesBackTheArgument) {
 }
 
 }  // namespace
+
+}  // namespace velmor::text

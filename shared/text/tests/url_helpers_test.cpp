@@ -6,6 +6,8 @@
 #include "shared/text/UrlHelpers.h"
 #include "testing/test_support.h"
 
+namespace velmor::text {
+
 namespace {
 
 TEST(UrlEncode, BothForms) {
@@ -40,3 +42,5 @@ TEST(SystemDictionary, LooksUpThroughTheDictUrlHandler) {
 }
 
 }  // namespace
+
+}  // namespace velmor::text

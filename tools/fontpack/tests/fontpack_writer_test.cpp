@@ -10,6 +10,8 @@
 #include "testing/test_support.h"
 #include "tools/fontpack/FontPackWriter.h"
 
+namespace velmor::fonts {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -20,7 +22,7 @@ using velmor::testing::WriteFile;
 std::string Zeros(std::size_t n) { return std::string(n, '\0'); }
 
 TEST(FontPackWriter, TheBytesAtTheirOffsets) {
-  const std::string pack = fontpack::EncodePack({"hdr", "Pack", "1.0"}, {{"A.ttf", "xyz"}, {"B", ""}});
+  const std::string pack = fonts::EncodePack({"hdr", "Pack", "1.0"}, {{"A.ttf", "xyz"}, {"B", ""}});
   std::string expected = "hdr" + Zeros(47);                     // 0: header
   expected += "Pack" + Zeros(31);                               // 50: pack name
   expected += std::string("\x50\x4d\x4f") + Zeros(7);           // 85: "1.0" raised by 0x1F
@@ -34,20 +36,20 @@ TEST(FontPackWriter, TheBytesAtTheirOffsets) {
 
 TEST(FontPackWriter, WhatCannotBeStored) {
   const std::string tooLong(33, 'n');
-  const std::vector<std::pair<fontpack::PackHeader, std::vector<fontpack::PackFont>>> cases = {
+  const std::vector<std::pair<fonts::PackHeader, std::vector<fonts::PackFont>>> cases = {
       {{"h", std::string(36, 'p'), "1"}, {}}, {{std::string(51, 'h'), "p", "1"}, {}},
       {{"h", "p", "12345678901"}, {}},        {{"h", "p", "\xe1"}, {}},  // stored as zero: it would end the version
       {{"h", "p", "1"}, {{tooLong, "x"}}},    {{"h", "p", "1"}, {{"", "x"}}},
       {{"h", "p", "1"}, {{"\xc3.ttf", "x"}}},  // stored as zero: it would end the name
   };
-  for (const auto& [header, fonts] : cases) EXPECT_THROW(fontpack::EncodePack(header, fonts), std::invalid_argument);
+  for (const auto& [header, fonts] : cases) EXPECT_THROW(fonts::EncodePack(header, fonts), std::invalid_argument);
 }
 
 TEST(FontPackWriter, TheReaderReadsWhatItWrites) {
   const fs::path path = MakeTempDir() / "round.fpk2";
-  WriteFile(path, fontpack::EncodePack({"h", "Round Trip", "12.1.10"},
-                                       {{"Kivra_Brelquine_SchoolBook.ttf", std::string(1000, '\x01')},
-                                        {"NotoSansTamil-Regular.ttf", std::string(70000, '\xff')}}));
+  WriteFile(path, fonts::EncodePack({"h", "Round Trip", "12.1.10"},
+                                    {{"Kivra_Brelquine_SchoolBook.ttf", std::string(1000, '\x01')},
+                                     {"NotoSansTamil-Regular.ttf", std::string(70000, '\xff')}}));
   FontInstaller installer;
   installer.installOldFonts = true;
   ASSERT_EQ(installer.AddFontPack(path.string(), false, false), 2);
@@ -74,8 +76,8 @@ TEST(FontPackWriterTool, WritesThePack) {
   ASSERT_EQ(RunWriter("--output " + out.string() + " --name 'Kivra Test' --version 12.1.10 " +
                       (folder / "One.ttf").string() + " " + (folder / "two.otf").string() + "=Stored.otf"),
             0);
-  EXPECT_EQ(ReadFile(out), fontpack::EncodePack({fontpack::kDefaultHeader, "Kivra Test", "12.1.10"},
-                                                {{"One.ttf", "first font"}, {"Stored.otf", "second"}}));
+  EXPECT_EQ(ReadFile(out), fonts::EncodePack({fonts::kDefaultHeader, "Kivra Test", "12.1.10"},
+                                             {{"One.ttf", "first font"}, {"Stored.otf", "second"}}));
 
   // A missing font: an error, and nothing left behind.
   const fs::path failed = folder / "failed.fpk2";
@@ -86,3 +88,5 @@ TEST(FontPackWriterTool, WritesThePack) {
 }
 
 }  // namespace
+
+}  // namespace velmor::fonts

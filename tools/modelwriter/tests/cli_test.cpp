@@ -30,7 +30,7 @@ TEST(ModelWriterCommand, WritesAModelFromListsAndText) {
                 (dir / "triples.txt").string() + " --shortcuts " + (dir / "shortcuts.txt").string() + " --text " +
                 (dir / "text.txt").string() + " --text-weight 5 --output " + model.string()),
       0);
-  velmorime::VectorBasedPredictor predictor(false);
+  engine::VectorBasedPredictor predictor(false);
   ASSERT_TRUE(predictor.initialize(model.string()));
   const auto rows = predictor.getWordPredictions(u"அம்", 5);
   ASSERT_EQ(rows.size(), 1u);
@@ -45,7 +45,7 @@ TEST(ModelWriterCommand, WritesDamagedFilesOnRequest) {
   velmor::testing::WriteFile(dir / "words.txt", "அம்மா\nஅப்பா\n");
   const fs::path model = dir / "broken.data";
   ASSERT_EQ(RunWriter("--words " + (dir / "words.txt").string() + " --break version-3 --output " + model.string()), 0);
-  velmorime::VectorBasedPredictor predictor(false);
+  engine::VectorBasedPredictor predictor(false);
   velmor::testing::CaptureFd err(2);
   EXPECT_FALSE(predictor.initialize(model.string()));
   EXPECT_EQ(err.Finish(), "Unsupported version: 3\n");

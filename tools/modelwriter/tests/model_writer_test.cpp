@@ -15,7 +15,7 @@
 namespace velmor::modelwriter {
 namespace {
 
-namespace fmt = velmorime::model_format;
+namespace fmt = engine::model_format;
 
 std::string Write(const ModelInput& input) {
   static int serial = 0;
@@ -47,7 +47,7 @@ TEST(ModelWriter, WrittenModelAnswersAsItsInput) {
   content.addText(u"காலை வணக்கம் நண்பா. காலை வணக்கம் எல்லோருக்கும். வணக்கம் நண்பா", 10);
   content.addShortcut(u"கவ", u"காலை", 3);
   const ModelInput input = content.toInput();
-  velmorime::VectorBasedPredictor model(false);
+  engine::VectorBasedPredictor model(false);
   ASSERT_TRUE(model.initialize(Write(input)));
   for (size_t i = 0; i < input.words.size(); ++i) EXPECT_EQ(model.getWordId(input.words[i].text), i + 1);
   const auto next = model.getNgramPredictions(u"வணக்கம்", u"", 5);
@@ -68,7 +68,7 @@ TEST(ModelWriter, FlagsFollowTheRows) {
   input.pairs = {{0, 1, 1}};
   input.triples = {{1, 0, 2, 1}};
   input.shortcuts = {{2, 0, 1}};
-  velmorime::VectorBasedPredictor model(false);
+  engine::VectorBasedPredictor model(false);
   ASSERT_TRUE(model.initialize(Write(input)));
   const auto flags = [&](const std::u16string& word) { return model.getNodes()[*model.findWordNodeIndex(word)].flags; };
   EXPECT_EQ(flags(u"அ"), fmt::kFlagWordEnd | fmt::kFlagHasBigrams);
@@ -95,7 +95,7 @@ TEST(ModelWriter, RefusesWhatTheFormatCannotHold) {
   for (char16_t c = 0x4E00; c < 0x4E00 + 256; ++c) wide.words.push_back({std::u16string(1, c), 1});
   EXPECT_THROW(WriteModel(wide), ModelWriteError);  // 256 distinct units
   wide.words.pop_back();
-  velmorime::VectorBasedPredictor model(false);
+  engine::VectorBasedPredictor model(false);
   EXPECT_TRUE(model.initialize(Write(wide)));  // 255 fit
 
   ModelInput manyShortcuts;
@@ -124,7 +124,7 @@ TEST(ModelWriter, RefusesWhatTheFormatCannotHold) {
 }
 
 TEST(ModelWriter, ModelWithoutWordsHoldsOnlyTheRoot) {
-  velmorime::VectorBasedPredictor model(false);
+  engine::VectorBasedPredictor model(false);
   ASSERT_TRUE(model.initialize(Write(ModelInput{})));
   EXPECT_EQ(model.getNodes().size(), 1u);
   EXPECT_TRUE(model.getWordPredictions(u"", 10).empty());

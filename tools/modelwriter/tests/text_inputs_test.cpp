@@ -92,10 +92,10 @@ TEST(ModelContent, KeepsOnlyWordsThatCanBeLearned) {
       {u"", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(IsLearnableWord(c.word), c.kept) << utf16ToUtf8(c.word);
+    EXPECT_EQ(IsLearnableWord(c.word), c.kept) << text::utf16ToUtf8(c.word);
     ModelContent content;
     content.addWord(c.word, 1);
-    EXPECT_EQ(content.wordCount(), c.kept ? 1u : 0u) << utf16ToUtf8(c.word);
+    EXPECT_EQ(content.wordCount(), c.kept ? 1u : 0u) << text::utf16ToUtf8(c.word);
   }
 
   ModelContent content;

@@ -10,16 +10,18 @@
 #include "testing/test_support.h"
 #include "tools/unicode-names/UnicodeDataNames.h"
 
+namespace velmor::unicodenames {
+
 namespace {
 
-using unicode_names::NamedCharacter;
+using unicodenames::NamedCharacter;
 using velmor::testing::MakeTempDir;
 using velmor::testing::ReadFile;
 using velmor::testing::WriteFile;
 
 std::vector<NamedCharacter> Read(const std::string& text) {
   std::istringstream in(text);
-  return unicode_names::ReadUnicodeData(in);
+  return unicodenames::ReadUnicodeData(in);
 }
 
 TEST(UnicodeDataNames, NamedCharactersControlsAndRanges) {
@@ -55,14 +57,14 @@ TEST(UnicodeDataNames, MalformedLinesNameTheirLine) {
     try {
       Read(good + line);
       ADD_FAILURE() << "accepted " << line;
-    } catch (const unicode_names::FormatError& error) {
+    } catch (const unicodenames::FormatError& error) {
       EXPECT_NE(std::string(error.what()).find("line 2"), std::string::npos) << error.what();
     }
   }
 }
 
 TEST(UnicodeDataNames, RecordBytes) {
-  const std::string records = unicode_names::EncodeRecords({{0x0B85, "A"}, {0x11FC0, ""}});
+  const std::string records = unicodenames::EncodeRecords({{0x0B85, "A"}, {0x11FC0, ""}});
   EXPECT_EQ(records, std::string("\x00\x00\x0B\x85"
                                  "A\x00"
                                  "\x00\x01\x1F\xC0\x00",
@@ -72,18 +74,18 @@ TEST(UnicodeDataNames, RecordBytes) {
 TEST(UnicodeDataNames, CompressedRecordsLoadIntoThePalette) {
   const std::vector<NamedCharacter> characters = {
       {0x0B85, "TAMIL LETTER A"}, {0x000A, "LINE FEED (LF)"}, {0x11FC0, "TAMIL FRACTION"}};
-  const std::string packed = unicode_names::CompressRecords(unicode_names::EncodeRecords(characters));
+  const std::string packed = unicodenames::CompressRecords(unicodenames::EncodeRecords(characters));
   const auto file = MakeTempDir() / "names.dat.z";
   WriteFile(file, packed);
-  UnicodeNameLookup lookup;
+  palette::UnicodeNameLookup lookup;
   ASSERT_TRUE(lookup.initialize(file.string()));
   EXPECT_EQ(lookup.size(), 3u);
   for (const auto& character : characters) EXPECT_EQ(lookup.getCharacterName(character.codePoint), character.name);
 }
 
 TEST(UnicodeDataNames, RecordsThatWouldExceedThePalettesUnpackingLimitAreRefused) {
-  const std::string repetitive = unicode_names::EncodeRecords({{0x41, std::string(5000, 'A')}});
-  EXPECT_THROW(unicode_names::CompressRecords(repetitive), std::runtime_error);
+  const std::string repetitive = unicodenames::EncodeRecords({{0x41, std::string(5000, 'A')}});
+  EXPECT_THROW(unicodenames::CompressRecords(repetitive), std::runtime_error);
 }
 
 TEST(UnicodeNamesTool, WritesTheFileOrNothing) {
@@ -95,7 +97,7 @@ TEST(UnicodeNamesTool, WritesTheFileOrNothing) {
   ASSERT_EQ(
       std::system((tool + " " + (dir / "UnicodeData.txt").string() + " " + output.string() + " >/dev/null").c_str()),
       0);
-  UnicodeNameLookup lookup;
+  palette::UnicodeNameLookup lookup;
   ASSERT_TRUE(lookup.initialize(output.string()));
   EXPECT_EQ(lookup.getCharacterName(0x0BBE), "TAMIL VOWEL SIGN AA");
 
@@ -108,3 +110,5 @@ TEST(UnicodeNamesTool, WritesTheFileOrNothing) {
 }
 
 }  // namespace
+
+}  // namespace velmor::unicodenames

@@ -48,7 +48,7 @@ std::vector<std::wstring> EnglishMeaningsOf(const nlohmann::json& answer) {
   if (list == lexicon->front().end() || !list->is_array()) return meanings;
   for (const nlohmann::json& element : *list) {
     if (!element.is_string()) continue;
-    std::wstring meaning = utf8ToWstringLenient(element.get<std::string>());
+    std::wstring meaning = text::utf8ToWstringLenient(element.get<std::string>());
     if (meaning.empty() || std::find(meanings.begin(), meanings.end(), meaning) != meanings.end()) continue;
     meanings.push_back(std::move(meaning));
   }

@@ -28,7 +28,8 @@ class DictionaryPages {
   std::wstring CreateHtmlContent(const std::wstring& heading, const DefinitionsMap& definitions) const;
   // The Sorkuvai page: the English meanings of the answer's "list1" and
   // the lexicon entries.
-  std::wstring FormatSorkuvaiContent(const nlohmann::json& answer, const std::vector<SorkuvaiEntry>& entries) const;
+  std::wstring FormatSorkuvaiContent(const nlohmann::json& answer,
+                                     const std::vector<dictdata::SorkuvaiEntry>& entries) const;
   // The placeholder page "Select a word to see its definition", in the
   // colours of the given appearance.
   static std::wstring CreateBlankHtmlContent(bool darkAppearance);

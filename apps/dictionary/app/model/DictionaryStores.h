@@ -12,8 +12,8 @@
 namespace velmor::dictapp {
 
 struct DictionaryStores {
-  std::shared_ptr<DictionaryManager> local;
-  std::shared_ptr<DictionaryManagerRemote> remote;
+  std::shared_ptr<dictdata::DictionaryManager> local;
+  std::shared_ptr<dictdata::DictionaryManagerRemote> remote;
   std::string localError;    // why the local store did not open
   std::string remoteError;   // why the web-service client did not open
   std::string cleanUpError;  // why the old rendered pages could not be dropped

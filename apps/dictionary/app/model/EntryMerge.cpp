@@ -5,9 +5,9 @@
 namespace velmor::dictapp {
 namespace {
 
-std::vector<DictionaryEntry> WithDefinition(const std::vector<DictionaryEntry>& entries) {
-  std::vector<DictionaryEntry> kept;
-  for (const DictionaryEntry& entry : entries) {
+std::vector<dictdata::DictionaryEntry> WithDefinition(const std::vector<dictdata::DictionaryEntry>& entries) {
+  std::vector<dictdata::DictionaryEntry> kept;
+  for (const dictdata::DictionaryEntry& entry : entries) {
     if (!entry.definition.empty()) kept.push_back(entry);
   }
   return kept;
@@ -15,29 +15,30 @@ std::vector<DictionaryEntry> WithDefinition(const std::vector<DictionaryEntry>& 
 
 }  // namespace
 
-DictionaryLookup MergeLocalAndRemoteEntries(DictionaryLookup service, const DictionaryLookup& local) {
+dictdata::DictionaryLookup MergeLocalAndRemoteEntries(dictdata::DictionaryLookup service,
+                                                      const dictdata::DictionaryLookup& local) {
   if (service.empty()) {
-    DictionaryLookup merged;
+    dictdata::DictionaryLookup merged;
     for (const auto& [name, entries] : local) {
-      std::vector<DictionaryEntry> kept = WithDefinition(entries);
+      std::vector<dictdata::DictionaryEntry> kept = WithDefinition(entries);
       if (!kept.empty()) merged.emplace(name, std::move(kept));
     }
     return merged;
   }
   for (const auto& [name, entries] : local) {
-    const std::vector<DictionaryEntry> kept = WithDefinition(entries);
+    const std::vector<dictdata::DictionaryEntry> kept = WithDefinition(entries);
     if (kept.empty()) continue;
-    std::vector<DictionaryEntry>& group = service[name];
+    std::vector<dictdata::DictionaryEntry>& group = service[name];
     group.insert(group.end(), kept.begin(), kept.end());
   }
   return service;
 }
 
-DefinitionsMap DefinitionsOf(const DictionaryLookup& groups) {
+DefinitionsMap DefinitionsOf(const dictdata::DictionaryLookup& groups) {
   DefinitionsMap definitions;
   for (const auto& [name, entries] : groups) {
-    std::vector<std::wstring>& texts = definitions[utf8ToWstringLenient(name)];
-    for (const DictionaryEntry& entry : entries) texts.push_back(entry.definition);
+    std::vector<std::wstring>& texts = definitions[text::utf8ToWstringLenient(name)];
+    for (const dictdata::DictionaryEntry& entry : entries) texts.push_back(entry.definition);
   }
   return definitions;
 }

@@ -12,9 +12,10 @@ namespace velmor::dictapp {
 // groups the service lacks are added). Without service groups: the local
 // groups reduced to their entries with a definition, empty groups dropped.
 // Service entries are never filtered.
-DictionaryLookup MergeLocalAndRemoteEntries(DictionaryLookup service, const DictionaryLookup& local);
+dictdata::DictionaryLookup MergeLocalAndRemoteEntries(dictdata::DictionaryLookup service,
+                                                      const dictdata::DictionaryLookup& local);
 
 // Each group's name (from UTF-8) and its entries' definitions, in order.
-DefinitionsMap DefinitionsOf(const DictionaryLookup& groups);
+DefinitionsMap DefinitionsOf(const dictdata::DictionaryLookup& groups);
 
 }  // namespace velmor::dictapp

@@ -55,7 +55,7 @@ std::string Utf8Lenient(std::wstring_view text) {
     const auto code = static_cast<std::uint32_t>(c);
     if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) c = 0xFFFD;
   }
-  return wstring_to_string(valid);
+  return text::wstring_to_string(valid);
 }
 
 }  // namespace velmor::dictapp

@@ -43,22 +43,22 @@ BuiltPage PageBuilder::DictionariesPage(const std::wstring& word, const std::wst
   // Only a genuine answer of the service is merged with the local entries:
   // after a failed request the local entries are shown once, and the page
   // is not stored, so the next look-up asks the service again.
-  DictionaryLookup service;
+  dictdata::DictionaryLookup service;
   bool answered = true;
   try {
-    service = remote_->LookupWordFromService(word, kAllDictionaries);
+    service = remote_->LookupWordFromService(word, dictdata::kAllDictionaries);
   } catch (const std::exception& error) {
     Log(LogLevel::Error, std::string("Failed to lookup word from server: ") + error.what());
     answered = false;
   }
-  DictionaryLookup local;
+  dictdata::DictionaryLookup local;
   try {
-    local = local_->LookupWord(word, kAllDictionaries);
+    local = local_->LookupWord(word, dictdata::kAllDictionaries);
   } catch (const std::exception& error) {
     Log(LogLevel::Error, std::string("Failed to look the word up in the local dictionary: ") + error.what());
     answered = false;
   }
-  const DictionaryLookup merged = MergeLocalAndRemoteEntries(std::move(service), local);
+  const dictdata::DictionaryLookup merged = MergeLocalAndRemoteEntries(std::move(service), local);
   page.html = pages_.CreateHtmlContent(heading.empty() ? word : heading, DefinitionsOf(merged));
   if (answered) page.stored = StorePage([&] { return local_->SetFormattedDefinitionForWord(word, page.html); });
   return page;
@@ -72,9 +72,9 @@ BuiltPage PageBuilder::SorkuvaiPage(const std::wstring& word) const {
     return page;
   }
   const nlohmann::json answer = remote_->LookupWordInSorkuvai(word);
-  std::vector<SorkuvaiEntry> entries;
+  std::vector<dictdata::SorkuvaiEntry> entries;
   const nlohmann::json* lexicon = SorkuvaiArrayOf(answer);
-  if (lexicon) entries = DictionaryManagerRemote::ParseSorkuvaiJson(*lexicon);
+  if (lexicon) entries = dictdata::DictionaryManagerRemote::ParseSorkuvaiJson(*lexicon);
   page.html = pages_.FormatSorkuvaiContent(answer, entries);
   // A failed request, or an answer that does not report success, is shown
   // but not stored.

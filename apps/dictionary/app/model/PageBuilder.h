@@ -19,7 +19,8 @@ struct BuiltPage {
 
 class PageBuilder {
  public:
-  PageBuilder(std::shared_ptr<DictionaryManager> local, std::shared_ptr<DictionaryManagerRemote> remote, bool darkMode)
+  PageBuilder(std::shared_ptr<dictdata::DictionaryManager> local,
+              std::shared_ptr<dictdata::DictionaryManagerRemote> remote, bool darkMode)
       : local_(std::move(local)), remote_(std::move(remote)), pages_(darkMode) {}
 
   // The heading, when not empty, replaces the word as the page's title.
@@ -27,8 +28,8 @@ class PageBuilder {
   BuiltPage SorkuvaiPage(const std::wstring& word) const;
 
  private:
-  std::shared_ptr<DictionaryManager> local_;
-  std::shared_ptr<DictionaryManagerRemote> remote_;
+  std::shared_ptr<dictdata::DictionaryManager> local_;
+  std::shared_ptr<dictdata::DictionaryManagerRemote> remote_;
   DictionaryPages pages_;
 };
 

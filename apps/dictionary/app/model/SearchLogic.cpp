@@ -23,25 +23,26 @@ std::wstring TrimTrailingSpace(std::wstring text) {
   return text;
 }
 
-std::vector<DictionaryEntry> SearchWords(DictionaryManager& store, const std::wstring& text) {
-  std::vector<DictionaryEntry> items;
+std::vector<dictdata::DictionaryEntry> SearchWords(dictdata::DictionaryManager& store, const std::wstring& text) {
+  std::vector<dictdata::DictionaryEntry> items;
   store.GetWordsWithString(items, text);
-  if (items.empty() && containsOrnl(text)) store.FindSimilarWords(items, text, 1.0);
+  if (items.empty() && dictdata::containsOrnl(text)) store.FindSimilarWords(items, text, 1.0);
   return items;
 }
 
-void PrepareWordSearch(DictionaryManager& store) {
+void PrepareWordSearch(dictdata::DictionaryManager& store) {
   // Four pulli signs begin no word: the search goes on to the words that
   // contain a text, which the store then holds in memory.
-  std::vector<DictionaryEntry> unused;
+  std::vector<dictdata::DictionaryEntry> unused;
   store.GetWordsWithString(unused, L"\u0BCD\u0BCD\u0BCD\u0BCD");
 }
 
-std::vector<std::wstring> ListRows(const std::vector<DictionaryEntry>& results, const std::wstring& searchText) {
+std::vector<std::wstring> ListRows(const std::vector<dictdata::DictionaryEntry>& results,
+                                   const std::wstring& searchText) {
   std::vector<std::wstring> rows;
   rows.reserve(results.size() + 1);
   bool present = false;
-  for (const DictionaryEntry& entry : results) {
+  for (const dictdata::DictionaryEntry& entry : results) {
     rows.push_back(entry.word);
     present = present || SameIgnoringAsciiCase(entry.word, searchText);
   }
@@ -54,13 +55,13 @@ const std::vector<std::wstring>& SampleWords() {
   return words;
 }
 
-std::vector<DictionaryEntry> SearchHistory(DictionaryManager& store) {
-  std::vector<DictionaryEntry> entries;
+std::vector<dictdata::DictionaryEntry> SearchHistory(dictdata::DictionaryManager& store) {
+  std::vector<dictdata::DictionaryEntry> entries;
   if (store.GetRecentWords(entries, 10) == 0) store.GetRandomWords(entries, SampleWords());
   return entries;
 }
 
-std::optional<std::vector<DictionaryEntry>> SearchState::Cached(const std::wstring& text) const {
+std::optional<std::vector<dictdata::DictionaryEntry>> SearchState::Cached(const std::wstring& text) const {
   std::lock_guard lock(mutex_);
   const auto found = cache_.find(text);
   if (found == cache_.end()) return std::nullopt;
@@ -83,14 +84,15 @@ std::uint64_t SearchState::NewTicket() {
   return ++latestTicket_;
 }
 
-std::optional<std::vector<DictionaryEntry>> SearchState::Search(DictionaryManager& store, const std::wstring& text,
-                                                                std::uint64_t ticket) {
+std::optional<std::vector<dictdata::DictionaryEntry>> SearchState::Search(dictdata::DictionaryManager& store,
+                                                                          const std::wstring& text,
+                                                                          std::uint64_t ticket) {
   std::lock_guard turn(turn_);
   {
     std::lock_guard lock(mutex_);
     if (ticket != latestTicket_) return std::nullopt;
   }
-  std::vector<DictionaryEntry> items = SearchWords(store, text);
+  std::vector<dictdata::DictionaryEntry> items = SearchWords(store, text);
   std::lock_guard lock(mutex_);
   if (ticket > clearedAt_) cache_[text] = items;
   return items;

@@ -24,20 +24,21 @@ std::wstring TrimTrailingSpace(std::wstring text);
 // contain) the text; when there are none and the text holds one of the
 // eight confusable Tamil letters, the similar words (threshold 1.0). Store
 // errors are thrown.
-std::vector<DictionaryEntry> SearchWords(DictionaryManager& store, const std::wstring& text);
+std::vector<dictdata::DictionaryEntry> SearchWords(dictdata::DictionaryManager& store, const std::wstring& text);
 
 // Makes the store ready for searches of more than three characters (it
 // reads every word once for them): run on a worker after opening, so that
 // the first such search does not wait for it.
-void PrepareWordSearch(DictionaryManager& store);
+void PrepareWordSearch(dictdata::DictionaryManager& store);
 
 // The list's rows: each entry's word in order, then the search text when no
 // row equals it (ASCII letters compared without case, as the store does).
-std::vector<std::wstring> ListRows(const std::vector<DictionaryEntry>& results, const std::wstring& searchText);
+std::vector<std::wstring> ListRows(const std::vector<dictdata::DictionaryEntry>& results,
+                                   const std::wstring& searchText);
 
 // The words the user viewed last (at most 10, newest first); when there are
 // none, those of the sample words the dictionary holds, in sample order.
-std::vector<DictionaryEntry> SearchHistory(DictionaryManager& store);
+std::vector<dictdata::DictionaryEntry> SearchHistory(dictdata::DictionaryManager& store);
 const std::vector<std::wstring>& SampleWords();
 
 // What the window's searches share with their threads: the cache of
@@ -47,7 +48,7 @@ const std::vector<std::wstring>& SampleWords();
 // does not run at all. Thread-safe.
 class SearchState {
  public:
-  std::optional<std::vector<DictionaryEntry>> Cached(const std::wstring& text) const;
+  std::optional<std::vector<dictdata::DictionaryEntry>> Cached(const std::wstring& text) const;
   size_t CachedCount() const;
   // Forgets every answer; answers of searches begun before are not kept.
   void ClearCache();
@@ -57,12 +58,12 @@ class SearchState {
   // Runs SearchWords for the ticket's text once no other search runs, and
   // caches the answer; nothing (and no query) when a newer ticket was
   // issued before its turn came. Store errors are thrown.
-  std::optional<std::vector<DictionaryEntry>> Search(DictionaryManager& store, const std::wstring& text,
-                                                     std::uint64_t ticket);
+  std::optional<std::vector<dictdata::DictionaryEntry>> Search(dictdata::DictionaryManager& store,
+                                                               const std::wstring& text, std::uint64_t ticket);
 
  private:
   mutable std::mutex mutex_;  // the cache and the tickets
-  std::unordered_map<std::wstring, std::vector<DictionaryEntry>> cache_;
+  std::unordered_map<std::wstring, std::vector<dictdata::DictionaryEntry>> cache_;
   std::uint64_t latestTicket_ = 0;
   std::uint64_t clearedAt_ = 0;  // the latest ticket when the cache was last emptied
   std::mutex turn_;              // held while a search queries the store

@@ -21,7 +21,7 @@ std::wstring MeaningsSection(const std::vector<std::wstring>& meanings) {
          L"</div></div></div>";
 }
 
-std::wstring Definition(const SorkuvaiEntry::Definition& definition, size_t number) {
+std::wstring Definition(const dictdata::SorkuvaiEntry::Definition& definition, size_t number) {
   std::wstring html = L"<div class=\"definition\"><div class=\"definition-number\">" + std::to_wstring(number) +
                       L".</div><div class=\"definition-content\"><div class=\"tamil-text\">" +
                       EscapeHtml(RemoveAll(definition.tamilText, {L"<Italics>", L"</Italics>"})) +
@@ -35,11 +35,11 @@ std::wstring Definition(const SorkuvaiEntry::Definition& definition, size_t numb
 
 // Entries without definitions are left out but keep their place in the
 // numbering.
-std::wstring LexiconSection(const std::vector<SorkuvaiEntry>& entries) {
+std::wstring LexiconSection(const std::vector<dictdata::SorkuvaiEntry>& entries) {
   if (entries.empty()) return {};
   std::wstring html = Section(L"செந்தமிழ்ச் சொற்பிறப்பியல் அகரமுதலி");
   for (size_t i = 0; i < entries.size(); ++i) {
-    const SorkuvaiEntry& entry = entries[i];
+    const dictdata::SorkuvaiEntry& entry = entries[i];
     if (entry.definitions.empty()) continue;
     const std::wstring transliteration = RemoveCharacters(entry.transliteration, L",.;");
     const std::wstring partOfSpeech =
@@ -57,7 +57,7 @@ std::wstring LexiconSection(const std::vector<SorkuvaiEntry>& entries) {
 }  // namespace
 
 std::wstring DictionaryPages::FormatSorkuvaiContent(const nlohmann::json& answer,
-                                                    const std::vector<SorkuvaiEntry>& entries) const {
+                                                    const std::vector<dictdata::SorkuvaiEntry>& entries) const {
   const std::wstring title = entries.empty() ? std::wstring(L"Dictionary Entry")
                                              : entries.front().tamilWord + L" (" +
                                                    RemoveCharacters(entries.front().transliteration, L",") + L")";

@@ -23,7 +23,7 @@ std::string WikipediaAddress(const std::wstring& word, bool darkMode) {
   const std::string base = StartsWithAsciiLetter(word) ? Base(kWikipediaSetting, "https://wikipedia.org")
                                                        : Base(kTamilWikipediaSetting, "https://ta.wikipedia.org");
   return base + (darkMode ? "/w/index.php?vectornightmode=1&title=" : "/w/index.php?title=") +
-         urlEncode(Utf8Lenient(word));
+         text::urlEncode(Utf8Lenient(word));
 }
 
 const std::string& HideUnwantedElementsScript() {

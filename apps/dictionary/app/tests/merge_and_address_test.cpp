@@ -10,23 +10,24 @@
 namespace velmor::dictapp {
 namespace {
 
-DictionaryEntry E(const std::wstring& definition) {
-  DictionaryEntry entry;
+dictdata::DictionaryEntry E(const std::wstring& definition) {
+  dictdata::DictionaryEntry entry;
   entry.word = L"river";
   entry.definition = definition;
   return entry;
 }
 
-std::map<std::string, std::vector<std::wstring>> Texts(const DictionaryLookup& groups) {
+std::map<std::string, std::vector<std::wstring>> Texts(const dictdata::DictionaryLookup& groups) {
   std::map<std::string, std::vector<std::wstring>> texts;
   for (const auto& [name, entries] : groups)
-    for (const DictionaryEntry& entry : entries) texts[name].push_back(entry.definition);
+    for (const dictdata::DictionaryEntry& entry : entries) texts[name].push_back(entry.definition);
   return texts;
 }
 
 TEST(EntryMerge, ServiceGroupsComeFirstAndLocalEntriesNeedADefinition) {
-  const DictionaryLookup service = {{"Glossary", {E(L"நதி"), E(L"")}}, {"Online", {E(L"stream")}}};
-  const DictionaryLookup local = {{"Glossary", {E(L"ஆறு"), E(L"")}}, {"Local only", {E(L"")}}, {"Names", {E(L"x")}}};
+  const dictdata::DictionaryLookup service = {{"Glossary", {E(L"நதி"), E(L"")}}, {"Online", {E(L"stream")}}};
+  const dictdata::DictionaryLookup local = {
+      {"Glossary", {E(L"ஆறு"), E(L"")}}, {"Local only", {E(L"")}}, {"Names", {E(L"x")}}};
   EXPECT_EQ(Texts(MergeLocalAndRemoteEntries(service, local)),
             (std::map<std::string, std::vector<std::wstring>>{
                 {"Glossary", {L"நதி", L"", L"ஆறு"}}, {"Names", {L"x"}}, {"Online", {L"stream"}}}));

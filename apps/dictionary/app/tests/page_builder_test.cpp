@@ -34,15 +34,15 @@ class PageBuilderTest : public DictionaryTest {
                                   {"transliteration", "tamiḻ"},
                                   {"list1", {"Tamil"}},
                                   {"definitions", {{{"tamilText", "ஒரு மொழி"}, {"englishText", "a language"}}}}});
-    local_ = std::make_shared<DictionaryManager>(path_);
-    remote_ = std::make_shared<DictionaryManagerRemote>(path_, service_.BaseUrl(), service_.ApiKey());
+    local_ = std::make_shared<dictdata::DictionaryManager>(path_);
+    remote_ = std::make_shared<dictdata::DictionaryManagerRemote>(path_, service_.BaseUrl(), service_.ApiKey());
   }
   PageBuilder builder(bool dark = false) const { return PageBuilder(local_, remote_, dark); }
   size_t requests() const { return service_.Requests().size(); }
 
   DictionaryServiceStandin service_;
-  std::shared_ptr<DictionaryManager> local_;
-  std::shared_ptr<DictionaryManagerRemote> remote_;
+  std::shared_ptr<dictdata::DictionaryManager> local_;
+  std::shared_ptr<dictdata::DictionaryManagerRemote> remote_;
 };
 
 TEST_F(PageBuilderTest, ServiceAndLocalEntriesShareTheirSectionsAndThePageIsStored) {

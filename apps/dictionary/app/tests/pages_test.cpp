@@ -27,8 +27,8 @@ std::wstring StyleOf(const std::wstring& page) {
 
 bool Has(const std::wstring& text, const std::wstring& piece) { return text.find(piece) != std::wstring::npos; }
 
-SorkuvaiEntry Entry(std::wstring word, std::wstring transliteration, std::wstring partOfSpeech,
-                    std::vector<SorkuvaiEntry::Definition> definitions) {
+dictdata::SorkuvaiEntry Entry(std::wstring word, std::wstring transliteration, std::wstring partOfSpeech,
+                              std::vector<dictdata::SorkuvaiEntry::Definition> definitions) {
   return {std::move(word), std::move(transliteration), std::move(partOfSpeech), std::move(definitions)};
 }
 
@@ -110,7 +110,7 @@ TEST(SorkuvaiPage, MeaningsAndEntriesWithTheirPositions) {
       {"results",
        {{"Sorkuvai",
          {{{"tamilWord", "அம்மா"}, {"list1", {"mother", "", "mother", 7, "mom", nullptr, "<i>dam</i>"}}}}}}}};
-  const std::vector<SorkuvaiEntry> entries = {
+  const std::vector<dictdata::SorkuvaiEntry> entries = {
       Entry(L"அம்மா", L"ammā, n.;", L"<myfirstfont_13>பெ.</myfirstfont_13><Three_Space>",
             {{L"<Italics>தாய்</Italics>", L"mother", L"<Italics>அம்மா வந்தாள்</Italics>", L"source"},
              {L"பெண்", L"woman", L"", L""}}),
@@ -143,7 +143,7 @@ TEST(SorkuvaiPage, MeaningsAndEntriesWithTheirPositions) {
 
 TEST(SorkuvaiPage, AnswersOfOtherShapesGiveNoMeanings) {
   const DictionaryPages pages(false);
-  const std::vector<SorkuvaiEntry> one = {Entry(L"அ", L"a", L"", {{L"t", L"e", L"", L""}})};
+  const std::vector<dictdata::SorkuvaiEntry> one = {Entry(L"அ", L"a", L"", {{L"t", L"e", L"", L""}})};
   const nlohmann::json withList = {{"list1", {"m"}}};
   const nlohmann::json answers[] = {
       "",                                                                                      // a failed request
@@ -191,7 +191,7 @@ TEST(SorkuvaiPage, TheSheetKeepsTheLexiconColoursInBothPalettes) {
 }
 
 TEST(SorkuvaiPage, EntryTextsAreShownAsText) {
-  const std::vector<SorkuvaiEntry> entries = {
+  const std::vector<dictdata::SorkuvaiEntry> entries = {
       Entry(L"<script>x()</script>", L"t<b>", L"<u>n</u>", {{L"<Italics><img src=y></Italics>", L"&", L"\"", L""}})};
   const std::wstring page = DictionaryPages(false).FormatSorkuvaiContent("", entries);
   EXPECT_FALSE(Has(page, L"<script>"));

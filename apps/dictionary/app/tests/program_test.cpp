@@ -25,6 +25,8 @@
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
 
+namespace velmor::dictapp {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -46,8 +48,8 @@ class ProgramTest : public ::testing::Test {
     // The trace lines of the look-ups (words the user chose) are written
     // only with the debug setting on.
     setenv("VELMOR_DEBUG", "1", 1);
-    const std::string path = GetDictionaryPath();
-    { DictionaryManager tables(path); }
+    const std::string path = text::GetDictionaryPath();
+    { dictdata::DictionaryManager tables(path); }
     velmor::dictdata::testing::RawDb db(path);
     db.exec("INSERT INTO sources (id, description) VALUES (1, 'Tamil-English Glossary')");
     db.exec("INSERT INTO dictionary (word, definition, source) VALUES ('அம்மா', 'mother', 1), ('river', 'ஆறு', 1)");
@@ -59,11 +61,11 @@ class ProgramTest : public ::testing::Test {
   // Starts the running copy and waits for its window.
   static std::unique_ptr<ChildProgram> StartFirst(std::vector<std::string> arguments = {}) {
     auto first = Start(std::move(arguments));
-    EXPECT_TRUE(gui_test::WaitForWindowOf(first->Pid(), 20000).has_value()) << first->Errors();
+    EXPECT_TRUE(velmor::testing::WaitForWindowOf(first->Pid(), 20000).has_value()) << first->Errors();
     return first;
   }
   static bool WaitForError(ChildProgram& program, const std::string& text) {
-    return gui_test::WaitFor([&] { return program.Errors().find(text) != std::string::npos; }, 15000);
+    return velmor::testing::WaitFor([&] { return program.Errors().find(text) != std::string::npos; }, 15000);
   }
 
   velmor::dictdata::testing::DictionaryServiceStandin service_;
@@ -75,16 +77,16 @@ TEST_F(ProgramTest, ALaterCopyHandsItsUrlToTheRunningCopyAndEnds) {
 
   // The input method's look-up URL reaches the running copy's search field.
   auto second = Start({"kivramactamildict://lookup?word=" + kAmmaEncoded});
-  EXPECT_EQ(gui_test::RunToExit(*second), 0) << second->Errors();
+  EXPECT_EQ(velmor::testing::RunToExit(*second), 0) << second->Errors();
   ASSERT_TRUE(WaitForError(*first, "OnTextChanged called with '" + kAmma + "'")) << first->Errors();
   EXPECT_NE(first->Errors().find("Decoded word: " + kAmma), std::string::npos);
-  EXPECT_FALSE(gui_test::FindWindowTitled("Error").has_value());
-  gui_test::RunEventLoopFor(1500);
-  gui_test::SaveScreenshotOfProcess(first->Pid());
+  EXPECT_FALSE(velmor::testing::FindWindowTitled("Error").has_value());
+  velmor::testing::RunEventLoopFor(1500);
+  velmor::testing::SaveScreenshotOfProcess(first->Pid());
 
   // The program's other scheme too.
   auto third = Start({"kivratamildict://lookup?word=river"});
-  EXPECT_EQ(gui_test::RunToExit(*third), 0);
+  EXPECT_EQ(velmor::testing::RunToExit(*third), 0);
   EXPECT_TRUE(WaitForError(*first, "OnTextChanged called with 'river'")) << first->Errors();
 
   // The launch URL and a copy without an argument only bring it forward;
@@ -92,10 +94,10 @@ TEST_F(ProgramTest, ALaterCopyHandsItsUrlToTheRunningCopyAndEnds) {
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
            {"kivramactamildict://action/fromKivraIME"}, {}, {"https://lookup?word=elsewhere"}}) {
     auto later = Start(arguments);
-    EXPECT_EQ(gui_test::RunToExit(*later), 0) << later->Errors();
+    EXPECT_EQ(velmor::testing::RunToExit(*later), 0) << later->Errors();
   }
   EXPECT_TRUE(WaitForError(*first, "Received URL: kivramactamildict://action/fromKivraIME"));
-  gui_test::RunEventLoopFor(500);
+  velmor::testing::RunEventLoopFor(500);
   EXPECT_EQ(first->Errors().find("Decoded word: elsewhere"), std::string::npos) << first->Errors();
   EXPECT_TRUE(first->Running());
 
@@ -113,10 +115,10 @@ TEST_F(ProgramTest, TheFirstCopyLooksUpTheUrlItWasStartedWith) {
 TEST_F(ProgramTest, TheSelectionEntryPointLooksUpTheSelectedText) {
   auto first = StartFirst();
   const wxString selected = wxString::FromUTF8(kAmma + " river");
-  gui_test::OfferText(selected, true);
+  velmor::testing::OfferText(selected, true);
 
   auto lookup = Start({"--selection"});
-  EXPECT_EQ(gui_test::RunToExit(*lookup), 0) << lookup->Errors();
+  EXPECT_EQ(velmor::testing::RunToExit(*lookup), 0) << lookup->Errors();
   // Looked up as it is: one text of two words.
   EXPECT_TRUE(WaitForError(*first, "Received word to lookup: " + kAmma + " river")) << first->Errors();
   EXPECT_TRUE(WaitForError(*first, "OnTextChanged called with '" + kAmma + " river'"));
@@ -137,7 +139,7 @@ TEST_F(ProgramTest, ASocketLeftByACrashedCopyDoesNotBlockTheNextStart) {
 
   auto first = StartFirst();
   auto later = Start({"kivratamildict://lookup?word=river"});
-  EXPECT_EQ(gui_test::RunToExit(*later), 0) << later->Errors();
+  EXPECT_EQ(velmor::testing::RunToExit(*later), 0) << later->Errors();
   EXPECT_TRUE(WaitForError(*first, "OnTextChanged called with 'river'")) << first->Errors();
 
   // Killed outright, the copy leaves its socket behind too.
@@ -146,7 +148,7 @@ TEST_F(ProgramTest, ASocketLeftByACrashedCopyDoesNotBlockTheNextStart) {
   EXPECT_TRUE(fs::exists(SocketFile()));
   auto next = StartFirst();
   auto after = Start({"kivratamildict://lookup?word=" + kAmmaEncoded});
-  EXPECT_EQ(gui_test::RunToExit(*after), 0) << after->Errors();
+  EXPECT_EQ(velmor::testing::RunToExit(*after), 0) << after->Errors();
   EXPECT_TRUE(WaitForError(*next, "OnTextChanged called with '" + kAmma + "'")) << next->Errors();
   next->Signal(SIGTERM);
   next->WaitForExit();
@@ -157,9 +159,9 @@ TEST_F(ProgramTest, ACopyThatCannotReachTheRunningOneSaysSoAndEnds) {
   auto lock = velmor::platform::InstanceLock::TryAcquire(kInstance, velmor::platform::InstanceLock::Mode::LockOnly);
   ASSERT_NE(lock, nullptr);
   auto copy = Start({"kivratamildict://lookup?word=river"});
-  ASSERT_TRUE(gui_test::WaitFor([] { return gui_test::FindWindowTitled("Error").has_value(); }, 20000))
+  ASSERT_TRUE(velmor::testing::WaitFor([] { return velmor::testing::FindWindowTitled("Error").has_value(); }, 20000))
       << copy->Errors();
-  gui_test::SaveScreenshot(*gui_test::FindWindowTitled("Error"));
+  velmor::testing::SaveScreenshot(*velmor::testing::FindWindowTitled("Error"));
   EXPECT_NE(copy->Errors().find("unable to communicate"), std::string::npos) << copy->Errors();
   EXPECT_TRUE(copy->Running());  // until the message is acknowledged
   copy->Signal(SIGTERM);
@@ -167,3 +169,5 @@ TEST_F(ProgramTest, ACopyThatCannotReachTheRunningOneSaysSoAndEnds) {
 }
 
 }  // namespace
+
+}  // namespace velmor::dictapp

@@ -32,7 +32,7 @@ TEST_F(SearchLogicTest, WordsThenSimilarWordsOnlyWhenNothingMatchedAndALetterIsC
   EXPECT_EQ(wordsOf(SearchWords(store(), L"riv")), (std::vector<std::wstring>{L"river", L"riverbank"}));
   EXPECT_EQ(wordsOf(SearchWords(store(), L"நிற")), (std::vector<std::wstring>{L"நிறம்", L"நிறைவு"}));
   // ர for ற: no word begins with it, the fuzzy search finds நிறம்.
-  const std::vector<DictionaryEntry> similar = SearchWords(store(), L"நிரம்");
+  const std::vector<dictdata::DictionaryEntry> similar = SearchWords(store(), L"நிரம்");
   ASSERT_EQ(wordsOf(similar), (std::vector<std::wstring>{L"நிறம்"}));
   EXPECT_EQ(similar[0].definition, L"colour");  // whole rows
   // No confusable letter (க), nothing found: no fuzzy search.
@@ -42,8 +42,8 @@ TEST_F(SearchLogicTest, WordsThenSimilarWordsOnlyWhenNothingMatchedAndALetterIsC
 
 TEST(SearchRows, TheTypedTextEndsTheListUnlessARowEqualsIt) {
   const auto entries = [](std::vector<std::wstring> words) {
-    std::vector<DictionaryEntry> list;
-    for (auto& word : words) list.push_back(DictionaryEntry{0, word, L"", {}, false, 0});
+    std::vector<dictdata::DictionaryEntry> list;
+    for (auto& word : words) list.push_back(dictdata::DictionaryEntry{0, word, L"", {}, false, 0});
     return list;
   };
   EXPECT_EQ(ListRows(entries({L"river", L"riverbank"}), L"riv"),
@@ -102,7 +102,7 @@ TEST_F(SearchLogicTest, SearchesTakeTurns) {
   SearchState state;
   // The fixture opens its store on first use: open it here, once, not in
   // every thread at the same moment.
-  DictionaryManager& dictionary = store();
+  dictdata::DictionaryManager& dictionary = store();
   std::atomic<int> answered{0};
   std::vector<std::thread> threads;
   // Eight searches asked for before any has its turn.

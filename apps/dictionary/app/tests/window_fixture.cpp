@@ -45,7 +45,7 @@ ToastLog::ToastLog() {
 }
 
 void ToastLog::Check() {
-  ToastNotification* toast = ToastNotification::s_currentToast;
+  dialogs::ToastNotification* toast = dialogs::ToastNotification::s_currentToast;
   if (!toast || toast == last_) return;
   last_ = toast;
   wxStaticText* text = TextOf(toast);
@@ -55,7 +55,7 @@ void ToastLog::Check() {
 }
 
 bool ToastLog::WaitFor(const wxString& text, int timeoutMs) {
-  return gui_test::WaitFor(
+  return velmor::testing::WaitFor(
       [&] {
         Check();
         for (const Toast& toast : seen_)
@@ -76,7 +76,7 @@ void WindowTest::SetUp() {
   setenv("VELMOR_DICTIONARY_SERVICE_URL", service_.BaseUrl().c_str(), 1);
   setenv("VELMOR_WIKIPEDIA_URL", (wikipedia_->BaseUrl() + "/en").c_str(), 1);
   setenv("VELMOR_TAMIL_WIKIPEDIA_URL", (wikipedia_->BaseUrl() + "/ta").c_str(), 1);
-  path_ = GetDictionaryPath();
+  path_ = text::GetDictionaryPath();
   ASSERT_FALSE(path_.empty());
   toasts_ = std::make_unique<ToastLog>();
 }
@@ -84,11 +84,11 @@ void WindowTest::SetUp() {
 void WindowTest::TearDown() {
   Close();
   toasts_.reset();
-  gui_test::RunEventLoopFor(50);
+  velmor::testing::RunEventLoopFor(50);
 }
 
 void WindowTest::MakeDictionary(const std::vector<std::pair<int, std::string>>& sources, const Rows& rows) {
-  { DictionaryManager tables(path_); }
+  { dictdata::DictionaryManager tables(path_); }
   velmor::dictdata::testing::RawDb db(path_);
   db.exec("BEGIN");
   for (const auto& [id, name] : sources) {
@@ -105,9 +105,10 @@ MainFrame& WindowTest::Open() {
   frame_ = new MainFrame("Velmor Dictionary Manager");
   frame_->SetPosition(wxPoint(40, 40));
   toasts_->Check();
-  gui_test::ShowAndWait(frame_);
+  velmor::testing::ShowAndWait(frame_);
   // The stores open on a worker.
-  EXPECT_TRUE(gui_test::WaitFor([this] { return frame_->GetDataState() != MainFrame::DataState::Opening; }, 20000));
+  EXPECT_TRUE(
+      velmor::testing::WaitFor([this] { return frame_->GetDataState() != MainFrame::DataState::Opening; }, 20000));
   return *frame_;
 }
 
@@ -115,7 +116,7 @@ void WindowTest::Close() {
   if (!frame_) return;
   frame_->Destroy();
   frame_ = nullptr;
-  gui_test::RunEventLoopFor(50);
+  velmor::testing::RunEventLoopFor(50);
 }
 
 void WindowTest::SetSearchText(const wxString& text) { frame_->GetSearchCtrl()->SetValue(text); }
@@ -129,22 +130,22 @@ std::vector<wxString> WindowTest::ListRows() const {
 wxString WindowTest::Label() const { return frame_->GetResultsLabel()->GetLabel(); }
 
 bool WindowTest::WaitForSearches(int shown, int timeoutMs) {
-  return gui_test::WaitFor([&] { return frame_->GetSearchesShown() >= shown; }, timeoutMs);
+  return velmor::testing::WaitFor([&] { return frame_->GetSearchesShown() >= shown; }, timeoutMs);
 }
 
 wxString WindowTest::RunScriptIn(int page, const wxString& script) {
   wxWebView* view = frame_->GetResultView(page);
-  gui_test::WaitFor([view] { return !view->IsBusy(); }, 10000);
+  velmor::testing::WaitFor([view] { return !view->IsBusy(); }, 10000);
   wxString result;
   if (!view->RunScript(script, &result)) return "(script failed: " + result + ")";
   return result;
 }
 
 bool WindowTest::WaitForPage(int page, int count, int timeoutMs) {
-  if (!gui_test::WaitFor([&] { return frame_->GetShownCount(page) >= count; }, timeoutMs)) return false;
+  if (!velmor::testing::WaitFor([&] { return frame_->GetShownCount(page) >= count; }, timeoutMs)) return false;
   // Loaded once the view's document is the page last given to it.
   wxWebView* view = frame_->GetResultView(page);
-  return gui_test::WaitFor(
+  return velmor::testing::WaitFor(
       [&] { return !view->IsBusy() && view->GetPageSource() == wxString(frame_->GetShownHtml(page)); }, timeoutMs);
 }
 

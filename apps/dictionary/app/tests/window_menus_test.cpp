@@ -13,7 +13,7 @@
 namespace velmor::dictapp::testing {
 namespace {
 
-using gui_test::RunEventLoopFor;
+using velmor::testing::RunEventLoopFor;
 
 constexpr int kImport = 6000;
 constexpr int kDelete = 6001;
@@ -32,7 +32,7 @@ class MenuWindowTest : public WindowTest {
     const size_t before = toasts_->Seen().size();
     frame_->SetFileChooser([file] { return wxString::FromUTF8(file.string()); });
     SendMenu(kImport);
-    gui_test::WaitFor([&] {
+    velmor::testing::WaitFor([&] {
       toasts_->Check();
       return toasts_->Seen().size() >= before + 2;
     });
@@ -76,7 +76,7 @@ TEST_F(MenuWindowTest, CancellingTheFileDialogImportsNothing) {
 
 TEST_F(MenuWindowTest, DeletingCustomDictionariesThroughTheChooser) {
   {
-    gui_test::MessageBoxAnswerer answerer(wxID_OK);
+    velmor::testing::MessageBoxAnswerer answerer(wxID_OK);
     Open();
     SendMenu(kDelete);
     ASSERT_EQ(answerer.asked.size(), 1u);
@@ -92,23 +92,23 @@ TEST_F(MenuWindowTest, DeletingCustomDictionariesThroughTheChooser) {
 
   bool enabledAtFirst = true, enabledAfterDelete = true;
   std::vector<wxString> names;
-  gui_test::RunModal(
+  velmor::testing::RunModal(
       [&] {
         SendMenu(kDelete);
         return 0;
       },
       [&] {
-        auto* chooser = gui_test::FindModalDialog<DeleteDictionaryDialog>();
+        auto* chooser = velmor::testing::FindModalDialog<DeleteDictionaryDialog>();
         if (!chooser) return;
         wxListBox* list = chooser->GetList();
         for (const wxString& name : list->GetStrings()) names.push_back(name);
         enabledAtFirst = chooser->GetDeleteButton()->IsEnabled();
-        gui_test::SaveScreenshot(chooser);
+        velmor::testing::SaveScreenshot(chooser);
         list->SetSelection(0);
         wxCommandEvent selected(wxEVT_LISTBOX, list->GetId());
         selected.SetInt(0);
         list->GetEventHandler()->ProcessEvent(selected);
-        gui_test::Press(chooser->GetDeleteButton());
+        velmor::testing::Press(chooser->GetDeleteButton());
         enabledAfterDelete = chooser->GetDeleteButton()->IsEnabled();
         // Cancel ends the chooser with one dictionary left.
         chooser->EndModal(wxID_CANCEL);
@@ -125,16 +125,16 @@ TEST_F(MenuWindowTest, DeletingCustomDictionariesThroughTheChooser) {
 
   // Deleting the last one closes the chooser at once.
   int ended = 0;
-  gui_test::RunModal(
+  velmor::testing::RunModal(
       [&] {
         SendMenu(kDelete);
         return 0;
       },
       [&] {
-        auto* chooser = gui_test::FindModalDialog<DeleteDictionaryDialog>();
+        auto* chooser = velmor::testing::FindModalDialog<DeleteDictionaryDialog>();
         if (!chooser) return;
         chooser->GetList()->SetSelection(0);
-        gui_test::Press(chooser->GetDeleteButton());
+        velmor::testing::Press(chooser->GetDeleteButton());
         ended = chooser->IsModal() ? -1 : 1;
       });
   EXPECT_EQ(ended, 1);
@@ -157,17 +157,17 @@ TEST_F(MenuWindowTest, ClearCachedDataDropsEveryStoredPage) {
 TEST_F(MenuWindowTest, TheAboutBoxCreditsTheDataItShows) {
   Open();
   wxString title, text;
-  gui_test::RunModal(
+  velmor::testing::RunModal(
       [&] {
         SendMenu(wxID_ABOUT);
         return 0;
       },
       [&] {
-        auto* about = gui_test::FindModalDialog<BulletPointDialog>();
+        auto* about = velmor::testing::FindModalDialog<dialogs::BulletPointDialog>();
         if (!about) return;
         title = about->GetTitle();
-        gui_test::ShowAndWait(about);
-        gui_test::SaveScreenshot(about);
+        velmor::testing::ShowAndWait(about);
+        velmor::testing::SaveScreenshot(about);
         about->EndModal(wxID_OK);
       });
   EXPECT_EQ(title, "Velmor Kivra 12");

@@ -14,9 +14,9 @@
 namespace velmor::dictapp::testing {
 namespace {
 
-using gui_test::RunEventLoopFor;
-using gui_test::WaitFor;
 using velmor::testing::Reply;
+using velmor::testing::RunEventLoopFor;
+using velmor::testing::WaitFor;
 
 const wxString kTamil = wxString::FromUTF8("தமிழ்");
 
@@ -65,7 +65,7 @@ TEST_F(PagesWindowTest, ATamilWordOnEachPage) {
             "1.the Tamil language; sweetness|1.Tamil|2.Tamil (the language)");
   RunEventLoopFor(300);
   // The screen's pixels: the web view draws in a process of its own.
-  gui_test::SaveScreenshot(frame.GetScreenRect());
+  velmor::testing::SaveScreenshot(frame.GetScreenRect());
 
   SelectPage(1);
   ASSERT_TRUE(WaitForPage(1, 1));
@@ -73,7 +73,7 @@ TEST_F(PagesWindowTest, ATamilWordOnEachPage) {
   EXPECT_EQ(RunScriptIn(1, "document.querySelector('.all-meanings').textContent"), "Tamil, sweetness");
   EXPECT_EQ(RunScriptIn(1, "document.querySelector('.example').textContent"), wxString::FromUTF8("தமிழ் இனிது"));
   RunEventLoopFor(300);
-  gui_test::SaveScreenshot(frame.GetScreenRect(), "PagesWindowTest.SorkuvaiPage");
+  velmor::testing::SaveScreenshot(frame.GetScreenRect(), "PagesWindowTest.SorkuvaiPage");
 
   // Both pages were stored: shown again without asking the service.
   const size_t asked = service_.Requests().size();
@@ -183,7 +183,7 @@ TEST_F(PagesWindowTest, TheSystemDictionaryButtonOpensTheTypedTextElseTheSelecte
     if (child != frame.GetSearchCtrl()) button = child;
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->GetToolTipText(), "Search in the system's built-in dictionary");
-  gui_test::Press(button);
+  velmor::testing::Press(button);
   EXPECT_EQ(velmor::testing::WaitForOpenedUrl(record), "dict://river%20bank");
 }
 

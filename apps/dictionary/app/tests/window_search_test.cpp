@@ -10,7 +10,7 @@
 namespace velmor::dictapp::testing {
 namespace {
 
-using gui_test::RunEventLoopFor;
+using velmor::testing::RunEventLoopFor;
 
 class SearchWindowTest : public WindowTest {
  protected:
@@ -30,10 +30,10 @@ TEST_F(SearchWindowTest, AWordTypedLetterByLetterIsSearchedOnceThenAnsweredFromT
   // The history before any search: the sample words the dictionary holds,
   // and the (empty) search text as the last row.
   EXPECT_EQ(Label(), "Recently Searched");
-  ASSERT_TRUE(gui_test::WaitFor([&] { return frame.GetHistoriesShown() == 1; }));
+  ASSERT_TRUE(velmor::testing::WaitFor([&] { return frame.GetHistoriesShown() == 1; }));
   EXPECT_EQ(ListRows(), (std::vector<wxString>{wxString::FromUTF8("அன்பு"), wxString::FromUTF8("வெற்றி"), ""}));
 
-  gui_test::TypeText(frame.GetSearchCtrl()->GetTextCtrl(), "rive");
+  velmor::testing::TypeText(frame.GetSearchCtrl()->GetTextCtrl(), "rive");
   ASSERT_TRUE(WaitForSearches(1));
   RunEventLoopFor(400);
   EXPECT_EQ(frame.GetSearchesStarted(), 1);
@@ -41,7 +41,7 @@ TEST_F(SearchWindowTest, AWordTypedLetterByLetterIsSearchedOnceThenAnsweredFromT
   EXPECT_EQ(ListRows(), (std::vector<wxString>{"river", "riverbank", "rivet", "rive"}));
 
   // Blanks after the word: the same text, from the cache.
-  gui_test::TypeText(frame.GetSearchCtrl()->GetTextCtrl(), "  ");
+  velmor::testing::TypeText(frame.GetSearchCtrl()->GetTextCtrl(), "  ");
   ASSERT_TRUE(WaitForSearches(2));
   EXPECT_EQ(frame.GetSearchesStarted(), 1);
   EXPECT_EQ(ListRows(), (std::vector<wxString>{"river", "riverbank", "rivet", "rive"}));
@@ -85,8 +85,8 @@ TEST_F(SearchWindowTest, AnEmptiedFieldShowsTheHistoryAndNoLaterAnswerReplacesIt
   // Typed, then emptied within the debounce: the pending search is dropped.
   SetSearchText("rivet");
   frame.GetSearchCtrl()->GetClearButton()->Show();
-  gui_test::Press(frame.GetSearchCtrl()->GetClearButton());
-  ASSERT_TRUE(gui_test::WaitFor([&] { return frame.GetHistoriesShown() == 2; }));
+  velmor::testing::Press(frame.GetSearchCtrl()->GetClearButton());
+  ASSERT_TRUE(velmor::testing::WaitFor([&] { return frame.GetHistoriesShown() == 2; }));
   RunEventLoopFor(500);
   EXPECT_EQ(frame.GetSearchesStarted(), 1);
   EXPECT_EQ(Label(), "Recently Searched:");

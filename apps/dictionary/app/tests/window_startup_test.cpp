@@ -15,8 +15,8 @@ namespace velmor::dictapp::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using gui_test::WaitFor;
 using velmor::testing::CaptureFd;
+using velmor::testing::WaitFor;
 
 const wxString kInitialising = "Initialising dictionary data. Please wait. This may take some time ...";
 
@@ -57,7 +57,7 @@ TEST_F(WindowTest, ADatabaseThatCannotBeOpenedLeavesTheWindowWithoutData) {
 
   // Nothing crashes, nothing is searched, and the file is left as it was.
   SetSearchText("river");
-  gui_test::RunEventLoopFor(400);
+  velmor::testing::RunEventLoopFor(400);
   EXPECT_EQ(frame.GetSearchesStarted(), 0);
   SendMenu(6002);
   EXPECT_TRUE(toasts_->WaitFor("The dictionary data is not available"));

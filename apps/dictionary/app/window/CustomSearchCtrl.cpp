@@ -3,6 +3,8 @@
 #include <wx/artprov.h>
 #include <wx/sizer.h>
 
+namespace velmor::dictapp {
+
 wxDEFINE_EVENT(wxEVT_CUSTOM_SEARCH, wxCommandEvent);
 
 CustomSearchCtrl::CustomSearchCtrl(wxWindow* parent, wxWindowID id, const wxString& hint)
@@ -50,3 +52,5 @@ void CustomSearchCtrl::PostCustomEvent() {
     delete event;
   }
 }
+
+}  // namespace velmor::dictapp

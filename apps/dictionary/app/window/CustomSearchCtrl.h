@@ -8,6 +8,8 @@
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
+namespace velmor::dictapp {
+
 wxDECLARE_EVENT(wxEVT_CUSTOM_SEARCH, wxCommandEvent);
 
 class CustomSearchCtrl : public wxPanel {
@@ -29,3 +31,5 @@ class CustomSearchCtrl : public wxPanel {
   wxTextCtrl* m_textCtrl;
   wxBitmapButton* m_clearButton;
 };
+
+}  // namespace velmor::dictapp

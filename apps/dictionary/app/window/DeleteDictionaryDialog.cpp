@@ -4,6 +4,8 @@
 #include <wx/listbox.h>
 #include <wx/sizer.h>
 
+namespace velmor::dictapp {
+
 DeleteDictionaryDialog::DeleteDictionaryDialog(wxWindow* parent, const std::vector<wxString>& names,
                                                std::function<bool(const wxString&)> deleteNamed)
     : wxDialog(parent, wxID_ANY, "Delete Custom Dictionary", wxDefaultPosition, wxSize(300, 400)),
@@ -42,3 +44,5 @@ void DeleteDictionaryDialog::OnDelete(wxCommandEvent&) {
     m_delete->Disable();
   }
 }
+
+}  // namespace velmor::dictapp

@@ -10,6 +10,8 @@
 class wxButton;
 class wxListBox;
 
+namespace velmor::dictapp {
+
 class DeleteDictionaryDialog : public wxDialog {
  public:
   // `deleteNamed` deletes the named dictionary (and tells the user how it
@@ -28,3 +30,5 @@ class DeleteDictionaryDialog : public wxDialog {
   wxButton* m_delete;
   std::function<bool(const wxString&)> m_deleteNamed;
 };
+
+}  // namespace velmor::dictapp

@@ -12,6 +12,8 @@
 #include "shared/app/SingleInstance.h"
 #include "shared/dialogs/WxPathHelpers.h"
 
+namespace velmor::dictapp {
+
 using velmor::app::HandOverMessage;
 using velmor::app::SingleInstance;
 
@@ -66,7 +68,7 @@ void KivraDictMgrApp::Handle(const HandOverMessage& message) {
   if (!m_mainFrame || m_mainFrame->IsBeingDeleted()) return;
   switch (message.kind) {
     case HandOverMessage::Kind::Url:
-      DebugLog("Received URL from another copy: '" + message.text + "'");
+      dialogs::DebugLog("Received URL from another copy: '" + message.text + "'");
       // The program's own schemes only; any other URL only raises the window.
       if (velmor::dictapp::IsDictionaryUrl(message.text)) {
         wxLogMessage("Calling HandleCustomURL() in mainFrame");
@@ -74,7 +76,7 @@ void KivraDictMgrApp::Handle(const HandOverMessage& message) {
       }
       break;
     case HandOverMessage::Kind::Text:
-      DebugLog("lookupWithKivra: called with text='" + message.text + "'");
+      dialogs::DebugLog("lookupWithKivra: called with text='" + message.text + "'");
       m_mainFrame->OnLookupWord(message.text.ToStdWstring());
       break;
     case HandOverMessage::Kind::Activate:
@@ -89,3 +91,5 @@ void KivraDictMgrApp::BringWindowToFront() {
   m_mainFrame->Raise();
   m_mainFrame->SetFocus();
 }
+
+}  // namespace velmor::dictapp

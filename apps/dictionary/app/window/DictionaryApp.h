@@ -15,6 +15,8 @@ namespace velmor::app {
 class SingleInstance;
 }
 
+namespace velmor::dictapp {
+
 class KivraDictMgrApp : public wxApp {
  public:
   KivraDictMgrApp();
@@ -36,3 +38,5 @@ class KivraDictMgrApp : public wxApp {
 
 // The name of the single-instance lock and socket.
 inline constexpr char kInstanceName[] = "KivraTamilDict_UniqueInstance";
+
+}  // namespace velmor::dictapp

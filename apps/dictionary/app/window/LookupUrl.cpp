@@ -36,7 +36,7 @@ ParsedLookupUrl ParseLookupUrl(const wxString& url) {
       continue;
     }
     parsed.words.emplace_back(parts[1], decoded);
-    wxStringTokenizer tokens(ExtractWordFromString(decoded), " \t\r\n", wxTOKEN_STRTOK);
+    wxStringTokenizer tokens(dialogs::ExtractWordFromString(decoded), " \t\r\n", wxTOKEN_STRTOK);
     const wxString first = tokens.HasMoreTokens() ? tokens.GetNextToken() : wxString();
     const wxString second = tokens.HasMoreTokens() ? tokens.GetNextToken() : wxString();
     parsed.requests.push_back({first, LookupDisplayText(first, second)});

@@ -11,6 +11,8 @@
 #include "shared/dialogs/ToastNotification.h"
 #include "shared/text/PathHelpers.h"
 
+namespace velmor::dictapp {
+
 using velmor::dictapp::DictionaryStores;
 
 MainFrame::MainFrame(const wxString& title)
@@ -50,18 +52,18 @@ MainFrame::DataState MainFrame::GetDataState() const {
 }
 
 void MainFrame::ShowToast(const wxString& message, bool top, int durationMs, bool error) {
-  new ToastNotification(this, message, top ? ToastPosition::Top : ToastPosition::Bottom, durationMs,
-                        error ? MessageType::Error : MessageType::Info);
+  new dialogs::ToastNotification(this, message, top ? dialogs::ToastPosition::Top : dialogs::ToastPosition::Bottom,
+                                 durationMs, error ? dialogs::MessageType::Error : dialogs::MessageType::Info);
 }
 
 bool MainFrame::InitDictionary() {
-  const std::string path = GetDictionaryPath();
+  const std::string path = text::GetDictionaryPath();
   if (path.empty()) {
     wxLogError("Failed to initialize local dictionary: %s", "the shared container cannot be reached");
     ShowToast("Failed to initialize dictionary data", false, 3000, true);
     return false;
   }
-  if (FileExistsAtPath(path)) {
+  if (text::FileExistsAtPath(path)) {
     OpenStores(path, false);
     return true;
   }
@@ -157,5 +159,7 @@ void MainFrame::OnDictionaryInitComplete(const std::string& failure) {
     ShowToast("Failed to initialize dictionary data", true, 3000);
     return;
   }
-  OpenStores(GetDictionaryPath(), true);
+  OpenStores(text::GetDictionaryPath(), true);
 }
+
+}  // namespace velmor::dictapp

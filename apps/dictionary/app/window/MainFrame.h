@@ -24,13 +24,16 @@
 #include "apps/dictionary/data/DictionaryManagerRemote.h"
 #include "shared/app/BackgroundTasks.h"
 
-class CustomSearchCtrl;
 class wxBookCtrlEvent;
 class wxListBox;
 class wxNotebook;
 class wxStaticText;
 class wxWebView;
 class wxWebViewEvent;
+
+namespace velmor::dictapp {
+
+class CustomSearchCtrl;
 
 class MainFrame : public wxFrame {
  public:
@@ -119,10 +122,10 @@ class MainFrame : public wxFrame {
   void OnLookupTimer(wxTimerEvent& event);
   void StartLookup(const wxString& word, const wxString& display);
 
-  std::shared_ptr<DictionaryManager> m_localDictionary;
-  std::shared_ptr<DictionaryManagerRemote> m_remoteDictionary;
+  std::shared_ptr<dictdata::DictionaryManager> m_localDictionary;
+  std::shared_ptr<dictdata::DictionaryManagerRemote> m_remoteDictionary;
   std::wstring m_searchText;
-  std::vector<DictionaryEntry> m_results;
+  std::vector<dictdata::DictionaryEntry> m_results;
   bool m_hasData = false;
   bool m_isDarkMode = false;
   DataState m_pendingState = DataState::Unavailable;  // while no store is open
@@ -155,3 +158,5 @@ class MainFrame : public wxFrame {
   // is going.
   velmor::app::BackgroundTasks m_tasks;
 };
+
+}  // namespace velmor::dictapp

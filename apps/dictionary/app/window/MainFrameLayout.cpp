@@ -15,6 +15,8 @@
 #include "apps/dictionary/app/window/CustomSearchCtrl.h"
 #include "apps/dictionary/app/window/MainFrame.h"
 
+namespace velmor::dictapp {
+
 void MainFrame::AddUIElements() {
   const wxFont listFont(12, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                         "Kivra Brelquine New");
@@ -100,3 +102,5 @@ void MainFrame::CheckWebViewBackend() {
   if (info.GetRevision() != 0) version += wxString::Format(".%d", info.GetRevision());
   wxLogMessage("Backend version: %s", version);
 }
+
+}  // namespace velmor::dictapp

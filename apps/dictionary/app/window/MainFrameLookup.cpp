@@ -8,6 +8,8 @@
 #include "apps/dictionary/app/window/MainFrame.h"
 #include "platform/settings.h"
 
+namespace velmor::dictapp {
+
 namespace {
 
 // Looked-up words are text the user chose: logged only with the debug
@@ -55,3 +57,5 @@ void MainFrame::OnLookupTimer(wxTimerEvent&) {
   m_lookupWaiting = state == DataState::Opening || state == DataState::Unpacking;
   if (!m_lookupWaiting) ShowSearchResults(m_lookupWord, m_lookupDisplay);
 }
+
+}  // namespace velmor::dictapp

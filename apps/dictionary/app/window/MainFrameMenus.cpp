@@ -9,6 +9,8 @@
 #include "shared/dialogs/BulletPointDialog.h"
 #include "shared/dialogs/WxPathHelpers.h"
 
+namespace velmor::dictapp {
+
 namespace {
 
 enum MenuId { kImportCustomDictionary = 6000, kDeleteCustomDictionary = 6001, kClearCachedData = 6002 };
@@ -41,7 +43,8 @@ void MainFrame::AddMenuItems() {
 }
 
 void MainFrame::OnImportCustomDictionary(wxCommandEvent&) {
-  const wxString path = m_chooseFile ? m_chooseFile() : PromptForFileName({"csv", "txt"}, FileMode::Open);
+  const wxString path =
+      m_chooseFile ? m_chooseFile() : dialogs::PromptForFileName({"csv", "txt"}, dialogs::FileMode::Open);
   if (path.empty()) {
     ShowToast("No file was selected", false, 3000);
     return;
@@ -130,7 +133,7 @@ int MainFrame::DeleteSelectedDictionary(const wxString& name) {
   wxLogDebug("I can delete words with source = %d", source);
   // Only a custom dictionary's words are ever deleted (an unknown name has
   // just been added as a new, empty custom dictionary).
-  if (source < kFirstCustomDictionaryId) return 0;
+  if (source < dictdata::kFirstCustomDictionaryId) return 0;
   return m_remoteDictionary->DeleteCustomWords(source);
 }
 
@@ -157,9 +160,11 @@ void MainFrame::OnAbout(wxCommandEvent&) {
   credits.Add(
       "Wikipedia articles (https://www.wikipedia.org) under CC BY-SA 4.0 "
       "(https://creativecommons.org/licenses/by-sa/4.0/).");
-  BulletPointDialog about(this, "Velmor Kivra 12", "The following third-party resources are used:", credits,
-                          "Velmor Dictionary Manager Version 1.0.0", "", wxOK);
+  dialogs::BulletPointDialog about(this, "Velmor Kivra 12", "The following third-party resources are used:", credits,
+                                   "Velmor Dictionary Manager Version 1.0.0", "", wxOK);
   about.ShowModal();
 }
 
 void MainFrame::OnExit(wxCommandEvent&) { Close(true); }
+
+}  // namespace velmor::dictapp

@@ -14,13 +14,15 @@
 #include "shared/dialogs/WxPathHelpers.h"
 #include "shared/text/UrlHelpers.h"
 
+namespace velmor::dictapp {
+
 using velmor::app::TaskResult;
 using velmor::dictapp::BuiltPage;
 using velmor::dictapp::PageBuilder;
 
 void MainFrame::ShowSearchResults(const wxString& word, const wxString& heading) {
   if (word.empty()) {
-    DebugLog("Search text is empty");
+    dialogs::DebugLog("Search text is empty");
     return;
   }
   if (!m_remoteDictionary || !m_localDictionary) return;
@@ -64,7 +66,7 @@ void MainFrame::onBookPageChanged(wxBookCtrlEvent&) { ShowSearchResults(Selected
 void MainFrame::OnSystemDictionary(wxCommandEvent&) {
   wxString text = m_searchCtrl->GetValue();
   if (text.empty()) text = SelectedWord();
-  if (!text.empty()) lookupInSystemDictionary(velmor::dictapp::Utf8Lenient(text.ToStdWstring()));
+  if (!text.empty()) text::lookupInSystemDictionary(velmor::dictapp::Utf8Lenient(text.ToStdWstring()));
 }
 
 void MainFrame::OnWebViewLoaded(wxWebViewEvent& event) {
@@ -81,3 +83,5 @@ void MainFrame::HideUnwantedElements() {
     wxLogError("Failed to run script: %s", result);
   }
 }
+
+}  // namespace velmor::dictapp

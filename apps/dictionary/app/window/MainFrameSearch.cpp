@@ -7,11 +7,13 @@
 #include "apps/dictionary/app/window/MainFrame.h"
 #include "shared/dialogs/WxPathHelpers.h"
 
+namespace velmor::dictapp {
+
 using velmor::dictapp::SearchState;
 
 void MainFrame::OnTextChanged(wxCommandEvent& event) {
   const wxString text(velmor::dictapp::TrimTrailingSpace(event.GetString().ToStdWstring()));
-  DebugLog("OnTextChanged called with '" + text + "'");
+  dialogs::DebugLog("OnTextChanged called with '" + text + "'");
   if (!text.empty()) {
     m_pendingSearchText = text;
     m_debounceTimer->StartOnce(300);
@@ -42,12 +44,12 @@ void MainFrame::PerformSearch(const wxString& text) {
     return;
   }
   ++m_searchesStarted;
-  m_tasks.Run<std::optional<std::vector<DictionaryEntry>>>(
+  m_tasks.Run<std::optional<std::vector<dictdata::DictionaryEntry>>>(
       "search",
       [state = m_searchState, store = m_remoteDictionary, text = m_searchText, ticket] {
         return state->Search(*store, text, ticket);
       },
-      [this](velmor::app::TaskResult<std::optional<std::vector<DictionaryEntry>>> result) {
+      [this](velmor::app::TaskResult<std::optional<std::vector<dictdata::DictionaryEntry>>> result) {
         if (!result.ok()) {
           // The list keeps what it shows.
           wxLogError("Search failed: %s", wxString::FromUTF8(result.error()));
@@ -80,9 +82,9 @@ void MainFrame::RefreshListItems() {
 void MainFrame::LoadSearchHistory() {
   if (!m_remoteDictionary || !m_hasData) return;
   m_searchState->NewTicket();
-  m_tasks.Run<std::vector<DictionaryEntry>>(
+  m_tasks.Run<std::vector<dictdata::DictionaryEntry>>(
       "search", [store = m_remoteDictionary] { return velmor::dictapp::SearchHistory(*store); },
-      [this](velmor::app::TaskResult<std::vector<DictionaryEntry>> result) {
+      [this](velmor::app::TaskResult<std::vector<dictdata::DictionaryEntry>> result) {
         if (!result.ok()) {
           // The list keeps what it shows.
           wxLogError("Failed to load the search history: %s", wxString::FromUTF8(result.error()));
@@ -93,3 +95,5 @@ void MainFrame::LoadSearchHistory() {
         RefreshListItems();
       });
 }
+
+}  // namespace velmor::dictapp

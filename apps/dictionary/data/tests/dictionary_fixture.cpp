@@ -49,7 +49,7 @@ std::vector<std::string> RawDb::column(const std::string& sql) {
   return values;
 }
 
-std::string U8(const std::wstring& text) { return wstring_to_string(text); }
+std::string U8(const std::wstring& text) { return text::wstring_to_string(text); }
 
 std::vector<std::wstring> wordsOf(const std::vector<DictionaryEntry>& entries) {
   std::vector<std::wstring> words;

@@ -47,7 +47,7 @@ class RemoteTest : public DictionaryTest {
 };
 
 TEST_F(RemoteTest, RequestsCarryTheKeyAndTheUserId) {
-  KivraUserDefaults(kKivraAppGroup).SetUserDefaultString(kKeyUserId, "user 42&x");
+  support::KivraUserDefaults(support::kKivraAppGroup).SetUserDefaultString(support::kKeyUserId, "user 42&x");
   EXPECT_TRUE(client().IsServerAvailable());
   EXPECT_TRUE(client().SyncWithServer());
   const auto requests = service_.Requests();

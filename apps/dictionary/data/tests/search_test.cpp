@@ -81,7 +81,7 @@ std::vector<std::string> literalCompletion(sqlite3* db, const std::wstring& wide
   sqlite3_stmt* statement = nullptr;
   sqlite3_prepare_v2(
       db,
-      wstringToU16string(wide).size() <= 3
+      text::wstringToU16string(wide).size() <= 3
           ? "SELECT DISTINCT word FROM dictionary WHERE word LIKE ? || '%' COLLATE NOCASE ORDER BY word "
             "COLLATE NOCASE LIMIT 30"
           : "SELECT DISTINCT word FROM (SELECT word, 0 AS priority FROM dictionary WHERE word LIKE ? || '%' "
@@ -120,7 +120,7 @@ TEST_F(SearchTest, CompletionListsWhatTheSingleLikeQueryLists) {
   std::vector<DictionaryEntry> found;
   for (int i = 0; i < 300; ++i) {
     const std::string& word = std::get<0>(rows[random() % rows.size()]);
-    const std::wstring wide = utf8ToWstring(word);
+    const std::wstring wide = text::utf8ToWstring(word);
     if (wide.size() < 2) continue;
     const size_t start = random() % (wide.size() - 1);
     std::wstring text = wide.substr(start, 2 + random() % 4);

@@ -10,21 +10,23 @@
 #include "shared/dialogs/BulletPointDialog.h"
 #include "tools/fontpack/FontPackWriter.h"
 
+namespace velmor::console {
+
 namespace {
 
 namespace fs = std::filesystem;
 
-using console_test::ConsoleWindow;
-using console_test::FontFiles;
-using console_test::PrivateFontFolder;
-using console_test::WhenShown;
-using gui_test::Press;
+using velmor::console::testing::ConsoleWindow;
+using velmor::console::testing::FontFiles;
+using velmor::console::testing::PrivateFontFolder;
+using velmor::console::testing::WhenShown;
+using velmor::testing::Press;
 
 // A pack holding one Debian font that the shipped packs do not have.
 std::string ExtraPack() {
   const std::string font =
       velmor::testing::ReadFile("/usr/share/fonts/truetype/noto/NotoSerifTamilSlanted-Regular.ttf");
-  return fontpack::EncodePack({fontpack::kDefaultHeader, "Kivra Extra", "12.1.10"}, {{"KivraTamilSlanted.ttf", font}});
+  return fonts::EncodePack({fonts::kDefaultHeader, "Kivra Extra", "12.1.10"}, {{"KivraTamilSlanted.ttf", font}});
 }
 
 std::string OfferOf(const std::string& packsJson) {
@@ -53,27 +55,27 @@ TEST_F(AddOnPacks, ANewPackIsOfferedDownloadedAndInstalled) {
 
   wxString offerText;
   std::set<std::string> shippedFonts;  // installed by the start-up refresh, before the offer
-  WhenShown<BulletPointDialog> offer([&](BulletPointDialog* dialog) {
+  WhenShown<dialogs::BulletPointDialog> offer([&](dialogs::BulletPointDialog* dialog) {
     shippedFonts = FontFiles();
     offerText = dialog->GetTextControl()->GetValue();
     EXPECT_EQ(dialog->GetTitle(), "Additional Font Packs Available");
-    gui_test::RunEventLoopFor(200);
-    gui_test::SaveScreenshot(dialog, "Console.AddOnPackOffer");
+    velmor::testing::RunEventLoopFor(200);
+    velmor::testing::SaveScreenshot(dialog, "Console.AddOnPackOffer");
     Press(dialog->FindWindow(wxID_YES));
   });
   int progressSuccesses = -1;
-  WhenShown<FontPackProgressDialog> progress(
-      [&](FontPackProgressDialog* dialog) {
+  WhenShown<fonts::FontPackProgressDialog> progress(
+      [&](fonts::FontPackProgressDialog* dialog) {
         progressSuccesses = dialog->m_successCount;
-        gui_test::SaveScreenshot(dialog, "Console.AddOnPackDownloaded");
+        velmor::testing::SaveScreenshot(dialog, "Console.AddOnPackDownloaded");
       },
-      [](FontPackProgressDialog* dialog) { return dialog->m_downloadsComplete; });
+      [](fonts::FontPackProgressDialog* dialog) { return dialog->m_downloadsComplete; });
 
   StartConsole();
   // The dialog closes by itself once everything arrived; then the fonts are
   // written again with the new pack.
-  ASSERT_TRUE(
-      gui_test::WaitFor([&] { return offer.Count() == 1 && FontFiles().size() == shippedFonts.size() + 1; }, 20000));
+  ASSERT_TRUE(velmor::testing::WaitFor(
+      [&] { return offer.Count() == 1 && FontFiles().size() == shippedFonts.size() + 1; }, 20000));
   EXPECT_GE(shippedFonts.size(), 6u);
   EXPECT_EQ(progress.Count(), 1);
   EXPECT_EQ(progressSuccesses, 1);
@@ -90,7 +92,7 @@ TEST_F(AddOnPacks, ANewPackIsOfferedDownloadedAndInstalled) {
   // The next start offers nothing: the pack is there.
   frame_->Destroy();
   frame_ = nullptr;
-  gui_test::RunEventLoopFor(100);
+  velmor::testing::RunEventLoopFor(100);
   const std::size_t checks = service_.Checks().size();
   OpenWindow();
   ASSERT_TRUE(WaitForChecks(checks + 1));
@@ -115,30 +117,31 @@ TEST_F(AddOnPacks, TheWindowGoesOnWhileTheServiceTakesItsTime) {
     frame_->CallAfter([&] { callsWhileWaiting += waiting(); });
   });
   ticker.Start(50);
-  WhenShown<BulletPointDialog> offer([](BulletPointDialog* dialog) { Press(dialog->FindWindow(wxID_YES)); });
+  WhenShown<dialogs::BulletPointDialog> offer(
+      [](dialogs::BulletPointDialog* dialog) { Press(dialog->FindWindow(wxID_YES)); });
 
   OpenWindow();
-  ASSERT_TRUE(gui_test::WaitFor([&] { return service_.Checks().size() == 1; }));
-  EXPECT_TRUE(gui_test::WaitFor([&] { return callsWhileWaiting >= 5 || !waiting(); }));
+  ASSERT_TRUE(velmor::testing::WaitFor([&] { return service_.Checks().size() == 1; }));
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return callsWhileWaiting >= 5 || !waiting(); }));
   EXPECT_TRUE(waiting()) << "the window was held until the service answered";
   EXPECT_GE(ticksWhileWaiting, 5);
   EXPECT_GE(callsWhileWaiting, 5);
   EXPECT_EQ(offer.Count(), 0);
-  gui_test::SaveScreenshot(frame_, "Console.CheckUnderWay");
+  velmor::testing::SaveScreenshot(frame_, "Console.CheckUnderWay");
 
   // Then the answer is handled as before: offered, accepted, downloaded.
-  ASSERT_TRUE(gui_test::WaitFor([&] { return offer.Count() == 1; }, 10000));
-  EXPECT_TRUE(gui_test::WaitFor([&] { return fs::exists(DownloadFolder() / "kivra-extra.fpk2"); }, 10000));
+  ASSERT_TRUE(velmor::testing::WaitFor([&] { return offer.Count() == 1; }, 10000));
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return fs::exists(DownloadFolder() / "kivra-extra.fpk2"); }, 10000));
   ticker.Stop();
 }
 
 TEST_F(AddOnPacks, ClosingTheWindowDuringTheCheckDoesNotWaitForTheService) {
   service_.SetCheckDelay(8000);
   OpenWindow();
-  ASSERT_TRUE(gui_test::WaitFor([&] { return service_.Checks().size() == 1; }));
+  ASSERT_TRUE(velmor::testing::WaitFor([&] { return service_.Checks().size() == 1; }));
   frame_->Destroy();
   frame_ = nullptr;
-  gui_test::RunEventLoopFor(100);
+  velmor::testing::RunEventLoopFor(100);
   // Gone before the service answered, and nothing arrived for it later.
   EXPECT_EQ(service_.ChecksAnswered(), 0u);
 }
@@ -151,20 +154,20 @@ TEST_F(AddOnPacks, ACancelStopsTheRestAndInstallsWhatArrived) {
       OfferOf(PackJson("arrives", "Arrives", pack.size()) + ", " + PackJson("never-arrives", "Never Arrives", 4096)));
   std::set<std::string> shippedFonts;
   std::vector<wxString> offers;
-  WhenShown<BulletPointDialog> offer([&](BulletPointDialog* dialog) {
+  WhenShown<dialogs::BulletPointDialog> offer([&](dialogs::BulletPointDialog* dialog) {
     offers.push_back(dialog->GetTextControl()->GetValue());
     if (offers.size() == 1) shippedFonts = FontFiles();
     // The pack that did not arrive is offered again by the next check.
     Press(dialog->FindWindow(offers.size() == 1 ? wxID_YES : wxID_NO));
   });
-  gui_test::MessageBoxAnswerer confirmCancel(wxID_YES);
-  WhenShown<FontPackProgressDialog> progress(
-      [](FontPackProgressDialog* dialog) { Press(dialog->m_cancelButton); },
-      [](FontPackProgressDialog* dialog) { return dialog->m_successCount == 1; });
+  velmor::testing::MessageBoxAnswerer confirmCancel(wxID_YES);
+  WhenShown<fonts::FontPackProgressDialog> progress(
+      [](fonts::FontPackProgressDialog* dialog) { Press(dialog->m_cancelButton); },
+      [](fonts::FontPackProgressDialog* dialog) { return dialog->m_successCount == 1; });
 
   StartConsole();
-  ASSERT_TRUE(
-      gui_test::WaitFor([&] { return progress.Count() == 1 && FontFiles().size() == shippedFonts.size() + 1; }, 20000));
+  ASSERT_TRUE(velmor::testing::WaitFor(
+      [&] { return progress.Count() == 1 && FontFiles().size() == shippedFonts.size() + 1; }, 20000));
   ASSERT_EQ(confirmCancel.asked.size(), 1u);
   EXPECT_EQ(confirmCancel.asked[0].caption, "Cancel Downloads");
   // The window went on at once (the download under way would otherwise hold
@@ -173,7 +176,7 @@ TEST_F(AddOnPacks, ACancelStopsTheRestAndInstallsWhatArrived) {
   EXPECT_TRUE(fs::exists(DownloadFolder() / "arrives.fpk2"));
   EXPECT_FALSE(fs::exists(DownloadFolder() / "never-arrives.fpk2"));
   EXPECT_FALSE(fs::exists(DownloadFolder() / "never-arrives.fpk2.part"));
-  ASSERT_TRUE(gui_test::WaitFor([&] { return offers.size() == 2; }));
+  ASSERT_TRUE(velmor::testing::WaitFor([&] { return offers.size() == 2; }));
   EXPECT_TRUE(offers[1].Contains("Never Arrives - 0.0 MB"));
   EXPECT_FALSE(offers[1].Contains("Arrives - 0.1 MB"));
 }
@@ -183,14 +186,14 @@ TEST_F(AddOnPacks, ADeclinedOfferDownloadsNothing) {
   service_.SetCheckAnswer(OfferOf(PackJson("kivra-extra", "", 1572864)));
   wxString offerText;
   std::set<std::string> shippedFonts;  // installed by the start-up refresh, before the offer
-  WhenShown<BulletPointDialog> offer([&](BulletPointDialog* dialog) {
+  WhenShown<dialogs::BulletPointDialog> offer([&](dialogs::BulletPointDialog* dialog) {
     shippedFonts = FontFiles();
     offerText = dialog->GetTextControl()->GetValue();
     Press(dialog->FindWindow(wxID_NO));
   });
   StartConsole();
-  ASSERT_TRUE(gui_test::WaitFor([&] { return offer.Count() == 1; }));
-  gui_test::RunEventLoopFor(300);
+  ASSERT_TRUE(velmor::testing::WaitFor([&] { return offer.Count() == 1; }));
+  velmor::testing::RunEventLoopFor(300);
   EXPECT_TRUE(offerText.Contains("kivra-extra - 1.5 MB"));  // no description: the id
   EXPECT_FALSE(fs::exists(DownloadFolder() / "kivra-extra.fpk2"));
   for (const auto& request : service_.Requests()) EXPECT_EQ(request.path.find("/packs/"), std::string::npos);
@@ -204,7 +207,7 @@ TEST_F(AddOnPacks, ObsoletePacksAreDeletedAndTheFontsRebuiltOnce) {
   for (const char* id : {"shipped", "current"})
     velmor::testing::WriteFile(DownloadFolder() / (std::string(id) + ".fpk2"), pack);
   {
-    AddOnFontPackManager record("u", "http://127.0.0.1:9", "12.1.10", "Linux", nullptr);
+    fonts::AddOnFontPackManager record("u", "http://127.0.0.1:9", "12.1.10", "Linux", nullptr);
     for (const char* id : {"shipped", "current"})
       record.MarkPackAsDownloaded(id, wxString::FromUTF8((DownloadFolder() / (std::string(id) + ".fpk2")).string()));
   }
@@ -218,7 +221,7 @@ TEST_F(AddOnPacks, ObsoletePacksAreDeletedAndTheFontsRebuiltOnce) {
   EXPECT_FALSE(fs::exists(DownloadFolder() / "shipped.fpk2"));
   EXPECT_TRUE(fs::exists(DownloadFolder() / "current.fpk2"));
   EXPECT_EQ(frame_->GetFontPackManager()->GetDownloadedPackIds(), std::vector<wxString>{"current"});
-  gui_test::RunEventLoopFor(500);
+  velmor::testing::RunEventLoopFor(500);
   EXPECT_EQ(service_.Checks().size(), 2u);  // the second answer removed nothing: no further rebuild
 }
 
@@ -226,7 +229,7 @@ TEST_F(AddOnPacks, AnswersThatCannotBeTrustedChangeNothing) {
   fs::create_directories(DownloadFolder());
   velmor::testing::WriteFile(DownloadFolder() / "kept.fpk2", ExtraPack());
   {
-    AddOnFontPackManager record("u", "http://127.0.0.1:9", "12.1.10", "Linux", nullptr);
+    fonts::AddOnFontPackManager record("u", "http://127.0.0.1:9", "12.1.10", "Linux", nullptr);
     record.MarkPackAsDownloaded("kept", wxString::FromUTF8((DownloadFolder() / "kept.fpk2").string()));
   }
   // An error answer, an answer cut short inside the list of packs, and an
@@ -245,8 +248,10 @@ TEST_F(AddOnPacks, AnswersThatCannotBeTrustedChangeNothing) {
     EXPECT_EQ(frame_->GetFontPackManager()->GetDownloadedPackIds(), std::vector<wxString>{"kept"});
     frame_->Destroy();
     frame_ = nullptr;
-    gui_test::RunEventLoopFor(100);
+    velmor::testing::RunEventLoopFor(100);
   }
 }
 
 }  // namespace
+
+}  // namespace velmor::console

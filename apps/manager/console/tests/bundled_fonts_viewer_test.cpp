@@ -9,10 +9,12 @@
 #include "apps/manager/console/tests/console_test_support.h"
 #include "testing/test_support.h"
 
+namespace velmor::console {
+
 namespace {
 
-using console_test::FontService;
-using gui_test::MessageBoxAnswerer;
+using velmor::console::testing::FontService;
+using velmor::testing::MessageBoxAnswerer;
 
 constexpr char kPagePath[] = "/ptvr_fonts/kivra_2025_fonts_bundled_list_v12_1.php";
 
@@ -56,15 +58,15 @@ TEST_F(ShippedFontsPage, AskedForWithTheUserAndPlatformAndTitledByThePage) {
   EXPECT_EQ(viewer.GetTitle(), "Bundled Fonts Viewer");
   EXPECT_EQ(viewer.GetSize(), wxSize(1024, 768));
   ASSERT_NE(viewer.GetWebView(), nullptr);
-  gui_test::ShowAndWait(&viewer);
-  ASSERT_TRUE(gui_test::WaitFor([&] { return viewer.GetTitle() == "Bundled Fonts Viewer - Fonts"; }, 15000));
+  velmor::testing::ShowAndWait(&viewer);
+  ASSERT_TRUE(velmor::testing::WaitFor([&] { return viewer.GetTitle() == "Bundled Fonts Viewer - Fonts"; }, 15000));
   EXPECT_EQ(PageRequests(), std::vector<std::string>{std::string(kPagePath) + "?user_id=user%204%262&platform=Linux"});
-  gui_test::RunEventLoopFor(500);
-  gui_test::SaveScreenshot(&viewer, "Console.ShippedFontsPage");
+  velmor::testing::RunEventLoopFor(500);
+  velmor::testing::SaveScreenshot(&viewer, "Console.ShippedFontsPage");
 
-  EXPECT_EQ(
-      gui_test::RunModal([&] { return viewer.ShowModal(); }, [&] { gui_test::Press(viewer.FindWindow(wxID_CLOSE)); }),
-      wxID_CLOSE);
+  EXPECT_EQ(velmor::testing::RunModal([&] { return viewer.ShowModal(); },
+                                      [&] { velmor::testing::Press(viewer.FindWindow(wxID_CLOSE)); }),
+            wxID_CLOSE);
 }
 
 TEST_F(ShippedFontsPage, WithoutAUserIdThePageAloneAndAWarning) {
@@ -72,8 +74,8 @@ TEST_F(ShippedFontsPage, WithoutAUserIdThePageAloneAndAWarning) {
   BundledFontsViewer viewer(nullptr, "");
   const std::string logged = errors.Finish();
   EXPECT_NE(logged.find("No user ID provided for activity logging"), std::string::npos) << logged;
-  gui_test::ShowAndWait(&viewer);
-  ASSERT_TRUE(gui_test::WaitFor([&] { return !PageRequests().empty(); }, 15000));
+  velmor::testing::ShowAndWait(&viewer);
+  ASSERT_TRUE(velmor::testing::WaitFor([&] { return !PageRequests().empty(); }, 15000));
   EXPECT_EQ(PageRequests(), std::vector<std::string>{kPagePath});
 }
 
@@ -82,8 +84,8 @@ TEST_F(ShippedFontsPage, APageThatFailsToLoadIsReportedAndTheDialogStays) {
   setenv("VELMOR_FONT_SERVICE_URL", service.c_str(), 1);
   MessageBoxAnswerer answerer(wxID_OK);
   BundledFontsViewer viewer(nullptr, "abc");
-  gui_test::ShowAndWait(&viewer);
-  ASSERT_TRUE(gui_test::WaitFor([&] { return !answerer.asked.empty(); }, 15000));
+  velmor::testing::ShowAndWait(&viewer);
+  ASSERT_TRUE(velmor::testing::WaitFor([&] { return !answerer.asked.empty(); }, 15000));
   EXPECT_EQ(answerer.asked[0].caption, "Error Loading Page");
   EXPECT_TRUE(answerer.asked[0].message.StartsWith("Failed to load bundled fonts page: "));
   EXPECT_TRUE(answerer.asked[0].message.EndsWith("\nURL: " + service.substr(0, service.size() - 11) + kPagePath +
@@ -94,7 +96,9 @@ TEST_F(ShippedFontsPage, APageThatFailsToLoadIsReportedAndTheDialogStays) {
 
   // A second failure, a second box.
   viewer.GetWebView()->Reload();
-  ASSERT_TRUE(gui_test::WaitFor([&] { return answerer.asked.size() == 2; }, 15000));
+  ASSERT_TRUE(velmor::testing::WaitFor([&] { return answerer.asked.size() == 2; }, 15000));
 }
 
 }  // namespace
+
+}  // namespace velmor::console

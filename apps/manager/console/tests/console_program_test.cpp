@@ -15,12 +15,14 @@
 #include "testing/test_support.h"
 #include "testing/x11_screen.h"
 
+namespace velmor::console {
+
 namespace {
 
 namespace fs = std::filesystem;
 
-using console_test::FontFiles;
-using console_test::PrivateFontFolder;
+using velmor::console::testing::FontFiles;
+using velmor::console::testing::PrivateFontFolder;
 using velmor::testing::ChildProgram;
 
 class ConsoleProgram : public ::testing::Test {
@@ -41,7 +43,7 @@ class ConsoleProgram : public ::testing::Test {
   // Starts a console and waits for its window.
   std::unique_ptr<ChildProgram> StartRunning(std::vector<std::string> arguments = {}) {
     auto console = Start(std::move(arguments));
-    EXPECT_TRUE(gui_test::WaitForWindowOf(console->Pid()).has_value()) << console->Errors();
+    EXPECT_TRUE(velmor::testing::WaitForWindowOf(console->Pid()).has_value()) << console->Errors();
     return console;
   }
 
@@ -49,17 +51,17 @@ class ConsoleProgram : public ::testing::Test {
   int RunToEnd(std::vector<std::string> arguments) {
     auto console = Start(std::move(arguments));
     const std::optional<int> status = console->WaitForExit(20000);
-    EXPECT_FALSE(gui_test::WaitForWindowOf(console->Pid(), 0).has_value());
+    EXPECT_FALSE(velmor::testing::WaitForWindowOf(console->Pid(), 0).has_value());
     return status.value_or(-1);
   }
 
   // Closes the window as its close box would; the console then ends.
   void Close(ChildProgram& console) {
-    ASSERT_TRUE(console_test::CloseWindowOf(console.Pid()));
+    ASSERT_TRUE(velmor::console::testing::CloseWindowOf(console.Pid()));
     EXPECT_EQ(console.WaitForExit(), 0) << console.Errors();
   }
 
-  console_test::FontService service_;
+  velmor::console::testing::FontService service_;
 };
 
 TEST_F(ConsoleProgram, UninstallRemovesTheFontsWithoutAWindow) {
@@ -103,7 +105,7 @@ TEST_F(ConsoleProgram, OptionsThatAreNotTheConsolesStartItNormally) {
   }
 }
 
-bool GuideShown() { return gui_test::FindWindowTitled("Uninstall Velmor Kivra").has_value(); }
+bool GuideShown() { return velmor::testing::FindWindowTitled("Uninstall Velmor Kivra").has_value(); }
 
 // How many pixels of the screen rectangle are pure red.
 int RedPixels(const wxRect& rect) {
@@ -116,15 +118,15 @@ int RedPixels(const wxRect& rect) {
 
 TEST_F(ConsoleProgram, ASecondPlainStartBringsTheRunningConsoleToTheFront) {
   auto first = StartRunning();
-  const auto shown = gui_test::WaitForWindowOf(first->Pid());
+  const auto shown = velmor::testing::WaitForWindowOf(first->Pid());
   ASSERT_TRUE(shown.has_value());
-  gui_test::RunEventLoopFor(500);
+  velmor::testing::RunEventLoopFor(500);
 
   // A window of this test covers the console.
   auto* cover = new wxFrame(nullptr, wxID_ANY, "Cover", shown->GetPosition(), shown->GetSize(),
                             wxFRAME_NO_TASKBAR | wxBORDER_NONE);
   cover->SetBackgroundColour(*wxRED);
-  gui_test::ShowAndWait(cover);
+  velmor::testing::ShowAndWait(cover);
   const wxRect inner = wxRect(*shown).Deflate(20);
   const auto covered = [&] { return RedPixels(inner) > inner.width * inner.height * 9 / 10; };
   ASSERT_TRUE(covered());
@@ -134,16 +136,16 @@ TEST_F(ConsoleProgram, ASecondPlainStartBringsTheRunningConsoleToTheFront) {
        {std::vector<std::string>{}, std::vector<std::string>{"kivramacconsole://action/fromKivraIME"}}) {
     SCOPED_TRACE(arguments.size());
     EXPECT_EQ(RunToEnd(arguments), MyApp::kExitAnotherConsoleRuns);
-    EXPECT_TRUE(gui_test::WaitFor([&] { return RedPixels(inner) == 0; }, 5000));
-    if (arguments.empty()) gui_test::SaveScreenScreenshot();
+    EXPECT_TRUE(velmor::testing::WaitFor([&] { return RedPixels(inner) == 0; }, 5000));
+    if (arguments.empty()) velmor::testing::SaveScreenScreenshot();
     cover->Raise();
-    ASSERT_TRUE(gui_test::WaitFor(covered, 5000));
+    ASSERT_TRUE(velmor::testing::WaitFor(covered, 5000));
   }
 
   // A start that asks for the uninstall guide acts on nothing, as before:
   // the running console stays where it is and opens no guide.
   EXPECT_EQ(RunToEnd({"--uninstall-ui"}), MyApp::kExitAnotherConsoleRuns);
-  gui_test::RunEventLoopFor(1000);
+  velmor::testing::RunEventLoopFor(1000);
   EXPECT_TRUE(covered());
   EXPECT_FALSE(GuideShown());
   EXPECT_TRUE(first->Running());
@@ -155,7 +157,7 @@ TEST_F(ConsoleProgram, ASecondPlainStartBringsTheRunningConsoleToTheFront) {
 TEST_F(ConsoleProgram, TheGuideAskedForOpensOnceTheWindowIsUp) {
   auto console = StartRunning({"--uninstall-ui", "--uninstall-ui"});
   ASSERT_TRUE(velmor::testing::PollUntil(GuideShown));
-  ASSERT_TRUE(console_test::CloseWindowTitled("Uninstall Velmor Kivra"));  // answered neither Yes nor No
+  ASSERT_TRUE(velmor::console::testing::CloseWindowTitled("Uninstall Velmor Kivra"));  // answered neither Yes nor No
   ASSERT_TRUE(velmor::testing::PollUntil([] { return !GuideShown(); }));
   // Once only, and nothing removed.
   EXPECT_FALSE(velmor::testing::PollUntil(GuideShown, 1500));
@@ -164,3 +166,5 @@ TEST_F(ConsoleProgram, TheGuideAskedForOpensOnceTheWindowIsUp) {
 }
 
 }  // namespace
+
+}  // namespace velmor::console

@@ -12,6 +12,8 @@
 #include "apps/manager/console/PackOffer.h"
 #include "testing/test_support.h"
 
+namespace velmor::console {
+
 namespace {
 
 TEST(ConsoleCommandLine, OptionsAreComparedWholeAndWithTheirCase) {
@@ -126,8 +128,8 @@ TEST(BundledFontsAddress, OnTheFontServiceHostWithTheUserAndPlatform) {
             "http://127.0.0.1:8080/ptvr_fonts/kivra_2025_fonts_bundled_list_v12_1.php");
 }
 
-AddOnFontPackInfo Pack(const char* id, const char* description, std::int64_t size) {
-  AddOnFontPackInfo pack;
+fonts::AddOnFontPackInfo Pack(const char* id, const char* description, std::int64_t size) {
+  fonts::AddOnFontPackInfo pack;
   pack.pack_id = id;
   pack.description = wxString::FromUTF8(description);
   pack.file_size = size;
@@ -149,3 +151,5 @@ TEST(PackOffer, CountSizesAndTheFirstThreePacks) {
 }
 
 }  // namespace
+
+}  // namespace velmor::console

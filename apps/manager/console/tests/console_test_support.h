@@ -21,7 +21,7 @@
 #include "testing/http_standin.h"
 #include "testing/test_support.h"
 
-namespace console_test {
+namespace velmor::console::testing {
 
 namespace fs = std::filesystem;
 
@@ -76,7 +76,7 @@ class WhenShown {
 
  private:
   void Poll() {
-    T* dialog = gui_test::FindModalDialog<T>();
+    T* dialog = velmor::testing::FindModalDialog<T>();
     // A later dialog may reuse an earlier one's address (dialogs on the stack).
     if (!dialog) seen_.clear();
     if (!dialog || seen_.count(dialog) || !dialog->IsShownOnScreen()) return;
@@ -179,4 +179,4 @@ class FontService {
   velmor::testing::HttpStandin server_;
 };
 
-}  // namespace console_test
+}  // namespace velmor::console::testing

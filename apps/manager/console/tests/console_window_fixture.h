@@ -15,7 +15,7 @@
 #include "shared/support/KivraUserDefaults.h"
 #include "testing/test_support.h"
 
-namespace console_test {
+namespace velmor::console::testing {
 
 class ConsoleWindow : public ::testing::Test {
  protected:
@@ -27,16 +27,16 @@ class ConsoleWindow : public ::testing::Test {
     setenv("VELMOR_RESOURCES_DIR", (velmor::testing::BinaryDir() / "apps/manager/resources").c_str(), 1);
     // The download folder is named after the program, as in the console.
     wxTheApp->SetAppName("VelmorKivraManager");
-    ActivityBatcher::Initialize(kKivraAppGroup);
-    defaults_ = std::make_unique<KivraUserDefaults>(kKivraAppGroup);
+    support::ActivityBatcher::Initialize(support::kKivraAppGroup);
+    defaults_ = std::make_unique<support::KivraUserDefaults>(support::kKivraAppGroup);
   }
 
   void TearDown() override {
     if (frame_) {
       frame_->Destroy();
-      gui_test::RunEventLoopFor(100);
+      velmor::testing::RunEventLoopFor(100);
     }
-    ActivityBatcher::Shutdown();
+    support::ActivityBatcher::Shutdown();
   }
 
   // Builds and shows the window as the console does.
@@ -44,7 +44,7 @@ class ConsoleWindow : public ::testing::Test {
     frame_ = new MainFrame("Velmor Kivra", wxDefaultPosition, wxSize(800, 550));
     frame_->SetSizeHints(wxSize(800, 550), wxDefaultSize, wxDefaultSize);
     frame_->SetWindowStyleFlag(frame_->GetWindowStyleFlag() & ~wxRESIZE_BORDER);
-    gui_test::ShowAndWait(frame_);
+    velmor::testing::ShowAndWait(frame_);
   }
 
   // Opens the window and waits until the start-up refresh has checked with
@@ -57,14 +57,14 @@ class ConsoleWindow : public ::testing::Test {
   // Waits until the service has seen `n` checks and the window's event loop
   // has handled their answers.
   bool WaitForChecks(std::size_t n, int timeoutMs = 10000) {
-    const bool seen = gui_test::WaitFor([&] { return service_.Checks().size() >= n; }, timeoutMs);
-    gui_test::RunEventLoopFor(300);
+    const bool seen = velmor::testing::WaitFor([&] { return service_.Checks().size() >= n; }, timeoutMs);
+    velmor::testing::RunEventLoopFor(300);
     return seen;
   }
 
   std::vector<std::pair<std::string, std::string>> PendingActivities() const {
     std::vector<std::pair<std::string, std::string>> pending;
-    for (const auto& a : ActivityBatcher::GetInstance()->LoadPendingActivities())
+    for (const auto& a : support::ActivityBatcher::GetInstance()->LoadPendingActivities())
       pending.emplace_back(a.activityType, a.activityDetail);
     return pending;
   }
@@ -73,8 +73,8 @@ class ConsoleWindow : public ::testing::Test {
   int StoredInt(const char* key) const { return defaults_->GetUserDefaultInt(key, -1); }
 
   FontService service_;
-  std::unique_ptr<KivraUserDefaults> defaults_;
+  std::unique_ptr<support::KivraUserDefaults> defaults_;
   MainFrame* frame_ = nullptr;
 };
 
-}  // namespace console_test
+}  // namespace velmor::console::testing

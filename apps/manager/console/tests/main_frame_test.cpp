@@ -7,21 +7,23 @@
 #include "platform/user_fonts.h"
 #include "shared/support/Clock.h"
 
+namespace velmor::console {
+
 namespace {
 
 namespace fs = std::filesystem;
 
-using console_test::ConsoleWindow;
-using console_test::FontFiles;
-using console_test::PrivateFontFolder;
-using console_test::WhenShown;
-using gui_test::MessageBoxAnswerer;
-using gui_test::Press;
+using velmor::console::testing::ConsoleWindow;
+using velmor::console::testing::FontFiles;
+using velmor::console::testing::PrivateFontFolder;
+using velmor::console::testing::WhenShown;
+using velmor::testing::MessageBoxAnswerer;
+using velmor::testing::Press;
 using Activities = std::vector<std::pair<std::string, std::string>>;
 
 // Fonts installed by an earlier run: a font file and the marker of a
 // finished installation, the system version of that run.
-void InstallEarlierFonts(KivraUserDefaults& defaults, const std::string& osVersion) {
+void InstallEarlierFonts(support::KivraUserDefaults& defaults, const std::string& osVersion) {
   fs::remove_all(PrivateFontFolder());
   fs::create_directories(PrivateFontFolder());
   velmor::testing::WriteFile(PrivateFontFolder() / "earlier.ttf", "an earlier font");
@@ -30,10 +32,10 @@ void InstallEarlierFonts(KivraUserDefaults& defaults, const std::string& osVersi
 }
 
 TEST_F(ConsoleWindow, StartPublishesTheVersionThenInstallsTheFontsAndChecks) {
-  defaults_->SetUserDefaultString(kKeyUserId, "user 42");
+  defaults_->SetUserDefaultString(support::kKeyUserId, "user 42");
   OpenWindow();
   // At construction, before the start-up tick.
-  EXPECT_EQ(Stored(kKeyKivraMainVersion), "12.1.10");
+  EXPECT_EQ(Stored(support::kKeyKivraMainVersion), "12.1.10");
   EXPECT_EQ(StoredInt(kKeyCheckFontPacksNow), 1);
   EXPECT_EQ(frame_->m_versionText->GetLabel(), "Velmor Kivra version 12.1.10");
   EXPECT_EQ(frame_->GetClientSize(), wxSize(800, 600));
@@ -56,8 +58,8 @@ TEST_F(ConsoleWindow, StartPublishesTheVersionThenInstallsTheFontsAndChecks) {
   EXPECT_EQ(velmor::platform::FontFilesInUse(PrivateFontFolder()).size(), fonts.size());
   EXPECT_TRUE(PendingActivities().empty());
 
-  gui_test::RunEventLoopFor(300);
-  gui_test::SaveScreenshot(frame_, "Console.MainWindow");
+  velmor::testing::RunEventLoopFor(300);
+  velmor::testing::SaveScreenshot(frame_, "Console.MainWindow");
 }
 
 TEST_F(ConsoleWindow, TheReinstallFlagReinstallsOnce) {
@@ -78,7 +80,7 @@ TEST_F(ConsoleWindow, TheReinstallFlagReinstallsOnce) {
     }
     frame_->Destroy();
     frame_ = nullptr;
-    gui_test::RunEventLoopFor(100);
+    velmor::testing::RunEventLoopFor(100);
   }
 }
 
@@ -101,7 +103,7 @@ TEST_F(ConsoleWindow, LegacyFontsToggledOnYesOnly) {
   velmor::testing::WriteFile(PrivateFontFolder() / "stray.ttf", "gone with a reinstall");
   {
     MessageBoxAnswerer no(wxID_NO);
-    gui_test::ClickOn(frame_->m_legacyFontsLink);
+    velmor::testing::ClickOn(frame_->m_legacyFontsLink);
     ASSERT_EQ(no.asked.size(), 1u);
     EXPECT_EQ(no.asked[0].caption, "Velmor Kivra 10 Fonts");
     EXPECT_TRUE(no.asked[0].message.StartsWith("This option installs legacy fonts from Velmor Kivra 10."));
@@ -115,7 +117,7 @@ TEST_F(ConsoleWindow, LegacyFontsToggledOnYesOnly) {
 
   {
     MessageBoxAnswerer yes(wxID_YES);
-    gui_test::ClickOn(frame_->m_legacyFontsLink);
+    velmor::testing::ClickOn(frame_->m_legacyFontsLink);
     ASSERT_EQ(yes.asked.size(), 1u);
   }
   EXPECT_EQ(StoredInt(kKeyInstallOldFonts), 1);
@@ -132,13 +134,13 @@ TEST_F(ConsoleWindow, LegacyFontsToggledOnYesOnly) {
 
   {
     MessageBoxAnswerer yes(wxID_YES);
-    gui_test::ClickOn(frame_->m_legacyFontsLink);
+    velmor::testing::ClickOn(frame_->m_legacyFontsLink);
     ASSERT_EQ(yes.asked.size(), 1u);
     EXPECT_TRUE(yes.asked[0].message.StartsWith("Legacy fonts from Velmor Kivra 10 are currently ENABLED."));
   }
   EXPECT_EQ(StoredInt(kKeyInstallOldFonts), 0);
   // Within the hour of the last limited check: no request, the record waits.
-  gui_test::RunEventLoopFor(300);
+  velmor::testing::RunEventLoopFor(300);
   EXPECT_EQ(service_.Checks().size(), 2u);
   EXPECT_EQ(PendingActivities(), (Activities{{"legacy_fonts_toggle", "legacy_fonts_disabled"}}));
 }
@@ -172,13 +174,13 @@ TEST_F(ConsoleWindow, LimitedChecksRunOnceAnHour) {
     frame_->CheckForFontUpdates(step.throttle);
     // The request goes out from the check's own thread.
     if (step.runs)
-      EXPECT_TRUE(gui_test::WaitFor([&] { return service_.Checks().size() == checks + 1; }));
+      EXPECT_TRUE(velmor::testing::WaitFor([&] { return service_.Checks().size() == checks + 1; }));
     else
-      gui_test::RunEventLoopFor(200);
+      velmor::testing::RunEventLoopFor(200);
     EXPECT_EQ(service_.Checks().size(), checks + (step.runs ? 1 : 0));
     EXPECT_EQ(Stored(kKeyLastFontCheck), step.storedAfter);
   }
-  gui_test::RunEventLoopFor(200);
+  velmor::testing::RunEventLoopFor(200);
   velmor::support::SetClockForTesting({});
   EXPECT_TRUE(frame_->IsCurrentVersionNewerOrEqual("12.1.9"));
   EXPECT_FALSE(frame_->IsCurrentVersionNewerOrEqual("12.2"));
@@ -212,3 +214,5 @@ TEST_F(ConsoleWindow, TheFontsButtonRecordsThePageViewBeforeThePageShows) {
 }
 
 }  // namespace
+
+}  // namespace velmor::console

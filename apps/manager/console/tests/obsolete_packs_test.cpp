@@ -8,6 +8,8 @@
 #include "apps/manager/console/ObsoletePacks.h"
 #include "testing/test_support.h"
 
+namespace velmor::console {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -25,8 +27,8 @@ class ObsoletePacks : public ::testing::Test {
     return file;
   }
 
-  static AddOnFontPackInfo Listed(const std::string& id, const std::string& bundledFrom) {
-    AddOnFontPackInfo pack;
+  static fonts::AddOnFontPackInfo Listed(const std::string& id, const std::string& bundledFrom) {
+    fonts::AddOnFontPackInfo pack;
     pack.pack_id = wxString::FromUTF8(id);
     pack.version_bundled_from = wxString::FromUTF8(bundledFrom);
     return pack;
@@ -39,7 +41,7 @@ class ObsoletePacks : public ::testing::Test {
     return names;
   }
 
-  AddOnFontPackManager manager_{"u1", "http://127.0.0.1:9", "12.1.10", "Linux", nullptr};
+  fonts::AddOnFontPackManager manager_{"u1", "http://127.0.0.1:9", "12.1.10", "Linux", nullptr};
 };
 
 TEST_F(ObsoletePacks, ShippedFromThisVersionOrNoLongerListed) {
@@ -52,7 +54,7 @@ TEST_F(ObsoletePacks, ShippedFromThisVersionOrNoLongerListed) {
       {"same", "12.1.10", true},      {"older", "12.1.9", true}, {"short", "12.0", true}, {"later", "12.2", false},
       {"deeper", "12.1.10.1", false}, {"next", "13", false},     {"plain", "", false},    {"dropped", nullptr, true},
   };
-  std::vector<AddOnFontPackInfo> offered;
+  std::vector<fonts::AddOnFontPackInfo> offered;
   for (const Case& c : cases) {
     Download(c.id);
     if (c.bundledFrom) offered.push_back(Listed(c.id, c.bundledFrom));
@@ -67,7 +69,7 @@ TEST_F(ObsoletePacks, ShippedFromThisVersionOrNoLongerListed) {
   }
   EXPECT_EQ(removed, expectedRemoved);
   EXPECT_EQ(manager_.GetDownloadedPackIds(), expectedKept);
-  AddOnFontPackManager reloaded("u1", "http://127.0.0.1:9", "12.1.10", "Linux", nullptr);
+  fonts::AddOnFontPackManager reloaded("u1", "http://127.0.0.1:9", "12.1.10", "Linux", nullptr);
   EXPECT_EQ(reloaded.GetDownloadedPackIds(), expectedKept);
 }
 
@@ -101,9 +103,11 @@ TEST_F(ObsoletePacks, AnUnreadableRecordDeletesNothingItDoesNotList) {
   Download("kept");
   WriteFile(Folder() / "other.fpk2", "x");
   WriteFile(Folder() / "downloaded_packs.json", "{\"downloaded_packs\": [ cut short");
-  AddOnFontPackManager damaged("u1", "http://127.0.0.1:9", "12.1.10", "Linux", nullptr);
+  fonts::AddOnFontPackManager damaged("u1", "http://127.0.0.1:9", "12.1.10", "Linux", nullptr);
   EXPECT_TRUE(RemoveObsoletePacks(damaged, {}).empty());
   EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"downloaded_packs.json", "kept.fpk2", "other.fpk2"}));
 }
 
 }  // namespace
+
+}  // namespace velmor::console

@@ -8,16 +8,18 @@
 #include "shared/dialogs/BulletPointDialog.h"
 #include "testing/child_program.h"
 
+namespace velmor::console {
+
 namespace {
 
 namespace fs = std::filesystem;
 
-using console_test::ConsoleWindow;
-using console_test::FontFiles;
-using console_test::PrivateFontFolder;
-using console_test::WhenShown;
-using gui_test::MessageBoxAnswerer;
-using gui_test::Press;
+using velmor::console::testing::ConsoleWindow;
+using velmor::console::testing::FontFiles;
+using velmor::console::testing::PrivateFontFolder;
+using velmor::console::testing::WhenShown;
+using velmor::testing::MessageBoxAnswerer;
+using velmor::testing::Press;
 using Activities = std::vector<std::pair<std::string, std::string>>;
 
 class UninstallGuide : public ConsoleWindow {
@@ -29,10 +31,10 @@ class UninstallGuide : public ConsoleWindow {
   wxString Answer(int button, int confirm, const std::string& screenshot = {}) {
     wxString text;
     MessageBoxAnswerer confirmation(confirm);
-    WhenShown<BulletPointDialog> guide([&](BulletPointDialog* dialog) {
+    WhenShown<dialogs::BulletPointDialog> guide([&](dialogs::BulletPointDialog* dialog) {
       text = dialog->GetTextControl()->GetValue();
       EXPECT_EQ(dialog->GetTitle(), "Uninstall Velmor Kivra");
-      if (!screenshot.empty()) gui_test::SaveScreenshot(dialog, screenshot);
+      if (!screenshot.empty()) velmor::testing::SaveScreenshot(dialog, screenshot);
       Press(dialog->FindWindow(button));
       if (dialog->IsModal()) {
         stayedOpen_ = true;
@@ -50,7 +52,7 @@ class UninstallGuide : public ConsoleWindow {
 };
 
 TEST_F(UninstallGuide, SaysItRemovesTheFontsAndDoesOnYes) {
-  const fs::path opened = console_test::RegisterRecordingFolderHandler();
+  const fs::path opened = velmor::console::testing::RegisterRecordingFolderHandler();
   // The suite's install locations around the running program: the
   // programs' folder (the test's own) and no input method folder.
   const SuiteFolders folders = SuiteInstallFolders();
@@ -72,7 +74,7 @@ TEST_F(UninstallGuide, SaysItRemovesTheFontsAndDoesOnYes) {
   // The folder that exists is shown in the file manager (which is given
   // its path), the other is not.
   ASSERT_TRUE(velmor::testing::PollUntil([&] { return fs::exists(opened); }));
-  gui_test::RunEventLoopFor(300);
+  velmor::testing::RunEventLoopFor(300);
   EXPECT_EQ(velmor::testing::ReadFile(opened), folders.programs.string() + "\n");
   // The record goes out at once with an unlimited check.
   ASSERT_TRUE(WaitForChecks(2));
@@ -81,7 +83,7 @@ TEST_F(UninstallGuide, SaysItRemovesTheFontsAndDoesOnYes) {
 }
 
 TEST_F(UninstallGuide, NoOrAnUnconfirmedYesRemovesNothing) {
-  const fs::path opened = console_test::RegisterRecordingFolderHandler();
+  const fs::path opened = velmor::console::testing::RegisterRecordingFolderHandler();
   StartConsole();
   const auto fonts = FontFiles();
   struct Case {
@@ -117,7 +119,8 @@ TEST_F(UninstallGuide, AFontFolderThatCannotBeMadeIsReportedAndTheConsoleGoesOn)
   EXPECT_EQ(Stored(kKeyLastOsVersion), "(absent)");
 
   MessageBoxAnswerer answers(wxID_YES);  // "Confirm", then the error box
-  WhenShown<BulletPointDialog> guide([](BulletPointDialog* dialog) { Press(dialog->FindWindow(wxID_YES)); });
+  WhenShown<dialogs::BulletPointDialog> guide(
+      [](dialogs::BulletPointDialog* dialog) { Press(dialog->FindWindow(wxID_YES)); });
   Press(frame_->m_uninstallButton);
   ASSERT_EQ(answers.asked.size(), 2u);
   EXPECT_EQ(answers.asked[0].caption, "Confirm");
@@ -127,3 +130,5 @@ TEST_F(UninstallGuide, AFontFolderThatCannotBeMadeIsReportedAndTheConsoleGoesOn)
 }
 
 }  // namespace
+
+}  // namespace velmor::console

@@ -6,7 +6,7 @@
 
 #include "testing/x11_screen.h"
 
-namespace console_test {
+namespace velmor::console::testing {
 namespace {
 
 bool SendDelete(const std::optional<velmor::testing::x11::TopLevel>& window) {
@@ -32,4 +32,4 @@ bool CloseWindowOf(long pid) { return SendDelete(velmor::testing::x11::FindTopLe
 
 bool CloseWindowTitled(const std::string& title) { return SendDelete(velmor::testing::x11::FindTopLevelWindow(title)); }
 
-}  // namespace console_test
+}  // namespace velmor::console::testing

@@ -5,11 +5,11 @@
 
 #include <string>
 
-namespace console_test {
+namespace velmor::console::testing {
 
 // False when no shown top-level window of the process, or with the title,
 // exists.
 bool CloseWindowOf(long pid);
 bool CloseWindowTitled(const std::string& title);
 
-}  // namespace console_test
+}  // namespace velmor::console::testing

@@ -8,7 +8,7 @@
 #include <functional>
 #include <thread>
 
-namespace font_test {
+namespace velmor::fonts::testing {
 
 // Handles the queued events of the process until `done` is true or about
 // ten seconds have passed; answers `done`.
@@ -23,4 +23,4 @@ inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000) 
   return done();
 }
 
-}  // namespace font_test
+}  // namespace velmor::fonts::testing

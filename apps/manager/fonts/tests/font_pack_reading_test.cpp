@@ -9,10 +9,12 @@
 #include "apps/manager/fonts/tests/font_test_support.h"
 #include "testing/test_support.h"
 
+namespace velmor::fonts {
+
 namespace {
 
 namespace fs = std::filesystem;
-using font_test::Crafted;
+using fonts::testing::Crafted;
 using velmor::testing::CaptureFd;
 using velmor::testing::MakeTempDir;
 using velmor::testing::ReadFile;
@@ -40,7 +42,7 @@ Read AddPack(FontInstaller& installer, const fs::path& path, bool extract = true
 TEST(FontPackReading, TheFieldsAtTheirOffsets) {
   // Version "1.2" stored raised by the version shift, then a zero byte.
   std::string version;
-  for (const char c : std::string("1.2")) version += static_cast<char>(c + fontpack::kVersionShift);
+  for (const char c : std::string("1.2")) version += static_cast<char>(c + fonts::kVersionShift);
   const fs::path pack = Crafted::Prefix("Kivra Tamil", version, "2")
                             .Record("5", "First.ttf", "AAAAA")
                             .Record("3", "Second.otf", "BBB")
@@ -150,8 +152,8 @@ TEST(FontPackReading, EmptyPackAndEmptyFont) {
 TEST(FontPackReading, VersionAndNameDecoding) {
   // A version byte stored as the shift decodes to zero and ends the version;
   // a name byte stored as zero ends the name.
-  std::string version = {static_cast<char>('7' + fontpack::kVersionShift), static_cast<char>(fontpack::kVersionShift),
-                         static_cast<char>('8' + fontpack::kVersionShift)};
+  std::string version = {static_cast<char>('7' + fonts::kVersionShift), static_cast<char>(fonts::kVersionShift),
+                         static_cast<char>('8' + fonts::kVersionShift)};
   Crafted pack = Crafted::Prefix("P", version, "1");
   pack.Record("1", "AB", "x");
   pack.bytes[104 + 8 + 1] = '\0';  // the stored form of "B"
@@ -294,3 +296,5 @@ TEST(FontPackReading, UnwritableFolder) {
 }
 
 }  // namespace
+
+}  // namespace velmor::fonts

@@ -12,21 +12,23 @@
 #include "testing/test_support.h"
 #include "tools/fontpack/FontPackWriter.h"
 
+namespace velmor::fonts {
+
 namespace {
 
 namespace fs = std::filesystem;
-using font_test::FcList;
-using font_test::SystemFont;
+using fonts::testing::FcList;
+using fonts::testing::SystemFont;
 using velmor::testing::CaptureFd;
 using velmor::testing::MakeTempDir;
 
 class FontRegistration : public ::testing::Test {
  protected:
-  void SetUp() override { font_test::UseHermeticFontconfig(); }
+  void SetUp() override { fonts::testing::UseHermeticFontconfig(); }
 
-  static fs::path Pack(const std::string& name, const std::vector<fontpack::PackFont>& fonts) {
+  static fs::path Pack(const std::string& name, const std::vector<fonts::PackFont>& fonts) {
     const fs::path path = MakeTempDir() / (name + ".fpk2");
-    velmor::testing::WriteFile(path, fontpack::EncodePack({"h", name, "12.1.10"}, fonts));
+    velmor::testing::WriteFile(path, fonts::EncodePack({"h", name, "12.1.10"}, fonts));
     return path;
   }
   static fs::path Folder() { return FontInstaller::GetApplicationSupportFontDirectoryUrl(); }
@@ -171,3 +173,5 @@ TEST(PrivateFontFolder, UnderTheUsersDataFolder) {
 }
 
 }  // namespace
+
+}  // namespace velmor::fonts

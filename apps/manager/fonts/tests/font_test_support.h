@@ -11,7 +11,7 @@
 #include "apps/manager/fonts/FontPackFormat.h"
 #include "testing/test_support.h"
 
-namespace font_test {
+namespace velmor::fonts::testing {
 
 namespace fs = std::filesystem;
 
@@ -72,7 +72,7 @@ struct Crafted {
     bytes += Field(length, 8);
     std::string stored(34, '\0');
     for (std::size_t i = 0; i < name.size() && i < 32; ++i)
-      stored[i] = static_cast<char>((static_cast<unsigned char>(name[i]) + fontpack::kNameShift) % 256);
+      stored[i] = static_cast<char>((static_cast<unsigned char>(name[i]) + fonts::kNameShift) % 256);
     bytes += stored;
     bytes += data;
     return *this;
@@ -88,4 +88,4 @@ struct Crafted {
   }
 };
 
-}  // namespace font_test
+}  // namespace velmor::fonts::testing

@@ -11,6 +11,8 @@
 #include "testing/http_standin.h"
 #include "testing/test_support.h"
 
+namespace velmor::fonts {
+
 namespace {
 
 using velmor::testing::HttpStandin;
@@ -116,3 +118,5 @@ TEST(HttpClient, AcceptableAddresses) {
 }
 
 }  // namespace
+
+}  // namespace velmor::fonts

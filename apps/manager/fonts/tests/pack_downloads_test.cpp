@@ -17,6 +17,8 @@
 #include "testing/http_standin.h"
 #include "testing/test_support.h"
 
+namespace velmor::fonts {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,7 +42,7 @@ class PackDownloads : public ::testing::Test {
     setenv("TZ", "UTC0", 1);
     tzset();
     velmor::support::SetClockForTesting([this] { return now_.load(); });
-    ActivityBatcher::Initialize(kKivraAppGroup);
+    support::ActivityBatcher::Initialize(support::kKivraAppGroup);
     target_.Bind(wxEVT_DOWNLOAD_PROGRESS, [this](wxCommandEvent& e) {
       seen_.push_back({"progress", std::string(e.GetString().utf8_str()), e.GetExtraLong()});
     });
@@ -52,7 +54,7 @@ class PackDownloads : public ::testing::Test {
   }
   void TearDown() override {
     manager_.reset();
-    ActivityBatcher::Shutdown();
+    support::ActivityBatcher::Shutdown();
     velmor::support::SetClockForTesting({});
   }
 
@@ -68,7 +70,7 @@ class PackDownloads : public ::testing::Test {
     return n;
   }
   bool WaitForCompletions(std::size_t n) {
-    return font_test::PumpUntil([&] { return Completions() >= n; });
+    return fonts::testing::PumpUntil([&] { return Completions() >= n; });
   }
   fs::path Folder() const { return std::string(manager_->GetDownloadDirectory().utf8_str()); }
   std::vector<std::string> FolderEntries() const {
@@ -113,7 +115,7 @@ TEST_F(PackDownloads, ThePacksBytesArrive) {
             "{\n  \"downloaded_packs\": [\n    {\n      \"download_date\": \"2025-01-31T14:05:09\",\n"
             "      \"file_path\": \"" +
                 (Folder() / "kivra-extra.fpk2").string() + "\",\n      \"pack_id\": \"kivra-extra\"\n    }\n  ]\n}");
-  const auto pending = ActivityBatcher::GetInstance()->LoadPendingActivities();
+  const auto pending = support::ActivityBatcher::GetInstance()->LoadPendingActivities();
   ASSERT_EQ(pending.size(), 1u);
   EXPECT_EQ(pending[0].activityType, "font_pack_downloaded");
   EXPECT_EQ(pending[0].activityDetail, "kivra-extra");
@@ -144,7 +146,7 @@ TEST_F(PackDownloads, FailuresWriteNothing) {
   EXPECT_FALSE(fs::exists(Folder().parent_path() / "evil.fpk2"));
   EXPECT_TRUE(manager_->GetDownloadedPackIds().empty());
   for (const auto& request : server_.Requests()) EXPECT_NE(request.path, "/packs/good") << "a refused id was fetched";
-  EXPECT_EQ(ActivityBatcher::GetInstance()->GetPendingCount(), 0u);
+  EXPECT_EQ(support::ActivityBatcher::GetInstance()->GetPendingCount(), 0u);
 }
 
 TEST_F(PackDownloads, AlreadyDownloadedCompletesAtOnce) {
@@ -187,7 +189,7 @@ TEST_F(PackDownloads, ASwitchedTargetGetsNoMoreEvents) {
   int laterEvents = 0;
   later.Bind(wxEVT_DOWNLOAD_COMPLETE, [&](wxCommandEvent&) { ++laterEvents; });
   manager_->SetEventTarget(&later);
-  ASSERT_TRUE(font_test::PumpUntil([&] { return laterEvents == 1; }));
+  ASSERT_TRUE(fonts::testing::PumpUntil([&] { return laterEvents == 1; }));
   EXPECT_TRUE(seen_.empty());
 }
 
@@ -197,7 +199,7 @@ TEST_F(PackDownloads, DestroyingTheManagerWaitsForItsDownloads) {
   const fs::path folder = Folder();
   manager_.reset();  // waits: the download ends and is recorded, but not announced
   EXPECT_EQ(ReadFile(folder / "slow.fpk2"), kPackBytes);
-  font_test::PumpUntil([] { return false; }, 200);
+  fonts::testing::PumpUntil([] { return false; }, 200);
   EXPECT_EQ(Completions(), 0u);
   AddOnFontPackManager again("u1", "http://127.0.0.1:9", "12.1.10", "Linux", nullptr);
   EXPECT_TRUE(again.IsPackAlreadyDownloaded("slow"));
@@ -209,7 +211,7 @@ TEST_F(PackDownloads, StoppedDownloadsEndWithoutWaitingForTheServer) {
   const fs::path folder = Folder();
   manager_->StopDownloads();
   manager_.reset();
-  font_test::PumpUntil([] { return false; }, 200);
+  fonts::testing::PumpUntil([] { return false; }, 200);
   EXPECT_TRUE(seen_.empty());
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 0);
 }
@@ -271,3 +273,5 @@ TEST_F(PackDownloads, DamagedRecords) {
 }
 
 }  // namespace
+
+}  // namespace velmor::fonts

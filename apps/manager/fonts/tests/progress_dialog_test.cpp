@@ -13,13 +13,15 @@
 #include "testing/http_standin.h"
 #include "testing/test_support.h"
 
+namespace velmor::fonts {
+
 namespace {
 
-using gui_test::MessageBoxAnswerer;
-using gui_test::Press;
-using gui_test::RunEventLoopFor;
 using velmor::testing::HttpStandin;
+using velmor::testing::MessageBoxAnswerer;
+using velmor::testing::Press;
 using velmor::testing::Reply;
+using velmor::testing::RunEventLoopFor;
 using velmor::testing::StandinRequest;
 using velmor::testing::StandinResponse;
 
@@ -33,7 +35,7 @@ void SaveScreenshot(wxWindow* window, const std::string& name) {
   window->Refresh();
   window->Update();
   RunEventLoopFor(1500);  // the gauge moves to its value in an animation
-  EXPECT_FALSE(gui_test::SaveScreenshot(window, name).empty());
+  EXPECT_FALSE(velmor::testing::SaveScreenshot(window, name).empty());
 }
 
 wxString Cell(wxListCtrl* list, long row, int column) { return list->GetItemText(row, column); }
@@ -50,14 +52,14 @@ int RowImage(wxListCtrl* list, long row) {
 class ProgressDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    ActivityBatcher::Initialize(kKivraAppGroup);
+    support::ActivityBatcher::Initialize(support::kKivraAppGroup);
     console_.Bind(wxEVT_DOWNLOAD_COMPLETE, [this](wxCommandEvent&) { ++consoleCompletions_; });
     manager_ = std::make_unique<AddOnFontPackManager>("u1", wxString::FromUTF8(server_.BaseUrl()), "12.1.10", "Linux",
                                                       &console_);
   }
   void TearDown() override {
     manager_.reset();
-    ActivityBatcher::Shutdown();
+    support::ActivityBatcher::Shutdown();
   }
 
   AddOnFontPackInfo Pack(const std::string& id, const std::string& path, const std::string& description = "",
@@ -92,31 +94,31 @@ TEST_F(ProgressDialog, AllSucceedAndTheDialogClosesByItself) {
   EXPECT_EQ(dialog->m_statusText->GetLabel(), "Downloading 3 font packs...");
   EXPECT_EQ(dialog->GetSize(), wxSize(600, 400));
   const int result =
-      gui_test::RunModal([&] { return dialog->ShowModal(); },
-                         [&] {
-                           EXPECT_EQ(dialog->m_progressText->GetLabel(), "0 / 3 completed");
-                           wxListCtrl* list = dialog->m_packsList;
-                           EXPECT_EQ(Cell(list, 0, 0), "Waiting");
-                           EXPECT_EQ(Cell(list, 0, 1), wxString::FromUTF8("தமிழ் எழுத்துருக்கள்"));
-                           EXPECT_EQ(Cell(list, 0, 2), "1.5 KB");
-                           EXPECT_EQ(Cell(list, 0, 3), "Pending");
-                           EXPECT_EQ(Cell(list, 2, 1), "p3");  // no description
-                           EXPECT_EQ(RowImage(list, 0), 0);
-                           SaveScreenshot(dialog, "fontpacks-progress-waiting");
-                           ASSERT_TRUE(RunUntil([&] { return dialog->m_downloadsComplete; }));
-                           EXPECT_EQ(dialog->m_statusText->GetLabel(), "Successfully downloaded 3 font packs!");
-                           EXPECT_EQ(dialog->m_statusText->GetForegroundColour(), wxColour(0, 128, 0));
-                           EXPECT_EQ(dialog->m_progressText->GetLabel(), "3 / 3 completed");
-                           EXPECT_EQ(dialog->m_overallGauge->GetValue(), 3);
-                           EXPECT_TRUE(dialog->m_closeButton->IsEnabled());
-                           EXPECT_FALSE(dialog->m_cancelButton->IsEnabled());
-                           EXPECT_EQ(Cell(list, 1, 0), "Complete");
-                           EXPECT_EQ(Cell(list, 1, 3), "Downloaded successfully");
-                           EXPECT_EQ(RowImage(list, 1), 2);
-                           EXPECT_TRUE(dialog->m_autoCloseTimer && dialog->m_autoCloseTimer->IsRunning());
-                           SaveScreenshot(dialog, "fontpacks-progress-success");
-                           // Nothing pressed: the auto-close ends the dialog.
-                         });
+      velmor::testing::RunModal([&] { return dialog->ShowModal(); },
+                                [&] {
+                                  EXPECT_EQ(dialog->m_progressText->GetLabel(), "0 / 3 completed");
+                                  wxListCtrl* list = dialog->m_packsList;
+                                  EXPECT_EQ(Cell(list, 0, 0), "Waiting");
+                                  EXPECT_EQ(Cell(list, 0, 1), wxString::FromUTF8("தமிழ் எழுத்துருக்கள்"));
+                                  EXPECT_EQ(Cell(list, 0, 2), "1.5 KB");
+                                  EXPECT_EQ(Cell(list, 0, 3), "Pending");
+                                  EXPECT_EQ(Cell(list, 2, 1), "p3");  // no description
+                                  EXPECT_EQ(RowImage(list, 0), 0);
+                                  SaveScreenshot(dialog, "fontpacks-progress-waiting");
+                                  ASSERT_TRUE(RunUntil([&] { return dialog->m_downloadsComplete; }));
+                                  EXPECT_EQ(dialog->m_statusText->GetLabel(), "Successfully downloaded 3 font packs!");
+                                  EXPECT_EQ(dialog->m_statusText->GetForegroundColour(), wxColour(0, 128, 0));
+                                  EXPECT_EQ(dialog->m_progressText->GetLabel(), "3 / 3 completed");
+                                  EXPECT_EQ(dialog->m_overallGauge->GetValue(), 3);
+                                  EXPECT_TRUE(dialog->m_closeButton->IsEnabled());
+                                  EXPECT_FALSE(dialog->m_cancelButton->IsEnabled());
+                                  EXPECT_EQ(Cell(list, 1, 0), "Complete");
+                                  EXPECT_EQ(Cell(list, 1, 3), "Downloaded successfully");
+                                  EXPECT_EQ(RowImage(list, 1), 2);
+                                  EXPECT_TRUE(dialog->m_autoCloseTimer && dialog->m_autoCloseTimer->IsRunning());
+                                  SaveScreenshot(dialog, "fontpacks-progress-success");
+                                  // Nothing pressed: the auto-close ends the dialog.
+                                });
   EXPECT_EQ(result, wxID_OK);
   EXPECT_EQ(dialog->m_successCount, 3);
   dialog->Destroy();
@@ -127,22 +129,23 @@ TEST_F(ProgressDialog, AllSucceedAndTheDialogClosesByItself) {
 TEST_F(ProgressDialog, SomeFailed) {
   auto* dialog = new FontPackProgressDialog(
       nullptr, {Pack("a", "/ok"), Pack("b", "/missing", "Brahmi"), Pack("c", "/ok")}, manager_.get());
-  const int result = gui_test::RunModal([&] { return dialog->ShowModal(); },
-                                        [&] {
-                                          ASSERT_TRUE(RunUntil([&] { return dialog->m_downloadsComplete; }));
-                                          EXPECT_EQ(dialog->m_statusText->GetLabel(), "Downloaded 2 packs (1 failed)");
-                                          EXPECT_EQ(dialog->m_statusText->GetForegroundColour(), wxColour(180, 120, 0));
-                                          EXPECT_EQ(dialog->m_progressText->GetLabel(), "3 / 3 completed (1 failed)");
-                                          EXPECT_EQ(Cell(dialog->m_packsList, 1, 0), "Failed");
-                                          EXPECT_EQ(Cell(dialog->m_packsList, 1, 3), "Download failed");
-                                          EXPECT_EQ(RowImage(dialog->m_packsList, 1), 3);
-                                          EXPECT_EQ(dialog->m_autoCloseTimer, nullptr);  // stays until closed
-                                          EXPECT_EQ(dialog->m_overallGauge->GetValue(), 3);
-                                          SaveScreenshot(dialog, "fontpacks-progress-some-failed");
-                                          RunEventLoopFor(300);
-                                          EXPECT_TRUE(dialog->IsModal());
-                                          Press(dialog->m_closeButton);
-                                        });
+  const int result =
+      velmor::testing::RunModal([&] { return dialog->ShowModal(); },
+                                [&] {
+                                  ASSERT_TRUE(RunUntil([&] { return dialog->m_downloadsComplete; }));
+                                  EXPECT_EQ(dialog->m_statusText->GetLabel(), "Downloaded 2 packs (1 failed)");
+                                  EXPECT_EQ(dialog->m_statusText->GetForegroundColour(), wxColour(180, 120, 0));
+                                  EXPECT_EQ(dialog->m_progressText->GetLabel(), "3 / 3 completed (1 failed)");
+                                  EXPECT_EQ(Cell(dialog->m_packsList, 1, 0), "Failed");
+                                  EXPECT_EQ(Cell(dialog->m_packsList, 1, 3), "Download failed");
+                                  EXPECT_EQ(RowImage(dialog->m_packsList, 1), 3);
+                                  EXPECT_EQ(dialog->m_autoCloseTimer, nullptr);  // stays until closed
+                                  EXPECT_EQ(dialog->m_overallGauge->GetValue(), 3);
+                                  SaveScreenshot(dialog, "fontpacks-progress-some-failed");
+                                  RunEventLoopFor(300);
+                                  EXPECT_TRUE(dialog->IsModal());
+                                  Press(dialog->m_closeButton);
+                                });
   EXPECT_EQ(result, wxID_OK);
   EXPECT_EQ(dialog->m_successCount, 2);
   EXPECT_EQ(dialog->m_failedCount, 1);
@@ -151,14 +154,15 @@ TEST_F(ProgressDialog, SomeFailed) {
 
 TEST_F(ProgressDialog, AllFailed) {
   auto* dialog = new FontPackProgressDialog(nullptr, {Pack("a", "/x"), Pack("b", "/y")}, manager_.get());
-  const int result = gui_test::RunModal([&] { return dialog->ShowModal(); },
-                                        [&] {
-                                          ASSERT_TRUE(RunUntil([&] { return dialog->m_downloadsComplete; }));
-                                          EXPECT_EQ(dialog->m_statusText->GetLabel(), "All downloads failed");
-                                          EXPECT_EQ(dialog->m_statusText->GetForegroundColour(), wxColour(180, 0, 0));
-                                          SaveScreenshot(dialog, "fontpacks-progress-all-failed");
-                                          Press(dialog->m_closeButton);
-                                        });
+  const int result =
+      velmor::testing::RunModal([&] { return dialog->ShowModal(); },
+                                [&] {
+                                  ASSERT_TRUE(RunUntil([&] { return dialog->m_downloadsComplete; }));
+                                  EXPECT_EQ(dialog->m_statusText->GetLabel(), "All downloads failed");
+                                  EXPECT_EQ(dialog->m_statusText->GetForegroundColour(), wxColour(180, 0, 0));
+                                  SaveScreenshot(dialog, "fontpacks-progress-all-failed");
+                                  Press(dialog->m_closeButton);
+                                });
   EXPECT_EQ(result, wxID_OK);
   EXPECT_EQ(dialog->m_successCount, 0);
   delete dialog;
@@ -169,18 +173,18 @@ TEST_F(ProgressDialog, CancelDuringDownloads) {
   auto* dialog =
       new FontPackProgressDialog(nullptr, {Pack("a", "/ok"), Pack("b", "/ok"), Pack("c", "/missing")}, manager_.get());
   std::vector<MessageBoxAnswerer::Asked> asked;
-  const int result = gui_test::RunModal([&] { return dialog->ShowModal(); },
-                                        [&] {
-                                          {
-                                            MessageBoxAnswerer no(wxID_NO);
-                                            Press(dialog->m_cancelButton);
-                                            asked = no.asked;
-                                          }
-                                          EXPECT_TRUE(dialog->IsModal());
-                                          EXPECT_FALSE(dialog->m_downloadsCancelled);
-                                          MessageBoxAnswerer yes(wxID_YES);
-                                          Press(dialog->m_cancelButton);
-                                        });
+  const int result = velmor::testing::RunModal([&] { return dialog->ShowModal(); },
+                                               [&] {
+                                                 {
+                                                   MessageBoxAnswerer no(wxID_NO);
+                                                   Press(dialog->m_cancelButton);
+                                                   asked = no.asked;
+                                                 }
+                                                 EXPECT_TRUE(dialog->IsModal());
+                                                 EXPECT_FALSE(dialog->m_downloadsCancelled);
+                                                 MessageBoxAnswerer yes(wxID_YES);
+                                                 Press(dialog->m_cancelButton);
+                                               });
   EXPECT_EQ(result, wxID_CANCEL);
   EXPECT_TRUE(dialog->m_downloadsCancelled);
   ASSERT_EQ(asked.size(), 1u);
@@ -200,17 +204,17 @@ TEST_F(ProgressDialog, ClosingTheWindow) {
   delayMs_ = 1000;
   auto* dialog = new FontPackProgressDialog(nullptr, {Pack("a", "/ok")}, manager_.get());
   std::vector<MessageBoxAnswerer::Asked> asked;
-  int result = gui_test::RunModal([&] { return dialog->ShowModal(); },
-                                  [&] {
-                                    {
-                                      MessageBoxAnswerer no(wxID_NO);
-                                      dialog->Close();
-                                      asked = no.asked;
-                                    }
-                                    EXPECT_TRUE(dialog->IsModal());  // refused
-                                    MessageBoxAnswerer yes(wxID_YES);
-                                    dialog->Close();
-                                  });
+  int result = velmor::testing::RunModal([&] { return dialog->ShowModal(); },
+                                         [&] {
+                                           {
+                                             MessageBoxAnswerer no(wxID_NO);
+                                             dialog->Close();
+                                             asked = no.asked;
+                                           }
+                                           EXPECT_TRUE(dialog->IsModal());  // refused
+                                           MessageBoxAnswerer yes(wxID_YES);
+                                           dialog->Close();
+                                         });
   EXPECT_EQ(result, wxID_CANCEL);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].caption, "Downloads In Progress");
@@ -220,12 +224,12 @@ TEST_F(ProgressDialog, ClosingTheWindow) {
 
   // After completion, closing ends with OK and stops the auto-close.
   auto* done = new FontPackProgressDialog(nullptr, {Pack("a", "/ok")}, manager_.get());
-  result = gui_test::RunModal([&] { return done->ShowModal(); },
-                              [&] {
-                                ASSERT_TRUE(RunUntil([&] { return done->m_downloadsComplete; }));
-                                done->Close();
-                                EXPECT_FALSE(done->m_autoCloseTimer->IsRunning());
-                              });
+  result = velmor::testing::RunModal([&] { return done->ShowModal(); },
+                                     [&] {
+                                       ASSERT_TRUE(RunUntil([&] { return done->m_downloadsComplete; }));
+                                       done->Close();
+                                       EXPECT_FALSE(done->m_autoCloseTimer->IsRunning());
+                                     });
   EXPECT_EQ(result, wxID_OK);
   delete done;
 }
@@ -239,12 +243,12 @@ TEST_F(ProgressDialog, AnAlreadyDownloadedPackIsDoneAtOnce) {
     states.push_back("progress");
     e.Skip();
   });
-  const int result = gui_test::RunModal([&] { return dialog->ShowModal(); },
-                                        [&] {
-                                          ASSERT_TRUE(RunUntil([&] { return dialog->m_downloadsComplete; }));
-                                          EXPECT_EQ(Cell(dialog->m_packsList, 0, 0), "Complete");
-                                          Press(dialog->m_closeButton);
-                                        });
+  const int result = velmor::testing::RunModal([&] { return dialog->ShowModal(); },
+                                               [&] {
+                                                 ASSERT_TRUE(RunUntil([&] { return dialog->m_downloadsComplete; }));
+                                                 EXPECT_EQ(Cell(dialog->m_packsList, 0, 0), "Complete");
+                                                 Press(dialog->m_closeButton);
+                                               });
   EXPECT_EQ(result, wxID_OK);
   EXPECT_TRUE(states.empty());
   EXPECT_TRUE(server_.Requests().empty());
@@ -260,3 +264,5 @@ TEST(FontPackSizes, Formatting) {
 }
 
 }  // namespace
+
+}  // namespace velmor::fonts

@@ -19,6 +19,8 @@
 #include "testing/http_standin.h"
 #include "testing/test_support.h"
 
+namespace velmor::fonts {
+
 namespace {
 
 using velmor::testing::HttpStandin;
@@ -42,7 +44,7 @@ std::string FromBase64(const std::string& text) {
 class UpdateCheck : public ::testing::Test {
  protected:
   void SetUp() override {
-    ActivityBatcher::Initialize(kKivraAppGroup);
+    support::ActivityBatcher::Initialize(support::kKivraAppGroup);
     target_.Bind(wxEVT_UPDATE_CHECK_COMPLETE, [this](wxCommandEvent& event) {
       ++events_;
       response_.reset(static_cast<UpdateResponse*>(event.GetClientData()));
@@ -50,7 +52,7 @@ class UpdateCheck : public ::testing::Test {
   }
   void TearDown() override {
     release_ = true;
-    ActivityBatcher::Shutdown();
+    support::ActivityBatcher::Shutdown();
   }
 
   // Runs one check with a fresh manager, as the console does.
@@ -59,7 +61,7 @@ class UpdateCheck : public ::testing::Test {
                                  &target_);
     const int before = events_;
     manager.CheckForUpdatesAsync();
-    ASSERT_TRUE(font_test::PumpUntil([&] { return events_ == before + 1; }));
+    ASSERT_TRUE(fonts::testing::PumpUntil([&] { return events_ == before + 1; }));
   }
   // The activity types of the batch the last request carried (those made from
   // settings carry the detail "In Input Settings").
@@ -100,7 +102,7 @@ class UpdateCheck : public ::testing::Test {
   wxEvtHandler target_;
   int events_ = 0;
   std::unique_ptr<UpdateResponse> response_;
-  KivraUserDefaults defaults_{kKivraAppGroup};
+  support::KivraUserDefaults defaults_{support::kKivraAppGroup};
 };
 
 TEST_F(UpdateCheck, TheExactRequest) {
@@ -120,9 +122,9 @@ TEST_F(UpdateCheck, QueryValuesAreEncoded) {
 }
 
 TEST_F(UpdateCheck, ChangedSettingsTravelInTheSameRequest) {
-  defaults_.SetUserDefaultInt(kKeyLastSetKeyboardId, 7);
-  defaults_.SetUserDefaultInt(kKeyLastLoggedKbdLayout, 3);
-  defaults_.SetUserDefaultInt(kKeyLastSetVCandidates, 1);
+  defaults_.SetUserDefaultInt(support::kKeyLastSetKeyboardId, 7);
+  defaults_.SetUserDefaultInt(support::kKeyLastLoggedKbdLayout, 3);
+  defaults_.SetUserDefaultInt(support::kKeyLastSetVCandidates, 1);
   setenv("VELMOR_DEBUG", "1", 1);
   velmor::testing::CaptureFd err(STDERR_FILENO);
   Check();
@@ -131,28 +133,28 @@ TEST_F(UpdateCheck, ChangedSettingsTravelInTheSameRequest) {
   EXPECT_EQ(target.rfind("/check_updates.php?user_id=u1&kivra_version=12.1.10&platform=Linux&batch_activities=", 0),
             0u);
   EXPECT_EQ(SentActivityTypes(), (std::vector<std::string>{"Kbd_Set_As_7", "VerticalCandidates_Set_As_1"}));
-  EXPECT_EQ(defaults_.GetUserDefaultInt(kKeyLastLoggedKbdLayout, -1), 7);
-  EXPECT_EQ(defaults_.GetUserDefaultInt(kKeyLastLoggedVerticalCandidates, -1), 1);
-  EXPECT_EQ(ActivityBatcher::GetInstance()->GetPendingCount(), 0u);  // the service answered
+  EXPECT_EQ(defaults_.GetUserDefaultInt(support::kKeyLastLoggedKbdLayout, -1), 7);
+  EXPECT_EQ(defaults_.GetUserDefaultInt(support::kKeyLastLoggedVerticalCandidates, -1), 1);
+  EXPECT_EQ(support::ActivityBatcher::GetInstance()->GetPendingCount(), 0u);  // the service answered
 
   Check();  // the same settings: nothing new
   EXPECT_EQ(server_.Requests().back().QueryValues().count("batch_activities"), 0u);
 }
 
 TEST_F(UpdateCheck, AFirstLayoutOfZeroIsReported) {
-  defaults_.SetUserDefaultInt(kKeyLastSetKeyboardId, 0);
+  defaults_.SetUserDefaultInt(support::kKeyLastSetKeyboardId, 0);
   Check();
   EXPECT_EQ(SentActivityTypes(), (std::vector<std::string>{"Kbd_Set_As_0"}));
-  EXPECT_EQ(defaults_.GetUserDefaultInt(kKeyLastLoggedKbdLayout, -1), 0);
+  EXPECT_EQ(defaults_.GetUserDefaultInt(support::kKeyLastLoggedKbdLayout, -1), 0);
 }
 
 TEST_F(UpdateCheck, NegativeOrMissingSettingsAreNotReported) {
-  defaults_.SetUserDefaultInt(kKeyLastSetKeyboardId, -1);
-  defaults_.SetUserDefaultInt(kKeyLastLoggedKbdLayout, 4);
+  defaults_.SetUserDefaultInt(support::kKeyLastSetKeyboardId, -1);
+  defaults_.SetUserDefaultInt(support::kKeyLastLoggedKbdLayout, 4);
   Check();
   EXPECT_TRUE(SentActivityTypes().empty());
-  EXPECT_EQ(defaults_.GetUserDefaultInt(kKeyLastLoggedKbdLayout, -1), 4);
-  EXPECT_EQ(defaults_.GetUserDefaultString(kKeyLastLoggedDarkMode, "absent"), "absent");
+  EXPECT_EQ(defaults_.GetUserDefaultInt(support::kKeyLastLoggedKbdLayout, -1), 4);
+  EXPECT_EQ(defaults_.GetUserDefaultString(support::kKeyLastLoggedDarkMode, "absent"), "absent");
 }
 
 TEST_F(UpdateCheck, TheQueueIsClearedOnlyWhenTheServiceAnswered) {
@@ -171,21 +173,21 @@ TEST_F(UpdateCheck, TheQueueIsClearedOnlyWhenTheServiceAnswered) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
-    ActivityBatcher::GetInstance()->ClearPendingActivities();
-    AddActivityToBatcher("Test_Activity", "detail");
+    support::ActivityBatcher::GetInstance()->ClearPendingActivities();
+    support::AddActivityToBatcher("Test_Activity", "detail");
     status_ = c.status;
     answer_ = c.answer;
     Check();
-    EXPECT_EQ(ActivityBatcher::GetInstance()->GetPendingCount(), c.pendingAfter);
+    EXPECT_EQ(support::ActivityBatcher::GetInstance()->GetPendingCount(), c.pendingAfter);
     EXPECT_FALSE(SentActivityTypes().empty());
   }
 }
 
 TEST_F(UpdateCheck, AnActivityQueuedDuringTheRequestStays) {
-  AddActivityToBatcher("Before", "");
-  onRequest_ = [] { AddActivityToBatcher("During", ""); };  // a download thread, say
+  support::AddActivityToBatcher("Before", "");
+  onRequest_ = [] { support::AddActivityToBatcher("During", ""); };  // a download thread, say
   Check();
-  const auto pending = ActivityBatcher::GetInstance()->LoadPendingActivities();
+  const auto pending = support::ActivityBatcher::GetInstance()->LoadPendingActivities();
   ASSERT_EQ(pending.size(), 1u);
   EXPECT_EQ(pending[0].activityType, "During");
 }
@@ -197,37 +199,37 @@ TEST_F(UpdateCheck, TheCallerGoesOnWhileTheServiceTakesItsTime) {
   EXPECT_FALSE(answered_) << "the caller was held until the service answered";
   EXPECT_EQ(events_, 0);
   release_ = true;
-  ASSERT_TRUE(font_test::PumpUntil([&] { return events_ == 1; }));
+  ASSERT_TRUE(fonts::testing::PumpUntil([&] { return events_ == 1; }));
   ASSERT_TRUE(response_);
   EXPECT_TRUE(response_->success);
 }
 
 TEST_F(UpdateCheck, AStoppedCheckEndsWithoutTheAnswerAndReportsNothing) {
-  AddActivityToBatcher("Waiting", "");
+  support::AddActivityToBatcher("Waiting", "");
   OpenGate();
   auto manager =
       std::make_unique<AddOnFontPackManager>("u1", wxString::FromUTF8(server_.BaseUrl()), "12.1.10", "Linux", &target_);
   manager->CheckForUpdatesAsync();
-  ASSERT_TRUE(font_test::PumpUntil([&] { return server_.Requests().size() == 1; }));
+  ASSERT_TRUE(fonts::testing::PumpUntil([&] { return server_.Requests().size() == 1; }));
   manager->StopDownloads();
   manager.reset();  // waits for the check's thread, which stops at once
   EXPECT_FALSE(answered_);
   release_ = true;
-  font_test::PumpUntil([] { return false; }, 200);
+  fonts::testing::PumpUntil([] { return false; }, 200);
   EXPECT_EQ(events_, 0);
-  EXPECT_EQ(ActivityBatcher::GetInstance()->GetPendingCount(), 1u);  // not sent: kept for the next check
+  EXPECT_EQ(support::ActivityBatcher::GetInstance()->GetPendingCount(), 1u);  // not sent: kept for the next check
 }
 
 TEST_F(UpdateCheck, DestroyingTheManagerWaitsForItsCheck) {
-  AddActivityToBatcher("Sent", "");
+  support::AddActivityToBatcher("Sent", "");
   onRequest_ = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
   {
     AddOnFontPackManager manager("u1", wxString::FromUTF8(server_.BaseUrl()), "12.1.10", "Linux", &target_);
     manager.CheckForUpdatesAsync();
   }
   // The answer came and the batch it carried was cleared, but nobody is told.
-  EXPECT_EQ(ActivityBatcher::GetInstance()->GetPendingCount(), 0u);
-  font_test::PumpUntil([] { return false; }, 200);
+  EXPECT_EQ(support::ActivityBatcher::GetInstance()->GetPendingCount(), 0u);
+  fonts::testing::PumpUntil([] { return false; }, 200);
   EXPECT_EQ(events_, 0);
 }
 
@@ -247,7 +249,7 @@ TEST_F(UpdateCheck, WithoutATargetTheEventsStayWithTheManager) {
     seen = true;
   });
   manager.CheckForUpdatesAsync();
-  EXPECT_TRUE(font_test::PumpUntil([&] { return seen; }));
+  EXPECT_TRUE(fonts::testing::PumpUntil([&] { return seen; }));
 }
 
 TEST(ServiceAddress, ASettingWithTheMakersAddressAsDefault) {
@@ -261,3 +263,5 @@ TEST(ServiceAddress, ASettingWithTheMakersAddressAsDefault) {
 }
 
 }  // namespace
+
+}  // namespace velmor::fonts

@@ -3,6 +3,8 @@
 
 #include "apps/manager/fonts/AddOnFontPackManager.h"
 
+namespace velmor::fonts {
+
 namespace {
 
 UpdateResponse Parse(const char* reply, bool* answered = nullptr) {
@@ -121,3 +123,5 @@ TEST(UpdateResponseParser, AnElementThatIsNoObjectIsAnEmptyRecord) {
 }
 
 }  // namespace
+
+}  // namespace velmor::fonts

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace velmor::fonts {
+
 namespace {
 
 class WxBaseEnvironment : public ::testing::Environment {
@@ -24,3 +26,5 @@ class WxBaseEnvironment : public ::testing::Environment {
 ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WxBaseEnvironment);
 
 }  // namespace
+
+}  // namespace velmor::fonts

@@ -22,6 +22,8 @@
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
 
+namespace velmor::reader {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -31,9 +33,9 @@ std::vector<int16_t> Samples(const std::string& bytes, std::size_t header) {
   std::memcpy(samples.data(), bytes.data() + header, samples.size() * 2);
   return samples;
 }
-using gui_test::WaitFor;
-using readertest::FilesIn;
-using readertest::IsRed;
+using velmor::reader::testing::FilesIn;
+using velmor::reader::testing::IsRed;
+using velmor::testing::WaitFor;
 using Kind = AudioReader::PlaybackNote::Kind;
 
 const char* const kLong = "நேற்று மாலை நாங்கள் எல்லோரும் கடற்கரைக்குச் சென்று அங்கே நீண்ட நேரம் அமைதியாக அலைகளைப் பார்த்தோம்";
@@ -49,7 +51,7 @@ int FirstLine(const std::vector<int>& highlights) {
 class AudioReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    readertest::UseGeneratedVoice();
+    velmor::reader::testing::UseGeneratedVoice();
     frame_ = new wxFrame(nullptr, wxID_ANY, "Audio reader test", wxPoint(20, 20), wxSize(700, 400));
     text_ = new wxTextCtrl(frame_, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxTE_RICH2);
     frame_->Show();
@@ -60,7 +62,7 @@ class AudioReaderTest : public ::testing::Test {
     unsetenv("VELMOR_DEBUG");
     reader_.reset();
     frame_->Destroy();
-    gui_test::RunEventLoopFor(50);
+    velmor::testing::RunEventLoopFor(50);
   }
 
   void SetText(const std::string& text, long caret = -1) {
@@ -74,7 +76,7 @@ class AudioReaderTest : public ::testing::Test {
   wxFrame* frame_ = nullptr;
   wxTextCtrl* text_ = nullptr;
   std::unique_ptr<AudioReader> reader_;
-  readertest::Recorder recorder_;
+  velmor::reader::testing::Recorder recorder_;
 };
 
 TEST_F(AudioReaderTest, ReadsEveryLineInOrderColoursItAndTellsTheWindowAtTheEnd) {
@@ -82,7 +84,7 @@ TEST_F(AudioReaderTest, ReadsEveryLineInOrderColoursItAndTellsTheWindowAtTheEnd)
   reader_->StartReading();
   EXPECT_EQ(reader_->GetState(), AudioReader::kReading);
   ASSERT_TRUE(WaitFor([this] { return recorder_.highlights.size() >= 5; }, 20000));
-  gui_test::RunEventLoopFor(30);
+  velmor::testing::RunEventLoopFor(30);
   // The last line is coloured, and only it.
   EXPECT_TRUE(IsRed(text_, 12, 18));
   EXPECT_FALSE(IsRed(text_, 0, 6));
@@ -111,7 +113,7 @@ TEST_F(AudioReaderTest, AnEmptyTextEndsAtOnce) {
     std::vector<int> highlights;
   } cases[] = {{"", {-1, -1}}, {"   ", {-1, 0, -1}}};
   for (const auto& c : cases) {
-    gui_test::RunEventLoopFor(50);  // the last stop's clearing
+    velmor::testing::RunEventLoopFor(50);  // the last stop's clearing
     recorder_.done.clear();
     recorder_.highlights.clear();
     SetText(c.text);
@@ -133,7 +135,7 @@ TEST_F(AudioReaderTest, StartsFromTheCaretsLineAndPutsTheCaretBack) {
     int firstLine;
   } cases[] = {{14, 3}, {7, 1}, {end, 0}, {end - 4, 0}, {end - 5, 4}};
   for (const auto& c : cases) {
-    gui_test::RunEventLoopFor(50);
+    velmor::testing::RunEventLoopFor(50);
     recorder_.highlights.clear();
     text_->SetInsertionPoint(c.caret);
     reader_->StartReading();
@@ -186,7 +188,7 @@ TEST_F(AudioReaderTest, StopSilencesDeletesEveryFileAndClearsTheColouring) {
   SetText(std::string(kLong) + "\n" + kLong + "\nஒன்று");
   reader_->StartReading();
   ASSERT_TRUE(recorder_.WaitForNote(Kind::LineStarted, 0));
-  gui_test::RunEventLoopFor(50);
+  velmor::testing::RunEventLoopFor(50);
   EXPECT_TRUE(IsRed(text_, 0, 10));
   reader_->StopReading();
   EXPECT_EQ(reader_->GetState(), AudioReader::kStopped);
@@ -194,7 +196,7 @@ TEST_F(AudioReaderTest, StopSilencesDeletesEveryFileAndClearsTheColouring) {
   EXPECT_FALSE(recorder_.HasNote(Kind::LineEnded, 0));
   // A line still being spoken at the stop is thrown away when it is done.
   EXPECT_TRUE(WaitFor([this] { return FilesIn(reader_->AudioFolder()).empty(); }, 10000));
-  gui_test::RunEventLoopFor(50);
+  velmor::testing::RunEventLoopFor(50);
   EXPECT_EQ(recorder_.highlights.back(), -1);
   EXPECT_FALSE(IsRed(text_, 0, 10));
   EXPECT_TRUE(recorder_.done.empty());
@@ -223,7 +225,7 @@ TEST_F(AudioReaderTest, TheMarkerOfAnEmptyLineNamesNoFileToDelete) {
   SetText(std::string(kLong) + "\n\n\n\nஒன்று");  // three lines of only a newline wait
   reader_->StartReading();
   ASSERT_TRUE(recorder_.WaitForNote(Kind::LineStarted, 0));
-  gui_test::RunEventLoopFor(500);  // the timer queues the three markers meanwhile
+  velmor::testing::RunEventLoopFor(500);  // the timer queues the three markers meanwhile
   reader_->StopReading();
   EXPECT_EQ(velmor::testing::ReadFile(work / "no_audio_file"), "a file of the user's");
   fs::current_path(previous);
@@ -264,7 +266,7 @@ TEST_F(AudioReaderTest, ThePlayedSoundIsTheSpokenLinesInOrder) {
   ASSERT_TRUE(done);
 
   // The same lines spoken apart with the same voice.
-  TarnelEngine engine;
+  tts::TarnelEngine engine;
   ASSERT_TRUE(engine.LoadVoiceFile(getenv("VELMOR_TAMIL_VOICE")));
   const std::vector<int16_t> output = Samples(velmor::testing::ReadFile(played), 0);
   auto from = output.begin();
@@ -280,3 +282,5 @@ TEST_F(AudioReaderTest, ThePlayedSoundIsTheSpokenLinesInOrder) {
 }
 
 }  // namespace
+
+}  // namespace velmor::reader

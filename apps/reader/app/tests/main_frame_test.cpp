@@ -16,11 +16,13 @@
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
 
+namespace velmor::reader {
+
 namespace {
 
 namespace fs = std::filesystem;
-using gui_test::WaitFor;
 using velmor::app::HandOverMessage;
+using velmor::testing::WaitFor;
 
 const char* const kTamilLines =
     "தமிழ் ஒரு பழமையான மொழி\n"
@@ -30,17 +32,17 @@ const char* const kTamilLines =
 class MainFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    readertest::UseGeneratedVoice();
+    velmor::reader::testing::UseGeneratedVoice();
     frame_ = new MainFrame;
     frame_->SetPosition(wxPoint(10, 10));
-    gui_test::ShowAndWait(frame_);
+    velmor::testing::ShowAndWait(frame_);
     text_ = Find<wxTextCtrl>(MainFrame::ID_TEXT);
     read_ = Find<wxButton>(MainFrame::ID_READ);
     stop_ = Find<wxButton>(MainFrame::ID_STOP);
   }
   void TearDown() override {
     frame_->Destroy();
-    gui_test::RunEventLoopFor(50);
+    velmor::testing::RunEventLoopFor(50);
   }
 
   template <typename T>
@@ -75,18 +77,18 @@ TEST_F(MainFrameTest, TheButtonsFollowTheReading) {
   for (int id : {MainFrame::ID_READ, MainFrame::ID_PASTE, MainFrame::ID_CLEAR})
     EXPECT_TRUE(Find<wxButton>(id)->IsEnabled()) << id;
   SetText(kTamilLines);
-  gui_test::Press(read_);
+  velmor::testing::Press(read_);
   EXPECT_EQ(State(), "Pause+stop");
-  gui_test::Press(read_);
+  velmor::testing::Press(read_);
   EXPECT_EQ(State(), "Resume");
-  gui_test::Press(read_);
+  velmor::testing::Press(read_);
   EXPECT_EQ(State(), "Pause+stop");
-  gui_test::Press(stop_);
+  velmor::testing::Press(stop_);
   EXPECT_EQ(State(), "Read");
 
   // At the end of a reading the window shows the stopped state by itself.
   SetText("ஒன்று");
-  gui_test::Press(read_);
+  velmor::testing::Press(read_);
   EXPECT_EQ(State(), "Pause+stop");
   EXPECT_TRUE(WaitForState("Read"));
 }
@@ -95,9 +97,9 @@ TEST_F(MainFrameTest, TheWordCountFollowsTheText) {
   EXPECT_EQ(WordCount(), "Words: 0");
   SetText("one   two\n\tthree");
   EXPECT_EQ(WordCount(), "Words: 3");
-  gui_test::TypeText(text_, " four  five");
+  velmor::testing::TypeText(text_, " four  five");
   EXPECT_EQ(WordCount(), "Words: 5");
-  gui_test::Press(Find<wxButton>(MainFrame::ID_CLEAR));
+  velmor::testing::Press(Find<wxButton>(MainFrame::ID_CLEAR));
   EXPECT_EQ(Text(), "");
   EXPECT_EQ(WordCount(), "Words: 0");
 }
@@ -108,7 +110,7 @@ TEST_F(MainFrameTest, PastingPutsTheClipboardAtTheCaretInTheReadersFont) {
   SetText("முதல் கடைசி");
   SetClipboard("நடு ");
   text_->SetInsertionPoint(6);
-  gui_test::PressKey(text_, 'V', wxMOD_CONTROL);
+  velmor::testing::PressKey(text_, 'V', wxMOD_CONTROL);
   EXPECT_EQ(Text(), "முதல் நடு கடைசி");
   EXPECT_EQ(WordCount(), "Words: 3");
   wxTextAttr style;
@@ -118,31 +120,31 @@ TEST_F(MainFrameTest, PastingPutsTheClipboardAtTheCaretInTheReadersFont) {
   // With Shift the shortcut is not the reader's.
   SetClipboard("இல்லை");
   text_->SetInsertionPoint(0);
-  gui_test::PressKey(text_, 'V', wxMOD_CONTROL | wxMOD_SHIFT);
+  velmor::testing::PressKey(text_, 'V', wxMOD_CONTROL | wxMOD_SHIFT);
   EXPECT_EQ(Text(), "முதல் நடு கடைசி");
 
   // The Paste button pastes at the caret too, and drops the colouring.
   text_->SetStyle(0, 5, wxTextAttr(*wxRED));
   text_->SetInsertionPointEnd();
   SetClipboard(" வா");
-  gui_test::Press(Find<wxButton>(MainFrame::ID_PASTE));
+  velmor::testing::Press(Find<wxButton>(MainFrame::ID_PASTE));
   EXPECT_EQ(Text(), "முதல் நடு கடைசி வா");
-  EXPECT_FALSE(readertest::IsRed(text_, 0, 5));
+  EXPECT_FALSE(velmor::reader::testing::IsRed(text_, 0, 5));
 }
 
 TEST_F(MainFrameTest, AReadUrlReplacesTheTextAndReadsItFromTheFirstLine) {
   SetText("பழைய உரை");
-  frame_->HandleCustomURL("tarnelmacreader://read?text=" + urlEncode("மழை பெய்தது"));
+  frame_->HandleCustomURL("tarnelmacreader://read?text=" + text::urlEncode("மழை பெய்தது"));
   EXPECT_EQ(Text(), "மழை பெய்தது");
   EXPECT_TRUE(WaitForState("Pause+stop", 2000));
-  EXPECT_TRUE(WaitFor([this] { return readertest::IsRed(text_, 0, 3); }, 20000));
+  EXPECT_TRUE(WaitFor([this] { return velmor::reader::testing::IsRed(text_, 0, 3); }, 20000));
   EXPECT_TRUE(WaitForState("Read"));
 
   // URLs that do nothing: another first pair, three pieces, another host.
   for (const char* url : {"tarnelmacreader://read?a=1&text=abc", "tarnelmacreader://read?text=a=b",
                           "tarnelmacreader://action/fromKivraIME"}) {
     frame_->HandleCustomURL(url);
-    gui_test::RunEventLoopFor(100);
+    velmor::testing::RunEventLoopFor(100);
     EXPECT_EQ(Text(), "மழை பெய்தது") << url;
     EXPECT_EQ(State(), "Read") << url;
   }
@@ -151,14 +153,14 @@ TEST_F(MainFrameTest, AReadUrlReplacesTheTextAndReadsItFromTheFirstLine) {
 TEST_F(MainFrameTest, AUrlDuringAReadingStopsItAndReadsTheNewText) {
   for (bool paused : {false, true}) {
     SetText(kTamilLines);
-    gui_test::Press(read_);
-    ASSERT_TRUE(WaitFor([this] { return readertest::IsRed(text_, 0, 5); }, 20000));
-    if (paused) gui_test::Press(read_);
+    velmor::testing::Press(read_);
+    ASSERT_TRUE(WaitFor([this] { return velmor::reader::testing::IsRed(text_, 0, 5); }, 20000));
+    if (paused) velmor::testing::Press(read_);
     frame_->Handle(HandOverMessage::Url("tarnelmacreader://read?text=one%0Atwo%0A" + wxString(paused ? "p" : "r")));
     EXPECT_EQ(Text(), std::string("one\ntwo\n") + (paused ? "p" : "r"));
     EXPECT_TRUE(WaitForState("Pause+stop", 2000));
-    EXPECT_TRUE(WaitFor([this] { return readertest::IsRed(text_, 0, 3); }, 20000)) << paused;
-    gui_test::Press(stop_);
+    EXPECT_TRUE(WaitFor([this] { return velmor::reader::testing::IsRed(text_, 0, 3); }, 20000)) << paused;
+    velmor::testing::Press(stop_);
   }
 }
 
@@ -172,32 +174,32 @@ TEST_F(MainFrameTest, AFileFromAUrlIsLoadedOnlyAfterTheUserAgrees) {
   const wxString url = "tarnelmacreader://read?file=" + wxString::FromUTF8(file.string());
   SetText("உரை");
   {
-    gui_test::MessageBoxAnswerer answer(wxID_NO);
+    velmor::testing::MessageBoxAnswerer answer(wxID_NO);
     frame_->HandleCustomURL(url);
     ASSERT_EQ(answer.asked.size(), 1u);
     EXPECT_NE(answer.asked[0].message.utf8_string().find(file.string()), std::string::npos);
   }
-  gui_test::RunEventLoopFor(100);
+  velmor::testing::RunEventLoopFor(100);
   EXPECT_EQ(Text(), "உரை");
   EXPECT_EQ(State(), "Read");
   {
-    gui_test::MessageBoxAnswerer answer(wxID_YES);
+    velmor::testing::MessageBoxAnswerer answer(wxID_YES);
     frame_->HandleCustomURL(url);
     EXPECT_EQ(answer.asked.size(), 1u);
   }
   EXPECT_EQ(Text(), "அம்மா வந்தாள்\nமழை");
   EXPECT_TRUE(WaitForState("Pause+stop", 2000));
-  gui_test::Press(stop_);
+  velmor::testing::Press(stop_);
 
   // A file that cannot be read: the user is told, nothing is read.
   {
-    gui_test::MessageBoxAnswerer answer(wxID_YES);
+    velmor::testing::MessageBoxAnswerer answer(wxID_YES);
     frame_->HandleCustomURL("tarnelmacreader://read?file=/nowhere/missing.txt");
     ASSERT_EQ(answer.asked.size(), 2u);
     EXPECT_NE(answer.asked[1].message.Find("/nowhere/missing.txt"), wxNOT_FOUND);
     EXPECT_NE(answer.asked[1].message.Find("Failed to open file for reading"), wxNOT_FOUND);
   }
-  gui_test::RunEventLoopFor(100);
+  velmor::testing::RunEventLoopFor(100);
   EXPECT_EQ(Text(), "அம்மா வந்தாள்\nமழை");
   EXPECT_EQ(State(), "Read");
 }
@@ -206,10 +208,10 @@ TEST_F(MainFrameTest, TheSelectionEntryPointReadsTheSelectedText) {
   frame_->Handle(HandOverMessage::Text(wxString::FromUTF8("தேர்ந்த உரை")));
   EXPECT_EQ(Text(), "தேர்ந்த உரை");
   EXPECT_TRUE(WaitForState("Pause+stop", 2000));
-  gui_test::Press(stop_);
+  velmor::testing::Press(stop_);
   // Nothing selected: nothing changes.
   frame_->Handle(HandOverMessage::Text(""));
-  gui_test::RunEventLoopFor(100);
+  velmor::testing::RunEventLoopFor(100);
   EXPECT_EQ(Text(), "தேர்ந்த உரை");
   EXPECT_EQ(State(), "Read");
 }
@@ -226,14 +228,16 @@ TEST_F(MainFrameTest, AMissingFaceIsReportedAndTheDefaultFaceTaken) {
 
 TEST_F(MainFrameTest, ReadingTamilTextShowsTheCurrentLineInRed) {
   SetText(kTamilLines);
-  gui_test::Press(read_);
+  velmor::testing::Press(read_);
   // The second line (after the first's 24 characters) is being read.
-  ASSERT_TRUE(WaitFor([this] { return readertest::IsRed(text_, 24, 40); }, 20000));
-  gui_test::RunEventLoopFor(200);
-  EXPECT_TRUE(readertest::IsRed(text_, 24, 40));
-  EXPECT_FALSE(readertest::IsRed(text_, 0, 10));
-  gui_test::SaveScreenshot(frame_);
-  gui_test::Press(stop_);
+  ASSERT_TRUE(WaitFor([this] { return velmor::reader::testing::IsRed(text_, 24, 40); }, 20000));
+  velmor::testing::RunEventLoopFor(200);
+  EXPECT_TRUE(velmor::reader::testing::IsRed(text_, 24, 40));
+  EXPECT_FALSE(velmor::reader::testing::IsRed(text_, 0, 10));
+  velmor::testing::SaveScreenshot(frame_);
+  velmor::testing::Press(stop_);
 }
 
 }  // namespace
+
+}  // namespace velmor::reader

@@ -6,6 +6,8 @@
 
 #include "apps/reader/app/ReadUrl.h"
 
+namespace velmor::reader {
+
 namespace {
 
 using Action = ReadUrl::Action;
@@ -56,3 +58,5 @@ TEST(ParseReadUrl, TheUnexpectedValueIsLoggedOnlyWithDebugOn) {
 }
 
 }  // namespace
+
+}  // namespace velmor::reader

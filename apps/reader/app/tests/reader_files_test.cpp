@@ -14,6 +14,8 @@
 #include "apps/reader/app/WordCount.h"
 #include "testing/test_support.h"
 
+namespace velmor::reader {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -114,3 +116,5 @@ TEST(CountWords, TokensBetweenBlanksNewlinesAndTabs) {
 }
 
 }  // namespace
+
+}  // namespace velmor::reader

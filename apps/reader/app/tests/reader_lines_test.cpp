@@ -7,6 +7,8 @@
 
 #include "apps/reader/app/ReaderLines.h"
 
+namespace velmor::reader {
+
 namespace {
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -73,3 +75,5 @@ TEST(ReadingStart, TheCaretsLineOrTheFirstNearTheEnd) {
 }
 
 }  // namespace
+
+}  // namespace velmor::reader

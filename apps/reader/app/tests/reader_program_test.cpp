@@ -18,6 +18,8 @@
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
 
+namespace velmor::reader {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,7 +37,7 @@ void InstallDesktopFile() {
 }
 
 bool WaitForOutput(ChildProgram& program, const std::string& text) {
-  return gui_test::WaitFor([&] { return program.Output().find(text) != std::string::npos; }, 30000);
+  return velmor::testing::WaitFor([&] { return program.Output().find(text) != std::string::npos; }, 30000);
 }
 
 std::unique_ptr<ChildProgram> StartReader(std::vector<std::string> arguments = {}) {
@@ -44,28 +46,29 @@ std::unique_ptr<ChildProgram> StartReader(std::vector<std::string> arguments = {
 }
 
 TEST(ReaderProgram, AUrlOpenedWhileAReaderRunsIsReadByIt) {
-  readertest::UseGeneratedVoice();
+  velmor::reader::testing::UseGeneratedVoice();
   InstallDesktopFile();
   // A long text, so that the reading is still going when the URL comes.
-  auto reader = StartReader({"tarnelmacreader://read?text=" + urlEncode("நேற்று மாலை நாங்கள் கடற்கரைக்குச் சென்றோம்\nend")});
+  auto reader =
+      StartReader({"tarnelmacreader://read?text=" + text::urlEncode("நேற்று மாலை நாங்கள் கடற்கரைக்குச் சென்றோம்\nend")});
   ASSERT_TRUE(WaitForOutput(*reader, "Reading line 0: நேற்று மாலை")) << reader->Output() << reader->Errors();
-  ASSERT_TRUE(gui_test::WaitForWindowOf(reader->Pid()).has_value());
+  ASSERT_TRUE(velmor::testing::WaitForWindowOf(reader->Pid()).has_value());
 
   // The desktop starts a second copy with the URL; it hands it over and ends.
-  ASSERT_TRUE(velmor::platform::OpenUrl("tarnelmacreader://read?text=" + urlEncode("மழை பெய்தது")));
+  ASSERT_TRUE(velmor::platform::OpenUrl("tarnelmacreader://read?text=" + text::urlEncode("மழை பெய்தது")));
   ASSERT_TRUE(WaitForOutput(*reader, "Setting text in control as: மழை பெய்தது\n")) << reader->Output();
   ASSERT_TRUE(WaitForOutput(*reader, "Reading line 0: மழை பெய்தது")) << reader->Output();
   const std::string output = reader->Output();
   // The earlier reading was stopped first.
   EXPECT_LT(output.find("Thread joined successfully."), output.find("Setting text in control as: மழை"));
   EXPECT_EQ(output.find("Reading line 1: end"), std::string::npos);
-  gui_test::RunEventLoopFor(300);
-  gui_test::SaveScreenshotOfProcess(reader->Pid());
+  velmor::testing::RunEventLoopFor(300);
+  velmor::testing::SaveScreenshotOfProcess(reader->Pid());
 
   // The selection entry point: the selected text is read.
-  gui_test::OfferText(wxString::FromUTF8("தேர்ந்த சொற்கள்"), true);
+  velmor::testing::OfferText(wxString::FromUTF8("தேர்ந்த சொற்கள்"), true);
   auto selection = StartReader({"--selection"});
-  EXPECT_EQ(gui_test::RunToExit(*selection), 0) << selection->Errors();
+  EXPECT_EQ(velmor::testing::RunToExit(*selection), 0) << selection->Errors();
   EXPECT_TRUE(WaitForOutput(*reader, "Reading line 0: தேர்ந்த சொற்கள்")) << reader->Output();
 }
 
@@ -76,3 +79,5 @@ TEST(ReaderProgram, AnUnknownOptionShowsTheUsage) {
 }
 
 }  // namespace
+
+}  // namespace velmor::reader

@@ -19,13 +19,13 @@
 #include "apps/reader/tts/engine/tests/test_voices.h"
 #include "testing/gui_test_support.h"
 
-namespace readertest {
+namespace velmor::reader::testing {
 
 using Note = AudioReader::PlaybackNote;
 
 // Points the reader at a generated Tamil voice (before a reader is made).
 inline void UseGeneratedVoice() {
-  static const std::string voice = testvoices::Generated();
+  static const std::string voice = tts::testing::Generated();
   setenv("VELMOR_TAMIL_VOICE", voice.c_str(), 1);
 }
 
@@ -66,7 +66,7 @@ class Recorder {
     return std::any_of(notes.begin(), notes.end(), [&](const Note& n) { return n.kind == kind && n.line == line; });
   }
   bool WaitForNote(Note::Kind kind, std::size_t line, int timeoutMs = 20000) const {
-    return gui_test::WaitFor([&] { return HasNote(kind, line); }, timeoutMs);
+    return velmor::testing::WaitFor([&] { return HasNote(kind, line); }, timeoutMs);
   }
 
   std::vector<int> highlights;
@@ -94,4 +94,4 @@ inline bool IsRed(wxTextCtrl* text, long from, long to) {
   return from < to;
 }
 
-}  // namespace readertest
+}  // namespace velmor::reader::testing

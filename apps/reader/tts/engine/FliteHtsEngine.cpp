@@ -9,6 +9,8 @@
 #include "apps/reader/tts/engine/TamilTextVoice.h"
 #include "platform/child_probe.h"
 
+namespace velmor::tts {
+
 namespace {
 
 bool LoadVoice(HTS_Engine* engine, const char* voicePath) {
@@ -33,7 +35,7 @@ bool VoiceWorks(const char* voicePath) {
 }
 
 cst_voice* TextVoice(Flite_HTS_Engine* e) {
-  if (!e->textVoice) e->textVoice = tarnel::register_cmu_us_kal(nullptr);
+  if (!e->textVoice) e->textVoice = tts::register_cmu_us_kal(nullptr);
   return e->textVoice;
 }
 
@@ -82,9 +84,9 @@ void Flite_HTS_Engine_set_speed(Flite_HTS_Engine* e, double speed) {
 std::vector<std::string> Flite_HTS_Engine_labels(Flite_HTS_Engine* e, const char* text) {
   cst_voice* voice = text ? TextVoice(e) : nullptr;
   if (!voice) return {};
-  cst_utterance* u = tarnel::TamilTextToUtterance(voice, text);
+  cst_utterance* u = tts::TamilTextToUtterance(voice, text);
   if (!u) return {};
-  std::vector<std::string> labels = tarnel::HtsLabels(u);
+  std::vector<std::string> labels = tts::HtsLabels(u);
   delete_utterance(u);
   return labels;
 }
@@ -109,6 +111,8 @@ bool Flite_HTS_Engine_synthesize(Flite_HTS_Engine* e, const char* text, const ch
 
 void Flite_HTS_Engine_clear(Flite_HTS_Engine* e) {
   HTS_Engine_clear(&e->engine);
-  tarnel::unregister_cmu_us_kal(e->textVoice);
+  tts::unregister_cmu_us_kal(e->textVoice);
   e->textVoice = nullptr;
 }
+
+}  // namespace velmor::tts

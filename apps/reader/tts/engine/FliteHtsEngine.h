@@ -10,6 +10,8 @@
 
 #include "apps/reader/tts/engine/FliteApi.h"
 
+namespace velmor::tts {
+
 // The synthesis record: the HTS engine (loaded voice, synthesis conditions,
 // generated speech) and the text-analysis voice, built on first use and kept
 // for every later segment.
@@ -46,3 +48,5 @@ std::vector<std::string> Flite_HTS_Engine_labels(Flite_HTS_Engine* e, const char
 // Releases the voice and the text-analysis voice; the record can be loaded
 // again.
 void Flite_HTS_Engine_clear(Flite_HTS_Engine* e);
+
+}  // namespace velmor::tts

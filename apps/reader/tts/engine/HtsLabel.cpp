@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace tarnel {
+namespace velmor::tts {
 namespace {
 
 #define SYL "R:SylStructure.parent.R:Syllable."
@@ -177,4 +177,4 @@ const std::vector<const char*>& HtsLabelFeaturePaths() {
   return paths;
 }
 
-}  // namespace tarnel
+}  // namespace velmor::tts

@@ -17,7 +17,7 @@
 
 #include "apps/reader/tts/engine/FliteApi.h"
 
-namespace tarnel {
+namespace velmor::tts {
 
 inline constexpr size_t kHtsLabelBufferSize = 1024;
 
@@ -35,4 +35,4 @@ std::vector<std::string> HtsLabels(cst_utterance* u);
 // Every feature path the labels read, relative to a segment.
 const std::vector<const char*>& HtsLabelFeaturePaths();
 
-}  // namespace tarnel
+}  // namespace velmor::tts

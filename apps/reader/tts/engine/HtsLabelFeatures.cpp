@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-namespace tarnel {
+namespace velmor::tts {
 namespace {
 
 // Returns the value kept on the item under `key`, computing and keeping it
@@ -150,7 +150,7 @@ const Registration kRegistrations[] = {
     {"lisp_total_syls", TotalSyls},
     {"lisp_total_words", TotalWords},
     {"lisp_total_phrases", TotalPhrases},
-    {"lisp_is_pau", tarnel::cg_is_pau},
+    {"lisp_is_pau", tts::cg_is_pau},
     {"syl_vowel", SylVowel},
 };
 
@@ -173,4 +173,4 @@ const std::vector<std::string_view>& HtsLabelFeatureNames() {
   return names;
 }
 
-}  // namespace tarnel
+}  // namespace velmor::tts

@@ -28,7 +28,7 @@
 
 #include "apps/reader/tts/engine/FliteApi.h"
 
-namespace tarnel {
+namespace velmor::tts {
 
 // Registers the functions above in a voice's feature-function table
 // (replacing flite's own "lisp_is_pau", which tests for "pau").
@@ -39,4 +39,4 @@ const std::vector<std::string_view>& HtsLabelFeatureNames();
 
 const cst_val* cg_is_pau(const cst_item* p);
 
-}  // namespace tarnel
+}  // namespace velmor::tts

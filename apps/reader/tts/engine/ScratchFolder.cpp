@@ -4,9 +4,13 @@
 
 #include "platform/private_dir.h"
 
+namespace velmor::tts {
+
 ScratchFolder::ScratchFolder(const std::string& stem) : path_(velmor::platform::MakePrivateTempDir(stem)) {}
 
 ScratchFolder::~ScratchFolder() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
 }
+
+}  // namespace velmor::tts

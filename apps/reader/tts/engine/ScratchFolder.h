@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+namespace velmor::tts {
+
 class ScratchFolder {
  public:
   // Throws std::runtime_error when the folder cannot be made.
@@ -21,3 +23,5 @@ class ScratchFolder {
  private:
   std::filesystem::path path_;
 };
+
+}  // namespace velmor::tts

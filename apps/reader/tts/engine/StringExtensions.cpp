@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+namespace velmor::tts {
+
 namespace StringExtensions {
 namespace {
 
@@ -30,3 +32,5 @@ bool hasOnlyTamilForTTS(const std::wstring& text) {
 bool hasLatin(const std::wstring& text) { return std::any_of(text.begin(), text.end(), IsLatinLetter); }
 
 }  // namespace StringExtensions
+
+}  // namespace velmor::tts

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace velmor::tts {
+
 namespace StringExtensions {
 
 // True when the text is not empty and every character is one the Tamil voice
@@ -18,3 +20,5 @@ bool hasOnlyTamilForTTS(const std::wstring& text);
 bool hasLatin(const std::wstring& text);
 
 }  // namespace StringExtensions
+
+}  // namespace velmor::tts

@@ -12,6 +12,8 @@
 #include "platform/system_voice.h"
 #include "shared/text/StringConvert.h"
 
+namespace velmor::tts {
+
 namespace {
 
 constexpr float kSystemVoiceRate = 48000.0f;
@@ -39,7 +41,7 @@ bool Speak(const std::wstring& text, const std::string& wavPath, SystemVoiceLang
   velmor::platform::SystemVoiceSpeech speech;
   std::string error;
   const char* voice = language == SystemVoiceLanguage::Tamil ? "ta" : "en";
-  if (!velmor::platform::SpeakWithSystemVoice(wstring_to_string(text), voice, speech, error)) {
+  if (!velmor::platform::SpeakWithSystemVoice(text::wstring_to_string(text), voice, speech, error)) {
     std::cerr << "System voice failed: " << error << std::endl;
     return false;
   }
@@ -61,3 +63,5 @@ bool SystemTextToSpeech(const std::wstring& text, const std::string& wavPath, Sy
   if (!ok) std::remove(wavPath.c_str());
   return ok;
 }
+
+}  // namespace velmor::tts

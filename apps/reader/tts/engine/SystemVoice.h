@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace velmor::tts {
+
 // Which espeak-ng voice speaks: the default voice (English, which reads words
 // of other scripts with their own language), or Tamil.
 enum class SystemVoiceLanguage { Default, Tamil };
@@ -16,3 +18,5 @@ enum class SystemVoiceLanguage { Default, Tamil };
 // ...") or the file cannot be written ("Failed to create WAV file.").
 bool SystemTextToSpeech(const std::wstring& text, const std::string& wavPath,
                         SystemVoiceLanguage language = SystemVoiceLanguage::Default);
+
+}  // namespace velmor::tts

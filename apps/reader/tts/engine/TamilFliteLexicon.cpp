@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-namespace tarnel {
+namespace velmor::tts {
 namespace {
 
 cst_lexicon* BuildLexicon() {
   auto* lexicon = new cst_lexicon(*::cmu_lex_init());
-  lexicon->syl_boundary = &tarnel::cmu_syl_boundary_mo;
-  lexicon->lts_function = &tarnel::lex_lookup;
+  lexicon->syl_boundary = &tts::cmu_syl_boundary_mo;
+  lexicon->lts_function = &tts::lex_lookup;
   return lexicon;
 }
 
@@ -52,4 +52,4 @@ int cmu_syl_boundary_mo(const cst_item* i, const cst_val* rest) {
   return ::cmu_syl_boundary_mo(i, rest);
 }
 
-}  // namespace tarnel
+}  // namespace velmor::tts

@@ -10,7 +10,7 @@
 
 #include "apps/reader/tts/engine/FliteApi.h"
 
-namespace tarnel {
+namespace velmor::tts {
 
 // Built once per process and never freed (like flite's own lexicons).
 cst_lexicon* TamilFliteLexicon();
@@ -26,4 +26,4 @@ cst_val* lex_lookup(const cst_lexicon* l, const char* word, const char* pos, con
 // CMU onset lists), with a boundary before the silence phone "SIL".
 int cmu_syl_boundary_mo(const cst_item* i, const cst_val* rest);
 
-}  // namespace tarnel
+}  // namespace velmor::tts

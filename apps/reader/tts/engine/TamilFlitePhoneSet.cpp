@@ -6,6 +6,8 @@
 
 #include "apps/reader/tts/TamilPhoneSet.h"
 
+namespace velmor::tts {
+
 namespace {
 
 // The tables a cst_phoneset points into: NULL-terminated name lists, the
@@ -63,3 +65,5 @@ const cst_phoneset* TamilFlitePhoneSet() {
   static const PhoneSetTables* tables = BuildTables();
   return tables->phoneSet.get();
 }
+
+}  // namespace velmor::tts

@@ -5,5 +5,9 @@
 
 #include "apps/reader/tts/engine/FliteApi.h"
 
+namespace velmor::tts {
+
 // Built once per process and never freed (like flite's own phone sets).
 const cst_phoneset* TamilFlitePhoneSet();
+
+}  // namespace velmor::tts

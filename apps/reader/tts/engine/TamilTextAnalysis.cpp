@@ -4,7 +4,7 @@
 
 #include "apps/reader/tts/TamilPhoneFrontEnd.h"
 
-namespace tarnel {
+namespace velmor::tts {
 namespace {
 
 // Splits the trailing punctuation off a token as flite's token reader does:
@@ -62,8 +62,8 @@ cst_utterance* default_textanalysis(cst_utterance* u) {
 
 cst_utterance* TamilTextToUtterance(cst_voice* voice, const char* text) {
   static const cst_synth_module kSteps[] = {
-      {"tokenizer_func", &tarnel::default_tokenization},
-      {"textanalysis_func", &tarnel::default_textanalysis},
+      {"tokenizer_func", &tts::default_tokenization},
+      {"textanalysis_func", &tts::default_textanalysis},
       {"pos_tagger_func", &default_pos_tagger},
       {"phrasing_func", &default_phrasing},
       {"lexical_insertion_func", &default_lexical_insertion},
@@ -83,4 +83,4 @@ cst_utterance* TamilTextToUtterance(cst_voice* voice, const char* text) {
   return u;
 }
 
-}  // namespace tarnel
+}  // namespace velmor::tts

@@ -9,7 +9,7 @@
 
 #include "apps/reader/tts/engine/FliteApi.h"
 
-namespace tarnel {
+namespace velmor::tts {
 
 // The token hook: the text of one token, as the tokenizer collected it up to
 // the next white space (leading punctuation already split off, trailing
@@ -34,4 +34,4 @@ cst_utterance* default_textanalysis(cst_utterance* u);
 // step fails. The caller deletes the utterance (delete_utterance).
 cst_utterance* TamilTextToUtterance(cst_voice* voice, const char* text);
 
-}  // namespace tarnel
+}  // namespace velmor::tts

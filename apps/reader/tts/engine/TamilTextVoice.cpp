@@ -5,7 +5,7 @@
 #include "apps/reader/tts/engine/TamilFlitePhoneSet.h"
 #include "apps/reader/tts/engine/TamilTextAnalysis.h"
 
-namespace tarnel {
+namespace velmor::tts {
 
 void usenglish_init(cst_voice* v) {
   ::usenglish_init(v);
@@ -16,8 +16,8 @@ void usenglish_init(cst_voice* v) {
   feat_set_string(v->features, "text_postpunctuation", "\"'`.,:;!?(){}[]");
   feat_set_string(v->features, "text_prepunctuation", "\"'`({[");
   feat_set_string(v->features, "text_singlecharsymbols", "");
-  feat_set(v->features, "tokenizer_func", uttfunc_val(&tarnel::default_tokenization));
-  feat_set(v->features, "textanalysis_func", uttfunc_val(&tarnel::default_textanalysis));
+  feat_set(v->features, "tokenizer_func", uttfunc_val(&tts::default_tokenization));
+  feat_set(v->features, "textanalysis_func", uttfunc_val(&tts::default_textanalysis));
   RegisterHtsLabelFeatures(v->ffunctions);
 }
 
@@ -27,7 +27,7 @@ cst_voice* register_cmu_us_kal(const char* /*voxdir*/) {
   cst_voice* v = new_voice();
   if (!v) return nullptr;
   v->name = "kal";
-  tarnel::usenglish_init(v);
+  tts::usenglish_init(v);
   feat_set_string(v->features, "name", "cmu_us_kal");
   feat_set(v->features, "lexicon", lexicon_val(TamilFliteLexicon()));
   feat_set(v->features, "postlex_func", uttfunc_val(&cmu_us_kal_postlex));
@@ -38,4 +38,4 @@ void unregister_cmu_us_kal(cst_voice* voice) {
   if (voice) delete_voice(voice);
 }
 
-}  // namespace tarnel
+}  // namespace velmor::tts

@@ -7,7 +7,7 @@
 
 #include "apps/reader/tts/engine/FliteApi.h"
 
-namespace tarnel {
+namespace velmor::tts {
 
 // Flite's US English set-up with the Tamil changes: phone set "us" (the 59
 // Tamil phones) with silence "SIL"; white space blank, tab, newline and
@@ -25,4 +25,4 @@ cst_utterance* cmu_us_kal_postlex(cst_utterance* u);
 cst_voice* register_cmu_us_kal(const char* voxdir);
 void unregister_cmu_us_kal(cst_voice* voice);
 
-}  // namespace tarnel
+}  // namespace velmor::tts

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace velmor::tts {
+
 // The file name of the Tamil voice among the reader's resources.
 inline constexpr const char* kTamilVoiceResource = "malaytam.htsvoice";
 
@@ -11,3 +13,5 @@ inline constexpr const char* kTamilVoiceResource = "malaytam.htsvoice";
 // "malaytam.htsvoice" when one is installed, else the empty string (no Tamil
 // voice: Tamil is then spoken by the system voice).
 std::string TamilVoiceFilePath();
+
+}  // namespace velmor::tts

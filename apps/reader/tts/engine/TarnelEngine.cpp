@@ -15,6 +15,8 @@
 #include "apps/reader/tts/engine/WavFormat.h"
 #include "apps/reader/tts/engine/WavUtilities.h"
 
+namespace velmor::tts {
+
 namespace {
 
 // The rate every segment of a joined line has: the system voice's.
@@ -75,7 +77,7 @@ bool TarnelEngine::SpeakLine(const std::string& text, const std::string& wavPath
 }
 
 bool TarnelEngine::SpeakSegment(const std::string& segment, const std::string& wavPath, bool joined) {
-  const std::wstring wide = tarnel::string2wstring(segment);
+  const std::wstring wide = tts::string2wstring(segment);
   const bool tamil = StringExtensions::hasOnlyTamilForTTS(wide) && !StringExtensions::hasLatin(wide);
   if (!tamil) return SystemTextToSpeech(wide, wavPath);
   if (!HasTamilVoice()) return SystemTextToSpeech(wide, wavPath, SystemVoiceLanguage::Tamil);
@@ -88,3 +90,5 @@ bool TarnelEngine::SpeakSegment(const std::string& segment, const std::string& w
   std::filesystem::rename(resampled, wavPath);
   return true;
 }
+
+}  // namespace velmor::tts

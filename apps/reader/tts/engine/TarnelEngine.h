@@ -16,6 +16,8 @@
 
 #include "apps/reader/tts/engine/FliteHtsEngine.h"
 
+namespace velmor::tts {
+
 class TarnelEngine {
  public:
   TarnelEngine();
@@ -45,3 +47,5 @@ class TarnelEngine {
 
   Flite_HTS_Engine engine_;
 };
+
+}  // namespace velmor::tts

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace velmor::tts {
+
 uint16_t ReadLe16(const char* p) {
   const auto* u = reinterpret_cast<const unsigned char*>(p);
   return static_cast<uint16_t>(u[0] | (u[1] << 8));
@@ -74,3 +76,5 @@ void writeWAVHeader(std::ostream& out, uint32_t dataSize, uint32_t sampleRate) {
 void swapEndianness(std::vector<char>& data) {
   for (size_t i = 0; i + 1 < data.size(); i += 2) std::swap(data[i], data[i + 1]);
 }
+
+}  // namespace velmor::tts

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace velmor::tts {
+
 inline constexpr size_t kWavHeaderSize = 44;
 
 // Sample rates outside this range are refused as impossible for speech audio
@@ -55,3 +57,5 @@ uint16_t ReadLe16(const char* p);
 uint32_t ReadLe32(const char* p);
 void WriteLe16(char* p, uint16_t value);
 void WriteLe32(char* p, uint32_t value);
+
+}  // namespace velmor::tts

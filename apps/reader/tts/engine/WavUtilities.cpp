@@ -9,6 +9,8 @@
 
 #include "apps/reader/tts/engine/WavFormat.h"
 
+namespace velmor::tts {
+
 namespace {
 
 constexpr uint64_t kMaxWavDataSize = 0xFFFFFFFFull - 36;
@@ -198,3 +200,5 @@ bool ConcatenateWAVFiles(const std::vector<std::string>& inputs, const std::stri
   std::cout << "Concatenation complete. Output saved to " << outPath << std::endl;
   return true;
 }
+
+}  // namespace velmor::tts

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace velmor::tts {
+
 // Linear interpolation in single precision: ratio = targetRate / sourceRate,
 // output count = floor(count * ratio); output i reads input samples
 // floor(i / ratio) and the one after it (the last sample repeats at the end),
@@ -35,3 +37,5 @@ bool trimAudioStart(const std::string& inPath, const std::string& outPath, float
 // silence. An empty list gives a header-only file at 48000 Hz. On success
 // "Concatenation complete. Output saved to <outPath>" on standard output.
 bool ConcatenateWAVFiles(const std::vector<std::string>& inputs, const std::string& outPath);
+
+}  // namespace velmor::tts

@@ -8,10 +8,12 @@
 #include "apps/reader/tts/tests/wide_cases.h"
 #include "testing/test_support.h"
 
+namespace velmor::tts {
+
 namespace {
 
-using tarnel_test::ExpectEachCase;
-using tarnel_test::WideCase;
+using tts::testing::ExpectEachCase;
+using tts::testing::WideCase;
 
 using Segments = std::vector<std::string>;
 
@@ -158,3 +160,5 @@ TEST(LinePipeline, HostileLinesEnd) {
 }
 
 }  // namespace
+
+}  // namespace velmor::tts

@@ -5,10 +5,12 @@
 #include "apps/reader/tts/TarnelPreformatterCpp.h"
 #include "apps/reader/tts/tests/wide_cases.h"
 
+namespace velmor::tts {
+
 namespace {
 
-using tarnel_test::ExpectEachCase;
-using tarnel_test::WideCase;
+using tts::testing::ExpectEachCase;
+using tts::testing::WideCase;
 
 TEST(NumberTokens, QuantitiesAndDates) {
   TarnelPreformatterCpp p;
@@ -64,3 +66,5 @@ TEST(NumberTokens, CurrencyNames) {
 }
 
 }  // namespace
+
+}  // namespace velmor::tts

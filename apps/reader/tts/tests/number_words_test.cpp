@@ -4,6 +4,8 @@
 
 #include "apps/reader/tts/TarnelPreformatterCpp.h"
 
+namespace velmor::tts {
+
 namespace {
 
 struct Reading {
@@ -185,3 +187,5 @@ TEST(NumberWords, TokenTypesAndJoining) {
 }
 
 }  // namespace
+
+}  // namespace velmor::tts

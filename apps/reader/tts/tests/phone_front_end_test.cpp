@@ -5,6 +5,8 @@
 #include "apps/reader/tts/TamilPhoneFrontEnd.h"
 #include "apps/reader/tts/TamilPhoneSet.h"
 
+namespace velmor::tts {
+
 namespace {
 
 // Phones separated by blanks, as a phone string: each followed by "*".
@@ -116,3 +118,5 @@ TEST(TamilPhoneSet, Features) {
 }
 
 }  // namespace
+
+}  // namespace velmor::tts

@@ -5,7 +5,9 @@
 #include "apps/reader/tts/PreformatterStrings.h"
 #include "shared/text/StringConvert.h"
 
-using namespace tarnel;
+namespace velmor::tts {
+
+using namespace velmor::tts;
 
 TEST(PreformatterStrings, DecodesStrictUtf8) {
   EXPECT_EQ(string2wstring(""), L"");
@@ -18,14 +20,14 @@ TEST(PreformatterStrings, DecodesStrictUtf8) {
 
 // The line clean-up reads lines with the shared lenient decoder.
 TEST(PreformatterStrings, LenientDecodingMarksEachBadSequence) {
-  EXPECT_EQ(utf8ToWstringLenient("a\xFF"
-                                 "b\xE0\xAE"
-                                 "c"),
+  EXPECT_EQ(text::utf8ToWstringLenient("a\xFF"
+                                       "b\xE0\xAE"
+                                       "c"),
             L"a\xFFFD"
             L"b\xFFFD"
             L"c");
-  EXPECT_EQ(utf8ToWstringLenient("\xC3\x28"), L"\xFFFD(");
-  EXPECT_EQ(utf8ToWstringLenient("\xE0\xAE\x85"), L"\x0B85");
+  EXPECT_EQ(text::utf8ToWstringLenient("\xC3\x28"), L"\xFFFD(");
+  EXPECT_EQ(text::utf8ToWstringLenient("\xE0\xAE\x85"), L"\x0B85");
 }
 
 TEST(PreformatterStrings, TrimAndReplace) {
@@ -64,3 +66,5 @@ TEST(PreformatterStrings, WordsAndLists) {
   EXPECT_EQ(get_index({"a"}, "c"), -1);
   EXPECT_EQ(dropCommas("1,00,000"), "100000");
 }
+
+}  // namespace velmor::tts

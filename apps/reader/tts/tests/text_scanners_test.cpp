@@ -11,9 +11,11 @@
 #include "apps/reader/tts/NumberShapes.h"
 #include "apps/reader/tts/TextScanners.h"
 
+namespace velmor::tts {
+
 namespace {
 
-using namespace tarnel;
+using namespace velmor::tts;
 
 std::vector<std::wstring> Texts(std::wstring_view alphabet, unsigned seed) {
   std::mt19937 random(seed);
@@ -160,3 +162,5 @@ TEST(TextScanners, TokensAgreeWithTheirPattern) {
 }
 
 }  // namespace
+
+}  // namespace velmor::tts

@@ -5,7 +5,7 @@
 
 #include <span>
 
-namespace tarnel_test {
+namespace velmor::tts::testing {
 
 // A text and what a step makes of it.
 struct WideCase {
@@ -19,4 +19,4 @@ void ExpectEachCase(std::span<const WideCase> cases, Step step) {
   for (const WideCase& c : cases) EXPECT_EQ(step(c.text), c.expected) << c.text;
 }
 
-}  // namespace tarnel_test
+}  // namespace velmor::tts::testing

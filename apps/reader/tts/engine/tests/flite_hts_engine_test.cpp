@@ -9,6 +9,8 @@
 #include "apps/reader/tts/engine/tests/wav_test_files.h"
 #include "testing/test_support.h"
 
+namespace velmor::tts {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -27,7 +29,7 @@ class FliteHtsEngineTest : public ::testing::Test {
 
 TEST_F(FliteHtsEngineTest, AWordIsSpokenForExactlyItsSegments) {
   const TestVoiceOptions voice;
-  ASSERT_TRUE(Flite_HTS_Engine_load(&engine_, testvoices::Generated(voice).c_str()));
+  ASSERT_TRUE(Flite_HTS_Engine_load(&engine_, tts::testing::Generated(voice).c_str()));
   const struct {
     const char* text;
     uint64_t segments;
@@ -39,7 +41,7 @@ TEST_F(FliteHtsEngineTest, AWordIsSpokenForExactlyItsSegments) {
   for (const auto& c : cases) {
     const fs::path wav = dir_ / "out.wav";
     ASSERT_TRUE(Flite_HTS_Engine_synthesize(&engine_, c.text, wav.string().c_str())) << c.text;
-    const wavtest::Wav read = wavtest::ReadWav(wav);
+    const tts::testing::Wav read = tts::testing::ReadWav(wav);
     EXPECT_EQ(read.header.sampleRate, 48000u);
     EXPECT_EQ(read.header.channels, 1u);
     EXPECT_EQ(read.header.bitsPerSample, 16u);
@@ -50,11 +52,11 @@ TEST_F(FliteHtsEngineTest, AWordIsSpokenForExactlyItsSegments) {
 
 TEST_F(FliteHtsEngineTest, MarksAndQuotesAroundWordsAreSpokenAsPauses) {
   const TestVoiceOptions voice;
-  ASSERT_TRUE(Flite_HTS_Engine_load(&engine_, testvoices::Generated(voice).c_str()));
+  ASSERT_TRUE(Flite_HTS_Engine_load(&engine_, tts::testing::Generated(voice).c_str()));
   for (const char* text : {".", ",", "!?", "\"அகம்\"", "(அகம்)", "அகம் - காசு", "[அ] {ஆ}", "50% @ #"}) {
     const fs::path wav = dir_ / "out.wav";
     ASSERT_TRUE(Flite_HTS_Engine_synthesize(&engine_, text, wav.string().c_str())) << text;
-    const wavtest::Wav read = wavtest::ReadWav(wav);
+    const tts::testing::Wav read = tts::testing::ReadWav(wav);
     EXPECT_GT(read.samples.size(), 0u) << text;
     EXPECT_EQ(read.samples.size() % TestVoiceSamples(voice, 1), 0u) << text;
   }
@@ -62,25 +64,25 @@ TEST_F(FliteHtsEngineTest, MarksAndQuotesAroundWordsAreSpokenAsPauses) {
 
 TEST_F(FliteHtsEngineTest, TheSpeakingRateScalesTheLength) {
   const TestVoiceOptions voice;
-  ASSERT_TRUE(Flite_HTS_Engine_load(&engine_, testvoices::Generated(voice).c_str()));
+  ASSERT_TRUE(Flite_HTS_Engine_load(&engine_, tts::testing::Generated(voice).c_str()));
   Flite_HTS_Engine_set_speed(&engine_, 2.0);
   const fs::path wav = dir_ / "fast.wav";
   ASSERT_TRUE(Flite_HTS_Engine_synthesize(&engine_, "அகம்", wav.string().c_str()));
-  EXPECT_EQ(wavtest::ReadWav(wav).header.dataSize, TestVoiceSamples(voice, 7));  // half of 2 * samples
+  EXPECT_EQ(tts::testing::ReadWav(wav).header.dataSize, TestVoiceSamples(voice, 7));  // half of 2 * samples
   // A rate near zero or not a number is ignored: the last one stays.
   CaptureFd err(2);
   Flite_HTS_Engine_set_speed(&engine_, 0.0);
   Flite_HTS_Engine_set_speed(&engine_, std::nan(""));
   EXPECT_EQ(err.Finish(), "Speaking rate 0 ignored.\nSpeaking rate nan ignored.\n");
   ASSERT_TRUE(Flite_HTS_Engine_synthesize(&engine_, "அகம்", wav.string().c_str()));
-  EXPECT_EQ(wavtest::ReadWav(wav).header.dataSize, TestVoiceSamples(voice, 7));
+  EXPECT_EQ(tts::testing::ReadWav(wav).header.dataSize, TestVoiceSamples(voice, 7));
 }
 
 TEST_F(FliteHtsEngineTest, TheSltVoiceSpeaksTamilPhonesAtAPlausibleLength) {
-  ASSERT_TRUE(Flite_HTS_Engine_load(&engine_, testvoices::kSltVoice));
+  ASSERT_TRUE(Flite_HTS_Engine_load(&engine_, tts::testing::kSltVoice));
   const fs::path wav = dir_ / "slt.wav";
   ASSERT_TRUE(Flite_HTS_Engine_synthesize(&engine_, "அகம் படித்தேன்", wav.string().c_str()));
-  const wavtest::Wav read = wavtest::ReadWav(wav);
+  const tts::testing::Wav read = tts::testing::ReadWav(wav);
   EXPECT_EQ(read.header.sampleRate, 32000u);
   // 17 segments (3 pauses, 14 phones): between 30 and 300 ms each.
   const double seconds = static_cast<double>(read.samples.size()) / 32000.0;
@@ -94,7 +96,7 @@ TEST_F(FliteHtsEngineTest, TheSltVoiceSpeaksTamilPhonesAtAPlausibleLength) {
 TEST_F(FliteHtsEngineTest, FailuresAreReportedAndLeaveNoFile) {
   const fs::path wav = dir_ / "out.wav";
   EXPECT_FALSE(Flite_HTS_Engine_synthesize(&engine_, "அகம்", wav.string().c_str())) << "no voice";
-  ASSERT_TRUE(Flite_HTS_Engine_load(&engine_, testvoices::Generated().c_str()));
+  ASSERT_TRUE(Flite_HTS_Engine_load(&engine_, tts::testing::Generated().c_str()));
   EXPECT_FALSE(Flite_HTS_Engine_synthesize(&engine_, nullptr, wav.string().c_str()));
   EXPECT_FALSE(fs::exists(wav));
   const fs::path unwritable = dir_ / "no-folder" / "out.wav";
@@ -107,7 +109,7 @@ TEST_F(FliteHtsEngineTest, FailuresAreReportedAndLeaveNoFile) {
 }
 
 TEST_F(FliteHtsEngineTest, VoicesThatCannotBeUsedAreRefusedAndTheProcessGoesOn) {
-  const std::string good = ReadFile(testvoices::Generated());
+  const std::string good = ReadFile(tts::testing::Generated());
   const size_t data = good.find("[DATA]\n") + 7;
   std::string noPdfs = good;  // the duration model's count of pdfs is 0
   noPdfs.replace(data, 4, std::string(4, '\0'));
@@ -130,7 +132,9 @@ TEST_F(FliteHtsEngineTest, VoicesThatCannotBeUsedAreRefusedAndTheProcessGoesOn) 
     EXPECT_FALSE(Flite_HTS_Engine_has_voice(&engine_)) << c.name;
   }
   EXPECT_FALSE(Flite_HTS_Engine_load(&engine_, (dir_ / "missing.htsvoice").string().c_str()));
-  EXPECT_TRUE(Flite_HTS_Engine_load(&engine_, testvoices::Generated().c_str()));
+  EXPECT_TRUE(Flite_HTS_Engine_load(&engine_, tts::testing::Generated().c_str()));
 }
 
 }  // namespace
+
+}  // namespace velmor::tts

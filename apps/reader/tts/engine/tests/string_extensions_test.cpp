@@ -4,6 +4,8 @@
 
 #include "apps/reader/tts/engine/StringExtensions.h"
 
+namespace velmor::tts {
+
 namespace {
 
 TEST(StringExtensions, RoutingOfSegments) {
@@ -42,3 +44,5 @@ TEST(StringExtensions, RoutingOfSegments) {
 }
 
 }  // namespace
+
+}  // namespace velmor::tts

@@ -10,6 +10,8 @@
 #include "apps/reader/tts/engine/TamilTextAnalysis.h"
 #include "apps/reader/tts/engine/TamilTextVoice.h"
 
+namespace velmor::tts {
+
 namespace {
 
 struct UtteranceDeleter {
@@ -19,10 +21,10 @@ using Utterance = std::unique_ptr<cst_utterance, UtteranceDeleter>;
 
 class TamilTextAnalysis : public ::testing::Test {
  protected:
-  void SetUp() override { voice_ = tarnel::register_cmu_us_kal(nullptr); }
-  void TearDown() override { tarnel::unregister_cmu_us_kal(voice_); }
+  void SetUp() override { voice_ = tts::register_cmu_us_kal(nullptr); }
+  void TearDown() override { tts::unregister_cmu_us_kal(voice_); }
 
-  Utterance Analyse(const char* text) { return Utterance(tarnel::TamilTextToUtterance(voice_, text)); }
+  Utterance Analyse(const char* text) { return Utterance(tts::TamilTextToUtterance(voice_, text)); }
 
   static std::vector<std::string> Names(cst_utterance* u, const char* relation) {
     std::vector<std::string> names;
@@ -65,7 +67,7 @@ TEST_F(TamilTextAnalysis, EachWordStartsWithItsOwnPause) {
   EXPECT_EQ(item_as(leading, "SylStructure"), nullptr);
   for (const cst_item* w = relation_head(utt_relation(u.get(), "Word")); w; w = item_next(w))
     EXPECT_STREQ(ffeature_string(w, "R:SylStructure.daughter.daughter.name"), "SIL");
-  for (const std::string& label : tarnel::HtsLabels(u.get())) {
+  for (const std::string& label : tts::HtsLabels(u.get())) {
     if (label.find("-SIL+") != std::string::npos) {
       EXPECT_NE(label.find("/B:xx-xx-xx@xx-xx&xx-xx#xx-xx$xx-xx!xx-xx;xx-xx|xx/"), std::string::npos) << label;
     }
@@ -77,7 +79,7 @@ TEST_F(TamilTextAnalysis, LabelsOfAWordGiveItsPhoneContextsAndSyllablePositions)
   ASSERT_TRUE(u);
   const Strings prefixes = {"xx^xx-SIL+SIL=a@1_0/", "xx^SIL-SIL+a=h@1_0/", "SIL^SIL-a+h=a@2_1/", "SIL^a-h+a=m@1_3/",
                             "a^h-a+m=SIL@2_2/",     "h^a-m+SIL=xx@3_1/",   "a^m-SIL+xx=xx@1_0/"};
-  const Strings labels = tarnel::HtsLabels(u.get());
+  const Strings labels = tts::HtsLabels(u.get());
   ASSERT_EQ(labels.size(), prefixes.size());
   for (size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(labels[i].substr(0, prefixes[i].size()), prefixes[i]);
   EXPECT_EQ(labels[0],
@@ -89,7 +91,7 @@ TEST_F(TamilTextAnalysis, LabelsCountSyllablesWordsAndPhrases) {
   // Phrases: [அகம் படித்தேன்.] [பச்சை,] [காசு]; syllables 2 + 4 | 3 | 2.
   const Utterance u = Analyse("அகம் படித்தேன். பச்சை, காசு");
   ASSERT_TRUE(u);
-  const Strings labels = tarnel::HtsLabels(u.get());
+  const Strings labels = tts::HtsLabels(u.get());
   const Strings segments = Names(u.get(), "Segment");
   ASSERT_EQ(labels.size(), segments.size());
   // "p" of படித்தேன்: second word of the first phrase, first of its
@@ -109,7 +111,7 @@ TEST_F(TamilTextAnalysis, LabelsCountSyllablesWordsAndPhrases) {
 TEST_F(TamilTextAnalysis, EveryLabelFeatureIsAFunctionOrAnItemFeatureThatIsSet) {
   const Utterance u = Analyse("அகம் படித்தேன். காசு");
   ASSERT_TRUE(u);
-  for (const char* path : tarnel::HtsLabelFeaturePaths()) {
+  for (const char* path : tts::HtsLabelFeaturePaths()) {
     const char* feature = std::strrchr(path, '.');
     feature = feature ? feature + 1 : path;
     if (std::strcmp(feature, "name") == 0) {
@@ -122,7 +124,7 @@ TEST_F(TamilTextAnalysis, EveryLabelFeatureIsAFunctionOrAnItemFeatureThatIsSet) 
       EXPECT_TRUE(feat_present(voice_->ffunctions, feature)) << path;
     }
   }
-  for (std::string_view name : tarnel::HtsLabelFeatureNames())
+  for (std::string_view name : tts::HtsLabelFeatureNames())
     EXPECT_TRUE(feat_present(voice_->ffunctions, std::string(name).c_str())) << name;
 }
 
@@ -132,7 +134,7 @@ TEST_F(TamilTextAnalysis, TotalsAboveNineteenAreExact) {
   for (int i = 0; i < 12; ++i) text += "அகம் ";
   const Utterance u = Analyse(text.c_str());
   ASSERT_TRUE(u);
-  const Strings labels = tarnel::HtsLabels(u.get());
+  const Strings labels = tts::HtsLabels(u.get());
   EXPECT_TRUE(labels[2].ends_with("/J:24+12-1")) << labels[2];
   EXPECT_NE(labels[2].find("/H:24=12^1=1|"), std::string::npos) << labels[2];
 }
@@ -154,3 +156,5 @@ TEST_F(TamilTextAnalysis, ALongTokenIsConvertedWhole) {
 }
 
 }  // namespace
+
+}  // namespace velmor::tts

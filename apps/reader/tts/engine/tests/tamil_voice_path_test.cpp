@@ -6,6 +6,8 @@
 #include "apps/reader/tts/engine/TamilVoicePath.h"
 #include "testing/test_support.h"
 
+namespace velmor::tts {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,3 +30,5 @@ TEST(TamilVoicePath, TheSettingThenTheResourceThenNothing) {
 }
 
 }  // namespace
+
+}  // namespace velmor::tts

@@ -14,6 +14,8 @@
 #include "platform/system_voice.h"
 #include "testing/test_support.h"
 
+namespace velmor::tts {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -71,17 +73,17 @@ class TarnelEngineTest : public ::testing::Test {
 TEST_F(TarnelEngineTest, ALineWithNothingToSayGivesAHeaderOnlyFile) {
   for (const char* text : {"", "   "}) {
     EXPECT_EQ(engine_.AudioFileForString(text, wav_, 1.0f), wav_);
-    EXPECT_EQ(ReadFile(wav_), wavtest::Header(0, 48000)) << '"' << text << '"';
+    EXPECT_EQ(ReadFile(wav_), tts::testing::Header(0, 48000)) << '"' << text << '"';
   }
   ExpectNoTemporaryFiles({"Tarnel_line.wav"});
 }
 
 TEST_F(TarnelEngineTest, EnglishIsSpokenByTheSystemVoiceAtFortyEightKilohertz) {
-  ASSERT_TRUE(engine_.LoadVoiceFile(testvoices::Generated(voice_)));
+  ASSERT_TRUE(engine_.LoadVoiceFile(tts::testing::Generated(voice_)));
   CaptureFd out(1);
   EXPECT_EQ(engine_.AudioFileForString("Hello", wav_, 1.0f), wav_);
   EXPECT_NE(out.Finish().find("Resampling complete.\nAudio trimming complete.\n"), std::string::npos);
-  const wavtest::Wav wav = wavtest::ReadWav(wav_);
+  const tts::testing::Wav wav = tts::testing::ReadWav(wav_);
   EXPECT_EQ(wav.header.sampleRate, 48000u);
   EXPECT_EQ(wav.header.channels, 1u);
   EXPECT_EQ(wav.header.bitsPerSample, 16u);
@@ -91,18 +93,18 @@ TEST_F(TarnelEngineTest, EnglishIsSpokenByTheSystemVoiceAtFortyEightKilohertz) {
 }
 
 TEST_F(TarnelEngineTest, PureTamilGoesStraightToTheTamilVoice) {
-  ASSERT_TRUE(engine_.LoadVoiceFile(testvoices::Generated(voice_)));
+  ASSERT_TRUE(engine_.LoadVoiceFile(tts::testing::Generated(voice_)));
   EXPECT_EQ(engine_.AudioFileForString("அகம்", wav_, 1.0f), wav_);
-  const wavtest::Wav wav = wavtest::ReadWav(wav_);
+  const tts::testing::Wav wav = tts::testing::ReadWav(wav_);
   EXPECT_EQ(wav.header.sampleRate, 48000u);
   EXPECT_EQ(wav.samples.size(), TestVoiceSamples(voice_, 7));
   ExpectNoTemporaryFiles({"Tarnel_line.wav"});
 }
 
 TEST_F(TarnelEngineTest, AMixedLineIsSpokenInSegmentsAndJoined) {
-  ASSERT_TRUE(engine_.LoadVoiceFile(testvoices::Generated(voice_)));
+  ASSERT_TRUE(engine_.LoadVoiceFile(tts::testing::Generated(voice_)));
   EXPECT_EQ(engine_.AudioFileForString("அகம் Hello காசு", wav_, 1.0f), wav_);
-  const wavtest::Wav wav = wavtest::ReadWav(wav_);
+  const tts::testing::Wav wav = tts::testing::ReadWav(wav_);
   EXPECT_EQ(wav.header.sampleRate, 48000u);
   // The Tamil parts are exact; what is left is the system voice's "Hello".
   const uint64_t tamil = 2 * TestVoiceSamples(voice_, 7);
@@ -112,9 +114,9 @@ TEST_F(TarnelEngineTest, AMixedLineIsSpokenInSegmentsAndJoined) {
 }
 
 TEST_F(TarnelEngineTest, TamilWithASlashIsSpokenByTheSystemVoice) {
-  ASSERT_TRUE(engine_.LoadVoiceFile(testvoices::Generated(voice_)));
+  ASSERT_TRUE(engine_.LoadVoiceFile(tts::testing::Generated(voice_)));
   EXPECT_EQ(engine_.AudioFileForString("அகம்/காசு", wav_, 1.0f), wav_);
-  const wavtest::Wav wav = wavtest::ReadWav(wav_);
+  const tts::testing::Wav wav = tts::testing::ReadWav(wav_);
   EXPECT_EQ(wav.header.sampleRate, 48000u);
   EXPECT_TRUE(AboutTheSame(wav.samples.size(), SystemVoiceSamples("அகம்/காசு", "en"))) << wav.samples.size();
 }
@@ -130,7 +132,7 @@ TEST_F(TarnelEngineTest, WithoutATamilVoiceTamilIsSpokenByTheSystemVoicesTamil) 
                 "No Tamil voice is installed; Tamil is spoken by the system voice.\n");
   EXPECT_FALSE(engine_.HasTamilVoice());
   EXPECT_EQ(engine_.AudioFileForString("அகம் காசு", wav_, 1.0f), wav_);
-  const wavtest::Wav wav = wavtest::ReadWav(wav_);
+  const tts::testing::Wav wav = tts::testing::ReadWav(wav_);
   EXPECT_EQ(wav.header.sampleRate, 48000u);
   EXPECT_TRUE(AboutTheSame(wav.samples.size(), SystemVoiceSamples("அகம் காசு", "ta"))) << wav.samples.size();
   EXPECT_GT(Peak(wav.samples), 1000);
@@ -141,13 +143,13 @@ TEST_F(TarnelEngineTest, AVoiceAtAnotherRateIsResampledToJoinAMixedLine) {
   TestVoiceOptions voice;
   voice.sampleRate = 32000;
   voice.framePeriod = 160;
-  ASSERT_TRUE(engine_.LoadVoiceFile(testvoices::Generated(voice)));
+  ASSERT_TRUE(engine_.LoadVoiceFile(tts::testing::Generated(voice)));
   // Alone, the Tamil segment keeps the voice's rate.
   EXPECT_EQ(engine_.AudioFileForString("அகம்", wav_, 1.0f), wav_);
-  EXPECT_EQ(wavtest::ReadWav(wav_).header.sampleRate, 32000u);
+  EXPECT_EQ(tts::testing::ReadWav(wav_).header.sampleRate, 32000u);
   // Joined with the system voice, it is resampled to 48000 Hz (x 1.5).
   EXPECT_EQ(engine_.AudioFileForString("அகம் Hello", wav_, 1.0f), wav_);
-  const wavtest::Wav wav = wavtest::ReadWav(wav_);
+  const tts::testing::Wav wav = tts::testing::ReadWav(wav_);
   EXPECT_EQ(wav.header.sampleRate, 48000u);
   const uint64_t tamil = TestVoiceSamples(voice, 7) * 3 / 2;
   ASSERT_GT(wav.samples.size(), tamil);
@@ -156,7 +158,7 @@ TEST_F(TarnelEngineTest, AVoiceAtAnotherRateIsResampledToJoinAMixedLine) {
 }
 
 TEST_F(TarnelEngineTest, ALineThatCannotBeWrittenIsReportedAsFailed) {
-  ASSERT_TRUE(engine_.LoadVoiceFile(testvoices::Generated(voice_)));
+  ASSERT_TRUE(engine_.LoadVoiceFile(tts::testing::Generated(voice_)));
   for (const char* text : {"அகம்", "Hello", "அகம் Hello", ""}) {
     const std::string unwritable = (dir_ / "no-folder" / "line.wav").string();
     CaptureFd err(2);
@@ -168,3 +170,5 @@ TEST_F(TarnelEngineTest, ALineThatCannotBeWrittenIsReportedAsFailed) {
 }
 
 }  // namespace
+
+}  // namespace velmor::tts

@@ -8,7 +8,7 @@
 #include "testing/test_support.h"
 #include "tools/tarnel-test-voice/TestVoiceWriter.h"
 
-namespace testvoices {
+namespace velmor::tts::testing {
 
 inline constexpr const char* kSltVoice =
     "/usr/share/festival/voices/us/cmu_us_slt_arctic_hts/hts/cmu_us_slt_arctic_hts.htsvoice";
@@ -20,4 +20,4 @@ inline std::string Generated(const TestVoiceOptions& options = {}) {
   return path.string();
 }
 
-}  // namespace testvoices
+}  // namespace velmor::tts::testing

@@ -10,7 +10,7 @@
 #include "apps/reader/tts/engine/WavFormat.h"
 #include "testing/test_support.h"
 
-namespace wavtest {
+namespace velmor::tts::testing {
 
 inline std::string Header(uint32_t dataSize, uint32_t rate, uint16_t channels = 1, uint16_t bits = 16) {
   WavHeader h = MakeWavHeader(dataSize, rate);
@@ -50,4 +50,4 @@ inline Wav ReadWav(const std::filesystem::path& path) {
   return wav;
 }
 
-}  // namespace wavtest
+}  // namespace velmor::tts::testing

@@ -10,16 +10,18 @@
 #include "apps/reader/tts/engine/tests/wav_test_files.h"
 #include "testing/test_support.h"
 
+namespace velmor::tts {
+
 namespace {
 
 namespace fs = std::filesystem;
+using tts::testing::Header;
+using tts::testing::ReadWav;
+using tts::testing::WriteWav;
 using velmor::testing::CaptureFd;
 using velmor::testing::MakeTempDir;
 using velmor::testing::ReadFile;
 using velmor::testing::WriteFile;
-using wavtest::Header;
-using wavtest::ReadWav;
-using wavtest::WriteWav;
 
 std::vector<int16_t> Ramp(size_t count, int16_t step) {
   std::vector<int16_t> out;
@@ -54,7 +56,7 @@ TEST(Resample, HundredSamplesAtSixteenKilohertzBecomeThreeHundredAtFortyEight) {
   ASSERT_TRUE(resampleAudio(src, (dir / "out.wav").string(), 48000));
   EXPECT_EQ(out.Finish(), "Resampling complete.\n");
 
-  const wavtest::Wav wav = ReadWav(dir / "out.wav");
+  const tts::testing::Wav wav = ReadWav(dir / "out.wav");
   EXPECT_EQ(wav.header.sampleRate, 48000u);
   EXPECT_EQ(ReadLe32(wav.header.bytes.data() + 28), 96000u);
   EXPECT_EQ(wav.header.dataSize, 600u);
@@ -113,7 +115,7 @@ TEST(Trim, CutsTheGivenTimeFromTheStart) {
     CaptureFd out(1);
     ASSERT_TRUE(trimAudioStart(src, (dir / "out.wav").string(), 0.1f));
     EXPECT_EQ(out.Finish(), "Audio trimming complete.\n");
-    const wavtest::Wav wav = ReadWav(dir / "out.wav");
+    const tts::testing::Wav wav = ReadWav(dir / "out.wav");
     EXPECT_EQ(wav.samples.size(), c.left) << c.samples;
     EXPECT_EQ(wav.header.dataSize, 2 * c.left);
     EXPECT_EQ(ReadLe32(wav.header.bytes.data() + 4), 2 * c.left + 36);
@@ -131,7 +133,7 @@ TEST(Concatenate, JoinsTheFilesInOrder) {
   CaptureFd stdoutCapture(1);
   ASSERT_TRUE(ConcatenateWAVFiles({a, b, a}, out));
   EXPECT_EQ(stdoutCapture.Finish(), "Concatenation complete. Output saved to " + out + "\n");
-  EXPECT_EQ(ReadFile(out), Header(16, 48000) + wavtest::Samples({1, 2, 3, 4, 5, 1, 2, 3}));
+  EXPECT_EQ(ReadFile(out), Header(16, 48000) + tts::testing::Samples({1, 2, 3, 4, 5, 1, 2, 3}));
 }
 
 TEST(Concatenate, NoInputGivesAHeaderOnlyFile) {
@@ -143,17 +145,17 @@ TEST(Concatenate, NoInputGivesAHeaderOnlyFile) {
 
 TEST(Concatenate, ACutShortFileEndsInSilence) {
   const fs::path dir = MakeTempDir();
-  WriteFile(dir / "short.wav", Header(8, 48000) + wavtest::Samples({7, 8}));
+  WriteFile(dir / "short.wav", Header(8, 48000) + tts::testing::Samples({7, 8}));
   ASSERT_TRUE(ConcatenateWAVFiles({(dir / "short.wav").string()}, (dir / "out.wav").string()));
-  EXPECT_EQ(ReadFile(dir / "out.wav"), Header(8, 48000) + wavtest::Samples({7, 8, 0, 0}));
+  EXPECT_EQ(ReadFile(dir / "out.wav"), Header(8, 48000) + tts::testing::Samples({7, 8, 0, 0}));
 }
 
 TEST(Concatenate, WritesNothingWhenAFileIsMissingOrDiffers) {
   const fs::path dir = MakeTempDir();
   const std::string fast = WriteWav(dir / "fast.wav", {1, 2}, 48000);
   const std::string slow = WriteWav(dir / "slow.wav", {1, 2}, 22050);
-  WriteFile(dir / "stereo.wav", Header(4, 48000, 2) + wavtest::Samples({1, 2}));
-  WriteFile(dir / "zero-rate.wav", Header(4, 0) + wavtest::Samples({1, 2}));
+  WriteFile(dir / "stereo.wav", Header(4, 48000, 2) + tts::testing::Samples({1, 2}));
+  WriteFile(dir / "zero-rate.wav", Header(4, 0) + tts::testing::Samples({1, 2}));
   const std::string missing = (dir / "missing.wav").string();
   const std::string stereo = (dir / "stereo.wav").string();
   const std::string zero = (dir / "zero-rate.wav").string();
@@ -179,3 +181,5 @@ TEST(Concatenate, WritesNothingWhenAFileIsMissingOrDiffers) {
 }
 
 }  // namespace
+
+}  // namespace velmor::tts
