@@ -136,13 +136,13 @@ void AudioOutput::Impl::CloseDevice(bool playOut) {
   device = 0;
 }
 
-AudioOutput::AudioOutput() : impl_(std::make_unique<Impl>()) {}
+AudioOutput::AudioOutput() : m_impl(std::make_unique<Impl>()) {}
 
 AudioOutput::~AudioOutput() { Close(); }
 
 bool AudioOutput::Play(const std::string& wavPath, Timing* timing,
                        const std::function<void(Clock::time_point)>& started) {
-  Impl& d = *impl_;
+  Impl& d = *m_impl;
   {
     std::lock_guard lock(d.mutex);
     if (d.interrupted) return true;
@@ -183,7 +183,7 @@ bool AudioOutput::Play(const std::string& wavPath, Timing* timing,
 }
 
 void AudioOutput::Close() {
-  Impl& d = *impl_;
+  Impl& d = *m_impl;
   d.CloseDevice(true);
   if (d.sdlReady) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   d.sdlReady = false;
@@ -191,15 +191,15 @@ void AudioOutput::Close() {
 
 void AudioOutput::Interrupt() {
   {
-    std::lock_guard lock(impl_->mutex);
-    impl_->interrupted = true;
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->interrupted = true;
   }
-  impl_->changed.notify_all();
+  m_impl->changed.notify_all();
 }
 
 void AudioOutput::Resume() {
-  std::lock_guard lock(impl_->mutex);
-  impl_->interrupted = false;
+  std::lock_guard lock(m_impl->mutex);
+  m_impl->interrupted = false;
 }
 
 }  // namespace velmor::platform

@@ -56,7 +56,7 @@ class AudioOutput {
   struct Impl;
 
  private:
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<Impl> m_impl;
 };
 
 }  // namespace velmor::platform

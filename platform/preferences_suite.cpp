@@ -40,25 +40,25 @@ nlohmann::json ToJson(const PreferenceValue& value) {
 class FileLock {
  public:
   FileLock(const fs::path& path, int operation) {
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ < 0) return;
-    while (::flock(fd_, operation) != 0) {
+    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_fd < 0) return;
+    while (::flock(m_fd, operation) != 0) {
       if (errno != EINTR) {
-        ::close(fd_);
-        fd_ = -1;
+        ::close(m_fd);
+        m_fd = -1;
         return;
       }
     }
   }
   ~FileLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    if (m_fd >= 0) ::close(m_fd);  // closing releases the lock
   }
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
-  bool held() const { return fd_ >= 0; }
+  bool held() const { return m_fd >= 0; }
 
  private:
-  int fd_ = -1;
+  int m_fd = -1;
 };
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -108,10 +108,10 @@ std::unique_ptr<PreferencesSuite> PreferencesSuite::Open(std::string_view suiteN
   return std::unique_ptr<PreferencesSuite>(new PreferencesSuite(fs::path(dir) / (std::string(suiteName) + ".json")));
 }
 
-PreferencesSuite::PreferencesSuite(fs::path file) : file_(std::move(file)), lock_(file_.string() + ".lock") {}
+PreferencesSuite::PreferencesSuite(fs::path file) : m_file(std::move(file)), m_lock(m_file.string() + ".lock") {}
 
 nlohmann::json PreferencesSuite::Load() const {
-  std::ifstream in(file_, std::ios::binary);
+  std::ifstream in(m_file, std::ios::binary);
   if (!in) return nlohmann::json::object();
   std::ostringstream s;
   s << in.rdbuf();
@@ -138,37 +138,37 @@ std::map<std::string, PreferenceValue> PreferencesSuite::GetAll() const {
 }
 
 std::optional<PreferenceValue> PreferencesSuite::Transaction::Get(std::string_view key) const {
-  auto it = doc_.find(std::string(key));
-  if (it == doc_.end()) return std::nullopt;
+  auto it = m_doc.find(std::string(key));
+  if (it == m_doc.end()) return std::nullopt;
   return FromJson(*it);
 }
 
 void PreferencesSuite::Transaction::Set(std::string_view key, const PreferenceValue& value) {
-  doc_[std::string(key)] = ToJson(value);
+  m_doc[std::string(key)] = ToJson(value);
 }
 
-void PreferencesSuite::Transaction::Remove(std::string_view key) { doc_.erase(std::string(key)); }
+void PreferencesSuite::Transaction::Remove(std::string_view key) { m_doc.erase(std::string(key)); }
 
 bool PreferencesSuite::Update(const std::function<void(Transaction&)>& change) {
-  FileLock lock(lock_, LOCK_EX);
+  FileLock lock(m_lock, LOCK_EX);
   if (!lock.held()) {
-    Log(LogLevel::Error, "Cannot lock preferences " + file_.string() + ": " + std::strerror(errno));
+    Log(LogLevel::Error, "Cannot lock preferences " + m_file.string() + ": " + std::strerror(errno));
     return false;
   }
   nlohmann::json doc = Load();
   if (!doc.is_object()) {
     // A damaged file is kept aside rather than overwritten, so nothing in it
     // is lost for good.
-    const fs::path aside = file_.string() + ".damaged";
+    const fs::path aside = m_file.string() + ".damaged";
     std::error_code ec;
-    fs::rename(file_, aside, ec);
-    Log(LogLevel::Error, "Preferences file " + file_.string() + " was unreadable; kept as " + aside.string());
+    fs::rename(m_file, aside, ec);
+    Log(LogLevel::Error, "Preferences file " + m_file.string() + " was unreadable; kept as " + aside.string());
     doc = nlohmann::json::object();
   }
   Transaction t(doc);
   change(t);
-  if (!ReplaceFile(file_, doc)) {
-    Log(LogLevel::Error, "Cannot write preferences " + file_.string() + ": " + std::strerror(errno));
+  if (!ReplaceFile(m_file, doc)) {
+    Log(LogLevel::Error, "Cannot write preferences " + m_file.string() + ": " + std::strerror(errno));
     return false;
   }
   return true;

@@ -49,19 +49,19 @@ class PreferencesSuite {
 
    private:
     friend class PreferencesSuite;
-    explicit Transaction(nlohmann::json& doc) : doc_(doc) {}
-    nlohmann::json& doc_;
+    explicit Transaction(nlohmann::json& doc) : m_doc(doc) {}
+    nlohmann::json& m_doc;
   };
   bool Update(const std::function<void(Transaction&)>& change);
 
-  const std::filesystem::path& FilePath() const { return file_; }
+  const std::filesystem::path& FilePath() const { return m_file; }
 
  private:
   explicit PreferencesSuite(std::filesystem::path file);
   nlohmann::json Load() const;
 
-  std::filesystem::path file_;
-  std::filesystem::path lock_;
+  std::filesystem::path m_file;
+  std::filesystem::path m_lock;
 };
 
 }  // namespace velmor::platform

@@ -69,7 +69,7 @@ std::unique_ptr<InstanceLock> InstanceLock::TryAcquire(const std::string& progra
   const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) throw std::runtime_error(Problem("Cannot open the lock", lockPath));
   std::unique_ptr<InstanceLock> lock(new InstanceLock);
-  lock->lockFd_ = fd;
+  lock->m_lockFd = fd;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
     throw std::runtime_error("Refusing lock file " + lockPath.string() + ": not a file of this user");
@@ -82,7 +82,7 @@ std::unique_ptr<InstanceLock> InstanceLock::TryAcquire(const std::string& progra
 
   const fs::path socketPath = dir / (program + ".sock");
   if (!unixsocket::FitsSocketAddress(socketPath)) {
-    lock->listenProblem_ = "Socket path too long: " + socketPath.string();
+    lock->m_listenProblem = "Socket path too long: " + socketPath.string();
     return lock;
   }
   struct stat existing {};
@@ -96,56 +96,56 @@ std::unique_ptr<InstanceLock> InstanceLock::TryAcquire(const std::string& progra
       if (own) return nullptr;
     }
     if (::unlink(socketPath.c_str()) != 0 && errno != ENOENT) {
-      lock->listenProblem_ = Problem("Cannot replace the stale socket", socketPath);
+      lock->m_listenProblem = Problem("Cannot replace the stale socket", socketPath);
       return lock;
     }
   }
-  lock->listenFd_ = unixsocket::Listen(socketPath);
-  if (lock->listenFd_ < 0) {
-    lock->listenProblem_ = Problem("Cannot listen on", socketPath);
+  lock->m_listenFd = unixsocket::Listen(socketPath);
+  if (lock->m_listenFd < 0) {
+    lock->m_listenProblem = Problem("Cannot listen on", socketPath);
     return lock;
   }
-  lock->socketPath_ = socketPath;
+  lock->m_socketPath = socketPath;
   return lock;
 }
 
 InstanceLock::~InstanceLock() {
-  if (thread_) {
+  if (m_thread) {
     const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof(one));
-    thread_->thread.join();
+    [[maybe_unused]] const ssize_t written = ::write(m_wakeFd, &one, sizeof(one));
+    m_thread->thread.join();
   }
-  if (wakeFd_ >= 0) ::close(wakeFd_);
-  if (listenFd_ >= 0) {
-    ::close(listenFd_);
-    ::unlink(socketPath_.c_str());
+  if (m_wakeFd >= 0) ::close(m_wakeFd);
+  if (m_listenFd >= 0) {
+    ::close(m_listenFd);
+    ::unlink(m_socketPath.c_str());
   }
   // Released last, so that no later copy takes over a socket still in use.
-  if (lockFd_ >= 0) ::close(lockFd_);
+  if (m_lockFd >= 0) ::close(m_lockFd);
 }
 
 void InstanceLock::Serve(std::function<void(std::string)> onMessage) {
-  if (listenFd_ < 0 || thread_) return;
-  wakeFd_ = ::eventfd(0, EFD_CLOEXEC);
-  if (wakeFd_ < 0) {
-    listenProblem_ = std::string("Cannot serve hand-overs: ") + std::strerror(errno);
+  if (m_listenFd < 0 || m_thread) return;
+  m_wakeFd = ::eventfd(0, EFD_CLOEXEC);
+  if (m_wakeFd < 0) {
+    m_listenProblem = std::string("Cannot serve hand-overs: ") + std::strerror(errno);
     return;
   }
-  onMessage_ = std::move(onMessage);
-  thread_ = std::make_unique<Thread>();
-  thread_->thread = std::thread([this] { ServeLoop(); });
+  m_onMessage = std::move(onMessage);
+  m_thread = std::make_unique<Thread>();
+  m_thread->thread = std::thread([this] { ServeLoop(); });
 }
 
 void InstanceLock::ServeLoop() {
   for (;;) {
-    pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    pollfd fds[2] = {{m_listenFd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
     if (::poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
       return;
     }
     if (fds[1].revents != 0) return;
     if ((fds[0].revents & POLLIN) == 0) continue;
-    const int connection = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    const int connection = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (connection < 0) continue;
     // Nothing is read from a process of another user.
     if (IsOwnPeer(connection)) {
@@ -155,7 +155,7 @@ void InstanceLock::ServeLoop() {
         // that failed leaves it without one, so the sender reports it.
         bool taken = true;
         try {
-          onMessage_(std::move(*message));
+          m_onMessage(std::move(*message));
         } catch (...) {
           taken = false;
         }

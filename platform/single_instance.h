@@ -45,9 +45,9 @@ class InstanceLock {
 
   // Whether the socket listens; when not, why (the lock is held either way,
   // so the program runs, only without hand-over).
-  bool Listening() const { return listenFd_ >= 0; }
-  const std::string& ListenProblem() const { return listenProblem_; }
-  const std::filesystem::path& SocketPath() const { return socketPath_; }
+  bool Listening() const { return m_listenFd >= 0; }
+  const std::string& ListenProblem() const { return m_listenProblem; }
+  const std::filesystem::path& SocketPath() const { return m_socketPath; }
 
   // Starts a thread that accepts hand-overs and gives each message to
   // `onMessage`, on that thread, before the sender is told it arrived.
@@ -60,14 +60,14 @@ class InstanceLock {
   InstanceLock() = default;
   void ServeLoop();
 
-  int lockFd_ = -1;
-  int listenFd_ = -1;
-  int wakeFd_ = -1;
-  std::filesystem::path socketPath_;
-  std::string listenProblem_;
-  std::function<void(std::string)> onMessage_;
+  int m_lockFd = -1;
+  int m_listenFd = -1;
+  int m_wakeFd = -1;
+  std::filesystem::path m_socketPath;
+  std::string m_listenProblem;
+  std::function<void(std::string)> m_onMessage;
   struct Thread;
-  std::unique_ptr<Thread> thread_;
+  std::unique_ptr<Thread> m_thread;
 };
 
 enum class HandOverStatus {

@@ -41,8 +41,8 @@ bool PollUntil(const std::function<bool()>& condition, int timeoutMs) {
 ChildProgram::ChildProgram(const fs::path& program, std::vector<std::string> arguments,
                            const Environment& environment) {
   const fs::path folder = MakeTempDir("child");
-  outFile_ = folder / "stdout";
-  errFile_ = folder / "stderr";
+  m_outFile = folder / "stdout";
+  m_errFile = folder / "stderr";
 
   std::map<std::string, std::string> variables;
   for (char** entry = environ; *entry; ++entry) {
@@ -66,42 +66,42 @@ ChildProgram::ChildProgram(const fs::path& program, std::vector<std::string> arg
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_addopen(&actions, 1, m_outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, m_errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int rc = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) throw std::runtime_error("cannot start " + program.string() + ": " + std::strerror(rc));
 }
 
 ChildProgram::~ChildProgram() {
-  if (!status_ && pid_ > 0) {
-    ::kill(pid_, SIGKILL);
+  if (!m_status && m_pid > 0) {
+    ::kill(m_pid, SIGKILL);
     int raw = 0;
-    ::waitpid(pid_, &raw, 0);
+    ::waitpid(m_pid, &raw, 0);
   }
 }
 
 std::optional<int> ChildProgram::WaitForExit(int timeoutMs) {
   PollUntil(
       [this] {
-        if (status_) return true;
+        if (m_status) return true;
         int raw = 0;
-        if (::waitpid(pid_, &raw, WNOHANG) == pid_) status_ = StatusOf(raw);
-        return status_.has_value();
+        if (::waitpid(m_pid, &raw, WNOHANG) == m_pid) m_status = StatusOf(raw);
+        return m_status.has_value();
       },
       timeoutMs);
-  return status_;
+  return m_status;
 }
 
 bool ChildProgram::Running() { return !WaitForExit(0).has_value(); }
 
 void ChildProgram::Signal(int signal) {
-  if (!status_) ::kill(pid_, signal);
+  if (!m_status) ::kill(m_pid, signal);
 }
 
-std::string ChildProgram::Output() const { return fs::exists(outFile_) ? ReadFile(outFile_) : std::string(); }
+std::string ChildProgram::Output() const { return fs::exists(m_outFile) ? ReadFile(m_outFile) : std::string(); }
 
-std::string ChildProgram::Errors() const { return fs::exists(errFile_) ? ReadFile(errFile_) : std::string(); }
+std::string ChildProgram::Errors() const { return fs::exists(m_errFile) ? ReadFile(m_errFile) : std::string(); }
 
 bool ChildProgram::WaitForOutput(const std::string& text, int timeoutMs) {
   const auto found = [&] { return Output().find(text) != std::string::npos; };

@@ -30,7 +30,7 @@ class ChildProgram {
   ChildProgram(const ChildProgram&) = delete;
   ChildProgram& operator=(const ChildProgram&) = delete;
 
-  pid_t Pid() const { return pid_; }
+  pid_t Pid() const { return m_pid; }
 
   // The exit status (128 + the signal's number when a signal ended it), or
   // nothing when it still runs after `timeoutMs`.
@@ -47,9 +47,9 @@ class ChildProgram {
   bool WaitForOutput(const std::string& text, int timeoutMs = 10000);
 
  private:
-  pid_t pid_ = -1;
-  std::optional<int> status_;
-  std::filesystem::path outFile_, errFile_;
+  pid_t m_pid = -1;
+  std::optional<int> m_status;
+  std::filesystem::path m_outFile, m_errFile;
 };
 
 // Polls `condition` every few milliseconds (without running an event loop)

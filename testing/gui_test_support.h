@@ -55,7 +55,7 @@ class MessageBoxAnswerer : public wxModalDialogHook {
     wxString caption, message;
     long style;
   };
-  explicit MessageBoxAnswerer(int answer) : answer_(answer) { Register(); }
+  explicit MessageBoxAnswerer(int answer) : m_answer(answer) { Register(); }
   ~MessageBoxAnswerer() override { Unregister(); }
   std::vector<Asked> asked;
 
@@ -64,12 +64,12 @@ class MessageBoxAnswerer : public wxModalDialogHook {
     auto* box = dynamic_cast<wxMessageDialog*>(dialog);
     if (!box) return wxID_NONE;
     asked.push_back({box->GetCaption(), box->GetMessage(), box->GetMessageDialogStyle()});
-    return answer_;
+    return m_answer;
   }
   void Exit(wxDialog*) override {}
 
  private:
-  int answer_;
+  int m_answer;
 };
 
 // Writes a PNG of the given size (a gradient, so scaling has work to do).

@@ -74,41 +74,41 @@ std::map<std::string, std::string> StandinRequest::QueryValues() const {
   return values;
 }
 
-HttpStandin::HttpStandin(Handler handler) : handler_(std::move(handler)) {
-  listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (listenFd_ < 0) throw std::runtime_error("stand-in: socket failed");
+HttpStandin::HttpStandin(Handler handler) : m_handler(std::move(handler)) {
+  m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (m_listenFd < 0) throw std::runtime_error("stand-in: socket failed");
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = 0;
-  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listenFd_, 16) != 0)
+  if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(m_listenFd, 16) != 0)
     throw std::runtime_error("stand-in: bind failed");
   socklen_t length = sizeof address;
-  ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length);
-  port_ = ntohs(address.sin_port);
-  thread_ = std::thread([this] { Serve(); });
+  ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&address), &length);
+  m_port = ntohs(address.sin_port);
+  m_thread = std::thread([this] { Serve(); });
 }
 
 HttpStandin::~HttpStandin() {
-  stopping_ = true;
-  thread_.join();
-  ::close(listenFd_);
+  m_stopping = true;
+  m_thread.join();
+  ::close(m_listenFd);
 }
 
-std::string HttpStandin::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string HttpStandin::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(m_port); }
 
 std::vector<StandinRequest> HttpStandin::Requests() const {
-  std::lock_guard lock(mutex_);
-  return requests_;
+  std::lock_guard lock(m_mutex);
+  return m_requests;
 }
 
 void HttpStandin::Serve() {
   // One thread per connection, so that a silent answer holds up no other.
   std::vector<std::thread> connections;
-  while (!stopping_) {
-    pollfd p{listenFd_, POLLIN, 0};
+  while (!m_stopping) {
+    pollfd p{m_listenFd, POLLIN, 0};
     if (::poll(&p, 1, 50) <= 0) continue;
-    const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
     connections.emplace_back([this, fd] { Answer(fd); });
   }
@@ -165,18 +165,18 @@ void HttpStandin::Answer(int fd) {
   }
   request.body = data.substr(headerEnd + 4, contentLength);
   {
-    std::lock_guard lock(mutex_);
-    requests_.push_back(request);
+    std::lock_guard lock(m_mutex);
+    m_requests.push_back(request);
   }
-  const StandinResponse response = handler_(request);
+  const StandinResponse response = m_handler(request);
   if (response.silent) {
-    while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (!m_stopping) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ::close(fd);
     return;
   }
   if (response.delayMs > 0) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(response.delayMs);
-    while (!stopping_ && std::chrono::steady_clock::now() < until)
+    while (!m_stopping && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " + Reason(response.status) + "\r\n";

@@ -51,7 +51,7 @@ class HttpStandin {
   HttpStandin(const HttpStandin&) = delete;
   HttpStandin& operator=(const HttpStandin&) = delete;
 
-  int port() const { return port_; }
+  int port() const { return m_port; }
   // "http://127.0.0.1:<port>"
   std::string BaseUrl() const;
   // Every request received so far, in order.
@@ -61,13 +61,13 @@ class HttpStandin {
   void Serve();
   void Answer(int fd);
 
-  Handler handler_;
-  int listenFd_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stopping_{false};
-  std::thread thread_;
-  mutable std::mutex mutex_;
-  std::vector<StandinRequest> requests_;
+  Handler m_handler;
+  int m_listenFd = -1;
+  int m_port = 0;
+  std::atomic<bool> m_stopping{false};
+  std::thread m_thread;
+  mutable std::mutex m_mutex;
+  std::vector<StandinRequest> m_requests;
 };
 
 }  // namespace velmor::testing

@@ -122,31 +122,31 @@ static fs::path FromEnv(const char* var) {
 fs::path SourceDir() { return FromEnv("VELMOR_SOURCE_DIR"); }
 fs::path BinaryDir() { return FromEnv("VELMOR_BINARY_DIR"); }
 
-CaptureFd::CaptureFd(int fd) : fd_(fd) {
+CaptureFd::CaptureFd(int fd) : m_fd(fd) {
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
-  file_ = MakeTempDir("capture") / "out";
-  int out = ::open(file_.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+  m_file = MakeTempDir("capture") / "out";
+  int out = ::open(m_file.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
   if (out < 0) throw std::runtime_error("cannot open capture file");
-  saved_ = ::dup(fd_);
-  ::dup2(out, fd_);
+  m_saved = ::dup(m_fd);
+  ::dup2(out, m_fd);
   ::close(out);
 }
 
 std::string CaptureFd::Finish() {
-  if (!finished_) {
+  if (!m_finished) {
     std::cout.flush();
     std::cerr.flush();
     std::wcout.flush();
     std::wcerr.flush();
     std::fflush(nullptr);
-    ::dup2(saved_, fd_);
-    ::close(saved_);
-    finished_ = true;
-    text_ = ReadFile(file_);
+    ::dup2(m_saved, m_fd);
+    ::close(m_saved);
+    m_finished = true;
+    m_text = ReadFile(m_file);
   }
-  return text_;
+  return m_text;
 }
 
 CaptureFd::~CaptureFd() { Finish(); }

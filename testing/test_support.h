@@ -48,11 +48,11 @@ class CaptureFd {
   std::string Finish();
 
  private:
-  int fd_;
-  int saved_ = -1;
-  std::filesystem::path file_;
-  bool finished_ = false;
-  std::string text_;
+  int m_fd;
+  int m_saved = -1;
+  std::filesystem::path m_file;
+  bool m_finished = false;
+  std::string m_text;
 };
 
 }  // namespace velmor::testing

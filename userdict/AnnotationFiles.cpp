@@ -108,7 +108,7 @@ int QuorinUserDictionary::exportAnnotationsToTextFile(const std::string& path) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error("Unable to open file for writing: " + path);
   velmor::userdict::Statement select(
-      db_, "SELECT w.word, a.annotation FROM words w JOIN annotations a ON w.id = a.word_id ORDER BY w.word;");
+      m_db, "SELECT w.word, a.annotation FROM words w JOIN annotations a ON w.id = a.word_id ORDER BY w.word;");
   if (!select.ok()) throw std::runtime_error("Failed to prepare export annotations statement");
   out << "# annotations\n";
   int count = 0;

@@ -40,7 +40,7 @@ std::vector<Annotation> QuorinUserDictionary::getAnnotationsForWords(const std::
 
   for (size_t start = 0; start < words.size(); start += kWordsPerStatement) {
     const size_t count = std::min(kWordsPerStatement, words.size() - start);
-    Statement select(db_, annotationsSql(count));
+    Statement select(m_db, annotationsSql(count));
     if (!select.ok()) return annotations;
     for (size_t i = 0; i < count; ++i) select.bindText16(static_cast<int>(i) + 1, words[start + i]);
     while (select.step() == SQLITE_ROW) {
@@ -57,7 +57,7 @@ std::vector<Annotation> QuorinUserDictionary::getAnnotationsForWords(const std::
 Annotation QuorinUserDictionary::getAnnotationForWord(const std::wstring& word) {
   auto guard = lock();
   Annotation result;
-  Statement select(db_,
+  Statement select(m_db,
                    "SELECT a.annotation, w.keep FROM annotations a JOIN words w ON a.word_id = w.id WHERE w.word = ?");
   if (!select.ok()) return result;
   select.bindWide(1, word);
@@ -71,7 +71,7 @@ Annotation QuorinUserDictionary::getAnnotationForWord(const std::wstring& word) 
 BlacklistSet QuorinUserDictionary::getBlacklistedWordsAsOrderedSet(int limit) {
   auto guard = lock();
   BlacklistSet entries;
-  Statement select(db_, "SELECT word FROM blacklist LIMIT ?;");
+  Statement select(m_db, "SELECT word FROM blacklist LIMIT ?;");
   if (!select.ok()) {
     errorLine("Failed to prepare statement: " + select.message());
     return entries;

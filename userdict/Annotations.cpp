@@ -14,7 +14,7 @@ using velmor::userdict::Statement;
 
 void QuorinUserDictionary::addAnnotation(const std::wstring& word, const std::wstring& annotation) {
   auto guard = lock();
-  Statement upsert(db_,
+  Statement upsert(m_db,
                    "INSERT INTO annotations (word_id, annotation) VALUES ((SELECT id FROM words WHERE word = ?), ?) "
                    "ON CONFLICT(word_id) DO UPDATE SET annotation = excluded.annotation;");
   if (!upsert.ok()) throw std::runtime_error("Failed to prepare upsert annotation statement: " + upsert.message());
@@ -25,11 +25,11 @@ void QuorinUserDictionary::addAnnotation(const std::wstring& word, const std::ws
 
 bool QuorinUserDictionary::removeAnnotationForWord(const std::wstring& word) {
   auto guard = lock();
-  Statement remove(db_, "DELETE FROM annotations WHERE word_id = (SELECT id FROM words WHERE word = ?);");
+  Statement remove(m_db, "DELETE FROM annotations WHERE word_id = (SELECT id FROM words WHERE word = ?);");
   if (!remove.ok()) throw std::runtime_error("Failed to prepare remove annotation statement: " + remove.message());
   remove.bindWide(1, word);
   if (remove.step() != SQLITE_DONE) throw std::runtime_error("Failed to remove annotation: " + remove.message());
-  const bool removed = sqlite3_changes(db_) > 0;
+  const bool removed = sqlite3_changes(m_db) > 0;
   // The word is text the user typed: shown only while debugging.
   velmor::userdict::debugOutputLine((removed ? "Annotation removed for word: " : "No annotation found for word: ") +
                                     velmor::userdict::messageText(word));

@@ -38,7 +38,7 @@ bool writeEntry(sqlite3* db, const char* sql, const std::wstring& entry, const c
 int QuorinUserDictionary::addToBlacklist(const std::wstring& entry) {
   auto guard = lock();
   if (entry.empty()) return kBlacklistStored;
-  Statement count(db_, "SELECT COUNT(*) FROM blacklist");
+  Statement count(m_db, "SELECT COUNT(*) FROM blacklist");
   if (!count.ok()) {
     errorLine("Failed to prepare count statement: " + count.message());
     return kBlacklistFailed;
@@ -50,7 +50,7 @@ int QuorinUserDictionary::addToBlacklist(const std::wstring& entry) {
   if (count.columnInt(0) >= kMaxBlacklistEntries) return kBlacklistFull;
   count.finalize();
 
-  return writeEntry(db_, "INSERT OR IGNORE INTO blacklist (word) VALUES (?)", entry,
+  return writeEntry(m_db, "INSERT OR IGNORE INTO blacklist (word) VALUES (?)", entry,
                     "Failed to prepare insert statement: ", "Failed to add word to blacklist: ")
              ? kBlacklistStored
              : kBlacklistFailed;
@@ -59,7 +59,7 @@ int QuorinUserDictionary::addToBlacklist(const std::wstring& entry) {
 bool QuorinUserDictionary::isWordBlacklisted(const std::wstring& word) {
   auto guard = lock();
   const std::u16string word16 = text::wstringToU16string(word);
-  Statement exact(db_, "SELECT 1 FROM blacklist WHERE word = ? LIMIT 1");
+  Statement exact(m_db, "SELECT 1 FROM blacklist WHERE word = ? LIMIT 1");
   if (!exact.ok()) {
     errorLine("Failed to prepare exact match statement: " + exact.message());
     return false;
@@ -68,7 +68,7 @@ bool QuorinUserDictionary::isWordBlacklisted(const std::wstring& word) {
   if (exact.step() == SQLITE_ROW) return true;
   exact.finalize();
 
-  Statement prefix(db_,
+  Statement prefix(m_db,
                    "SELECT 1 FROM blacklist WHERE word LIKE '%*' AND ? LIKE substr(word, 1, length(word)-1) || '%' "
                    "LIMIT 1");
   if (!prefix.ok()) {
@@ -81,21 +81,21 @@ bool QuorinUserDictionary::isWordBlacklisted(const std::wstring& word) {
 
 bool QuorinUserDictionary::removeFromBlacklist(const std::wstring& entry) {
   auto guard = lock();
-  if (!writeEntry(db_, "DELETE FROM blacklist WHERE word = ?", entry,
+  if (!writeEntry(m_db, "DELETE FROM blacklist WHERE word = ?", entry,
                   "Failed to prepare statement: ", "Failed to remove word from blacklist: ")) {
     return false;
   }
   // The entry is text the user typed: shown only while debugging.
   const std::string shown = "Word '" + velmor::userdict::messageText(entry) + "'";
-  velmor::userdict::debugOutputLine(sqlite3_changes(db_) > 0 ? shown + " successfully removed from the blacklist."
-                                                             : shown + " was not in the blacklist.");
+  velmor::userdict::debugOutputLine(sqlite3_changes(m_db) > 0 ? shown + " successfully removed from the blacklist."
+                                                              : shown + " was not in the blacklist.");
   return true;
 }
 
 std::vector<std::wstring> QuorinUserDictionary::getBlacklistedWords() {
   auto guard = lock();
   std::vector<std::wstring> entries;
-  Statement select(db_, "SELECT word FROM blacklist;");
+  Statement select(m_db, "SELECT word FROM blacklist;");
   if (!select.ok()) {
     errorLine("Failed to prepare statement: " + select.message());
     return entries;

@@ -23,26 +23,26 @@ int countOf(Statement& statement, const char* prepareError, const char* stepErro
 
 int QuorinUserDictionary::getWordCount(int maxKeep) {
   auto guard = lock();
-  Statement count(db_, "SELECT COUNT(*) FROM words WHERE keep <= ?;");
+  Statement count(m_db, "SELECT COUNT(*) FROM words WHERE keep <= ?;");
   if (count.ok()) count.bindInt(1, maxKeep);
   return countOf(count, "Error preparing count words statement: ", "Error counting words: ");
 }
 
 int QuorinUserDictionary::getListedWordCount() {
   auto guard = lock();
-  Statement count(db_, "SELECT COUNT(*) FROM words WHERE keep < 2 AND emoji != 1;");
+  Statement count(m_db, "SELECT COUNT(*) FROM words WHERE keep < 2 AND emoji != 1;");
   return countOf(count, "Error preparing count listed words statement: ", "Error counting listed words: ");
 }
 
 int QuorinUserDictionary::getAnnotationCount() {
   auto guard = lock();
-  Statement count(db_, "SELECT COUNT(*) FROM annotations;");
+  Statement count(m_db, "SELECT COUNT(*) FROM annotations;");
   return countOf(count, "Failed to prepare get annotation count statement: ", "Failed to get annotation count: ");
 }
 
 int QuorinUserDictionary::getEmojiCount() {
   auto guard = lock();
-  Statement count(db_, "SELECT COUNT(*) FROM words WHERE emoji = 1;");
+  Statement count(m_db, "SELECT COUNT(*) FROM words WHERE emoji = 1;");
   return countOf(count, "Failed to prepare get emoji count statement: ", "Failed to get emoji count: ");
 }
 

@@ -50,11 +50,11 @@ std::optional<std::wstring> optionalField(const std::vector<std::string>& fields
 
 int QuorinUserDictionary::exportWordsToCSVFile(const std::string& path) {
   auto guard = lock();
-  Statement select(db_,
+  Statement select(m_db,
                    "SELECT w.word, w.shortcut, a.annotation, w.emoji FROM words w LEFT JOIN annotations a ON w.id = "
                    "a.word_id ORDER BY w.word;");
   if (!select.ok()) {
-    errorLine("Failed to prepare statement: " + velmor::userdict::dbMessage(db_));
+    errorLine("Failed to prepare statement: " + velmor::userdict::dbMessage(m_db));
     return -1;
   }
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));

@@ -125,7 +125,7 @@ bool QuorinUserDictionary::exportDatabaseToJson(const std::string& path, bool sc
   auto guard = lock();
   try {
     Json data = Json::object();
-    if (!readAllTables(db_, data)) return false;
+    if (!readAllTables(m_db, data)) return false;
     Json root = Json::object();
     root["data"] = std::move(data);
     // Text that is not UTF-8 cannot stand in JSON: such a character is written

@@ -42,14 +42,14 @@ size_t codePoints(const std::u16string& text) {
 }  // namespace
 
 bool RowFields::fail(const char* key, const std::string& what) {
-  *error_ = std::string("field '") + key + "' " + what;
+  *m_error = std::string("field '") + key + "' " + what;
   return false;
 }
 
 bool RowFields::find(const char* key, Presence presence, bool nullAllowed, const nlohmann::json*& value) {
   value = nullptr;
-  const auto it = row_.find(key);
-  if (it == row_.end()) return presence == Presence::Optional || fail(key, "is missing");
+  const auto it = m_row.find(key);
+  if (it == m_row.end()) return presence == Presence::Optional || fail(key, "is missing");
   if (it->is_null()) return presence == Presence::Optional || nullAllowed || fail(key, "is null");
   value = &*it;
   return true;

@@ -15,7 +15,7 @@ enum class Presence { Required, Optional };
 
 class RowFields {
  public:
-  RowFields(const nlohmann::json& row, std::string* error) : row_(row), error_(error) {}
+  RowFields(const nlohmann::json& row, std::string* error) : m_row(row), m_error(error) {}
 
   // Text: a JSON string (converted to UTF-16). An optional field that is
   // absent or null gives nullopt; with `nullAllowed` a required field may be
@@ -34,8 +34,8 @@ class RowFields {
   bool find(const char* key, Presence presence, bool nullAllowed, const nlohmann::json*& value);
   bool fail(const char* key, const std::string& what);
 
-  const nlohmann::json& row_;
-  std::string* error_;
+  const nlohmann::json& m_row;
+  std::string* m_error;
 };
 
 }  // namespace velmor::userdict

@@ -81,9 +81,9 @@ std::int64_t largestWordId(sqlite3* db) {
 bool QuorinUserDictionary::executeStatement(const std::u16string& sql) {
   auto guard = lock();
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare16_v2(db_, sql.data(), static_cast<int>(sql.size() * sizeof(char16_t)), &statement, nullptr) !=
+  if (sqlite3_prepare16_v2(m_db, sql.data(), static_cast<int>(sql.size() * sizeof(char16_t)), &statement, nullptr) !=
       SQLITE_OK) {
-    errorLine("Failed to prepare statement: " + velmor::userdict::dbMessage(db_));
+    errorLine("Failed to prepare statement: " + velmor::userdict::dbMessage(m_db));
     sqlite3_finalize(statement);
     return false;
   }
@@ -116,15 +116,15 @@ bool QuorinUserDictionary::importDatabaseFromJson(const std::string& path, bool 
     }
     // Taking the write lock at once, the import cannot fail half-way on the
     // other program's lock after reading. Any failure below rolls it back.
-    velmor::userdict::WriteTransaction transaction(db_);
+    velmor::userdict::WriteTransaction transaction(m_db);
     if (!transaction.began()) {
       // Inside a transaction the caller holds open the import writes nothing
       // and says nothing; a store without connection says so.
-      if (db_ == nullptr) errorLine("Failed to prepare statement: " + transaction.error());
+      if (m_db == nullptr) errorLine("Failed to prepare statement: " + transaction.error());
       return false;
     }
     velmor::userdict::DataImport import;
-    import.db = db_;
+    import.db = m_db;
     import.merge = merge;
     if (!merge) {
       // Emptied inside the transaction: a failed import leaves the store as it was.
@@ -134,7 +134,7 @@ bool QuorinUserDictionary::importDatabaseFromJson(const std::string& path, bool 
         return false;
       }
     }
-    import.idCounter = largestWordId(db_);
+    import.idCounter = largestWordId(m_db);
     if (reader.dataIsObject() && !velmor::userdict::importDataTables(import, reader)) return false;
     if (import.rowsLeftOut > 0) {
       errorLine("Left out " + std::to_string(import.rowsLeftOut) + " rows that refer to words the file does not hold");

@@ -34,7 +34,7 @@ class DataFileWalker : public nlohmann::json_sax<Json> {
 
   // A survey when `table` is empty; otherwise the rows of that table.
   DataFileWalker(DataFileReader& reader, std::string table, const RowCall* call)
-      : reader_(reader), target_(std::move(table)), call_(call) {}
+      : m_reader(reader), m_target(std::move(table)), m_call(call) {}
 
   bool null() override { return scalar(Json()); }
   bool boolean(bool value) override { return scalar(Json(value)); }
@@ -44,58 +44,58 @@ class DataFileWalker : public nlohmann::json_sax<Json> {
   bool binary(binary_t&) override { return scalar(Json()); }  // never in JSON text
   bool string(string_t& value) override {
     begin(false, false, nullptr, &value);
-    return !stopped_;
+    return !m_stopped;
   }
   bool start_object(std::size_t) override { return open(true); }
   bool start_array(std::size_t) override { return open(false); }
   bool key(string_t& name) override {
-    if (depth_ == 1 || depth_ == 2) keys_[depth_] = name;
-    if (depth_ == 4) keys_[4] = onPath_[4] && oneOf(kFieldNames, name) ? name : std::string();
+    if (m_depth == 1 || m_depth == 2) m_keys[m_depth] = name;
+    if (m_depth == 4) m_keys[4] = m_onPath[4] && oneOf(kFieldNames, name) ? name : std::string();
     return true;
   }
   bool end_object() override { return close(); }
   bool end_array() override { return close(); }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
-    error_ = error.what();
+    m_error = error.what();
     return false;
   }
 
-  bool stopped() const { return stopped_; }
-  bool finished() const { return finished_; }
-  const std::string& error() const { return error_; }
+  bool stopped() const { return m_stopped; }
+  bool finished() const { return m_finished; }
+  const std::string& error() const { return m_error; }
 
  private:
-  bool survey() const { return target_.empty(); }
+  bool survey() const { return m_target.empty(); }
 
   bool scalar(const Json& value) {
     begin(false, false, &value, nullptr);
-    return !stopped_;
+    return !m_stopped;
   }
 
   bool open(bool object) {
     const bool onPath = begin(true, object, nullptr, nullptr);
-    if (stopped_) return false;
-    ++depth_;
-    if (depth_ <= 4) {
-      onPath_[depth_] = onPath;
-      keys_[depth_].clear();
+    if (m_stopped) return false;
+    ++m_depth;
+    if (m_depth <= 4) {
+      m_onPath[m_depth] = onPath;
+      m_keys[m_depth].clear();
     }
     return true;
   }
 
   bool close() {
-    const int level = depth_--;
-    if (level > 4 || !onPath_[level]) return true;
-    onPath_[level] = false;
+    const int level = m_depth--;
+    if (level > 4 || !m_onPath[level]) return true;
+    m_onPath[level] = false;
     if (level == 4) {
       if (survey()) {
-        if (rowId_) reader_.largestWordsId_ = std::max(reader_.largestWordsId_.value_or(*rowId_), *rowId_);
-      } else if (!(*call_)(&row_)) {
-        stopped_ = true;
+        if (m_rowId) m_reader.m_largestWordsId = std::max(m_reader.m_largestWordsId.value_or(*m_rowId), *m_rowId);
+      } else if (!(*m_call)(&m_row)) {
+        m_stopped = true;
         return false;
       }
     } else if (level == 3 && !survey()) {
-      finished_ = true;  // the table's rows are all read
+      m_finished = true;  // the table's rows are all read
       return false;
     }
     return true;
@@ -105,17 +105,17 @@ class DataFileWalker : public nlohmann::json_sax<Json> {
   // root value). Answers whether the container it opens, if it is one, lies
   // on the way to a row.
   bool begin(bool container, bool object, const Json* value, std::string* text) {
-    switch (depth_) {
+    switch (m_depth) {
       case 0:
         return container && object;
       case 1:
-        return onPath_[1] && keys_[1] == "data" && dataValue(container && object);
+        return m_onPath[1] && m_keys[1] == "data" && dataValue(container && object);
       case 2:
-        return onPath_[2] && oneOf(kTableNames, keys_[2]) && tableValue(container, object, value);
+        return m_onPath[2] && oneOf(kTableNames, m_keys[2]) && tableValue(container, object, value);
       case 3:
-        return onPath_[3] && rowValue(container && object);
+        return m_onPath[3] && rowValue(container && object);
       case 4:
-        if (onPath_[4] && !keys_[4].empty()) fieldValue(container, object, value, text);
+        if (m_onPath[4] && !m_keys[4].empty()) fieldValue(container, object, value, text);
         return false;
       default:
         return false;
@@ -124,115 +124,115 @@ class DataFileWalker : public nlohmann::json_sax<Json> {
 
   // The value of "data"; each occurrence replaces the one before.
   bool dataValue(bool object) {
-    ++dataSeen_;
-    tableSeen_.clear();
+    ++m_dataSeen;
+    m_tableSeen.clear();
     if (survey()) {
-      reader_.dataCount_ = dataSeen_;
-      reader_.dataIsObject_ = object;
-      reader_.tables_.clear();
-      reader_.largestWordsId_.reset();
+      m_reader.m_dataCount = m_dataSeen;
+      m_reader.m_dataIsObject = object;
+      m_reader.m_tables.clear();
+      m_reader.m_largestWordsId.reset();
       return object;
     }
-    return object && dataSeen_ == reader_.dataCount_;
+    return object && m_dataSeen == m_reader.m_dataCount;
   }
 
   bool tableValue(bool container, bool object, const Json* value) {
-    table_ = keys_[2];
-    const int occurrence = ++tableSeen_[table_];
+    m_table = m_keys[2];
+    const int occurrence = ++m_tableSeen[m_table];
     const bool array = container && !object;
-    if (!survey()) return array && table_ == target_ && occurrence == reader_.tables_[target_].occurrence;
-    DataFileReader::Table& table = reader_.tables_[table_];
+    if (!survey()) return array && m_table == m_target && occurrence == m_reader.m_tables[m_target].occurrence;
+    DataFileReader::Table& table = m_reader.m_tables[m_table];
     table.value = array                       ? DataFileReader::Value::Array
                   : value && value->is_null() ? DataFileReader::Value::Null
                                               : DataFileReader::Value::Other;
     table.occurrence = occurrence;
     table.hasRows = false;
-    if (table_ == "words") reader_.largestWordsId_.reset();
+    if (m_table == "words") m_reader.m_largestWordsId.reset();
     return array;
   }
 
   bool rowValue(bool object) {
     if (survey()) {
-      reader_.tables_[table_].hasRows = true;
-      rowId_.reset();
-      return object && table_ == "words";  // for the ids of its rows
+      m_reader.m_tables[m_table].hasRows = true;
+      m_rowId.reset();
+      return object && m_table == "words";  // for the ids of its rows
     }
     if (!object) {
-      if (!(*call_)(nullptr)) stopped_ = true;
+      if (!(*m_call)(nullptr)) m_stopped = true;
       return false;
     }
-    row_ = DataRow();
+    m_row = DataRow();
     return true;
   }
 
   void fieldValue(bool container, bool object, const Json* value, std::string* text) {
-    const std::string& field = keys_[4];
+    const std::string& field = m_keys[4];
     if (survey()) {
       if (field != "id") return;
       if (value && value->is_number_integer()) {
-        rowId_ = value->get<std::int64_t>();
+        m_rowId = value->get<std::int64_t>();
       } else {
-        rowId_.reset();
+        m_rowId.reset();
       }
       return;
     }
     if (text && text->size() > kMaxDataFieldBytes) {
-      row_.fields.erase(field);
-      row_.tooLongField = field;
+      m_row.fields.erase(field);
+      m_row.tooLongField = field;
       return;
     }
-    if (row_.tooLongField == field) row_.tooLongField.clear();
+    if (m_row.tooLongField == field) m_row.tooLongField.clear();
     if (container) {
-      row_.fields[field] = object ? Json::object() : Json::array();  // its content is never read
+      m_row.fields[field] = object ? Json::object() : Json::array();  // its content is never read
     } else if (text) {
-      row_.fields[field] = std::move(*text);
+      m_row.fields[field] = std::move(*text);
     } else {
-      row_.fields[field] = *value;
+      m_row.fields[field] = *value;
     }
   }
 
-  DataFileReader& reader_;
-  const std::string target_;
-  const RowCall* call_;
+  DataFileReader& m_reader;
+  const std::string m_target;
+  const RowCall* m_call;
 
-  int depth_ = 0;
-  bool onPath_[5] = {};
-  std::string keys_[5];  // the last key read in the object at depths 1, 2 and 4
-  int dataSeen_ = 0;
-  std::map<std::string, int> tableSeen_;  // occurrences of each table in this "data"
-  std::string table_;                     // the table whose array is open at depth 3
-  std::optional<std::int64_t> rowId_;
-  DataRow row_;
-  bool stopped_ = false;
-  bool finished_ = false;
-  std::string error_;
+  int m_depth = 0;
+  bool m_onPath[5] = {};
+  std::string m_keys[5];  // the last key read in the object at depths 1, 2 and 4
+  int m_dataSeen = 0;
+  std::map<std::string, int> m_tableSeen;  // occurrences of each table in this "data"
+  std::string m_table;                     // the table whose array is open at depth 3
+  std::optional<std::int64_t> m_rowId;
+  DataRow m_row;
+  bool m_stopped = false;
+  bool m_finished = false;
+  std::string m_error;
 };
 
 bool DataFileReader::survey(std::string* error) {
-  dataCount_ = 0;
-  dataIsObject_ = false;
-  tables_.clear();
-  largestWordsId_.reset();
+  m_dataCount = 0;
+  m_dataIsObject = false;
+  m_tables.clear();
+  m_largestWordsId.reset();
   DataFileWalker walker(*this, std::string(), nullptr);
-  if (Json::sax_parse(text_, &walker)) return true;
+  if (Json::sax_parse(m_text, &walker)) return true;
   *error = walker.error();
   return false;
 }
 
 DataFileReader::Value DataFileReader::table(const std::string& name) const {
-  const auto found = tables_.find(name);
-  return found == tables_.end() ? Value::Absent : found->second.value;
+  const auto found = m_tables.find(name);
+  return found == m_tables.end() ? Value::Absent : found->second.value;
 }
 
 bool DataFileReader::tableHasRows(const std::string& name) const {
-  const auto found = tables_.find(name);
-  return found != tables_.end() && found->second.value == Value::Array && found->second.hasRows;
+  const auto found = m_tables.find(name);
+  return found != m_tables.end() && found->second.value == Value::Array && found->second.hasRows;
 }
 
 bool DataFileReader::forEachRow(const std::string& name, const std::function<bool(const DataRow*)>& row) {
   if (!tableHasRows(name)) return true;
   DataFileWalker walker(*this, name, &row);
-  const bool parsed = Json::sax_parse(text_, &walker);
+  const bool parsed = Json::sax_parse(m_text, &walker);
   return !walker.stopped() && (parsed || walker.finished());
 }
 

@@ -37,7 +37,7 @@ class DataFileReader {
   enum class Value { Absent, Null, Array, Other };
 
   // `text` must outlive the reader.
-  explicit DataFileReader(const std::string& text) : text_(text) {}
+  explicit DataFileReader(const std::string& text) : m_text(text) {}
 
   // Reads the whole text: false, with the parser's description in *error,
   // when it is not one JSON value.
@@ -45,12 +45,12 @@ class DataFileReader {
 
   // After survey: whether the root is an object holding "data", whether that
   // value is an object, and what it holds under a table's name.
-  bool hasData() const { return dataCount_ > 0; }
-  bool dataIsObject() const { return dataIsObject_; }
+  bool hasData() const { return m_dataCount > 0; }
+  bool dataIsObject() const { return m_dataIsObject; }
   Value table(const std::string& name) const;
   bool tableHasRows(const std::string& name) const;
   // The largest integer "id" of the words rows (nullopt when none has one).
-  std::optional<std::int64_t> largestWordsRowId() const { return largestWordsId_; }
+  std::optional<std::int64_t> largestWordsRowId() const { return m_largestWordsId; }
 
   // Calls `row` for each element of the table's array in order: with the row,
   // or with nullptr for an element that is not an object. Stops at the first
@@ -66,11 +66,11 @@ class DataFileReader {
   };
   friend class DataFileWalker;
 
-  const std::string& text_;
-  int dataCount_ = 0;  // occurrences of "data" in the root object
-  bool dataIsObject_ = false;
-  std::map<std::string, Table> tables_;
-  std::optional<std::int64_t> largestWordsId_;
+  const std::string& m_text;
+  int m_dataCount = 0;  // occurrences of "data" in the root object
+  bool m_dataIsObject = false;
+  std::map<std::string, Table> m_tables;
+  std::optional<std::int64_t> m_largestWordsId;
 };
 
 }  // namespace velmor::userdict

@@ -203,10 +203,10 @@ QuorinUserDictionary::MergeImpact QuorinUserDictionary::analyzeMergeImpact(const
       return impact;
     }
     const Json& data = (*root)["data"];
-    impact.currentWords = countRows(db_, "words");
-    impact.currentBigrams = countRows(db_, "bigrams");
-    impact.currentTrigrams = countRows(db_, "trigrams");
-    impact.currentBlacklist = countRows(db_, "blacklist");
+    impact.currentWords = countRows(m_db, "words");
+    impact.currentBigrams = countRows(m_db, "bigrams");
+    impact.currentTrigrams = countRows(m_db, "trigrams");
+    impact.currentBlacklist = countRows(m_db, "blacklist");
 
     std::unordered_map<std::int64_t, std::string> fileWords;
     if (const Json* words = tableRows(data, "words")) {
@@ -216,13 +216,13 @@ QuorinUserDictionary::MergeImpact QuorinUserDictionary::analyzeMergeImpact(const
         if (id && word) fileWords[*id] = *word;
       }
     }
-    impact.wordsAfterMerge = tableRows(data, "words") ? textsAfterMerge(db_, data, "words") : impact.currentWords;
+    impact.wordsAfterMerge = tableRows(data, "words") ? textsAfterMerge(m_db, data, "words") : impact.currentWords;
     impact.bigramsAfterMerge =
-        tableRows(data, "bigrams") ? ngramsAfterMerge(db_, data, "bigrams", 2, fileWords) : impact.currentBigrams;
+        tableRows(data, "bigrams") ? ngramsAfterMerge(m_db, data, "bigrams", 2, fileWords) : impact.currentBigrams;
     impact.trigramsAfterMerge =
-        tableRows(data, "trigrams") ? ngramsAfterMerge(db_, data, "trigrams", 3, fileWords) : impact.currentTrigrams;
+        tableRows(data, "trigrams") ? ngramsAfterMerge(m_db, data, "trigrams", 3, fileWords) : impact.currentTrigrams;
     impact.blacklistAfterMerge =
-        tableRows(data, "blacklist") ? textsAfterMerge(db_, data, "blacklist") : impact.currentBlacklist;
+        tableRows(data, "blacklist") ? textsAfterMerge(m_db, data, "blacklist") : impact.currentBlacklist;
   } catch (const std::exception& e) {
     errorLine(std::string("Failed to analyse the merge: ") + e.what());
     return MergeImpact{};

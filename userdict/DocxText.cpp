@@ -47,28 +47,28 @@ class NamespaceScopes {
     for (const pugi::xml_attribute& attribute : element.attributes()) {
       const std::string_view name = attribute.name();
       if (name == "xmlns") {
-        bindings_[""].push_back(attribute.value());
+        m_bindings[""].push_back(attribute.value());
       } else if (name.substr(0, 6) == "xmlns:") {
-        bindings_[std::string(name.substr(6))].push_back(attribute.value());
+        m_bindings[std::string(name.substr(6))].push_back(attribute.value());
       } else {
         continue;
       }
-      declared_.emplace_back(name == "xmlns" ? std::string() : std::string(name.substr(6)));
+      m_declared.emplace_back(name == "xmlns" ? std::string() : std::string(name.substr(6)));
       ++declared;
     }
-    counts_.push_back(declared);
+    m_counts.push_back(declared);
   }
   // Drops the declarations of the element being left.
   void leave() {
-    for (size_t i = counts_.back(); i > 0; --i) {
-      bindings_[declared_.back()].pop_back();
-      declared_.pop_back();
+    for (size_t i = m_counts.back(); i > 0; --i) {
+      m_bindings[m_declared.back()].pop_back();
+      m_declared.pop_back();
     }
-    counts_.pop_back();
+    m_counts.pop_back();
   }
   bool isWordElement(const pugi::xml_node& element) const {
-    const auto found = bindings_.find(std::string(prefixOf(element)));
-    if (found == bindings_.end() || found->second.empty()) return false;
+    const auto found = m_bindings.find(std::string(prefixOf(element)));
+    if (found == m_bindings.end() || found->second.empty()) return false;
     const std::string_view uri = found->second.back();
     for (const std::string_view word : kWordNamespaces)
       if (uri == word) return true;
@@ -76,9 +76,9 @@ class NamespaceScopes {
   }
 
  private:
-  std::unordered_map<std::string, std::vector<std::string_view>> bindings_;
-  std::vector<std::string> declared_;  // the prefixes declared, in order
-  std::vector<size_t> counts_;         // declarations per open element
+  std::unordered_map<std::string, std::vector<std::string_view>> m_bindings;
+  std::vector<std::string> m_declared;  // the prefixes declared, in order
+  std::vector<size_t> m_counts;         // declarations per open element
 };
 
 // Collects the paragraphs' lines in one walk of the document. A paragraph's
@@ -87,27 +87,27 @@ class NamespaceScopes {
 // every paragraph before them has ended.
 class ParagraphLines {
  public:
-  explicit ParagraphLines(std::wstring& text) : text_(text) {}
+  explicit ParagraphLines(std::wstring& text) : m_text(text) {}
 
   void open() {
-    open_.push_back(first_ + pending_.size());
-    pending_.emplace_back();
+    m_open.push_back(m_first + m_pending.size());
+    m_pending.emplace_back();
   }
   // Text of the innermost open paragraph; outside any paragraph it is not
   // document text.
   void add(std::string_view piece) {
-    if (!open_.empty()) pending_[open_.back() - first_].text += piece;
+    if (!m_open.empty()) m_pending[m_open.back() - m_first].text += piece;
   }
   // Ends the innermost paragraph; false once the text is long enough.
   bool close() {
-    pending_[open_.back() - first_].closed = true;
-    open_.pop_back();
-    while (!pending_.empty() && pending_.front().closed) {
-      const std::wstring line = trimWhitespace(utf8_to_wstring(pending_.front().text));
-      pending_.pop_front();
-      ++first_;
-      if (!line.empty()) text_ += line + L"\n";
-      if (text_.size() > kMaxDocxTextCharacters) return false;
+    m_pending[m_open.back() - m_first].closed = true;
+    m_open.pop_back();
+    while (!m_pending.empty() && m_pending.front().closed) {
+      const std::wstring line = trimWhitespace(utf8_to_wstring(m_pending.front().text));
+      m_pending.pop_front();
+      ++m_first;
+      if (!line.empty()) m_text += line + L"\n";
+      if (m_text.size() > kMaxDocxTextCharacters) return false;
     }
     return true;
   }
@@ -117,10 +117,10 @@ class ParagraphLines {
     std::string text;
     bool closed = false;
   };
-  std::wstring& text_;
-  std::deque<Pending> pending_;  // paragraphs begun and not yet given
-  size_t first_ = 0;             // number of the paragraph at pending_.front()
-  std::vector<size_t> open_;     // numbers of the open paragraphs, innermost last
+  std::wstring& m_text;
+  std::deque<Pending> m_pending;  // paragraphs begun and not yet given
+  size_t m_first = 0;             // number of the paragraph at m_pending.front()
+  std::vector<size_t> m_open;     // numbers of the open paragraphs, innermost last
 };
 
 // Text of the document's paragraphs, walking the tree once without recursion

@@ -34,7 +34,7 @@ std::string upperHex(const std::string& bytes) {
 int QuorinUserDictionary::getEmojiWordId(const std::wstring& word, bool countUse) {
   auto guard = lock();
   const std::string hex = upperHex(wstring_to_utf8(word));
-  Statement select(db_, "SELECT * FROM words WHERE hex(word) = ? LIMIT 1;");
+  Statement select(m_db, "SELECT * FROM words WHERE hex(word) = ? LIMIT 1;");
   if (!select.ok()) {
     errorLine("Failed to prepare statement: " + select.message());
     return 0;
@@ -56,7 +56,7 @@ int QuorinUserDictionary::getEmojiWordId(const std::wstring& word, bool countUse
   select.finalize();
   outputLine("Found word_id: " + std::to_string(id));
   if (id > 0 && countUse) {
-    Statement count(db_, "UPDATE words SET frequency = MIN(frequency + 1, ?) WHERE id = ?;");
+    Statement count(m_db, "UPDATE words SET frequency = MIN(frequency + 1, ?) WHERE id = ?;");
     if (!count.ok()) {
       errorLine("Failed to prepare update statement: " + count.message());
     } else {

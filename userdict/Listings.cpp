@@ -79,24 +79,24 @@ std::vector<std::wstring> listPage(sqlite3* db, const Listing& listing, int rows
 std::vector<std::wstring> QuorinUserDictionary::getWords(int rowsPerPage, int page, bool& hasMore,
                                                          const std::wstring& filter) {
   auto guard = lock();
-  return listPage(db_, kWords, rowsPerPage, page, hasMore, filter);
+  return listPage(m_db, kWords, rowsPerPage, page, hasMore, filter);
 }
 
 std::vector<std::wstring> QuorinUserDictionary::getEmojis(int rowsPerPage, int page, bool& hasMore,
                                                           const std::wstring& filter) {
   auto guard = lock();
-  return listPage(db_, kEmojis, rowsPerPage, page, hasMore, filter);
+  return listPage(m_db, kEmojis, rowsPerPage, page, hasMore, filter);
 }
 
 std::vector<std::wstring> QuorinUserDictionary::getAnnotations(int rowsPerPage, int page, bool& hasMore,
                                                                const std::wstring& filter) {
   auto guard = lock();
-  return listPage(db_, kAnnotations, rowsPerPage, page, hasMore, filter);
+  return listPage(m_db, kAnnotations, rowsPerPage, page, hasMore, filter);
 }
 
 std::wstring QuorinUserDictionary::getWordDetails(const std::wstring& word) {
   auto guard = lock();
-  Statement select(db_,
+  Statement select(m_db,
                    "SELECT w.word, w.shortcut, a.annotation FROM words w LEFT JOIN annotations a ON w.id = a.word_id "
                    "WHERE w.word = ?;");
   if (!select.ok()) throw std::runtime_error("Failed to prepare getWordDetails statement");

@@ -48,7 +48,7 @@ std::vector<std::wstring> wordsOf(std::vector<UserWordData> rows) {
 
 std::vector<UserWordData> QuorinUserDictionary::getBigramPredictionsEx(const std::wstring& previous) {
   auto guard = lock();
-  Statement select(db_, kBigramRows);
+  Statement select(m_db, kBigramRows);
   if (!prepareWithWords(select, {&previous})) return {};
   return readWordFrequencyRows(select);
 }
@@ -56,7 +56,7 @@ std::vector<UserWordData> QuorinUserDictionary::getBigramPredictionsEx(const std
 std::vector<UserWordData> QuorinUserDictionary::getTrigramPredictionsEx(const std::wstring& first,
                                                                         const std::wstring& second) {
   auto guard = lock();
-  Statement select(db_, kTrigramRows);
+  Statement select(m_db, kTrigramRows);
   if (!prepareWithWords(select, {&first, &second})) return {};
   return readWordFrequencyRows(select);
 }

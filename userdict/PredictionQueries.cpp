@@ -19,7 +19,7 @@ using velmor::userdict::Statement;
 
 std::vector<UserWordData> QuorinUserDictionary::getPredictionsForVariations(const PrefixVariations& variations) {
   auto guard = lock();
-  return velmor::userdict::queryVariations(db_, variations, velmor::userdict::VariationQueryForm::kIndexed);
+  return velmor::userdict::queryVariations(m_db, variations, velmor::userdict::VariationQueryForm::kIndexed);
 }
 
 std::vector<UserWordData> QuorinUserDictionary::getPredictionsByConsonantPattern(const std::u16string& pattern) {
@@ -29,7 +29,7 @@ std::vector<UserWordData> QuorinUserDictionary::getPredictionsByConsonantPattern
   // "+shortcut" keeps the planner off the shortcut index: "IS NULL" looks
   // like an equality on a unique column, yet almost every row matches it. The
   // pattern's range on the consonants index is what narrows the rows.
-  Statement select(db_,
+  Statement select(m_db,
                    "SELECT word, frequency, last_used FROM words WHERE consonants GLOB ? AND length(consonants) <= ? "
                    "AND (frequency > 3 OR keep == 1) AND +shortcut IS NULL ORDER BY frequency DESC, last_used DESC "
                    "LIMIT 5;");
@@ -42,7 +42,7 @@ std::vector<UserWordData> QuorinUserDictionary::getPredictionsByConsonantPattern
 std::vector<std::wstring> QuorinUserDictionary::getPredictions(const std::wstring& prefix) {
   auto guard = lock();
   const std::u16string prefix16 = text::wstringToU16string(prefix);
-  Statement select(db_,
+  Statement select(m_db,
                    "SELECT word, shortcut, frequency FROM words WHERE word LIKE ? || '%' AND (frequency > 3 OR keep "
                    "== 1) ORDER BY frequency DESC, last_used DESC LIMIT 10;");
   if (!select.ok()) return {};
@@ -71,7 +71,7 @@ std::vector<std::wstring> QuorinUserDictionary::getPredictions(const std::wstrin
 
 std::optional<std::wstring> QuorinUserDictionary::getWordForShortcut(const std::wstring& shortcut) {
   auto guard = lock();
-  Statement select(db_, "SELECT word FROM words WHERE shortcut = ?;");
+  Statement select(m_db, "SELECT word FROM words WHERE shortcut = ?;");
   if (!select.ok()) return std::nullopt;
   select.bindWide(1, shortcut);
   if (select.step() != SQLITE_ROW) return std::nullopt;

@@ -82,15 +82,15 @@ void deleteOrphans(sqlite3* db, const char* errorPrefix) {
 
 bool QuorinUserDictionary::needsPruning(int maxWords, int maxBigrams, int maxTrigrams) {
   auto guard = lock();
-  return countRows(db_, "SELECT COUNT(*) FROM words;") > maxWords ||
-         countRows(db_, "SELECT COUNT(*) FROM bigrams;") > maxBigrams ||
-         countRows(db_, "SELECT COUNT(*) FROM trigrams;") > maxTrigrams;
+  return countRows(m_db, "SELECT COUNT(*) FROM words;") > maxWords ||
+         countRows(m_db, "SELECT COUNT(*) FROM bigrams;") > maxBigrams ||
+         countRows(m_db, "SELECT COUNT(*) FROM trigrams;") > maxTrigrams;
 }
 
 void QuorinUserDictionary::maintainDatabase(int maxWords, int maxBigrams, int maxTrigrams) {
   auto guard = lock();
   if (!needsPruning(maxWords, maxBigrams, maxTrigrams)) return;
-  Statement lastPrune(db_, "SELECT value FROM metadata WHERE key = 'last_prune';");
+  Statement lastPrune(m_db, "SELECT value FROM metadata WHERE key = 'last_prune';");
   if (lastPrune.step() == SQLITE_ROW) {
     const std::int64_t last = lastPrune.columnInt64(0);
     const std::int64_t now = std::time(nullptr);
@@ -103,18 +103,18 @@ void QuorinUserDictionary::maintainDatabase(int maxWords, int maxBigrams, int ma
 
 int QuorinUserDictionary::pruneDatabase(int maxWords, int maxBigrams, int maxTrigrams) {
   auto guard = lock();
-  WriteTransaction transaction(db_);
+  WriteTransaction transaction(m_db);
   if (!transaction.began()) throw std::runtime_error("SQL error in pruning words: " + transaction.error());
 
-  runPruneDelete(db_, kPruneWords, maxWords, "SQL error in pruning words: ");
-  deleteOrphans(db_, "SQL error in pruning words: ");
-  runPruneDelete(db_, kPruneBigrams, maxBigrams, "SQL error in pruning bigrams: ");
-  runPruneDelete(db_, kPruneTrigrams, maxTrigrams, "SQL error in pruning trigrams: ");
+  runPruneDelete(m_db, kPruneWords, maxWords, "SQL error in pruning words: ");
+  deleteOrphans(m_db, "SQL error in pruning words: ");
+  runPruneDelete(m_db, kPruneBigrams, maxBigrams, "SQL error in pruning bigrams: ");
+  runPruneDelete(m_db, kPruneTrigrams, maxTrigrams, "SQL error in pruning trigrams: ");
 
   int result = SQLITE_OK;
-  Statement record(db_, "INSERT OR REPLACE INTO metadata (key, value) VALUES ('last_prune', strftime('%s', 'now'));");
+  Statement record(m_db, "INSERT OR REPLACE INTO metadata (key, value) VALUES ('last_prune', strftime('%s', 'now'));");
   if (!record.ok()) {
-    result = sqlite3_errcode(db_);
+    result = sqlite3_errcode(m_db);
   } else if (const int rc = record.step(); rc != SQLITE_DONE) {
     result = rc;
   }
@@ -125,16 +125,16 @@ int QuorinUserDictionary::pruneDatabase(int maxWords, int maxBigrams, int maxTri
 
 bool QuorinUserDictionary::dropUnusedWords(int hours) {
   auto guard = lock();
-  WriteTransaction transaction(db_);
+  WriteTransaction transaction(m_db);
   if (!transaction.began()) throw std::runtime_error("SQL error in dropping unused words: " + transaction.error());
-  Statement remove(db_,
+  Statement remove(m_db,
                    "DELETE FROM words WHERE keep = 0 AND frequency <= 3 AND last_used < strftime('%s', 'now') - ?;");
   if (!remove.ok()) throw std::runtime_error("SQL error in preparing statement: " + remove.message());
   remove.bindInt64(1, static_cast<std::int64_t>(hours) * 3600);
   if (remove.step() != SQLITE_DONE) throw std::runtime_error("SQL error in dropping unused words: " + remove.message());
-  const bool dropped = sqlite3_changes(db_) > 0;
+  const bool dropped = sqlite3_changes(m_db) > 0;
   remove.finalize();
-  deleteOrphans(db_, "SQL error in dropping unused words: ");
+  deleteOrphans(m_db, "SQL error in dropping unused words: ");
   if (!transaction.commit()) throw std::runtime_error("SQL error in dropping unused words: " + transaction.error());
   return dropped;
 }

@@ -31,8 +31,8 @@ bool readableUnderKey(sqlite3* db, std::string* error) {
 
 QuorinUserDictionary::~QuorinUserDictionary() {
   auto guard = lock();
-  sqlite3_close_v2(db_);
-  db_ = nullptr;
+  sqlite3_close_v2(m_db);
+  m_db = nullptr;
 }
 
 bool QuorinUserDictionary::initialize(const std::string& path) {
@@ -41,7 +41,7 @@ bool QuorinUserDictionary::initialize(const std::string& path) {
     errorLine("SQLite: Filename required ");
     return false;
   }
-  if (initialized_ && db_ != nullptr && sqlite3_db_filename(db_, "main") != nullptr) {
+  if (m_initialized && m_db != nullptr && sqlite3_db_filename(m_db, "main") != nullptr) {
     errorLine("SQLite: already initialized ");
     return false;
   }
@@ -65,26 +65,26 @@ bool QuorinUserDictionary::initialize(const std::string& path) {
     sqlite3_close(db);
     return false;
   }
-  db_ = db;
-  velmor::userdict::useWriteAheadLog(db_);
+  m_db = db;
+  velmor::userdict::useWriteAheadLog(m_db);
   createTables();
-  initialized_ = true;
+  m_initialized = true;
   return true;
 }
 
 void QuorinUserDictionary::createTables() {
   auto guard = lock();
   std::string error;
-  if (velmor::userdict::execSql(db_, velmor::userdict::kSchemaScript, &error) != SQLITE_OK) {
+  if (velmor::userdict::execSql(m_db, velmor::userdict::kSchemaScript, &error) != SQLITE_OK) {
     errorLine("SQL error while creating tables: " + error);
   }
 }
 
 bool QuorinUserDictionary::ensureCompletionIndexes() {
   auto guard = lock();
-  if (db_ == nullptr) return false;
+  if (m_db == nullptr) return false;
   std::string error;
-  if (velmor::userdict::execSql(db_, velmor::userdict::kCompletionIndexScript, &error) != SQLITE_OK) {
+  if (velmor::userdict::execSql(m_db, velmor::userdict::kCompletionIndexScript, &error) != SQLITE_OK) {
     errorLine("SQL error while creating the completion indexes: " + error);
     return false;
   }
@@ -93,13 +93,13 @@ bool QuorinUserDictionary::ensureCompletionIndexes() {
 
 bool QuorinUserDictionary::isDbInitialized() const {
   auto guard = lock();
-  return initialized_ && db_ != nullptr;
+  return m_initialized && m_db != nullptr;
 }
 
 std::string QuorinUserDictionary::getDBPath() {
   auto guard = lock();
-  if (db_ == nullptr) return "getDBPath :  db is NULL";
-  const char* name = sqlite3_db_filename(db_, "main");
+  if (m_db == nullptr) return "getDBPath :  db is NULL";
+  const char* name = sqlite3_db_filename(m_db, "main");
   return name ? name : "";
 }
 

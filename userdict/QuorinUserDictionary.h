@@ -260,7 +260,7 @@ class QuorinUserDictionary {
   friend class QuorinUserDictionaryTestAccess;  // tests reach the connection
 
   // Held by every public operation (recursive: operations call each other).
-  std::unique_lock<std::recursive_mutex> lock() const { return std::unique_lock(mutex_); }
+  std::unique_lock<std::recursive_mutex> lock() const { return std::unique_lock(m_mutex); }
 
   // Deletes the rows of every table (inside the caller's transaction); false
   // with the library's message in *error at the first failure.
@@ -271,9 +271,9 @@ class QuorinUserDictionary {
   int addRowOfWords(const char* upsertSql, const char* errorPrefix, std::initializer_list<const std::wstring*> words,
                     int keep, int wordLimit);
 
-  sqlite3* db_ = nullptr;
-  bool initialized_ = false;
-  mutable std::recursive_mutex mutex_;
+  sqlite3* m_db = nullptr;
+  bool m_initialized = false;
+  mutable std::recursive_mutex m_mutex;
 };
 
 }  // namespace velmor::userdict

@@ -53,18 +53,18 @@ std::u16string columnText16(sqlite3_stmt* statement, int column) {
   return std::u16string(text, static_cast<size_t>(sqlite3_column_bytes16(statement, column)) / sizeof(char16_t));
 }
 
-Statement::Statement(sqlite3* db, const char* sql) : db_(db) {
-  if (db_ == nullptr) return;
-  if (sqlite3_prepare_v2(db_, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(stmt_);
-    stmt_ = nullptr;
+Statement::Statement(sqlite3* db, const char* sql) : m_db(db) {
+  if (m_db == nullptr) return;
+  if (sqlite3_prepare_v2(m_db, sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
   }
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() { sqlite3_finalize(m_stmt); }
 
 int Statement::bindText16(int index, const std::u16string& text) {
-  return sqlite3_bind_text16(stmt_, index, text.data(), static_cast<int>(text.size() * sizeof(char16_t)),
+  return sqlite3_bind_text16(m_stmt, index, text.data(), static_cast<int>(text.size() * sizeof(char16_t)),
                              SQLITE_TRANSIENT);
 }
 
@@ -73,32 +73,32 @@ int Statement::bindWide(int index, const std::wstring& text) {
 }
 
 int Statement::bindUtf8(int index, const std::string& text) {
-  return sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  return sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
-int Statement::bindInt(int index, int value) { return sqlite3_bind_int(stmt_, index, value); }
+int Statement::bindInt(int index, int value) { return sqlite3_bind_int(m_stmt, index, value); }
 
-int Statement::bindInt64(int index, std::int64_t value) { return sqlite3_bind_int64(stmt_, index, value); }
+int Statement::bindInt64(int index, std::int64_t value) { return sqlite3_bind_int64(m_stmt, index, value); }
 
-int Statement::bindNull(int index) { return sqlite3_bind_null(stmt_, index); }
+int Statement::bindNull(int index) { return sqlite3_bind_null(m_stmt, index); }
 
-int Statement::step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_MISUSE; }
+int Statement::step() { return m_stmt ? sqlite3_step(m_stmt) : SQLITE_MISUSE; }
 
-int Statement::columnInt(int column) const { return sqlite3_column_int(stmt_, column); }
+int Statement::columnInt(int column) const { return sqlite3_column_int(m_stmt, column); }
 
-std::int64_t Statement::columnInt64(int column) const { return sqlite3_column_int64(stmt_, column); }
+std::int64_t Statement::columnInt64(int column) const { return sqlite3_column_int64(m_stmt, column); }
 
-bool Statement::columnIsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+bool Statement::columnIsNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
 
 std::string Statement::columnUtf8(int column) const {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
   if (text == nullptr) return {};
-  return std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+  return std::string(text, static_cast<size_t>(sqlite3_column_bytes(m_stmt, column)));
 }
 
 int Statement::finalize() {
-  const int rc = sqlite3_finalize(stmt_);
-  stmt_ = nullptr;
+  const int rc = sqlite3_finalize(m_stmt);
+  m_stmt = nullptr;
   return rc;
 }
 

@@ -46,8 +46,8 @@ class Statement {
   Statement& operator=(const Statement&) = delete;
 
   // False when the statement could not be prepared (or there is no connection).
-  bool ok() const { return stmt_ != nullptr; }
-  sqlite3_stmt* get() const { return stmt_; }
+  bool ok() const { return m_stmt != nullptr; }
+  sqlite3_stmt* get() const { return m_stmt; }
 
   // Binds (1-based parameter index); each returns the library's result code.
   // Wide text is converted strictly to UTF-16 (the conversion may throw).
@@ -65,16 +65,16 @@ class Statement {
   // The column's text as stored, without conversion; NULL gives the empty
   // string.
   std::string columnUtf8(int column) const;
-  std::u16string columnText16(int column) const { return userdict::columnText16(stmt_, column); }
+  std::u16string columnText16(int column) const { return userdict::columnText16(m_stmt, column); }
 
   // Finalises now and returns the library's result code of the finalisation.
   int finalize();
 
-  std::string message() const { return dbMessage(db_); }
+  std::string message() const { return dbMessage(m_db); }
 
  private:
-  sqlite3* db_;
-  sqlite3_stmt* stmt_ = nullptr;
+  sqlite3* m_db;
+  sqlite3_stmt* m_stmt = nullptr;
 };
 
 }  // namespace velmor::userdict

@@ -22,14 +22,14 @@ bool QuorinUserDictionary::deleteAllRows(std::string* error) {
                                          "DELETE FROM annotations;",
                                          "DELETE FROM word_representations;"};
   for (const char* sql : kDeletes) {
-    if (execSql(db_, sql, error) != SQLITE_OK) return false;
+    if (execSql(m_db, sql, error) != SQLITE_OK) return false;
   }
   return true;
 }
 
 bool QuorinUserDictionary::deleteAllData() {
   auto guard = lock();
-  velmor::userdict::WriteTransaction transaction(db_);
+  velmor::userdict::WriteTransaction transaction(m_db);
   if (!transaction.began()) {
     errorLine("Failed to begin transaction: " + transaction.error());
     return false;
@@ -43,7 +43,7 @@ bool QuorinUserDictionary::deleteAllData() {
     errorLine("Failed to commit transaction: " + transaction.error());
     return false;
   }
-  if (execSql(db_, "VACUUM;", &error) != SQLITE_OK) {
+  if (execSql(m_db, "VACUUM;", &error) != SQLITE_OK) {
     errorLine("Failed to vacuum database: " + error);
     return false;
   }

@@ -9,28 +9,28 @@
 
 namespace velmor::userdict {
 
-StoreWriteLock::StoreWriteLock(std::string path) : path_(std::move(path)) {}
+StoreWriteLock::StoreWriteLock(std::string path) : m_path(std::move(path)) {}
 
 StoreWriteLock::~StoreWriteLock() { close(); }
 
 StoreWriteLock::Result StoreWriteLock::waitUntilWritable(const std::function<void()>& onWait) {
   if (!open()) return Result::Unavailable;
-  waited_ = false;
-  onWait_ = &onWait;
-  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  m_waited = false;
+  m_onWait = &onWait;
+  int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   // The busy handler is not asked in every locked case; wait here then.
   while ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) {
     noteWaiting();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   }
-  onWait_ = nullptr;
+  m_onWait = nullptr;
   if (rc != SQLITE_OK) {
     close();
     return Result::Unavailable;
   }
-  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  return waited_ ? Result::Waited : Result::Free;
+  sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return m_waited ? Result::Waited : Result::Free;
 }
 
 int StoreWriteLock::busyWait(void* self, int) noexcept {
@@ -40,25 +40,25 @@ int StoreWriteLock::busyWait(void* self, int) noexcept {
 }
 
 void StoreWriteLock::noteWaiting() {
-  if (!waited_ && onWait_ != nullptr && *onWait_) (*onWait_)();
-  waited_ = true;
+  if (!m_waited && m_onWait != nullptr && *m_onWait) (*m_onWait)();
+  m_waited = true;
 }
 
 bool StoreWriteLock::open() {
-  if (db_ != nullptr) return true;
-  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+  if (m_db != nullptr) return true;
+  if (sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     close();
     return false;
   }
   const std::string key = databaseKey();
-  sqlite3_key(db_, key.data(), static_cast<int>(key.size()));
-  sqlite3_busy_handler(db_, &StoreWriteLock::busyWait, this);
+  sqlite3_key(m_db, key.data(), static_cast<int>(key.size()));
+  sqlite3_busy_handler(m_db, &StoreWriteLock::busyWait, this);
   return true;
 }
 
 void StoreWriteLock::close() {
-  sqlite3_close_v2(db_);
-  db_ = nullptr;
+  sqlite3_close_v2(m_db);
+  m_db = nullptr;
 }
 
 }  // namespace velmor::userdict

@@ -39,10 +39,10 @@ class StoreWriteLock {
   bool open();
   void close();
 
-  std::string path_;
-  sqlite3* db_ = nullptr;
-  bool waited_ = false;
-  const std::function<void()>* onWait_ = nullptr;
+  std::string m_path;
+  sqlite3* m_db = nullptr;
+  bool m_waited = false;
+  const std::function<void()>* m_onWait = nullptr;
 };
 
 }  // namespace velmor::userdict

@@ -67,7 +67,7 @@ int importLines(const std::string& path, const std::string& entries, ImportLine 
 int QuorinUserDictionary::importShortcutsFromTextFile(const std::string& path) {
   auto guard = lock();
   {
-    velmor::userdict::Statement any(db_, "SELECT 1 FROM words LIMIT 1;");
+    velmor::userdict::Statement any(m_db, "SELECT 1 FROM words LIMIT 1;");
     if (any.step() == SQLITE_ROW) outputLine("Database is not empty.");
   }
   using velmor::userdict::trimSpaces;

@@ -106,21 +106,21 @@ int QuorinUserDictionary::addSingleWord(const std::wstring& word, const std::opt
     // The limit is on the words the user added (keep 1, not emoji); learned
     // and protected rows do not count, and a word already stored is never
     // refused.
-    Statement stored(db_, "SELECT 1 FROM words WHERE word = ?;");
+    Statement stored(m_db, "SELECT 1 FROM words WHERE word = ?;");
     stored.bindText16(1, word16);
     if (stored.step() != SQLITE_ROW) {
-      Statement count(db_, "SELECT COUNT(*) FROM words WHERE keep = 1 AND emoji = 0;");
+      Statement count(m_db, "SELECT COUNT(*) FROM words WHERE keep = 1 AND emoji = 0;");
       if (count.step() == SQLITE_ROW && count.columnInt(0) >= wordLimit) return kAddLimitReached;
     }
   }
 
   if (shortcut) {
-    Statement taken(db_, "SELECT 1 FROM words WHERE shortcut = ?;");
+    Statement taken(m_db, "SELECT 1 FROM words WHERE shortcut = ?;");
     taken.bindText16(1, shortcut16);
     if (taken.step() == SQLITE_ROW) return kAddShortcutTaken;
   }
 
-  Statement upsert(db_, kUpsertWord);
+  Statement upsert(m_db, kUpsertWord);
   if (!upsert.ok()) return kAddNotStored;
   upsert.bindText16(1, word16);
   if (shortcut) {
@@ -171,7 +171,7 @@ int QuorinUserDictionary::addWord(const std::wstring& text, const std::optional<
 
 int QuorinUserDictionary::addBigram(const std::wstring& first, const std::wstring& second, int keep, int wordLimit) {
   auto guard = lock();
-  return inOneCommit(db_, [&] {
+  return inOneCommit(m_db, [&] {
     return addRowOfWords(kUpsertBigram, "SQL error in adding bigram: ", {&first, &second}, keep, wordLimit);
   });
 }
@@ -179,7 +179,7 @@ int QuorinUserDictionary::addBigram(const std::wstring& first, const std::wstrin
 int QuorinUserDictionary::addTrigram(const std::wstring& first, const std::wstring& second, const std::wstring& third,
                                      int keep, int wordLimit) {
   auto guard = lock();
-  return inOneCommit(db_, [&] {
+  return inOneCommit(m_db, [&] {
     return addRowOfWords(kUpsertTrigram, "SQL error in adding trigram: ", {&first, &second, &third}, keep, wordLimit);
   });
 }
@@ -192,7 +192,7 @@ int QuorinUserDictionary::addRowOfWords(const char* upsertSql, const char* error
     if (id <= 0) return id;
     ids.push_back(id);
   }
-  Statement upsert(db_, upsertSql);
+  Statement upsert(m_db, upsertSql);
   if (!upsert.ok()) return kAddNotStored;
   int index = 1;
   for (int id : ids) upsert.bindInt(index++, id);
@@ -202,7 +202,7 @@ int QuorinUserDictionary::addRowOfWords(const char* upsertSql, const char* error
 
 void QuorinUserDictionary::ensureUniqueShortcut(const std::wstring& word, const std::wstring& shortcut) {
   auto guard = lock();
-  Statement clear(db_, "UPDATE words SET shortcut = NULL WHERE shortcut = ? AND word != ?;");
+  Statement clear(m_db, "UPDATE words SET shortcut = NULL WHERE shortcut = ? AND word != ?;");
   if (!clear.ok()) return;
   clear.bindWide(1, shortcut);
   clear.bindWide(2, word);

@@ -47,16 +47,16 @@ constexpr DependentDelete kDependentDeletes[] = {
 void QuorinUserDictionary::deleteWord(const std::wstring& word) {
   auto guard = lock();
   if (word.empty()) return;
-  WriteTransaction transaction(db_);
+  WriteTransaction transaction(m_db);
   if (!transaction.began()) throw std::runtime_error("Failed to begin transaction");
-  Statement keep(db_, "SELECT keep FROM words WHERE word = ?;");
+  Statement keep(m_db, "SELECT keep FROM words WHERE word = ?;");
   if (!keep.ok()) throw std::runtime_error("Failed to prepare check keep statement");
   keep.bindWide(1, word);
   const bool isProtected = keep.step() == SQLITE_ROW && keep.columnInt(0) == kKeepProtected;
   keep.finalize();
   if (isProtected) return;
   for (const DependentDelete& step : kDependentDeletes) {
-    Statement remove(db_, step.sql);
+    Statement remove(m_db, step.sql);
     if (!remove.ok()) throw std::runtime_error(step.prepareError);
     for (int i = 1; i <= step.binds; ++i) remove.bindWide(i, word);
     if (remove.step() != SQLITE_DONE) throw std::runtime_error(step.stepError);
@@ -71,17 +71,17 @@ int QuorinUserDictionary::changeWordDetails(const std::wstring& word, const std:
   // can be without one.
   const std::optional<std::wstring> shortcut =
       shortcutArg && !shortcutArg->empty() ? shortcutArg : std::optional<std::wstring>();
-  WriteTransaction transaction(db_);
+  WriteTransaction transaction(m_db);
   if (!transaction.began()) throw std::runtime_error("Failed to begin transaction");
   if (shortcut) {
-    Statement taken(db_, "SELECT COUNT(*) FROM words WHERE shortcut = ? AND word != ?;");
+    Statement taken(m_db, "SELECT COUNT(*) FROM words WHERE shortcut = ? AND word != ?;");
     if (!taken.ok()) throw std::runtime_error("Failed to prepare check shortcut statement");
     taken.bindWide(1, *shortcut);
     taken.bindWide(2, word);
     if (taken.step() != SQLITE_ROW) throw std::runtime_error("Failed to check shortcut existence");
     if (taken.columnInt(0) > 0) return kChangeShortcutTaken;
   }
-  Statement update(db_, "UPDATE words SET shortcut = ? WHERE word = ?;");
+  Statement update(m_db, "UPDATE words SET shortcut = ? WHERE word = ?;");
   if (!update.ok()) throw std::runtime_error("Failed to prepare update word statement");
   if (shortcut) {
     update.bindWide(1, *shortcut);
@@ -90,7 +90,7 @@ int QuorinUserDictionary::changeWordDetails(const std::wstring& word, const std:
   }
   update.bindWide(2, word);
   if (update.step() != SQLITE_DONE) throw std::runtime_error("Failed to update word details");
-  const bool changed = sqlite3_changes(db_) > 0;
+  const bool changed = sqlite3_changes(m_db) > 0;
   update.finalize();
   if (annotation) addAnnotation(word, *annotation);
   if (!transaction.commit()) throw std::runtime_error("Failed to commit transaction");

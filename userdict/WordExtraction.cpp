@@ -50,7 +50,7 @@ int QuorinUserDictionary::extractWordsAndNGramsFromText(const std::wstring& text
       auto guard = lock();
       // Without the transaction (the lock is held too long by the other
       // program) every write commits by itself.
-      velmor::userdict::WriteTransaction batch(db_);
+      velmor::userdict::WriteTransaction batch(m_db);
       const size_t end = std::min(group.size(), start + kWordsPerBatch);
       for (size_t k = start; k < end; ++k) {
         addWord(group[k], std::nullopt, kKeepLearned, 0, std::nullopt, 0);

@@ -4,26 +4,26 @@
 
 namespace velmor::userdict {
 
-WriteTransaction::WriteTransaction(sqlite3* db) : db_(db) {
-  open_ = execSql(db_, "BEGIN IMMEDIATE TRANSACTION;", &error_) == SQLITE_OK;
+WriteTransaction::WriteTransaction(sqlite3* db) : m_db(db) {
+  m_open = execSql(m_db, "BEGIN IMMEDIATE TRANSACTION;", &m_error) == SQLITE_OK;
 }
 
 WriteTransaction::~WriteTransaction() { rollback(); }
 
 bool WriteTransaction::commit() {
-  if (!open_) return false;
-  if (execSql(db_, "COMMIT;", &error_) != SQLITE_OK) {
+  if (!m_open) return false;
+  if (execSql(m_db, "COMMIT;", &m_error) != SQLITE_OK) {
     rollback();
     return false;
   }
-  open_ = false;
+  m_open = false;
   return true;
 }
 
 void WriteTransaction::rollback() {
-  if (!open_) return;
-  execSql(db_, "ROLLBACK;");
-  open_ = false;
+  if (!m_open) return;
+  execSql(m_db, "ROLLBACK;");
+  m_open = false;
 }
 
 }  // namespace velmor::userdict

@@ -18,17 +18,17 @@ class WriteTransaction {
   WriteTransaction& operator=(const WriteTransaction&) = delete;
 
   // False when the transaction could not begin; error() tells why.
-  bool began() const { return open_; }
+  bool began() const { return m_open; }
   // Commits; on failure rolls back, keeps the message and answers false.
   bool commit();
   // Rolls back now (nothing when not open).
   void rollback();
-  const std::string& error() const { return error_; }
+  const std::string& error() const { return m_error; }
 
  private:
-  sqlite3* db_;
-  bool open_ = false;
-  std::string error_;
+  sqlite3* m_db;
+  bool m_open = false;
+  std::string m_error;
 };
 
 }  // namespace velmor::userdict

@@ -103,19 +103,19 @@ class QuietStdout {
  public:
   QuietStdout() {
     std::fflush(stdout);
-    saved_ = dup(STDOUT_FILENO);
+    m_saved = dup(STDOUT_FILENO);
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
     close(null);
   }
   ~QuietStdout() {
     std::fflush(stdout);
-    dup2(saved_, STDOUT_FILENO);
-    close(saved_);
+    dup2(m_saved, STDOUT_FILENO);
+    close(m_saved);
   }
 
  private:
-  int saved_ = -1;
+  int m_saved = -1;
 };
 
 velmor::ime::headless::HeadlessOptions Options(std::shared_ptr<TimingPredictor>* timing) {

@@ -52,11 +52,11 @@ class Percentiles {
     const auto start = std::chrono::steady_clock::now();
     call();
     const auto end = std::chrono::steady_clock::now();
-    micros_.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    m_micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
   }
   void report(benchmark::State& state, double targetP95) {
-    std::sort(micros_.begin(), micros_.end());
-    const auto at = [&](double q) { return micros_[std::min(micros_.size() - 1, size_t(q * micros_.size()))]; };
+    std::sort(m_micros.begin(), m_micros.end());
+    const auto at = [&](double q) { return m_micros[std::min(m_micros.size() - 1, size_t(q * m_micros.size()))]; };
     state.counters["p50_us"] = at(0.50);
     state.counters["p95_us"] = at(0.95);
     state.counters["p99_us"] = at(0.99);
@@ -64,7 +64,7 @@ class Percentiles {
   }
 
  private:
-  std::vector<double> micros_;
+  std::vector<double> m_micros;
 };
 
 std::u16string WordOf(const VectorBasedPredictor& model, uint32_t id) {

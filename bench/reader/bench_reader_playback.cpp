@@ -65,33 +65,33 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 class Reading {
  public:
   Reading() {
-    frame_ = new wxFrame(nullptr, wxID_ANY, "Reader benchmark", wxPoint(0, 0), wxSize(600, 400));
-    text_ = new wxTextCtrl(frame_, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxTE_RICH2);
+    m_frame = new wxFrame(nullptr, wxID_ANY, "Reader benchmark", wxPoint(0, 0), wxSize(600, 400));
+    m_text = new wxTextCtrl(m_frame, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxTE_RICH2);
     wxString text;
     for (const char* line : kMixedLines) text += wxString::FromUTF8(line) + "\n";
-    text_->SetValue(text);
-    text_->SetInsertionPoint(0);
-    frame_->Show();
-    reader_ = std::make_unique<velmor::reader::AudioReader>(text_, frame_);
-    reader_->SetPlaybackObserver([this](const Note& note) {
-      std::lock_guard lock(mutex_);
-      notes_.push_back(note);
+    m_text->SetValue(text);
+    m_text->SetInsertionPoint(0);
+    m_frame->Show();
+    m_reader = std::make_unique<velmor::reader::AudioReader>(m_text, m_frame);
+    m_reader->SetPlaybackObserver([this](const Note& note) {
+      std::lock_guard lock(m_mutex);
+      m_notes.push_back(note);
     });
-    frame_->Bind(velmor::reader::wxEVT_DONE_READING, [this](wxCommandEvent&) { done_ = true; });
+    m_frame->Bind(velmor::reader::wxEVT_DONE_READING, [this](wxCommandEvent&) { m_done = true; });
     // Shown and painted (fonts loaded) before anything is measured, as when
     // a user presses Read.
     velmor::testing::RunEventLoopFor(500);
   }
   ~Reading() {
-    reader_.reset();
-    frame_->Destroy();
+    m_reader.reset();
+    m_frame->Destroy();
     velmor::testing::RunEventLoopFor(20);
   }
-  velmor::reader::AudioReader& reader() { return *reader_; }
-  bool done() const { return done_; }
+  velmor::reader::AudioReader& reader() { return *m_reader; }
+  bool done() const { return m_done; }
   std::vector<Note> Notes() {
-    std::lock_guard lock(mutex_);
-    return notes_;
+    std::lock_guard lock(m_mutex);
+    return m_notes;
   }
   std::optional<Clock::time_point> When(Note::Kind kind, std::size_t line) {
     for (const Note& note : Notes())
@@ -100,12 +100,12 @@ class Reading {
   }
 
  private:
-  wxFrame* frame_;
-  wxTextCtrl* text_;
-  std::unique_ptr<velmor::reader::AudioReader> reader_;
-  std::mutex mutex_;
-  std::vector<Note> notes_;
-  bool done_ = false;
+  wxFrame* m_frame;
+  wxTextCtrl* m_text;
+  std::unique_ptr<velmor::reader::AudioReader> m_reader;
+  std::mutex m_mutex;
+  std::vector<Note> m_notes;
+  bool m_done = false;
 };
 
 // Posts an event to the window every 20 ms from another thread and keeps the
@@ -113,28 +113,28 @@ class Reading {
 class UiProbe {
  public:
   UiProbe()
-      : thread_([this] {
-          while (!stop_) {
+      : m_thread([this] {
+          while (!m_stop) {
             const Clock::time_point posted = Clock::now();
             wxTheApp->CallAfter([this, posted] {
               const double waited = Ms(Clock::now() - posted);
-              double seen = longest_;
-              while (waited > seen && !longest_.compare_exchange_weak(seen, waited)) {
+              double seen = m_longest;
+              while (waited > seen && !m_longest.compare_exchange_weak(seen, waited)) {
               }
             });
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
           }
         }) {}
   ~UiProbe() {
-    stop_ = true;
-    thread_.join();
+    m_stop = true;
+    m_thread.join();
   }
-  double Longest() const { return longest_; }
+  double Longest() const { return m_longest; }
 
  private:
-  std::atomic<bool> stop_{false};
-  std::atomic<double> longest_{0};
-  std::thread thread_;
+  std::atomic<bool> m_stop{false};
+  std::atomic<double> m_longest{0};
+  std::thread m_thread;
 };
 
 // The whole reading of the 20 lines.

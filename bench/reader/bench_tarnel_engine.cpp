@@ -68,14 +68,14 @@ double SecondsOfAudio(const std::string& path) {
 // output; it is silenced while timing.
 class QuietStdout {
  public:
-  QuietStdout() : saved_(std::cout.rdbuf(nullptr)) { std::fflush(stdout); }
+  QuietStdout() : m_saved(std::cout.rdbuf(nullptr)) { std::fflush(stdout); }
   ~QuietStdout() {
-    std::cout.rdbuf(saved_);
+    std::cout.rdbuf(m_saved);
     std::cout.clear();
   }
 
  private:
-  std::streambuf* saved_;
+  std::streambuf* m_saved;
 };
 
 void SpeakLines(benchmark::State& state, const char* voice) {

@@ -17,8 +17,8 @@ bool IsHttpUrl(const std::string& url) {
 }  // namespace
 
 ActivityHeartbeatSender::ActivityHeartbeatSender(HttpClient& http, Shell& shell, std::string serviceUrl)
-    : http_(http), shell_(shell), serviceUrl_(std::move(serviceUrl)) {
-  while (!serviceUrl_.empty() && serviceUrl_.back() == '/') serviceUrl_.pop_back();
+    : m_http(http), m_shell(shell), m_serviceUrl(std::move(serviceUrl)) {
+  while (!m_serviceUrl.empty() && m_serviceUrl.back() == '/') m_serviceUrl.pop_back();
 }
 
 void ActivityHeartbeatSender::sendIfDue(const std::shared_ptr<AppGroupDefaults>& userDefaults,
@@ -26,8 +26,8 @@ void ActivityHeartbeatSender::sendIfDue(const std::shared_ptr<AppGroupDefaults>&
   if (!userDefaults) return;
   const std::string throttleKey = support::ActivityHeartbeat::ThrottleKey(activityType);
   if (!support::ActivityHeartbeat::ShouldSendToday(userDefaults->getString(throttleKey, ""))) return;
-  if (!IsHttpUrl(serviceUrl_)) return;
-  if (underWay_->count(throttleKey) != 0) return;
+  if (!IsHttpUrl(m_serviceUrl)) return;
+  if (m_underWay->count(throttleKey) != 0) return;
 
   support::ActivityHeartbeat::Envelope envelope;
   envelope.productLine = "tamil";
@@ -36,16 +36,16 @@ void ActivityHeartbeatSender::sendIfDue(const std::shared_ptr<AppGroupDefaults>&
   envelope.userId = userDefaults->getString(kKeyUserIdKey, "");
   HttpRequestSpec request;
   request.method = "POST";
-  request.url = serviceUrl_ + kActivityBatchPath;
+  request.url = m_serviceUrl + kActivityBatchPath;
   request.headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
   request.body = support::ActivityHeartbeat::BuildRequestBody(envelope, activityType, activityDetail,
                                                               support::ActivityHeartbeat::NowRfc3339());
   request.timeout = std::chrono::seconds(8);
   request.ignoreCachedData = true;
 
-  Shell& shell = shell_;
-  underWay_->insert(throttleKey);
-  http_.send(std::move(request), [&shell, userDefaults, throttleKey, underWay = underWay_](HttpAnswer answer) {
+  Shell& shell = m_shell;
+  m_underWay->insert(throttleKey);
+  m_http.send(std::move(request), [&shell, userDefaults, throttleKey, underWay = m_underWay](HttpAnswer answer) {
     const bool accepted = answer.received && answer.status >= 200 && answer.status <= 299;
     shell.postToMainLoop([userDefaults, throttleKey, underWay, accepted] {
       if (accepted) userDefaults->setString(throttleKey, support::ActivityHeartbeat::TodayString());

@@ -35,11 +35,11 @@ class ActivityHeartbeatSender {
                  const std::string& activityDetail);
 
  private:
-  HttpClient& http_;
-  Shell& shell_;
-  std::string serviceUrl_;
+  HttpClient& m_http;
+  Shell& m_shell;
+  std::string m_serviceUrl;
   // Throttle keys of the reports under way; touched on the main loop only.
-  std::shared_ptr<std::set<std::string>> underWay_ = std::make_shared<std::set<std::string>>();
+  std::shared_ptr<std::set<std::string>> m_underWay = std::make_shared<std::set<std::string>>();
 };
 
 }  // namespace velmor::ime

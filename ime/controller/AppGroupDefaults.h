@@ -32,35 +32,35 @@ class AppGroupDefaults {
 class MemoryAppGroup final : public AppGroupDefaults {
  public:
   std::string getString(const std::string& key, const std::string& defaultValue) override {
-    std::lock_guard lock(mutex_);
-    const auto found = values_.find(key);
-    if (found == values_.end()) return defaultValue;
+    std::lock_guard lock(m_mutex);
+    const auto found = m_values.find(key);
+    if (found == m_values.end()) return defaultValue;
     if (const auto* text = std::get_if<std::string>(&found->second)) return *text;
     return defaultValue;
   }
   void setString(const std::string& key, const std::string& value) override {
-    std::lock_guard lock(mutex_);
-    values_[key] = value;
+    std::lock_guard lock(m_mutex);
+    m_values[key] = value;
   }
   std::int32_t getInt(const std::string& key, std::int32_t) override {
-    std::lock_guard lock(mutex_);
-    const auto found = values_.find(key);
-    if (found == values_.end()) return 0;
+    std::lock_guard lock(m_mutex);
+    const auto found = m_values.find(key);
+    if (found == m_values.end()) return 0;
     if (const auto* number = std::get_if<std::int32_t>(&found->second)) return *number;
     return 0;
   }
   void setInt(const std::string& key, std::int32_t value) override {
-    std::lock_guard lock(mutex_);
-    values_[key] = value;
+    std::lock_guard lock(m_mutex);
+    m_values[key] = value;
   }
   bool has(const std::string& key) const {
-    std::lock_guard lock(mutex_);
-    return values_.count(key) != 0;
+    std::lock_guard lock(m_mutex);
+    return m_values.count(key) != 0;
   }
 
  private:
-  mutable std::mutex mutex_;
-  std::map<std::string, std::variant<std::string, std::int32_t>> values_;
+  mutable std::mutex m_mutex;
+  std::map<std::string, std::variant<std::string, std::int32_t>> m_values;
 };
 
 }  // namespace velmor::ime

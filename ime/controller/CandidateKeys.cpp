@@ -21,11 +21,11 @@ InputController::Answer InputController::candidateSelectionHandler(const KeyEven
     LogDebug("   there is a modifier flag set. returning nil");
     return std::nullopt;
   }
-  if (!candidatesWindow_.isVisible()) {
+  if (!m_candidatesWindow.isVisible()) {
     LogDebug("   there is no candidate window. returning nil");
     return std::nullopt;
   }
-  CandidateWindow& window = candidatesWindow_;
+  CandidateWindow& window = m_candidatesWindow;
   const bool vertical = window.showVertical;
   switch (event.keyCode) {
     case kUpArrowKeyCode:
@@ -77,11 +77,11 @@ InputController::Answer InputController::candidateActionHandler(const KeyEvent& 
     LogDebug("   event.charactersIgnoringModifiers == nil : not interested");
     return std::nullopt;
   }
-  if (!candidatesWindow_.isVisible()) {
+  if (!m_candidatesWindow.isVisible()) {
     LogDebug("   candidate window is not showing : not interested");
     return std::nullopt;
   }
-  CandidateWindow& window = candidatesWindow_;
+  CandidateWindow& window = m_candidatesWindow;
   // A digit chooses among the candidates of the page on screen only (1 to
   // its count); any other digit is typed as text by the later handlers.
   const std::optional<int> digit = DigitOf(*event.charactersIgnoringModifiers);
@@ -109,11 +109,11 @@ InputController::Answer InputController::candidateActionHandler(const KeyEvent& 
     }
     if (!enterPressed && !digitPressed) return std::nullopt;
     // The candidate and the composition are taken before the commit clears them.
-    const std::u16string composition = typedString_;
+    const std::u16string composition = m_typedString;
     commitAsTyped();
     LogDebug("      OptionEnter : Composition committed");
     std::u16string word =
-        targetScript_ == TARGET_SCRIPT_BRAHMI ? selected->annotation + u" " + selected->text : selected->text;
+        m_targetScript == TARGET_SCRIPT_BRAHMI ? selected->annotation + u" " + selected->text : selected->text;
     if (word.empty()) {
       word = composition;
       LogDebug([&] { return "      OptionEnter : No selected candidate. Using typed word: " + Utf8(word); });

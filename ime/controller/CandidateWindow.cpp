@@ -19,44 +19,44 @@ std::string PageState(int selectedIndex, int curPage, bool hasNext) {
 
 CandidateWindow::CandidateWindow(CandidateSurface& surface, const Screens& screens, Shell& shell,
                                  const PreferencesManager& preferences)
-    : surface_(surface), screens_(screens), shell_(shell), preferences_(preferences) {}
+    : m_surface(surface), m_screens(screens), m_shell(shell), m_preferences(preferences) {}
 
 void CandidateWindow::publish() {
-  if (view_ == shown_) return;
-  shown_ = view_;
-  surface_.update(view_);
+  if (m_view == m_shown) return;
+  m_shown = m_view;
+  m_surface.update(m_view);
 }
 
 void CandidateWindow::setSelection(int index, bool byUser) {
-  selectedIndex_ = index;
-  view_.selection = index;
-  userSelected_ = byUser;
+  m_selectedIndex = index;
+  m_view.selection = index;
+  m_userSelected = byUser;
 }
 
 void CandidateWindow::setCandidates(const std::vector<PredictionResult>& predictions, Point topLeft,
                                     double inputLineHeight) {
-  candidateItems_.clear();
+  m_candidateItems.clear();
   for (const PredictionResult& p : predictions) {
     if (!(p.isEmoji && !includeEmojis))
-      candidateItems_.push_back(
+      m_candidateItems.push_back(
           {p.word, p.annotation, p.userWord ? CandidateSource::userdb : CandidateSource::bundled, p.finalScore});
-    if (static_cast<int>(candidateItems_.size()) >= kMaxCandidates) break;
+    if (static_cast<int>(m_candidateItems.size()) >= kMaxCandidates) break;
   }
   // Nothing left once the emoji are left out: no empty window on screen.
-  if (candidateItems_.empty()) {
+  if (m_candidateItems.empty()) {
     hideCandidates();
     return;
   }
   CandidatePageView measured;
   measured.theme = getCurrentTheme();
   measured.candidates = candidatesForPage(1);
-  measured.hasNext = static_cast<int>(candidateItems_.size()) > kPageSize;
-  const double h = surface_.fittingSize(measured).height;
+  measured.hasNext = static_cast<int>(m_candidateItems.size()) > kPageSize;
+  const double h = m_surface.fittingSize(measured).height;
   LogDebug([&] { return "Approximate frame height: " + std::to_string(h); }, "SetCandidates");
 
   double x = topLeft.x, y = topLeft.y;
   if (h > 0) {
-    if (const std::optional<Screen> screen = ScreenFromPoint(screens_, {x, y})) {
+    if (const std::optional<Screen> screen = ScreenFromPoint(m_screens, {x, y})) {
       if (screen->visibleFrame.minY() > y - h) {
         y = y + h + 1.5 * inputLineHeight;
         LogDebug([&] {
@@ -66,50 +66,50 @@ void CandidateWindow::setCandidates(const std::vector<PredictionResult>& predict
     }
   }
   setCurPage(0);
-  view_.candidates.clear();
-  view_.selection = -1;
-  view_.hasNext = false;
-  view_.hasPrev = false;
-  view_.theme = getCurrentTheme();
+  m_view.candidates.clear();
+  m_view.selection = -1;
+  m_view.hasNext = false;
+  m_view.hasPrev = false;
+  m_view.theme = getCurrentTheme();
   publish();
-  surface_.setTopLeft({x, y});
-  surface_.orderFront();
-  visible_ = true;
+  m_surface.setTopLeft({x, y});
+  m_surface.orderFront();
+  m_visible = true;
   setCurPage(1);
 }
 
 std::vector<Candidate> CandidateWindow::candidatesForPage(int page) const {
   const std::size_t start = static_cast<std::size_t>(std::max(page - 1, 0)) * kPageSize;
-  if (start >= candidateItems_.size()) return {};
-  const std::size_t end = std::min(start + kPageSize, candidateItems_.size());
-  return {candidateItems_.begin() + static_cast<std::ptrdiff_t>(start),
-          candidateItems_.begin() + static_cast<std::ptrdiff_t>(end)};
+  if (start >= m_candidateItems.size()) return {};
+  const std::size_t end = std::min(start + kPageSize, m_candidateItems.size());
+  return {m_candidateItems.begin() + static_cast<std::ptrdiff_t>(start),
+          m_candidateItems.begin() + static_cast<std::ptrdiff_t>(end)};
 }
 
 std::vector<Candidate> CandidateWindow::candidatesForCurPage() {
-  if (curPage_ <= 0) return {};
-  const std::size_t start = static_cast<std::size_t>(curPage_ - 1) * kPageSize;
-  if (start >= candidateItems_.size()) return {};
-  hasNext_ = start + kPageSize < candidateItems_.size();
-  return candidatesForPage(curPage_);
+  if (m_curPage <= 0) return {};
+  const std::size_t start = static_cast<std::size_t>(m_curPage - 1) * kPageSize;
+  if (start >= m_candidateItems.size()) return {};
+  m_hasNext = start + kPageSize < m_candidateItems.size();
+  return candidatesForPage(m_curPage);
 }
 
 int CandidateWindow::currentPageCount() const {
-  return curPage_ > 0 ? static_cast<int>(candidatesForPage(curPage_).size()) : 0;
+  return m_curPage > 0 ? static_cast<int>(candidatesForPage(m_curPage).size()) : 0;
 }
 
 void CandidateWindow::setCurPage(int page) {
-  if (page == curPage_) return;
-  curPage_ = page;
+  if (page == m_curPage) return;
+  m_curPage = page;
   LogDebug([&] {
     return "page changed to " + std::to_string(page) + ". loading a new set of " + std::to_string(kPageSize) +
            " candidates";
   });
   setSelection(-1, true);
-  view_.candidates = candidatesForCurPage();
-  view_.hasNext = hasNext_;
-  view_.hasPrev = curPage_ >= 2;
-  view_.theme = getCurrentTheme();
+  m_view.candidates = candidatesForCurPage();
+  m_view.hasNext = m_hasNext;
+  m_view.hasPrev = m_curPage >= 2;
+  m_view.theme = getCurrentTheme();
   publish();
 }
 
@@ -119,10 +119,10 @@ void CandidateWindow::selectIndex(int index) {
 }
 
 void CandidateWindow::clearCandidates() {
-  candidateItems_.clear();
+  m_candidateItems.clear();
   setSelection(-1, true);
   setCurPage(0);
-  hasNext_ = false;
+  m_hasNext = false;
   publish();
 }
 
@@ -130,72 +130,72 @@ void CandidateWindow::hideCandidates() {
   setSelection(-1, true);
   setCurPage(0);
   publish();
-  if (visible_) surface_.orderOut();
-  visible_ = false;
+  if (m_visible) m_surface.orderOut();
+  m_visible = false;
 }
 
 void CandidateWindow::selectNextCandidate() {
-  LogDebug([&] { return "Next Candidate when " + PageState(selectedIndex_, curPage_, hasNext_); });
-  if (selectedIndex_ < currentPageCount() - 1) {
-    setSelection(selectedIndex_ + 1, true);
-  } else if (hasNext_) {
-    setCurPage(curPage_ + 1);
+  LogDebug([&] { return "Next Candidate when " + PageState(m_selectedIndex, m_curPage, m_hasNext); });
+  if (m_selectedIndex < currentPageCount() - 1) {
+    setSelection(m_selectedIndex + 1, true);
+  } else if (m_hasNext) {
+    setCurPage(m_curPage + 1);
     setSelection(0, true);
   }
   publish();
-  LogDebug([&] { return "   newValues : " + PageState(selectedIndex_, curPage_, hasNext_); });
+  LogDebug([&] { return "   newValues : " + PageState(m_selectedIndex, m_curPage, m_hasNext); });
 }
 
 void CandidateWindow::selectPreviousCandidate() {
-  LogDebug([&] { return "Previous Candidate when " + PageState(selectedIndex_, curPage_, hasNext_); });
-  if (selectedIndex_ > 0) {
-    setSelection(selectedIndex_ - 1, true);
-  } else if (selectedIndex_ == 0) {
-    if (curPage_ <= 1) {
+  LogDebug([&] { return "Previous Candidate when " + PageState(m_selectedIndex, m_curPage, m_hasNext); });
+  if (m_selectedIndex > 0) {
+    setSelection(m_selectedIndex - 1, true);
+  } else if (m_selectedIndex == 0) {
+    if (m_curPage <= 1) {
       setSelection(-1, true);
     } else {
-      setCurPage(curPage_ - 1);
+      setCurPage(m_curPage - 1);
       setSelection(currentPageCount() - 1, true);
     }
   }
   publish();
-  LogDebug([&] { return "   newValues : " + PageState(selectedIndex_, curPage_, hasNext_); });
+  LogDebug([&] { return "   newValues : " + PageState(m_selectedIndex, m_curPage, m_hasNext); });
 }
 
 std::optional<Candidate> CandidateWindow::selectedCandidate() const {
-  if (selectedIndex_ < 0 || selectedIndex_ >= kPageSize || curPage_ < 1) return std::nullopt;
-  const std::size_t position = static_cast<std::size_t>(curPage_ - 1) * kPageSize + selectedIndex_;
-  if (position >= candidateItems_.size()) return std::nullopt;
+  if (m_selectedIndex < 0 || m_selectedIndex >= kPageSize || m_curPage < 1) return std::nullopt;
+  const std::size_t position = static_cast<std::size_t>(m_curPage - 1) * kPageSize + m_selectedIndex;
+  if (position >= m_candidateItems.size()) return std::nullopt;
   if (DebugLogging()) {
     std::cout << "Selected Index: " << position << " of";
-    for (const Candidate& c : candidateItems_) std::cout << ' ' << Utf8(c.text);
+    for (const Candidate& c : m_candidateItems) std::cout << ' ' << Utf8(c.text);
     std::cout << std::endl;
   }
-  return candidateItems_[position];
+  return m_candidateItems[position];
 }
 
 void CandidateWindow::matchTypedStringWithCandidate(std::u16string_view typed) {
-  const std::vector<Candidate> page = candidatesForPage(curPage_);
+  const std::vector<Candidate> page = candidatesForPage(m_curPage);
   for (std::size_t i = 0; i < page.size(); ++i) {
     if (page[i].text == typed || page[i].score >= 6.0f) {
       setSelection(static_cast<int>(i), false);
       break;
     }
   }
-  if (selectedIndex_ < 0 && page.size() == 1) setSelection(0, false);
+  if (m_selectedIndex < 0 && page.size() == 1) setSelection(0, false);
   publish();
 }
 
 void CandidateWindow::deleteItemFromCandidates(const Candidate& itemToDelete) {
-  std::erase(candidateItems_, itemToDelete);
+  std::erase(m_candidateItems, itemToDelete);
   setSelection(-1, true);
-  if (!candidateItems_.empty()) {
+  if (!m_candidateItems.empty()) {
     std::vector<Candidate> page = candidatesForCurPage();
-    if (page.empty() && curPage_ > 0) {
-      setCurPage(curPage_ - 1);
+    if (page.empty() && m_curPage > 0) {
+      setCurPage(m_curPage - 1);
     } else {
-      view_.candidates = std::move(page);
-      view_.hasNext = hasNext_;
+      m_view.candidates = std::move(page);
+      m_view.hasNext = m_hasNext;
     }
     publish();
   } else {
@@ -205,36 +205,36 @@ void CandidateWindow::deleteItemFromCandidates(const Candidate& itemToDelete) {
 }
 
 Point CandidateWindow::transformTopLeft(Point originalTopLeft) const {
-  const std::optional<Screen> screen = ScreenFromPoint(screens_, originalTopLeft);
+  const std::optional<Screen> screen = ScreenFromPoint(m_screens, originalTopLeft);
   if (!screen) return originalTopLeft;
-  const Rect window = surface_.frame();
+  const Rect window = m_surface.frame();
   Point p = originalTopLeft;
   if (p.x + window.size.width > screen->frame.maxX() - 6) p.x = screen->frame.maxX() - window.size.width - 6;
   if (p.y - window.size.height < screen->frame.minY() + 6) p.y = screen->frame.minY() + window.size.height + 6;
   return p;
 }
 
-AppTheme CandidateWindow::getCurrentTheme() const { return preferences_.appTheme(); }
+AppTheme CandidateWindow::getCurrentTheme() const { return m_preferences.appTheme(); }
 
 void CandidateWindow::keepOnScreen() {
-  const Rect window = surface_.frame();
+  const Rect window = m_surface.frame();
   const Point current{window.minX(), window.maxY()};
   const Point corrected = transformTopLeft(current);
-  if (!(corrected == current)) surface_.setTopLeft(corrected);
+  if (!(corrected == current)) m_surface.setTopLeft(corrected);
 }
 
 void CandidateWindow::windowDidMove() {
-  shell_.postToMainLoop([this, alive = std::weak_ptr<int>(alive_)] {
+  m_shell.postToMainLoop([this, alive = std::weak_ptr<int>(m_alive)] {
     if (alive.lock()) keepOnScreen();
   });
 }
 
 void CandidateWindow::windowDidResize() { keepOnScreen(); }
 
-void CandidateWindow::previousPageTapped() { setCurPage(std::max(curPage_, 2) - 1); }
+void CandidateWindow::previousPageTapped() { setCurPage(std::max(m_curPage, 2) - 1); }
 
 void CandidateWindow::nextPageTapped() {
-  if (hasNext_) setCurPage(curPage_ + 1);
+  if (m_hasNext) setCurPage(m_curPage + 1);
 }
 
 }  // namespace velmor::ime

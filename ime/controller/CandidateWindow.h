@@ -52,19 +52,19 @@ class CandidateWindow {
   Point transformTopLeft(Point originalTopLeft) const;
   AppTheme getCurrentTheme() const;
 
-  bool isVisible() const { return visible_; }
-  bool hasNext() const { return hasNext_; }
-  int curPage() const { return curPage_; }
+  bool isVisible() const { return m_visible; }
+  bool hasNext() const { return m_hasNext; }
+  int curPage() const { return m_curPage; }
   // A page change: reloads the page and clears the selection.
   void setCurPage(int page);
-  int selectedIndex() const { return selectedIndex_; }
+  int selectedIndex() const { return m_selectedIndex; }
   // Selects a position on the page as the user's choice.
   void selectIndex(int index);
-  bool userSelected() const { return userSelected_; }
-  const std::vector<Candidate>& candidateItems() const { return candidateItems_; }
+  bool userSelected() const { return m_userSelected; }
+  const std::vector<Candidate>& candidateItems() const { return m_candidateItems; }
   // The number of candidates on the current page.
   int currentPageCount() const;
-  const CandidatePageView& view() const { return view_; }
+  const CandidatePageView& view() const { return m_view; }
 
   bool showVertical = false;
   bool includeEmojis = true;
@@ -80,22 +80,22 @@ class CandidateWindow {
   void setSelection(int index, bool byUser);
   void publish();
 
-  CandidateSurface& surface_;
-  const Screens& screens_;
-  Shell& shell_;
-  const PreferencesManager& preferences_;
+  CandidateSurface& m_surface;
+  const Screens& m_screens;
+  Shell& m_shell;
+  const PreferencesManager& m_preferences;
 
-  bool hasNext_ = false;
-  std::vector<Candidate> candidateItems_;
-  bool userSelected_ = true;
-  int selectedIndex_ = -1;
-  int curPage_ = 0;
-  bool visible_ = false;
-  CandidatePageView view_;
-  CandidatePageView shown_;  // what the surface was last given
+  bool m_hasNext = false;
+  std::vector<Candidate> m_candidateItems;
+  bool m_userSelected = true;
+  int m_selectedIndex = -1;
+  int m_curPage = 0;
+  bool m_visible = false;
+  CandidatePageView m_view;
+  CandidatePageView m_shown;  // what the surface was last given
   // Tasks queued on the main loop hold this weakly: they do nothing once the
   // window is gone.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 }  // namespace velmor::ime

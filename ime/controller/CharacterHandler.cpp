@@ -52,15 +52,15 @@ InputController::Answer InputController::characterHandler(const KeyEvent& event)
 
   if (event.has(kOptionFlag) && event.has(kCommandFlag) && (ascii ? c : k) == U'`') {
     commitAsTyped();
-    const bool wasTranslating = translateKeys_;
-    translateKeys_ = !translateKeys_;
+    const bool wasTranslating = m_translateKeys;
+    m_translateKeys = !m_translateKeys;
     showBriefToast(wasTranslating ? "English Mode" : "Tamil Input");
     LogDebug([&] {
-      return std::string("translateKeys was ") + BoolText(wasTranslating) + ", now " + BoolText(translateKeys_);
+      return std::string("translateKeys was ") + BoolText(wasTranslating) + ", now " + BoolText(m_translateKeys);
     });
     return true;
   }
-  if (!translateKeys_) {
+  if (!m_translateKeys) {
     LogDebug("   characterHandler not translating keys. returning nil");
     return std::nullopt;
   }
@@ -72,12 +72,12 @@ InputController::Answer InputController::characterHandler(const KeyEvent& event)
     LogDebug("   characterHandler event.type == .flagsChanged : not interested");
     return std::nullopt;
   }
-  if (event.has(kOptionFlag) && keyTranslator_) return optionLayer(event, k);
+  if (event.has(kOptionFlag) && m_keyTranslator) return optionLayer(event, k);
   if (!ascii && k != U'\\') {
     // A character of another script ends the word like any key the layout
     // does not translate, so it does not land before the marked text.
     // Function keys (arrows, pages: private-use characters) do not.
-    if (!typedString_.empty() && IsPrintable(c)) commitAsTyped();
+    if (!m_typedString.empty() && IsPrintable(c)) commitAsTyped();
     return std::nullopt;
   }
   const std::int32_t code = static_cast<std::int32_t>(ascii ? c : k);
@@ -90,64 +90,65 @@ InputController::Answer InputController::optionLayer(const KeyEvent& event, char
   // other key ends the word and goes on to the client, so no control
   // character is ever committed.
   if (!IsOptionLayerKey(key)) {
-    if (!typedString_.empty()) commitAsTyped();
+    if (!m_typedString.empty()) commitAsTyped();
     return std::nullopt;
   }
   std::u16string result;
-  if (keyTranslator_->respondsTo(keymap::KeyTranslator::Operation::GetUnmappedChar))
-    result = keyTranslator_->getUnmappedCharFor(static_cast<std::int32_t>(key), typedString_, event.has(kShiftFlag));
+  if (m_keyTranslator->respondsTo(keymap::KeyTranslator::Operation::GetUnmappedChar))
+    result = m_keyTranslator->getUnmappedCharFor(static_cast<std::int32_t>(key), m_typedString, event.has(kShiftFlag));
   appendComposition(result);
   commitAsTyped();
   return true;
 }
 
 InputController::Answer InputController::characterKey(char32_t character, std::int32_t code) {
-  const std::int32_t layout = keyTranslator_ && keyTranslator_->respondsTo(keymap::KeyTranslator::Operation::GetLayout)
-                                  ? keyTranslator_->getLayout()
-                                  : 0;
+  const std::int32_t layout =
+      m_keyTranslator && m_keyTranslator->respondsTo(keymap::KeyTranslator::Operation::GetLayout)
+          ? m_keyTranslator->getLayout()
+          : 0;
   if (keymap::IsKeyMappedEx(code, layout)) {
-    if (pulliWasDeleted_ && preferencesManager_.keyboardLayoutId() == 0 && IsPulliRestoringVowelKey(code)) {
+    if (m_pulliWasDeleted && m_preferencesManager.keyboardLayoutId() == 0 && IsPulliRestoringVowelKey(code)) {
       LogDebug("   Smart delete: Restoring pulli before vowel translation");
       // The pulli goes back before the vowel is translated; the candidates
       // follow the composition the vowel key leaves.
-      typedString_.push_back(static_cast<char16_t>(kPulli));
+      m_typedString.push_back(static_cast<char16_t>(kPulli));
       setMarkedText();
     }
-    pulliWasDeleted_ = false;
+    m_pulliWasDeleted = false;
     const std::u16string result =
-        keyTranslator_ ? keyTranslator_->translateCompositionInString(typedString_, code, false) : std::u16string();
+        m_keyTranslator ? m_keyTranslator->translateCompositionInString(m_typedString, code, false) : std::u16string();
     appendComposition(result);
     setMarkedText();
     return true;
   }
   if (IsCommittingPunctuation(code)) {
-    pulliWasDeleted_ = false;
+    m_pulliWasDeleted = false;
     commitAsTyped();
     std::u16string text;
     text.push_back(static_cast<char16_t>(character));
-    client_.insertText(text, kNoReplacement);
+    m_client.insertText(text, kNoReplacement);
     return true;
   }
   if (code != U' ') {
-    pulliWasDeleted_ = false;
+    m_pulliWasDeleted = false;
     commitAsTyped();
   }
   return std::nullopt;
 }
 
 InputController::Answer InputController::backspace() {
-  pulliWasDeleted_ = false;
-  if (typedString_.empty()) {
-    candidatesWindow_.hideCandidates();
+  m_pulliWasDeleted = false;
+  if (m_typedString.empty()) {
+    m_candidatesWindow.hideCandidates();
     return std::nullopt;
   }
-  if (LastScalar(typedString_) == kPulli && preferencesManager_.keyboardLayoutId() == 0) {
+  if (LastScalar(m_typedString) == kPulli && m_preferencesManager.keyboardLayoutId() == 0) {
     LogDebug("   Smart delete: About to delete pulli, setting flag");
-    pulliWasDeleted_ = true;
+    m_pulliWasDeleted = true;
   }
-  std::u16string remaining = typedString_;
-  if (keyTranslator_ && keyTranslator_->respondsTo(keymap::KeyTranslator::Operation::DeleteLastCharInString))
-    remaining = keyTranslator_->deleteLastCharInString(typedString_);
+  std::u16string remaining = m_typedString;
+  if (m_keyTranslator && m_keyTranslator->respondsTo(keymap::KeyTranslator::Operation::DeleteLastCharInString))
+    remaining = m_keyTranslator->deleteLastCharInString(m_typedString);
   setTypedString(std::move(remaining));
   setMarkedText();
   return true;
@@ -163,16 +164,16 @@ InputController::Answer InputController::flagChangedHandler(const KeyEvent& even
              std::to_string(event.keyCode);
     });
     commitAsTyped();
-    if (candidatesWindow_.isVisible()) candidatesWindow_.hideCandidates();
+    if (m_candidatesWindow.isVisible()) m_candidatesWindow.hideCandidates();
   }
   return std::nullopt;
 }
 
 void InputController::handleGlobalMouseEvent() {
-  if (!globalMonitor_) return;
+  if (!m_globalMonitor) return;
   LogDebug("GlobalMonitor Event Received!");
   commitAsTyped();
-  if (candidatesWindow_.isVisible()) candidatesWindow_.hideCandidates();
+  if (m_candidatesWindow.isVisible()) m_candidatesWindow.hideCandidates();
 }
 
 }  // namespace velmor::ime

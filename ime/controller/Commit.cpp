@@ -26,29 +26,29 @@ void InputController::commitComposition(std::u16string_view commitString, std::u
                                         bool trustWord) {
   LogDebug([&] {
     return "commitComposition called with commitString '" + Utf8(commitString) + "' commitAnnotation '" +
-           Utf8(commitAnnotation) + "' trustWord " + BoolText(trustWord) + " typedString '" + Utf8(typedString_) + "'";
+           Utf8(commitAnnotation) + "' trustWord " + BoolText(trustWord) + " typedString '" + Utf8(m_typedString) + "'";
   });
   std::u16string commitText, wordToRemember;
-  if (targetScript_ == TARGET_SCRIPT_BRAHMI) {
+  if (m_targetScript == TARGET_SCRIPT_BRAHMI) {
     if (!commitString.empty()) {
       commitText = commitString;
       wordToRemember = commitAnnotation;
     } else {
-      LogDebug([&] { return "commitComposition converting " + Utf8(typedString_); });
+      LogDebug([&] { return "commitComposition converting " + Utf8(m_typedString); });
       std::u16string converted;
       try {
-        converted = server_.options().convertToBrahmi(typedString_);
+        converted = m_server.options().convertToBrahmi(m_typedString);
       } catch (const std::exception&) {
         converted.clear();
       }
       LogDebug([&] { return "commitComposition converted Brahmi = '" + Utf8(converted) + "'"; });
       // A conversion that failed or gave nothing leaves the Tamil text: what
       // was typed is never dropped.
-      commitText = converted.empty() ? typedString_ : converted;
-      wordToRemember = typedString_;
+      commitText = converted.empty() ? m_typedString : converted;
+      wordToRemember = m_typedString;
     }
   } else {
-    commitText = commitString.empty() ? typedString_ : std::u16string(commitString);
+    commitText = commitString.empty() ? m_typedString : std::u16string(commitString);
     wordToRemember = commitText;
   }
   wordToRemember = TrimmedWhitespace(wordToRemember);
@@ -59,24 +59,24 @@ void InputController::commitComposition(std::u16string_view commitString, std::u
     LogDebug([&] {
       return "last " + std::to_string(static_cast<std::uint32_t>(last)) + " is a left wowel sign, clening it up";
     });
-    if (keyTranslator_ && keyTranslator_->respondsTo(keymap::KeyTranslator::Operation::CleanupStrayVowelSign))
-      commitText = keyTranslator_->cleanupStrayVowelSign(commitText);
+    if (m_keyTranslator && m_keyTranslator->respondsTo(keymap::KeyTranslator::Operation::CleanupStrayVowelSign))
+      commitText = m_keyTranslator->cleanupStrayVowelSign(commitText);
   }
   LogDebug([&] { return "   commitComposition saving " + Utf8(wordToRemember) + " in user dictionary"; });
-  const LearningPlan plan = PlanLearning(wordToRemember, lastCommittedString_, earlierCommittedString_);
+  const LearningPlan plan = PlanLearning(wordToRemember, m_lastCommittedString, m_earlierCommittedString);
   if (plan.word && setting(kLearnWordsKey, kDefaultLearnWords)) queueLearning(wordToRemember, plan, trustWord);
 
   LogDebug([&] { return "   commitComposition calling writeTextToClient with '" + Utf8(commitText) + "'"; });
-  client_.insertText(commitText, kNoReplacement);
+  m_client.insertText(commitText, kNoReplacement);
   LogDebug(
-      [&] { return "   commitComposition done! saving earlierCommittedString '" + Utf8(lastCommittedString_) + "'"; });
-  MoveContext(lastCommittedString_, earlierCommittedString_, wordToRemember);
+      [&] { return "   commitComposition done! saving earlierCommittedString '" + Utf8(m_lastCommittedString) + "'"; });
+  MoveContext(m_lastCommittedString, m_earlierCommittedString, wordToRemember);
 
   setTypedString(u"");
-  candidatesWindow_.hideCandidates();
-  showSuggestionsForCurrentWord_ = true;
-  pulliWasDeleted_ = false;
-  if (keyTranslator_) keyTranslator_->terminateComposition();
+  m_candidatesWindow.hideCandidates();
+  m_showSuggestionsForCurrentWord = true;
+  m_pulliWasDeleted = false;
+  if (m_keyTranslator) m_keyTranslator->terminateComposition();
 }
 
 void InputController::queueLearning(const std::u16string& word, const LearningPlan& plan, bool trustWord) {
@@ -84,11 +84,11 @@ void InputController::queueLearning(const std::u16string& word, const LearningPl
   job.word = word;
   job.keep = trustWord ? 1 : 0;
   job.trusted = trustWord;
-  job.lastWord = lastCommittedString_;
-  job.earlierWord = earlierCommittedString_;
+  job.lastWord = m_lastCommittedString;
+  job.earlierWord = m_earlierCommittedString;
   job.learnPair = plan.pair;
   job.learnTriple = plan.triple;
-  PredictorManager& predictors = server_.predictors();
+  PredictorManager& predictors = m_server.predictors();
   if (predictors.getPredictor() && predictors.learning()) {
     predictors.learning()->enqueue(std::move(job));
     return;
@@ -100,21 +100,21 @@ void InputController::queueLearning(const std::u16string& word, const LearningPl
 }
 
 std::vector<PredictionResult> InputController::getNextWordPredictions() {
-  std::shared_ptr<Predictor> predictor = server_.predictors().getPredictor();
+  std::shared_ptr<Predictor> predictor = m_server.predictors().getPredictor();
   std::vector<PredictionResult> results;
-  if (!lastCommittedString_.empty()) {
-    std::u16string_view prefix = typedString_;
-    if (LastScalar(prefix) == kPulli && preferencesManager_.keyboardLayoutId() == 0) prefix = DropLastScalar(prefix);
+  if (!m_lastCommittedString.empty()) {
+    std::u16string_view prefix = m_typedString;
+    if (LastScalar(prefix) == kPulli && m_preferencesManager.keyboardLayoutId() == 0) prefix = DropLastScalar(prefix);
     try {
-      const auto [first, second] = NextWordContext(lastCommittedString_, earlierCommittedString_);
+      const auto [first, second] = NextWordContext(m_lastCommittedString, m_earlierCommittedString);
       LogDebug([&, &first = first, &second = second] {
         return second.empty()
                    ? "GNWP Getting bigrams for '" + Utf8(first) + "' ... next word prefix '" + Utf8(prefix) + "'"
                    : "GNWP Getting trigrams for " + Utf8(first) + " " + Utf8(second) + "..";
       });
       if (predictor)
-        results =
-            predictor->getNgramPredictions(first, second, prefix, targetScript_, annotationDataType_, kMaxPredictions);
+        results = predictor->getNgramPredictions(first, second, prefix, m_targetScript, m_annotationDataType,
+                                                 kMaxPredictions);
     } catch (const std::exception&) {
       results.clear();
     }
@@ -124,10 +124,10 @@ std::vector<PredictionResult> InputController::getNextWordPredictions() {
       return results;
     }
   }
-  LogDebug([&] { return "GNWP Getting unigrams for " + Utf8(typedString_) + ".."; });
+  LogDebug([&] { return "GNWP Getting unigrams for " + Utf8(m_typedString) + ".."; });
   try {
     if (predictor)
-      results = predictor->getWordPredictions(typedString_, targetScript_, annotationDataType_, kMaxPredictions);
+      results = predictor->getWordPredictions(m_typedString, m_targetScript, m_annotationDataType, kMaxPredictions);
   } catch (const std::exception&) {
     results.clear();
   }
@@ -138,15 +138,15 @@ std::vector<PredictionResult> InputController::getNextWordPredictions() {
 
 void InputController::showCandidates(const std::vector<PredictionResult>& predictions) {
   if (predictions.empty()) {
-    candidatesWindow_.hideCandidates();
+    m_candidatesWindow.hideCandidates();
     return;
   }
   const Origin origin = getOriginPoint();
-  candidatesWindow_.setCandidates(predictions, origin.point, origin.lineHeight);
+  m_candidatesWindow.setCandidates(predictions, origin.point, origin.lineHeight);
 }
 
 InputController::Origin InputController::getOriginPoint() const {
-  const Rect rect = client_.lineRectForCharacter(0).value_or(Rect{});
+  const Rect rect = m_client.lineRectForCharacter(0).value_or(Rect{});
   LogDebug([&] { return "LineHeight rect: " + std::to_string(rect.size.height); }, "OriginPoint");
   const Origin origin{{rect.minX(), rect.minY() - 4}, rect.size.height};
   LogDebug([&] { return "Origin : (" + std::to_string(origin.point.x) + ", " + std::to_string(origin.point.y) + ")"; },

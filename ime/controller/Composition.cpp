@@ -28,40 +28,40 @@ bool InputController::handle(const KeyEvent& event) {
 }
 
 void InputController::setTypedString(std::u16string value) {
-  typedString_ = std::move(value);
+  m_typedString = std::move(value);
   typedStringChanged();
 }
 
 void InputController::typedStringChanged() {
-  candidatesPending_ = false;
-  if (typedString_.empty()) {
-    candidatesWindow_.hideCandidates();
+  m_candidatesPending = false;
+  if (m_typedString.empty()) {
+    m_candidatesWindow.hideCandidates();
     return;
   }
-  if (!showSuggestionsForCurrentWord_) return;
+  if (!m_showSuggestionsForCurrentWord) return;
   if (!setting(kAlwaysShowSuggestionsKey, kDefaultAlwaysShowSuggestions)) return;
   // The predictions are made once the key's answer has gone back to the
   // client, on the main loop: the marked text is shown without waiting for
   // them, and a key typed before they are made makes them first. Keys typed
   // faster than that skip the predictions of the texts in between.
-  candidatesPending_ = true;
-  if (candidatesQueued_) return;
-  candidatesQueued_ = true;
-  server_.frontEnd().shell.postAfterKeyAnswer([this, alive = std::weak_ptr<int>(alive_)] {
+  m_candidatesPending = true;
+  if (m_candidatesQueued) return;
+  m_candidatesQueued = true;
+  m_server.frontEnd().shell.postAfterKeyAnswer([this, alive = std::weak_ptr<int>(m_alive)] {
     if (!alive.lock()) return;
-    candidatesQueued_ = false;
+    m_candidatesQueued = false;
     refreshCandidatesIfPending();
   });
 }
 
 void InputController::refreshCandidatesIfPending() {
-  if (!candidatesPending_) return;
-  candidatesPending_ = false;
+  if (!m_candidatesPending) return;
+  m_candidatesPending = false;
   const std::vector<PredictionResult> predictions = getNextWordPredictions();
   if (predictions.empty()) {
     LogDebug("No suggestions to show!");
-    candidatesWindow_.clearCandidates();
-    candidatesWindow_.hideCandidates();
+    m_candidatesWindow.clearCandidates();
+    m_candidatesWindow.hideCandidates();
     return;
   }
   LogDebug([&] {
@@ -70,17 +70,17 @@ void InputController::refreshCandidatesIfPending() {
     return line;
   });
   showCandidates(predictions);
-  LogDebug([&] { return "Trying to select " + Utf8(typedString_) + " from candidates"; });
+  LogDebug([&] { return "Trying to select " + Utf8(m_typedString) + " from candidates"; });
   if (setting(kSpaceCommitsBestWordKey, kDefaultSpaceCommitsBestWord))
-    candidatesWindow_.matchTypedStringWithCandidate(typedString_);
+    m_candidatesWindow.matchTypedStringWithCandidate(m_typedString);
 }
 
 void InputController::setMarkedText() {
-  client_.setMarkedText(typedString_, TextRange{0, GraphemeCount(typedString_)}, kNoReplacement);
+  m_client.setMarkedText(m_typedString, TextRange{0, GraphemeCount(m_typedString)}, kNoReplacement);
 }
 
 void InputController::appendComposition(std::u16string_view translated) {
-  std::u16string composition = typedString_;
+  std::u16string composition = m_typedString;
   keymap::AppendComposition(composition, translated);
   setTypedString(std::move(composition));
 }

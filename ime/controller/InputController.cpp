@@ -11,23 +11,23 @@
 namespace velmor::ime {
 
 InputController::InputController(InputMethodServer& server, InputClient& client)
-    : server_(server),
-      client_(client),
-      candidatesWindow_(server.candidatesWindow()),
-      preferencesManager_(server.frontEnd().settings, server.preferenceChanges()) {
-  const FrontEnd& frontEnd = server_.frontEnd();
-  kivraUserDefaults_ = frontEnd.openAppGroup ? frontEnd.openAppGroup() : nullptr;
-  if (!kivraUserDefaults_) {
+    : m_server(server),
+      m_client(client),
+      m_candidatesWindow(server.candidatesWindow()),
+      m_preferencesManager(server.frontEnd().settings, server.preferenceChanges()) {
+  const FrontEnd& frontEnd = m_server.frontEnd();
+  m_kivraUserDefaults = frontEnd.openAppGroup ? frontEnd.openAppGroup() : nullptr;
+  if (!m_kivraUserDefaults) {
     Log("Failed to create KivraUserDefaults object", {}, LogType::Fault);
     std::abort();
   }
-  LogDebug([&] { return "initWithServer: client " + client_.description(); });
+  LogDebug([&] { return "initWithServer: client " + m_client.description(); });
 
-  const std::int32_t layoutId = preferencesManager_.keyboardLayoutId();
-  keyTranslator_ = server_.options().createKeyTranslator(layoutId);
-  kivraUserDefaults_->setInt(kKeyLastSetKeyboardIdKey, layoutId);
+  const std::int32_t layoutId = m_preferencesManager.keyboardLayoutId();
+  m_keyTranslator = m_server.options().createKeyTranslator(layoutId);
+  m_kivraUserDefaults->setInt(kKeyLastSetKeyboardIdKey, layoutId);
 
-  if (std::shared_ptr<Predictor> predictor = server_.predictors().getPredictor()) {
+  if (std::shared_ptr<Predictor> predictor = m_server.predictors().getPredictor()) {
     try {
       if (predictor->getAnnotationsCount() == 0) seedUserDictionary();
     } catch (const std::exception& error) {
@@ -35,39 +35,39 @@ InputController::InputController(InputMethodServer& server, InputClient& client)
     }
   }
   LogDebug("Deleting blank word to reload blacklist");
-  if (std::shared_ptr<Predictor> predictor = server_.predictors().getPredictor()) {
+  if (std::shared_ptr<Predictor> predictor = m_server.predictors().getPredictor()) {
     try {
       predictor->remove(u"");
     } catch (const std::exception&) {
     }
   }
 
-  showSuggestionsForCurrentWord_ = setting(kAlwaysShowSuggestionsKey, kDefaultAlwaysShowSuggestions);
-  candidatesWindow_.showVertical = setting(kShowSuggestionsVerticallyKey, kDefaultShowSuggestionsVertically);
-  if (keyTranslator_ && keyTranslator_->respondsTo(keymap::KeyTranslator::Operation::DeleteInReverseTypingOrder))
-    keyTranslator_->wytiwygDeleteInReverseTypingOrder(
+  m_showSuggestionsForCurrentWord = setting(kAlwaysShowSuggestionsKey, kDefaultAlwaysShowSuggestions);
+  m_candidatesWindow.showVertical = setting(kShowSuggestionsVerticallyKey, kDefaultShowSuggestionsVertically);
+  if (m_keyTranslator && m_keyTranslator->respondsTo(keymap::KeyTranslator::Operation::DeleteInReverseTypingOrder))
+    m_keyTranslator->wytiwygDeleteInReverseTypingOrder(
         setting(kDeleteInReverseTypingOrderKey, kDefaultDeleteInReverseTypingOrder));
   keymap::EnableAutoPulli();
   if (setting(kDisableAutoPulliKey, kDefaultDisableAutoPulli)) keymap::DisableAutoPulli();
-  targetScript_ = ReadString(frontEnd.settings, kTargetScriptKey).value_or(kTamilScriptName) == kBrahmiScriptName
-                      ? TARGET_SCRIPT_BRAHMI
-                      : TARGET_SCRIPT_TAMIL;
-  candidatesWindow_.includeEmojis = setting(kIncludeEmojisKey, kDefaultIncludeEmojis);
-  annotationDataType_ = annotationRule();
-  preferenceChangeObserver_ =
-      server_.preferenceChanges().subscribe([this](std::string_view key) { handlePreferenceChange(key); });
+  m_targetScript = ReadString(frontEnd.settings, kTargetScriptKey).value_or(kTamilScriptName) == kBrahmiScriptName
+                       ? TARGET_SCRIPT_BRAHMI
+                       : TARGET_SCRIPT_TAMIL;
+  m_candidatesWindow.includeEmojis = setting(kIncludeEmojisKey, kDefaultIncludeEmojis);
+  m_annotationDataType = annotationRule();
+  m_preferenceChangeObserver =
+      m_server.preferenceChanges().subscribe([this](std::string_view key) { handlePreferenceChange(key); });
 }
 
 InputController::~InputController() = default;
 
 bool InputController::setting(std::string_view key, bool defaultValue) const {
-  return ReadBool(server_.frontEnd().settings, key, defaultValue);
+  return ReadBool(m_server.frontEnd().settings, key, defaultValue);
 }
 
 AnnotationDataType InputController::annotationRule() const {
   if (!setting(kShowAnnotationsKey, kDefaultShowAnnotations)) return ANNOTATION_NONE;
-  return preferencesManager_.getAnnotationType() == AnnotationType::Transliteration ? ANNOTATION_TRANSLITERATION
-                                                                                    : ANNOTATION_MEANING;
+  return m_preferencesManager.getAnnotationType() == AnnotationType::Transliteration ? ANNOTATION_TRANSLITERATION
+                                                                                     : ANNOTATION_MEANING;
 }
 
 void InputController::seedUserDictionary() {
@@ -91,14 +91,14 @@ void InputController::seedUserDictionary() {
     std::string lower = seed.what;
     for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     LogDebug("Loading " + lower);
-    const std::optional<std::string> path = server_.frontEnd().shell.resourcePath(seed.resource, "txt");
+    const std::optional<std::string> path = m_server.frontEnd().shell.resourcePath(seed.resource, "txt");
     if (!path) {
       if (seed.reportMissing) LogDebug(lower + " file not found");
       continue;
     }
     LogDebug(seed.fromFile + *path);
     try {
-      std::shared_ptr<Predictor> predictor = server_.predictors().getPredictor();
+      std::shared_ptr<Predictor> predictor = m_server.predictors().getPredictor();
       const std::int64_t count = predictor ? ((*predictor).*seed.import)(*path) : 0;
       LogDebug(std::to_string(count) + seed.loaded);
     } catch (const std::exception& error) {
@@ -109,49 +109,49 @@ void InputController::seedUserDictionary() {
 }
 
 void InputController::activateServer() {
-  LogDebug([&] { return "activateServer: client " + client_.description(); });
-  globalMonitor_ = true;
-  server_.heartbeat().sendIfDue(kivraUserDefaults_, "app_used", "Input method activated");
+  LogDebug([&] { return "activateServer: client " + m_client.description(); });
+  m_globalMonitor = true;
+  m_server.heartbeat().sendIfDue(m_kivraUserDefaults, "app_used", "Input method activated");
 }
 
 void InputController::deactivateServer() {
-  LogDebug([&] { return "deactivateServer: client " + client_.description(); });
-  if (windowController_) windowController_->close();
+  LogDebug([&] { return "deactivateServer: client " + m_client.description(); });
+  if (m_windowController) m_windowController->close();
   commitAsTyped();
-  globalMonitor_ = false;
+  m_globalMonitor = false;
   // What this client learned is in the store when another program (the
   // word-list editor) looks next, unless the store stays locked longer.
-  if (LearningQueue* learning = server_.predictors().learning())
-    learning->drain(server_.options().deactivationDrainLimit);
+  if (LearningQueue* learning = m_server.predictors().learning())
+    learning->drain(m_server.options().deactivationDrainLimit);
 }
 
 void InputController::handlePreferenceChange(std::string_view key) {
   LogDebug([&] { return "Handling prefernce change notification in InputController for key=" + std::string(key); });
   if (key == kKeyboardLayoutKey) {
-    const std::int32_t layoutId = preferencesManager_.keyboardLayoutId();
-    if (keyTranslator_ && keyTranslator_->respondsTo(keymap::KeyTranslator::Operation::SetLayout))
-      keyTranslator_->setLayout(layoutId);
-    kivraUserDefaults_->setInt(kKeyLastSetKeyboardIdKey, layoutId);
+    const std::int32_t layoutId = m_preferencesManager.keyboardLayoutId();
+    if (m_keyTranslator && m_keyTranslator->respondsTo(keymap::KeyTranslator::Operation::SetLayout))
+      m_keyTranslator->setLayout(layoutId);
+    m_kivraUserDefaults->setInt(kKeyLastSetKeyboardIdKey, layoutId);
   } else if (key == kTargetScriptKey) {
-    targetScript_ =
-        ReadString(server_.frontEnd().settings, kTargetScriptKey).value_or(kTamilScriptName) == kBrahmiScriptName
+    m_targetScript =
+        ReadString(m_server.frontEnd().settings, kTargetScriptKey).value_or(kTamilScriptName) == kBrahmiScriptName
             ? TARGET_SCRIPT_BRAHMI
             : TARGET_SCRIPT_TAMIL;
   } else if (key == kShowSuggestionsVerticallyKey) {
     const bool vertical = setting(kShowSuggestionsVerticallyKey, kDefaultShowSuggestionsVertically);
-    candidatesWindow_.showVertical = vertical;
-    kivraUserDefaults_->setInt(kKeyLastSetVCandidatesKey, vertical ? 1 : 0);
+    m_candidatesWindow.showVertical = vertical;
+    m_kivraUserDefaults->setInt(kKeyLastSetVCandidatesKey, vertical ? 1 : 0);
   } else if (key == kIncludeEmojisKey) {
-    candidatesWindow_.includeEmojis = setting(kIncludeEmojisKey, kDefaultIncludeEmojis);
+    m_candidatesWindow.includeEmojis = setting(kIncludeEmojisKey, kDefaultIncludeEmojis);
   } else if (key == kDeleteInReverseTypingOrderKey) {
-    if (keyTranslator_ && keyTranslator_->respondsTo(keymap::KeyTranslator::Operation::DeleteInReverseTypingOrder))
-      keyTranslator_->wytiwygDeleteInReverseTypingOrder(
+    if (m_keyTranslator && m_keyTranslator->respondsTo(keymap::KeyTranslator::Operation::DeleteInReverseTypingOrder))
+      m_keyTranslator->wytiwygDeleteInReverseTypingOrder(
           setting(kDeleteInReverseTypingOrderKey, kDefaultDeleteInReverseTypingOrder));
   } else if (key == kDisableAutoPulliKey) {
     keymap::EnableAutoPulli();
     if (setting(kDisableAutoPulliKey, kDefaultDisableAutoPulli)) keymap::DisableAutoPulli();
   } else if (key == kShowAnnotationsKey || key == kAnnotationTypeKey) {
-    annotationDataType_ = annotationRule();
+    m_annotationDataType = annotationRule();
   }
 }
 

@@ -91,17 +91,17 @@ class InputController {
   void appendComposition(std::u16string_view translated);
 
   // State, for the front ends, tools and tests.
-  const std::u16string& typedString() const { return typedString_; }
-  bool translateKeys() const { return translateKeys_; }
-  bool showSuggestionsForCurrentWord() const { return showSuggestionsForCurrentWord_; }
-  bool pulliWasDeleted() const { return pulliWasDeleted_; }
-  const std::u16string& lastCommittedString() const { return lastCommittedString_; }
-  const std::u16string& earlierCommittedString() const { return earlierCommittedString_; }
-  TargetScript targetScript() const { return targetScript_; }
-  AnnotationDataType annotationDataType() const { return annotationDataType_; }
-  bool hasGlobalMonitor() const { return globalMonitor_; }
-  bool hasSettingsWindow() const { return windowController_ != nullptr; }
-  keymap::KeyTranslator* keyTranslator() const { return keyTranslator_.get(); }
+  const std::u16string& typedString() const { return m_typedString; }
+  bool translateKeys() const { return m_translateKeys; }
+  bool showSuggestionsForCurrentWord() const { return m_showSuggestionsForCurrentWord; }
+  bool pulliWasDeleted() const { return m_pulliWasDeleted; }
+  const std::u16string& lastCommittedString() const { return m_lastCommittedString; }
+  const std::u16string& earlierCommittedString() const { return m_earlierCommittedString; }
+  TargetScript targetScript() const { return m_targetScript; }
+  AnnotationDataType annotationDataType() const { return m_annotationDataType; }
+  bool hasGlobalMonitor() const { return m_globalMonitor; }
+  bool hasSettingsWindow() const { return m_windowController != nullptr; }
+  keymap::KeyTranslator* keyTranslator() const { return m_keyTranslator.get(); }
 
  private:
   using Answer = std::optional<bool>;
@@ -134,28 +134,28 @@ class InputController {
   bool setting(std::string_view key, bool defaultValue) const;
   void launch(std::string_view scheme);
 
-  InputMethodServer& server_;
-  InputClient& client_;
-  std::unique_ptr<SettingsWindow> windowController_;
-  CandidateWindow& candidatesWindow_;
-  PreferencesManager preferencesManager_;
-  std::unique_ptr<keymap::KeyTranslator> keyTranslator_;
-  TargetScript targetScript_ = TARGET_SCRIPT_TAMIL;
-  bool showSuggestionsForCurrentWord_ = true;
-  bool translateKeys_ = true;
-  std::u16string lastCommittedString_;
-  std::u16string earlierCommittedString_;
-  AnnotationDataType annotationDataType_ = ANNOTATION_NONE;
-  bool pulliWasDeleted_ = false;
-  bool globalMonitor_ = false;
-  std::shared_ptr<AppGroupDefaults> kivraUserDefaults_;
-  std::u16string typedString_;
-  bool candidatesPending_ = false;  // the composition's candidates are still to be made
-  bool candidatesQueued_ = false;   // a task on the main loop will make them
-  Subscription preferenceChangeObserver_;
+  InputMethodServer& m_server;
+  InputClient& m_client;
+  std::unique_ptr<SettingsWindow> m_windowController;
+  CandidateWindow& m_candidatesWindow;
+  PreferencesManager m_preferencesManager;
+  std::unique_ptr<keymap::KeyTranslator> m_keyTranslator;
+  TargetScript m_targetScript = TARGET_SCRIPT_TAMIL;
+  bool m_showSuggestionsForCurrentWord = true;
+  bool m_translateKeys = true;
+  std::u16string m_lastCommittedString;
+  std::u16string m_earlierCommittedString;
+  AnnotationDataType m_annotationDataType = ANNOTATION_NONE;
+  bool m_pulliWasDeleted = false;
+  bool m_globalMonitor = false;
+  std::shared_ptr<AppGroupDefaults> m_kivraUserDefaults;
+  std::u16string m_typedString;
+  bool m_candidatesPending = false;  // the composition's candidates are still to be made
+  bool m_candidatesQueued = false;   // a task on the main loop will make them
+  Subscription m_preferenceChangeObserver;
   // Work queued on the main loop holds this weakly and does nothing once the
   // controller is gone.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 }  // namespace velmor::ime

@@ -27,12 +27,12 @@ ServerOptions WithDefaults(ServerOptions options, SettingsStorage& settings) {
 }  // namespace
 
 InputMethodServer::InputMethodServer(FrontEnd frontEnd, ServerOptions options)
-    : frontEnd_(std::move(frontEnd)),
-      options_(WithDefaults(std::move(options), frontEnd_.settings)),
-      preferences_(frontEnd_.settings, changes_),
-      candidatesWindow_(frontEnd_.surface, frontEnd_.screens, frontEnd_.shell, preferences_),
-      predictors_(WithShellResources(options_.predictors, frontEnd_.shell)),
-      heartbeat_(frontEnd_.http, frontEnd_.shell, options_.activityServiceUrl) {}
+    : m_frontEnd(std::move(frontEnd)),
+      m_options(WithDefaults(std::move(options), m_frontEnd.settings)),
+      m_preferences(m_frontEnd.settings, m_changes),
+      m_candidatesWindow(m_frontEnd.surface, m_frontEnd.screens, m_frontEnd.shell, m_preferences),
+      m_predictors(WithShellResources(m_options.predictors, m_frontEnd.shell)),
+      m_heartbeat(m_frontEnd.http, m_frontEnd.shell, m_options.activityServiceUrl) {}
 
 InputMethodServer::~InputMethodServer() = default;
 

@@ -68,23 +68,23 @@ class InputMethodServer {
 
   std::unique_ptr<InputController> createController(InputClient& client);
 
-  CandidateWindow& candidatesWindow() { return candidatesWindow_; }
+  CandidateWindow& candidatesWindow() { return m_candidatesWindow; }
   // The process-wide settings object (the settings form and list views use it).
-  PreferencesManager& preferences() { return preferences_; }
-  PreferenceChanges& preferenceChanges() { return changes_; }
-  PredictorManager& predictors() { return predictors_; }
-  ActivityHeartbeatSender& heartbeat() { return heartbeat_; }
-  const FrontEnd& frontEnd() const { return frontEnd_; }
-  const ServerOptions& options() const { return options_; }
+  PreferencesManager& preferences() { return m_preferences; }
+  PreferenceChanges& preferenceChanges() { return m_changes; }
+  PredictorManager& predictors() { return m_predictors; }
+  ActivityHeartbeatSender& heartbeat() { return m_heartbeat; }
+  const FrontEnd& frontEnd() const { return m_frontEnd; }
+  const ServerOptions& options() const { return m_options; }
 
  private:
-  FrontEnd frontEnd_;
-  ServerOptions options_;
-  PreferenceChanges changes_;
-  PreferencesManager preferences_;
-  CandidateWindow candidatesWindow_;
-  PredictorManager predictors_;
-  ActivityHeartbeatSender heartbeat_;
+  FrontEnd m_frontEnd;
+  ServerOptions m_options;
+  PreferenceChanges m_changes;
+  PreferencesManager m_preferences;
+  CandidateWindow m_candidatesWindow;
+  PredictorManager m_predictors;
+  ActivityHeartbeatSender m_heartbeat;
 };
 
 }  // namespace velmor::ime

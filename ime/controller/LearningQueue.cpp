@@ -5,78 +5,78 @@
 namespace velmor::ime {
 
 LearningQueue::LearningQueue(PredictorOpener openPredictor, std::unique_ptr<StoreWriteLockWaiter> lockWaiter)
-    : openPredictor_(std::move(openPredictor)), lockWaiter_(std::move(lockWaiter)) {
-  worker_ = std::thread([this] { run(); });
+    : m_openPredictor(std::move(openPredictor)), m_lockWaiter(std::move(lockWaiter)) {
+  m_worker = std::thread([this] { run(); });
 }
 
 LearningQueue::~LearningQueue() {
   {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
+    std::lock_guard lock(m_mutex);
+    m_stopping = true;
   }
-  wake_.notify_all();
-  worker_.join();
+  m_wake.notify_all();
+  m_worker.join();
 }
 
 void LearningQueue::enqueue(LearningJob job) {
   {
-    std::lock_guard lock(mutex_);
-    jobs_.push_back(std::move(job));
+    std::lock_guard lock(m_mutex);
+    m_jobs.push_back(std::move(job));
   }
-  wake_.notify_one();
+  m_wake.notify_one();
 }
 
 bool LearningQueue::drain(std::optional<std::chrono::milliseconds> limit) {
-  std::unique_lock lock(mutex_);
-  const auto drained = [this] { return jobs_.empty() && writing_ == 0; };
+  std::unique_lock lock(m_mutex);
+  const auto drained = [this] { return m_jobs.empty() && m_writing == 0; };
   if (!limit) {
-    idle_.wait(lock, drained);
+    m_idle.wait(lock, drained);
     return true;
   }
-  return idle_.wait_for(lock, *limit, drained);
+  return m_idle.wait_for(lock, *limit, drained);
 }
 
 std::size_t LearningQueue::pending() const {
-  std::lock_guard lock(mutex_);
-  return jobs_.size() + writing_;
+  std::lock_guard lock(m_mutex);
+  return m_jobs.size() + m_writing;
 }
 
 void LearningQueue::run() {
-  std::unique_lock lock(mutex_);
+  std::unique_lock lock(m_mutex);
   for (;;) {
-    wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-    if (jobs_.empty()) return;  // stopping, and everything is written
-    LearningJob job = std::move(jobs_.front());
-    jobs_.pop_front();
-    ++writing_;
+    m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+    if (m_jobs.empty()) return;  // stopping, and everything is written
+    LearningJob job = std::move(m_jobs.front());
+    m_jobs.pop_front();
+    ++m_writing;
     lock.unlock();
     write(job);
     lock.lock();
-    --writing_;
-    if (jobs_.empty() && writing_ == 0) idle_.notify_all();
+    --m_writing;
+    if (m_jobs.empty() && m_writing == 0) m_idle.notify_all();
   }
 }
 
 LearningQueue::Outcome LearningQueue::attempt(const std::function<void(Predictor&)>& call) {
   for (int tries = 0;; ++tries) {
-    if (!predictor_ && openPredictor_) {
+    if (!m_predictor && m_openPredictor) {
       try {
-        predictor_ = openPredictor_();
+        m_predictor = m_openPredictor();
       } catch (...) {
-        predictor_.reset();
+        m_predictor.reset();
       }
     }
-    if (!predictor_) return Outcome::Failed;
+    if (!m_predictor) return Outcome::Failed;
     try {
-      call(*predictor_);
+      call(*m_predictor);
       return Outcome::Done;
     } catch (const PredictorError& error) {
       // Only the store's failures can be a lock held elsewhere.
-      if (error.kind() != PredictorError::Kind::InternalError || !lockWaiter_) return Outcome::Failed;
+      if (error.kind() != PredictorError::Kind::InternalError || !m_lockWaiter) return Outcome::Failed;
     } catch (...) {
       return Outcome::Failed;
     }
-    const StoreWriteLockWaiter::Result lock = lockWaiter_->WaitUntilWritable();
+    const StoreWriteLockWaiter::Result lock = m_lockWaiter->WaitUntilWritable();
     if (lock == StoreWriteLockWaiter::Result::Unavailable) return Outcome::Failed;
     // The lock was free: the store refused the write (one more try covers a
     // lock released just before the wait began).

@@ -61,17 +61,17 @@ class LearningQueue {
   void write(const LearningJob& job);
   Outcome attempt(const std::function<void(Predictor&)>& call);
 
-  PredictorOpener openPredictor_;
-  std::unique_ptr<StoreWriteLockWaiter> lockWaiter_;
-  std::shared_ptr<Predictor> predictor_;  // the worker's; used on the worker thread only
+  PredictorOpener m_openPredictor;
+  std::unique_ptr<StoreWriteLockWaiter> m_lockWaiter;
+  std::shared_ptr<Predictor> m_predictor;  // the worker's; used on the worker thread only
 
-  mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable idle_;
-  std::deque<LearningJob> jobs_;
-  std::size_t writing_ = 0;
-  bool stopping_ = false;
-  std::thread worker_;
+  mutable std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::condition_variable m_idle;
+  std::deque<LearningJob> m_jobs;
+  std::size_t m_writing = 0;
+  bool m_stopping = false;
+  std::thread m_worker;
 };
 
 }  // namespace velmor::ime

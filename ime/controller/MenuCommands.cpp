@@ -8,33 +8,33 @@
 
 namespace velmor::ime {
 
-InputMenu InputController::menu() const { return BuildInputMenu(translateKeys_); }
+InputMenu InputController::menu() const { return BuildInputMenu(m_translateKeys); }
 
 void InputController::setCurrentKeyboard() { LogDebug("Keyboard is already set, so nothing to do here!"); }
 
 void InputController::launch(std::string_view scheme) {
   const std::string url = LaunchUrl(scheme);
-  if (server_.frontEnd().shell.openUrl(url)) std::cout << "Successfully opened URL: " << url << std::endl;
+  if (m_server.frontEnd().shell.openUrl(url)) std::cout << "Successfully opened URL: " << url << std::endl;
 }
 
 void InputController::perform(MenuAction action) {
-  Shell& shell = server_.frontEnd().shell;
+  Shell& shell = m_server.frontEnd().shell;
   switch (action) {
     case MenuAction::toggleTranslateKeys:
       LogDebug("toggleTranslateKeys called from menu");
       commitAsTyped();
-      translateKeys_ = !translateKeys_;
-      showBriefToast(translateKeys_ ? "Tamil Input" : "English Mode");
-      LogDebug(std::string("translateKeys toggled to ") + BoolText(translateKeys_));
+      m_translateKeys = !m_translateKeys;
+      showBriefToast(m_translateKeys ? "Tamil Input" : "English Mode");
+      LogDebug(std::string("translateKeys toggled to ") + BoolText(m_translateKeys));
       return;
     case MenuAction::editImeSettings:
       LogDebug("editImeSettings called");
-      if (!windowController_) {
+      if (!m_windowController) {
         LogDebug("windowController is nil. intializing ...");
-        windowController_ = shell.createSettingsWindow();
+        m_windowController = shell.createSettingsWindow();
       }
-      LogDebug(std::string("Showing window ... is it still nil? ") + BoolText(windowController_ == nullptr));
-      if (windowController_) windowController_->show();
+      LogDebug(std::string("Showing window ... is it still nil? ") + BoolText(m_windowController == nullptr));
+      if (m_windowController) m_windowController->show();
       return;
     case MenuAction::editHistoryDictionary:
       launch(kWordbenchScheme);
@@ -52,7 +52,7 @@ void InputController::perform(MenuAction action) {
       launch(kConsoleScheme);
       return;
     case MenuAction::showAboutPanel:
-      shell.showAboutPanel(kivraUserDefaults_->getString(kKeyKivraMainVersionKey, ""));
+      shell.showAboutPanel(m_kivraUserDefaults->getString(kKeyKivraMainVersionKey, ""));
       return;
   }
 }

@@ -13,8 +13,8 @@ constexpr Size kToastSize{120, 30};
 }  // namespace
 
 void InputController::showBriefToast(const std::string& message) {
-  Shell& shell = server_.frontEnd().shell;
-  shell.postToMainLoop([this, &shell, message, alive = std::weak_ptr<int>(alive_)] {
+  Shell& shell = m_server.frontEnd().shell;
+  shell.postToMainLoop([this, &shell, message, alive = std::weak_ptr<int>(m_alive)] {
     if (!alive.lock()) return;
     const Origin origin = getOriginPoint();
     ToastRequest request;
@@ -25,20 +25,20 @@ void InputController::showBriefToast(const std::string& message) {
 }
 
 void InputController::showAlert(const std::string& title, const std::string& message) {
-  Shell& shell = server_.frontEnd().shell;
+  Shell& shell = m_server.frontEnd().shell;
   // Like the toast, the alert belongs to its controller: once the controller
   // is gone, nothing is shown.
-  shell.postToMainLoop([&shell, title, message, alive = std::weak_ptr<int>(alive_)] {
+  shell.postToMainLoop([&shell, title, message, alive = std::weak_ptr<int>(m_alive)] {
     if (alive.lock()) shell.showAlert(title, message);
   });
 }
 
 void InputController::removeWordFromSuggestions(const Candidate& itemToDelete) {
   LogDebug([&] { return "Removing word from suggestion: " + Utf8(itemToDelete.text); });
-  if (std::shared_ptr<Predictor> predictor = server_.predictors().getPredictor()) {
+  if (std::shared_ptr<Predictor> predictor = m_server.predictors().getPredictor()) {
     // A learning still queued must not bring the word back after its removal.
-    if (LearningQueue* learning = server_.predictors().learning())
-      learning->drain(server_.options().deactivationDrainLimit);
+    if (LearningQueue* learning = m_server.predictors().learning())
+      learning->drain(m_server.options().deactivationDrainLimit);
     try {
       if (predictor->remove(itemToDelete.text) == 2)
         showAlert("Velmor Kivra", "Blacklist is full! Manage it from\nVelmor Kivra Settings");
@@ -47,7 +47,7 @@ void InputController::removeWordFromSuggestions(const Candidate& itemToDelete) {
       return;
     }
   }
-  candidatesWindow_.deleteItemFromCandidates(itemToDelete);
+  m_candidatesWindow.deleteItemFromCandidates(itemToDelete);
 }
 
 void InputController::lookupWordInDictionary(std::u16string_view word) {
@@ -56,7 +56,7 @@ void InputController::lookupWordInDictionary(std::u16string_view word) {
     LogDebug("Failed to create URL");
     return;
   }
-  server_.frontEnd().shell.openUrl(*url);
+  m_server.frontEnd().shell.openUrl(*url);
 }
 
 }  // namespace velmor::ime

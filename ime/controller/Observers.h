@@ -12,24 +12,24 @@ namespace velmor::ime {
 class [[nodiscard]] Subscription {
  public:
   Subscription() = default;
-  explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
+  explicit Subscription(std::function<void()> cancel) : m_cancel(std::move(cancel)) {}
   ~Subscription() { reset(); }
-  Subscription(Subscription&& other) noexcept : cancel_(std::exchange(other.cancel_, nullptr)) {}
+  Subscription(Subscription&& other) noexcept : m_cancel(std::exchange(other.m_cancel, nullptr)) {}
   Subscription& operator=(Subscription&& other) noexcept {
     if (this != &other) {
       reset();
-      cancel_ = std::exchange(other.cancel_, nullptr);
+      m_cancel = std::exchange(other.m_cancel, nullptr);
     }
     return *this;
   }
   Subscription(const Subscription&) = delete;
   Subscription& operator=(const Subscription&) = delete;
   void reset() {
-    if (cancel_) std::exchange(cancel_, nullptr)();
+    if (m_cancel) std::exchange(m_cancel, nullptr)();
   }
 
  private:
-  std::function<void()> cancel_;
+  std::function<void()> m_cancel;
 };
 
 // Callbacks run synchronously, in registration order, on the notifying thread.
@@ -39,9 +39,9 @@ class Observers {
   using Callback = std::function<void(Args...)>;
 
   Subscription subscribe(Callback callback) {
-    const int id = ++state_->nextId;
-    state_->entries.emplace_back(id, std::make_shared<Callback>(std::move(callback)));
-    std::weak_ptr<State> weak = state_;
+    const int id = ++m_state->nextId;
+    m_state->entries.emplace_back(id, std::make_shared<Callback>(std::move(callback)));
+    std::weak_ptr<State> weak = m_state;
     return Subscription([weak, id] {
       if (auto state = weak.lock()) std::erase_if(state->entries, [id](const auto& e) { return e.first == id; });
     });
@@ -49,7 +49,7 @@ class Observers {
 
   void notify(Args... args) const {
     // A callback may subscribe or unsubscribe while the list is walked.
-    const auto entries = state_->entries;
+    const auto entries = m_state->entries;
     for (const auto& entry : entries) (*entry.second)(args...);
   }
 
@@ -58,7 +58,7 @@ class Observers {
     int nextId = 0;
     std::vector<std::pair<int, std::shared_ptr<Callback>>> entries;
   };
-  std::shared_ptr<State> state_ = std::make_shared<State>();
+  std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 }  // namespace velmor::ime

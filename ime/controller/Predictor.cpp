@@ -57,12 +57,12 @@ std::shared_ptr<Predictor> Predictor::Create(bool debugMode) {
 }
 
 Predictor::~Predictor() {
-  if (handle_ != nullptr) Predictor_Destroy(handle_);
+  if (m_handle != nullptr) Predictor_Destroy(m_handle);
 }
 
 PredictorHandle* Predictor::requireHandle() const {
-  if (handle_ == nullptr) throw PredictorError(PredictorError::Kind::InitializationFailed);
-  return handle_;
+  if (m_handle == nullptr) throw PredictorError(PredictorError::Kind::InitializationFailed);
+  return m_handle;
 }
 
 void Predictor::initialize(const std::string& triePath) {
@@ -118,37 +118,37 @@ void Predictor::addTrigram(std::u16string_view word1, std::u16string_view word2,
 }
 
 std::int64_t Predictor::getAnnotationsCount() {
-  if (handle_ == nullptr) return 0;
+  if (m_handle == nullptr) return 0;
   int64_t count = 0;
-  Check(Predictor_GetAnnotationsCount(handle_, &count));
+  Check(Predictor_GetAnnotationsCount(m_handle, &count));
   return count;
 }
 
 std::int64_t Predictor::importAnnotations(const std::string& textFile) {
-  if (handle_ == nullptr) return 0;
+  if (m_handle == nullptr) return 0;
   int64_t count = 0;
-  Check(Predictor_ImportAnnotationsFromTextFile(handle_, textFile.c_str(), &count));
+  Check(Predictor_ImportAnnotationsFromTextFile(m_handle, textFile.c_str(), &count));
   return count;
 }
 
 std::int64_t Predictor::importShortcuts(const std::string& textFile) {
-  if (handle_ == nullptr) return 0;
+  if (m_handle == nullptr) return 0;
   int64_t count = 0;
-  Check(Predictor_ImportShortcutsFromTextFile(handle_, textFile.c_str(), &count));
+  Check(Predictor_ImportShortcutsFromTextFile(m_handle, textFile.c_str(), &count));
   return count;
 }
 
 std::int64_t Predictor::importBlacklist(const std::string& textFile) {
-  if (handle_ == nullptr) return 0;
+  if (m_handle == nullptr) return 0;
   int64_t count = 0;
-  Check(Predictor_ImportBlacklistFromTextFile(handle_, textFile.c_str(), &count));
+  Check(Predictor_ImportBlacklistFromTextFile(m_handle, textFile.c_str(), &count));
   return count;
 }
 
 std::int64_t Predictor::remove(std::u16string_view word) {
-  if (handle_ == nullptr) return 0;
+  if (m_handle == nullptr) return 0;
   int64_t result = 0;
-  Check(Predictor_RemoveWord(handle_, std::u16string(word).c_str(), &result));
+  Check(Predictor_RemoveWord(m_handle, std::u16string(word).c_str(), &result));
   return result;
 }
 

@@ -62,10 +62,10 @@ class Predictor {
   Predictor() = default;
 
  private:
-  explicit Predictor(PredictorHandle* handle) : handle_(handle) {}
+  explicit Predictor(PredictorHandle* handle) : m_handle(handle) {}
   PredictorHandle* requireHandle() const;
 
-  PredictorHandle* handle_ = nullptr;
+  PredictorHandle* m_handle = nullptr;
 };
 
 // A text from the engine: UTF-16 up to its first 0 unit, null as empty, each

@@ -23,8 +23,8 @@ std::string Describe(PredictorError::Kind kind, std::int32_t code) {
 
 PredictorError::PredictorError(Kind kind, std::int32_t code)
     : std::runtime_error(Describe(kind, kind == Kind::Unknown ? code : 0)),
-      kind_(kind),
-      code_(kind == Kind::Unknown ? code : 0) {}
+      m_kind(kind),
+      m_code(kind == Kind::Unknown ? code : 0) {}
 
 PredictorError PredictorError::FromStatus(std::int32_t status) {
   switch (status) {

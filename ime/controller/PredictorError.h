@@ -18,13 +18,13 @@ class PredictorError : public std::runtime_error {
   // every other value Unknown carrying it.
   static PredictorError FromStatus(std::int32_t status);
 
-  Kind kind() const { return kind_; }
+  Kind kind() const { return m_kind; }
   // The status of an Unknown error (0 for the other cases).
-  std::int32_t code() const { return code_; }
+  std::int32_t code() const { return m_code; }
 
  private:
-  Kind kind_;
-  std::int32_t code_;
+  Kind m_kind;
+  std::int32_t m_code;
 };
 
 }  // namespace velmor::ime

@@ -47,15 +47,15 @@ class PredictorManager {
   std::shared_ptr<Predictor> getPredictor();
 
   // The learning queue: present once the predictor exists.
-  LearningQueue* learning() { return learning_.get(); }
+  LearningQueue* learning() { return m_learning.get(); }
 
  private:
   void start();
 
-  PredictorStartup startup_;
-  std::shared_ptr<Predictor> predictor_;
-  std::string userDictionaryPath_;
-  std::unique_ptr<LearningQueue> learning_;
+  PredictorStartup m_startup;
+  std::shared_ptr<Predictor> m_predictor;
+  std::string m_userDictionaryPath;
+  std::unique_ptr<LearningQueue> m_learning;
 };
 
 }  // namespace velmor::ime

@@ -27,19 +27,19 @@ class PreferencesManager {
  public:
   PreferencesManager(SettingsStorage& storage, PreferenceChanges& changes);
 
-  const std::string& keyboardLayout() const { return keyboardLayout_; }
-  const std::string& targetScript() const { return targetScript_; }
-  bool alwaysShowSuggestions() const { return alwaysShowSuggestions_; }
-  bool showSuggestionsVertically() const { return showSuggestionsVertically_; }
-  bool includeEmojisInSuggestions() const { return includeEmojisInSuggestions_; }
-  bool learnWordsAsIType() const { return learnWordsAsIType_; }
-  bool spaceCommitsBestWord() const { return spaceCommitsBestWord_; }
-  bool disableAutoPulli() const { return disableAutoPulli_; }
-  bool deleteInReverseTypingOrder() const { return deleteInReverseTypingOrder_; }
-  bool showAnnotations() const { return showAnnotations_; }
-  bool showUserWordsInColor() const { return showUserWordsInColor_; }
-  CandidateWindowSize candidateWindowSize() const { return candidateWindowSize_; }
-  AnnotationType annotationType() const { return annotationType_; }
+  const std::string& keyboardLayout() const { return m_keyboardLayout; }
+  const std::string& targetScript() const { return m_targetScript; }
+  bool alwaysShowSuggestions() const { return m_alwaysShowSuggestions; }
+  bool showSuggestionsVertically() const { return m_showSuggestionsVertically; }
+  bool includeEmojisInSuggestions() const { return m_includeEmojisInSuggestions; }
+  bool learnWordsAsIType() const { return m_learnWordsAsIType; }
+  bool spaceCommitsBestWord() const { return m_spaceCommitsBestWord; }
+  bool disableAutoPulli() const { return m_disableAutoPulli; }
+  bool deleteInReverseTypingOrder() const { return m_deleteInReverseTypingOrder; }
+  bool showAnnotations() const { return m_showAnnotations; }
+  bool showUserWordsInColor() const { return m_showUserWordsInColor; }
+  CandidateWindowSize candidateWindowSize() const { return m_candidateWindowSize; }
+  AnnotationType annotationType() const { return m_annotationType; }
 
   void setKeyboardLayout(std::string value);
   void setTargetScript(std::string value);
@@ -57,7 +57,7 @@ class PreferencesManager {
 
   // Observers of every assignment (the changed property's key).
   Subscription observe(std::function<void(std::string_view key)> observer) {
-    return observers_.subscribe(std::move(observer));
+    return m_observers.subscribe(std::move(observer));
   }
 
   // Read from the preferences at each call, not from the properties.
@@ -68,30 +68,30 @@ class PreferencesManager {
   // The theme control writes "AppTheme" directly, with no broadcast.
   void setAppTheme(AppTheme theme);
 
-  SettingsStorage& storage() const { return storage_; }
+  SettingsStorage& storage() const { return m_storage; }
 
  private:
   template <typename T>
   void assign(T& field, T value, std::string_view key);
   void notifyPreferenceChanged(std::string_view key);
 
-  SettingsStorage& storage_;
-  PreferenceChanges& changes_;
-  Observers<std::string_view> observers_;
+  SettingsStorage& m_storage;
+  PreferenceChanges& m_changes;
+  Observers<std::string_view> m_observers;
 
-  std::string keyboardLayout_;
-  std::string targetScript_;
-  bool alwaysShowSuggestions_ = true;
-  bool showSuggestionsVertically_ = false;
-  bool includeEmojisInSuggestions_ = true;
-  bool learnWordsAsIType_ = true;
-  bool spaceCommitsBestWord_ = true;
-  bool disableAutoPulli_ = false;
-  bool deleteInReverseTypingOrder_ = true;
-  bool showAnnotations_ = false;
-  bool showUserWordsInColor_ = true;
-  CandidateWindowSize candidateWindowSize_ = CandidateWindowSize::Regular;
-  AnnotationType annotationType_ = AnnotationType::Meaning;
+  std::string m_keyboardLayout;
+  std::string m_targetScript;
+  bool m_alwaysShowSuggestions = true;
+  bool m_showSuggestionsVertically = false;
+  bool m_includeEmojisInSuggestions = true;
+  bool m_learnWordsAsIType = true;
+  bool m_spaceCommitsBestWord = true;
+  bool m_disableAutoPulli = false;
+  bool m_deleteInReverseTypingOrder = true;
+  bool m_showAnnotations = false;
+  bool m_showUserWordsInColor = true;
+  CandidateWindowSize m_candidateWindowSize = CandidateWindowSize::Regular;
+  AnnotationType m_annotationType = AnnotationType::Meaning;
 };
 
 // Defaults of the settings where the key is absent; one value for each

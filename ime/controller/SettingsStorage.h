@@ -27,23 +27,23 @@ class SettingsStorage {
 class MemorySettingsStorage final : public SettingsStorage {
  public:
   std::optional<SettingValue> get(std::string_view key) const override {
-    std::lock_guard lock(mutex_);
-    const auto found = values_.find(std::string(key));
-    if (found == values_.end()) return std::nullopt;
+    std::lock_guard lock(m_mutex);
+    const auto found = m_values.find(std::string(key));
+    if (found == m_values.end()) return std::nullopt;
     return found->second;
   }
   void set(std::string_view key, const SettingValue& value) override {
-    std::lock_guard lock(mutex_);
-    values_[std::string(key)] = value;
+    std::lock_guard lock(m_mutex);
+    m_values[std::string(key)] = value;
   }
   void remove(std::string_view key) {
-    std::lock_guard lock(mutex_);
-    values_.erase(std::string(key));
+    std::lock_guard lock(m_mutex);
+    m_values.erase(std::string(key));
   }
 
  private:
-  mutable std::mutex mutex_;
-  std::map<std::string, SettingValue, std::less<>> values_;
+  mutable std::mutex m_mutex;
+  std::map<std::string, SettingValue, std::less<>> m_values;
 };
 
 // The readers every part of the controller uses, at the moment of use:

@@ -16,15 +16,15 @@ bool BackslashTypesTamil(std::int32_t layoutId) {
 InputController::Answer InputController::suggestionsKeysHandler(const KeyEvent& event) {
   LogDebug("suggestionsKeysHandler called");
   if (event.has(kShiftFlag | kControlFlag | kOptionFlag | kCommandFlag)) return std::nullopt;
-  CandidateWindow& window = candidatesWindow_;
+  CandidateWindow& window = m_candidatesWindow;
   if (event.keyCode == kSuggestionKeyCode) {
     // In a layout where the key types a letter or sign it types it; the
     // other layouts keep it as the suggestion key.
     const std::int32_t layout =
-        keyTranslator_ && keyTranslator_->respondsTo(keymap::KeyTranslator::Operation::GetLayout)
-            ? keyTranslator_->getLayout()
+        m_keyTranslator && m_keyTranslator->respondsTo(keymap::KeyTranslator::Operation::GetLayout)
+            ? m_keyTranslator->getLayout()
             : 0;
-    if (translateKeys_ && BackslashTypesTamil(layout)) return std::nullopt;
+    if (m_translateKeys && BackslashTypesTamil(layout)) return std::nullopt;
     if (!window.isVisible()) {
       LogDebug("Candidate window is NOT showing, getting next word predictions ...");
       const std::vector<PredictionResult> predictions = getNextWordPredictions();
@@ -39,7 +39,7 @@ InputController::Answer InputController::suggestionsKeysHandler(const KeyEvent& 
   }
   if (event.keyCode == kEscapeKeyCode) {
     if (!window.isVisible()) return std::nullopt;
-    showSuggestionsForCurrentWord_ = false;
+    m_showSuggestionsForCurrentWord = false;
     window.hideCandidates();
     return true;
   }
@@ -65,7 +65,7 @@ InputController::Answer InputController::spaceKeyHandler(const KeyEvent& event) 
     LogDebug("   spaceKeyHandler: char is NOT Space not Non-Breaking Space (Alt-Space) ... returning nil");
     return std::nullopt;
   }
-  CandidateWindow& window = candidatesWindow_;
+  CandidateWindow& window = m_candidatesWindow;
   const bool shift = event.has(kShiftFlag), option = event.has(kOptionFlag);
   const std::optional<Candidate> selected = window.selectedCandidate();
   const bool spaceCommitsBestWord = setting(kSpaceCommitsBestWordKey, kDefaultSpaceCommitsBestWord);
@@ -85,7 +85,7 @@ InputController::Answer InputController::spaceKeyHandler(const KeyEvent& event) 
     });
     setTypedString(selected->text);
     setMarkedText();
-    if (keyTranslator_) keyTranslator_->terminateComposition();
+    if (m_keyTranslator) m_keyTranslator->terminateComposition();
     return true;
   } else if (shift) {
     LogDebug("   spaceKeyHandler: shiftSpace : committing typed string, keeping the word");
@@ -106,7 +106,7 @@ InputController::Answer InputController::spaceKeyHandler(const KeyEvent& event) 
     LogDebug("   spaceKeyHandler: committing typed string");
     commitAsTyped();
   }
-  client_.insertText(u" ", kNoReplacement);
+  m_client.insertText(u" ", kNoReplacement);
   LogDebug("spaceKeyHandler done!");
   return true;
 }

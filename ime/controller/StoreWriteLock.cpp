@@ -9,11 +9,11 @@ namespace {
 // The store's own write lock, with the learning worker's log lines.
 class UserDictionaryLockWaiter final : public StoreWriteLockWaiter {
  public:
-  explicit UserDictionaryLockWaiter(std::string path) : lock_(std::move(path)) {}
+  explicit UserDictionaryLockWaiter(std::string path) : m_lock(std::move(path)) {}
 
   Result WaitUntilWritable() override {
     const auto result =
-        lock_.waitUntilWritable([] { Log("Learning waits for the user dictionary's write lock", {}, LogType::Info); });
+        m_lock.waitUntilWritable([] { Log("Learning waits for the user dictionary's write lock", {}, LogType::Info); });
     switch (result) {
       case userdict::StoreWriteLock::Result::Free:
         return Result::Free;
@@ -27,7 +27,7 @@ class UserDictionaryLockWaiter final : public StoreWriteLockWaiter {
   }
 
  private:
-  userdict::StoreWriteLock lock_;
+  userdict::StoreWriteLock m_lock;
 };
 
 }  // namespace

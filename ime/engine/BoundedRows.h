@@ -12,37 +12,37 @@ namespace velmor::engine {
 
 class BoundedRows {
  public:
-  explicit BoundedRows(size_t limit) : limit_(limit) { rows_.reserve(std::min<size_t>(limit, 1024) + 1); }
+  explicit BoundedRows(size_t limit) : m_limit(limit) { m_rows.reserve(std::min<size_t>(limit, 1024) + 1); }
 
   // Whether a row of this frequency would be kept; lets a search build the
   // row's text only when it is needed.
   bool wants(uint16_t frequency) const {
-    return rows_.size() < limit_ || (limit_ > 0 && frequency > rows_.front().frequency);
+    return m_rows.size() < m_limit || (m_limit > 0 && frequency > m_rows.front().frequency);
   }
 
   void offer(PredictionResult row) {
     if (!wants(row.frequency)) return;
-    if (rows_.size() == limit_) {
-      std::pop_heap(rows_.begin(), rows_.end(), Greater);
-      rows_.pop_back();
+    if (m_rows.size() == m_limit) {
+      std::pop_heap(m_rows.begin(), m_rows.end(), Greater);
+      m_rows.pop_back();
     }
-    rows_.push_back(std::move(row));
-    std::push_heap(rows_.begin(), rows_.end(), Greater);
+    m_rows.push_back(std::move(row));
+    std::push_heap(m_rows.begin(), m_rows.end(), Greater);
   }
 
-  size_t size() const { return rows_.size(); }
+  size_t size() const { return m_rows.size(); }
 
   // The rows, highest frequency first.
   std::vector<PredictionResult> take() {
-    std::sort_heap(rows_.begin(), rows_.end(), Greater);  // ascending by Greater: highest first
-    return std::move(rows_);
+    std::sort_heap(m_rows.begin(), m_rows.end(), Greater);  // ascending by Greater: highest first
+    return std::move(m_rows);
   }
 
  private:
   static bool Greater(const PredictionResult& a, const PredictionResult& b) { return a.frequency > b.frequency; }
 
-  size_t limit_;
-  std::vector<PredictionResult> rows_;
+  size_t m_limit;
+  std::vector<PredictionResult> m_rows;
 };
 
 }  // namespace velmor::engine

@@ -16,8 +16,8 @@ void EnhancedVectorPredictor::load_blacklist() {
   std::cout << "Loaded " << entries.size() << " blacklisted words" << '\n';
   // The in-memory list mirrors the store: an entry the user took out of the
   // blacklist is offered again, and reloading does not pile up entries.
-  blacklistPatterns.clear();
-  for (const std::u16string& entry : entries) blacklistPatterns.addPattern(entry);
+  m_blacklistPatterns.clear();
+  for (const std::u16string& entry : entries) m_blacklistPatterns.addPattern(entry);
 }
 
 int EnhancedVectorPredictor::addWord(const std::wstring& word, int keep) {

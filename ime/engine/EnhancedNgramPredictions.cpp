@@ -63,7 +63,7 @@ std::vector<EnhancedPrediction> EnhancedVectorPredictor::getEnhancedNgramPredict
   std::unordered_set<std::u16string> seen;
   for (const PredictionResult& row : merged) {
     if (answer.size() >= maxResults) break;
-    if (seen.count(row.word) != 0 || blacklistPatterns.isBlacklisted(row.word)) continue;
+    if (seen.count(row.word) != 0 || m_blacklistPatterns.isBlacklisted(row.word)) continue;
     EnhancedPrediction candidate;
     candidate.word = row.word;
     candidate.frequency = row.frequency;

@@ -19,20 +19,20 @@ EnhancedVectorPredictor::~EnhancedVectorPredictor() = default;
 
 int EnhancedVectorPredictor::setUserDictionaryFile(const std::string& path) {
   // The store held so far is closed first: the engine reads one file only.
-  userDictionary.reset();
+  m_userDictionary.reset();
   auto store = std::make_unique<userdict::QuorinUserDictionary>();
   if (!store->initialize(path)) return 0;
   // Every keystroke queries the store: give it the indexes that keep short
   // prefixes fast. Without them the answers are the same, only slower.
   store->ensureCompletionIndexes();
-  userDictionary = std::move(store);
+  m_userDictionary = std::move(store);
   return 1;
 }
 
 bool EnhancedVectorPredictor::hasUserDictionary() const { return openStore() != nullptr; }
 
 userdict::QuorinUserDictionary* EnhancedVectorPredictor::openStore() const {
-  return userDictionary && userDictionary->isDbInitialized() ? userDictionary.get() : nullptr;
+  return m_userDictionary && m_userDictionary->isDbInitialized() ? m_userDictionary.get() : nullptr;
 }
 
 userdict::QuorinUserDictionary& EnhancedVectorPredictor::requireStore() const {
@@ -42,16 +42,16 @@ userdict::QuorinUserDictionary& EnhancedVectorPredictor::requireStore() const {
 }
 
 void EnhancedVectorPredictor::setLanguageEnhancer(std::unique_ptr<LanguageEnhancer> enhancer) {
-  languageEnhancer = std::move(enhancer);
+  m_languageEnhancer = std::move(enhancer);
 }
 
 void EnhancedVectorPredictor::configureScoringSystem(const ScoringConfig& config) {
-  if (languageEnhancer) languageEnhancer->configure(config);
+  if (m_languageEnhancer) m_languageEnhancer->configure(config);
 }
 
 void EnhancedVectorPredictor::setDebugMode(bool enabled) {
   debugMode = enabled;
-  if (languageEnhancer) languageEnhancer->setDebugMode(enabled);
+  if (m_languageEnhancer) m_languageEnhancer->setDebugMode(enabled);
 }
 
 std::vector<EnhancedPrediction> EnhancedVectorPredictor::wrapBasicPredictions(

@@ -67,7 +67,7 @@ class EnhancedVectorPredictor : public VectorBasedPredictor, public EnhancedPred
 
   // Replaces the in-memory blacklist by the store's entries (at most 1000).
   void load_blacklist();
-  const BlacklistPatterns& blacklist() const { return blacklistPatterns; }
+  const BlacklistPatterns& blacklist() const { return m_blacklistPatterns; }
 
   // Learning: the store's answers (a row id, 0, or a negative refusal code).
   int addWord(const std::wstring& word, int keep);
@@ -107,9 +107,9 @@ class EnhancedVectorPredictor : public VectorBasedPredictor, public EnhancedPred
   // Writes the line to standard output while the trace flag is on.
   void traceLine(const std::string& line) const;
 
-  std::unique_ptr<LanguageEnhancer> languageEnhancer;
-  std::unique_ptr<userdict::QuorinUserDictionary> userDictionary;
-  BlacklistPatterns blacklistPatterns;
+  std::unique_ptr<LanguageEnhancer> m_languageEnhancer;
+  std::unique_ptr<userdict::QuorinUserDictionary> m_userDictionary;
+  BlacklistPatterns m_blacklistPatterns;
 };
 
 // A user-dictionary count scaled into the 16-bit frequency field, saturating

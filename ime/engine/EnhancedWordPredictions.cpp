@@ -61,13 +61,13 @@ void EnhancedVectorPredictor::addUserRows(const std::vector<userdict::UserWordDa
 std::vector<EnhancedPrediction> EnhancedVectorPredictor::getEnhancedWordPredictions(const std::u16string& prefix,
                                                                                     size_t maxResults,
                                                                                     const EnhancementOptions& options) {
-  if (!languageEnhancer || !options.useCharacterVariations) {
+  if (!m_languageEnhancer || !options.useCharacterVariations) {
     return wrapBasicPredictions(VectorBasedPredictor::getWordPredictions(prefix, maxResults));
   }
   if (debugMode) traceLine("Getting enhanced word prediction for '" + traceText(prefix) + "'");
 
   userdict::QuorinUserDictionary* store = openStore();
-  const WeightedVariations variations = languageEnhancer->generatePrefixVariations(prefix);
+  const WeightedVariations variations = m_languageEnhancer->generatePrefixVariations(prefix);
   std::vector<PredictionResult> candidates;
   std::optional<PredictionResult> emoji;
   if (store) addUserRows(store->getPredictionsForVariations(variations), prefix, candidates, emoji);
@@ -83,7 +83,7 @@ std::vector<EnhancedPrediction> EnhancedVectorPredictor::getEnhancedWordPredicti
 
   std::vector<EnhancedPrediction> enhanced;
   if (!candidates.empty()) {
-    enhanced = languageEnhancer->enhancePredictions(candidates, prefix, options);
+    enhanced = m_languageEnhancer->enhancePredictions(candidates, prefix, options);
   } else {
     const std::u16string pattern = createConsonantPattern(prefix);
     if (debugMode) traceLine("predicting by consonant pattern: '" + traceText(pattern));
@@ -92,7 +92,7 @@ std::vector<EnhancedPrediction> EnhancedVectorPredictor::getEnhancedWordPredicti
     if (store)
       addUserRows(store->getPredictionsByConsonantPattern(userdict::getConsonantPattern(prefix)), prefix, candidates,
                   emoji);
-    enhanced = languageEnhancer->enhancePatternPredictions(candidates, pattern, prefix);
+    enhanced = m_languageEnhancer->enhancePatternPredictions(candidates, pattern, prefix);
   }
 
   std::vector<EnhancedPrediction> answer = selectCandidates(enhanced, emoji, maxResults);
@@ -112,7 +112,7 @@ std::vector<EnhancedPrediction> EnhancedVectorPredictor::selectCandidates(
   // The top pick is taken whatever the maximum.
   float topScore = 0.0f;
   for (const EnhancedPrediction& candidate : enhanced) {
-    if (blacklistPatterns.isBlacklisted(candidate.word) || !isValidCandidate(candidate)) continue;
+    if (m_blacklistPatterns.isBlacklisted(candidate.word) || !isValidCandidate(candidate)) continue;
     answer.push_back(candidate);
     seen.insert(candidate.word);
     topScore = candidate.score;
@@ -120,10 +120,10 @@ std::vector<EnhancedPrediction> EnhancedVectorPredictor::selectCandidates(
   }
 
   // The user's emoji goes right after the top pick, scored just below it.
-  if (emoji && !blacklistPatterns.isBlacklisted(emoji->word)) {
+  if (emoji && !m_blacklistPatterns.isBlacklisted(emoji->word)) {
     float nextScore = 0.0f;
     for (size_t i = 1; i < enhanced.size(); ++i) {
-      if (blacklistPatterns.isBlacklisted(enhanced[i].word)) continue;
+      if (m_blacklistPatterns.isBlacklisted(enhanced[i].word)) continue;
       nextScore = enhanced[i].score;
       break;
     }
@@ -146,7 +146,7 @@ std::vector<EnhancedPrediction> EnhancedVectorPredictor::selectCandidates(
 
   for (const EnhancedPrediction& candidate : enhanced) {
     if (answer.size() >= maxResults) break;
-    const bool blacklisted = blacklistPatterns.isBlacklisted(candidate.word);
+    const bool blacklisted = m_blacklistPatterns.isBlacklisted(candidate.word);
     if (debugMode) {
       traceLine("Checking word: '" + traceText(candidate.word) + "'");
       traceLine(std::string("Blacklisted  :") + (blacklisted ? "Yes" : "No"));
@@ -193,7 +193,7 @@ void EnhancedVectorPredictor::rerankFuzzyMatches(std::vector<EnhancedPrediction>
 
   for (EnhancedPrediction& candidate : answer) {
     const std::u16string head = candidate.word.substr(0, std::min(candidate.word.size(), prefix.size()));
-    if (!languageEnhancer->hasOnlyAllowedVariations(prefix, head)) continue;
+    if (!m_languageEnhancer->hasOnlyAllowedVariations(prefix, head)) continue;
     candidate.score = candidate.score * kAllowedVariationBoost;
     if (debugMode) {
       traceLine("Boosting score for word with allowed variations: " + traceText(candidate.word) +

@@ -18,42 +18,42 @@ bool ModelByteReader::open(const std::string& path) {
   if (!std::filesystem::is_regular_file(path, error)) return false;
   const auto fileSize = std::filesystem::file_size(path, error);
   if (error) return false;
-  file_.open(path, std::ios::binary);
-  if (!file_) return false;
-  size_ = fileSize;
-  position_ = 0;
-  bufferBegin_ = bufferEnd_ = 0;
-  buffer_.resize(static_cast<size_t>(std::min<uint64_t>(kBufferSize, std::max<uint64_t>(size_, 1))));
+  m_file.open(path, std::ios::binary);
+  if (!m_file) return false;
+  m_size = fileSize;
+  m_position = 0;
+  m_bufferBegin = m_bufferEnd = 0;
+  m_buffer.resize(static_cast<size_t>(std::min<uint64_t>(kBufferSize, std::max<uint64_t>(m_size, 1))));
   return true;
 }
 
 bool ModelByteReader::seek(uint64_t offset) {
-  if (offset > size_) return false;
+  if (offset > m_size) return false;
   // Stay inside the buffer when the target is already there.
-  const uint64_t bufferStart = position_ - bufferBegin_;
-  if (offset >= bufferStart && offset <= bufferStart + bufferEnd_) {
-    bufferBegin_ = static_cast<size_t>(offset - bufferStart);
-    position_ = offset;
+  const uint64_t bufferStart = m_position - m_bufferBegin;
+  if (offset >= bufferStart && offset <= bufferStart + m_bufferEnd) {
+    m_bufferBegin = static_cast<size_t>(offset - bufferStart);
+    m_position = offset;
     return true;
   }
-  file_.clear();
-  file_.seekg(static_cast<std::streamoff>(offset));
-  if (!file_) return false;
-  position_ = offset;
-  bufferBegin_ = bufferEnd_ = 0;
+  m_file.clear();
+  m_file.seekg(static_cast<std::streamoff>(offset));
+  if (!m_file) return false;
+  m_position = offset;
+  m_bufferBegin = m_bufferEnd = 0;
   return true;
 }
 
 bool ModelByteReader::fill() {
-  const uint64_t filePosition = position_;
-  file_.clear();
-  file_.seekg(static_cast<std::streamoff>(filePosition));
-  const size_t want = static_cast<size_t>(std::min<uint64_t>(buffer_.size(), remaining()));
-  file_.read(reinterpret_cast<char*>(buffer_.data()), static_cast<std::streamsize>(want));
-  const auto got = static_cast<size_t>(file_.gcount());
-  bufferBegin_ = 0;
-  bufferEnd_ = got;
-  if (got < want) size_ = position_ + got;  // the file shrank while we read it
+  const uint64_t filePosition = m_position;
+  m_file.clear();
+  m_file.seekg(static_cast<std::streamoff>(filePosition));
+  const size_t want = static_cast<size_t>(std::min<uint64_t>(m_buffer.size(), remaining()));
+  m_file.read(reinterpret_cast<char*>(m_buffer.data()), static_cast<std::streamsize>(want));
+  const auto got = static_cast<size_t>(m_file.gcount());
+  m_bufferBegin = 0;
+  m_bufferEnd = got;
+  if (got < want) m_size = m_position + got;  // the file shrank while we read it
   return got > 0;
 }
 
@@ -61,11 +61,11 @@ size_t ModelByteReader::readSome(void* out, size_t count) {
   auto* target = static_cast<uint8_t*>(out);
   size_t done = 0;
   while (done < count) {
-    if (bufferBegin_ == bufferEnd_ && (remaining() == 0 || !fill())) break;
-    const size_t chunk = std::min(count - done, bufferEnd_ - bufferBegin_);
-    std::memcpy(target + done, buffer_.data() + bufferBegin_, chunk);
-    bufferBegin_ += chunk;
-    position_ += chunk;
+    if (m_bufferBegin == m_bufferEnd && (remaining() == 0 || !fill())) break;
+    const size_t chunk = std::min(count - done, m_bufferEnd - m_bufferBegin);
+    std::memcpy(target + done, m_buffer.data() + m_bufferBegin, chunk);
+    m_bufferBegin += chunk;
+    m_position += chunk;
     done += chunk;
   }
   return done;
@@ -74,10 +74,10 @@ size_t ModelByteReader::readSome(void* out, size_t count) {
 bool ModelByteReader::read(void* out, size_t count) {
   if (count == 0) return true;  // an empty table may hand over no buffer at all
   if (count > remaining()) return false;
-  if (count <= bufferEnd_ - bufferBegin_) {  // the common case: a few bytes from the buffer
-    std::memcpy(out, buffer_.data() + bufferBegin_, count);
-    bufferBegin_ += count;
-    position_ += count;
+  if (count <= m_bufferEnd - m_bufferBegin) {  // the common case: a few bytes from the buffer
+    std::memcpy(out, m_buffer.data() + m_bufferBegin, count);
+    m_bufferBegin += count;
+    m_position += count;
     return true;
   }
   return readSome(out, count) == count;
@@ -109,7 +109,7 @@ bool ModelByteReader::readU32(uint32_t& value) {
 
 bool ModelByteReader::skip(size_t count) {
   if (count > remaining()) return false;
-  return seek(position_ + count);
+  return seek(m_position + count);
 }
 
 }  // namespace velmor::engine

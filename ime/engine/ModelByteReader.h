@@ -18,9 +18,9 @@ class ModelByteReader {
   // Opens a regular file for reading; false when it cannot be opened.
   bool open(const std::string& path);
 
-  uint64_t size() const { return size_; }
-  uint64_t position() const { return position_; }
-  uint64_t remaining() const { return size_ - position_; }
+  uint64_t size() const { return m_size; }
+  uint64_t position() const { return m_position; }
+  uint64_t remaining() const { return m_size - m_position; }
 
   // Moves to `offset`; false (and no move) when it lies beyond the end.
   bool seek(uint64_t offset);
@@ -40,12 +40,12 @@ class ModelByteReader {
  private:
   bool fill();
 
-  std::ifstream file_;
-  uint64_t size_ = 0;
-  uint64_t position_ = 0;
-  std::vector<uint8_t> buffer_;
-  size_t bufferBegin_ = 0;  // next unread byte in buffer_
-  size_t bufferEnd_ = 0;    // end of valid bytes in buffer_
+  std::ifstream m_file;
+  uint64_t m_size = 0;
+  uint64_t m_position = 0;
+  std::vector<uint8_t> m_buffer;
+  size_t m_bufferBegin = 0;  // next unread byte in m_buffer
+  size_t m_bufferEnd = 0;    // end of valid bytes in m_buffer
 };
 
 }  // namespace velmor::engine

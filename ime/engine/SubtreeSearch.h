@@ -22,13 +22,13 @@ namespace velmor::engine {
 template <typename State>
 class SubtreeSearch {
  public:
-  SubtreeSearch(const VectorBasedPredictor& model, BoundedRows& found) : model_(model), found_(found) {}
+  SubtreeSearch(const VectorBasedPredictor& model, BoundedRows& found) : m_model(model), m_found(found) {}
 
   // A node to search below, with its whole text (its own label included) and
   // its state.
   void start(uint32_t node, std::u16string text, State state) {
-    const auto origin = static_cast<uint32_t>(origins_.size());
-    origins_.push_back(std::move(text));
+    const auto origin = static_cast<uint32_t>(m_origins.size());
+    m_origins.push_back(std::move(text));
     push(node, kNone, origin, std::move(state));
   }
 
@@ -37,22 +37,22 @@ class SubtreeSearch {
   // word end in that state is a result.
   template <typename Enter, typename Accepts>
   void run(Enter&& enter, Accepts&& accepts) {
-    const auto& nodes = model_.getNodes();
-    while (!queue_.empty()) {
-      const Entry entry = queue_.top();
-      queue_.pop();
-      if (!found_.wants(entry.potential)) break;  // nothing left can do better
-      const Step step = steps_[entry.step];
+    const auto& nodes = m_model.getNodes();
+    while (!m_queue.empty()) {
+      const Entry entry = m_queue.top();
+      m_queue.pop();
+      if (!m_found.wants(entry.potential)) break;  // nothing left can do better
+      const Step step = m_steps[entry.step];
       const VectorNode& node = nodes[step.node];
-      if ((node.flags & model_format::kFlagWordEnd) && accepts(step.state) && found_.wants(node.frequency)) {
+      if ((node.flags & model_format::kFlagWordEnd) && accepts(step.state) && m_found.wants(node.frequency)) {
         PredictionResult row;
         row.word = textOf(entry.step);
         row.frequency = node.frequency;
         row.wordId = node.wordId;
-        found_.offer(std::move(row));
+        m_found.offer(std::move(row));
       }
-      for (const uint32_t* child = model_.childrenBegin(node); child != model_.childrenEnd(node); ++child) {
-        if (!found_.wants(nodes[*child].subtreeMaxFrequency)) continue;
+      for (const uint32_t* child = m_model.childrenBegin(node); child != m_model.childrenEnd(node); ++child) {
+        if (!m_found.wants(nodes[*child].subtreeMaxFrequency)) continue;
         std::optional<State> state = enter(step.state, *child);
         if (state) push(*child, entry.step, step.origin, std::move(*state));
       }
@@ -77,27 +77,27 @@ class SubtreeSearch {
   };
 
   void push(uint32_t node, uint32_t up, uint32_t origin, State state) {
-    steps_.push_back({node, up, origin, std::move(state)});
-    queue_.push({model_.getNodes()[node].subtreeMaxFrequency, static_cast<uint32_t>(steps_.size() - 1)});
+    m_steps.push_back({node, up, origin, std::move(state)});
+    m_queue.push({m_model.getNodes()[node].subtreeMaxFrequency, static_cast<uint32_t>(m_steps.size() - 1)});
   }
 
   std::u16string textOf(uint32_t stepIndex) const {
     std::vector<const std::u16string*> labels;
     uint32_t at = stepIndex;
-    while (steps_[at].up != kNone) {
-      labels.push_back(&model_.nodeLabel(model_.getNodes()[steps_[at].node]));
-      at = steps_[at].up;
+    while (m_steps[at].up != kNone) {
+      labels.push_back(&m_model.nodeLabel(m_model.getNodes()[m_steps[at].node]));
+      at = m_steps[at].up;
     }
-    std::u16string text = origins_[steps_[at].origin];
+    std::u16string text = m_origins[m_steps[at].origin];
     for (auto it = labels.rbegin(); it != labels.rend(); ++it) text += **it;
     return text;
   }
 
-  const VectorBasedPredictor& model_;
-  BoundedRows& found_;
-  std::vector<std::u16string> origins_;
-  std::vector<Step> steps_;
-  std::priority_queue<Entry> queue_;
+  const VectorBasedPredictor& m_model;
+  BoundedRows& m_found;
+  std::vector<std::u16string> m_origins;
+  std::vector<Step> m_steps;
+  std::priority_queue<Entry> m_queue;
 };
 
 }  // namespace velmor::engine

@@ -14,18 +14,18 @@ namespace {
 class VariantRows {
  public:
   void offer(EnhancedPrediction row) {
-    const auto [it, inserted] = index_.try_emplace(row.word, rows_.size());
+    const auto [it, inserted] = m_index.try_emplace(row.word, m_rows.size());
     if (inserted) {
-      rows_.push_back(std::move(row));
-    } else if (row.score > rows_[it->second].score) {
-      rows_[it->second] = std::move(row);
+      m_rows.push_back(std::move(row));
+    } else if (row.score > m_rows[it->second].score) {
+      m_rows[it->second] = std::move(row);
     }
   }
-  std::vector<EnhancedPrediction>& rows() { return rows_; }
+  std::vector<EnhancedPrediction>& rows() { return m_rows; }
 
  private:
-  std::unordered_map<std::u16string, size_t> index_;
-  std::vector<EnhancedPrediction> rows_;
+  std::unordered_map<std::u16string, size_t> m_index;
+  std::vector<EnhancedPrediction> m_rows;
 };
 
 }  // namespace

@@ -35,39 +35,39 @@ IBusComponent* Component() {
 
 }  // namespace
 
-EngineService::EngineService() : windows_(CreateFrontEndWindows()) {
-  CandidateSurface* surface = &windows_->surface();
+EngineService::EngineService() : m_windows(CreateFrontEndWindows()) {
+  CandidateSurface* surface = &m_windows->surface();
   const bool lookupTable = UseLookupTable(platform::SettingOr(kLookupTableSetting, "auto"),
                                           std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"));
   if (lookupTable) {
-    mirror_ = std::make_unique<LookupTableMirror>(*surface, [this] { return focusedEngine_; });
-    surface = mirror_.get();
+    m_mirror = std::make_unique<LookupTableMirror>(*surface, [this] { return m_focusedEngine; });
+    surface = m_mirror.get();
     Log("Candidates also go to the IBus lookup table", {}, LogType::Info);
   }
-  FrontEnd frontEnd = platform_.frontEnd(*surface, windows_->screens(), windows_->shell());
+  FrontEnd frontEnd = m_platform.frontEnd(*surface, m_windows->screens(), m_windows->shell());
   frontEnd.openAppGroup = OpenAppGroupOrDefaults(frontEnd.openAppGroup);
-  server_ = std::make_unique<InputMethodServer>(frontEnd, platform_.serverOptions());
-  windows_->attach(*server_);
+  m_server = std::make_unique<InputMethodServer>(frontEnd, m_platform.serverOptions());
+  m_windows->attach(*m_server);
 }
 
 EngineService::~EngineService() {
-  for (EngineSession* session : std::set<EngineSession*>(sessions_)) session->releaseControllers();
-  if (factory_) {
-    ibus_object_destroy(IBUS_OBJECT(factory_));
-    g_object_unref(factory_);
+  for (EngineSession* session : std::set<EngineSession*>(m_sessions)) session->releaseControllers();
+  if (m_factory) {
+    ibus_object_destroy(IBUS_OBJECT(m_factory));
+    g_object_unref(m_factory);
   }
-  if (bus_) {
-    g_signal_handlers_disconnect_by_data(bus_, &disconnected_);
-    g_object_unref(bus_);
+  if (m_bus) {
+    g_signal_handlers_disconnect_by_data(m_bus, &m_disconnected);
+    g_object_unref(m_bus);
   }
-  server_.reset();
+  m_server.reset();
 }
 
-void EngineService::remove(EngineSession* session) { sessions_.erase(session); }
+void EngineService::remove(EngineSession* session) { m_sessions.erase(session); }
 
 double EngineService::primaryScreenHeight() const {
   double height = 0;
-  for (const Screen& screen : windows_->screens().screens()) {
+  for (const Screen& screen : m_windows->screens().screens()) {
     if (screen.frame.minX() == 0 && screen.frame.minY() == 0) return screen.frame.size.height;
     height = std::max(height, screen.frame.maxY());
   }
@@ -77,32 +77,32 @@ double EngineService::primaryScreenHeight() const {
 IBusEngine* EngineService::CreateEngine(IBusFactory* factory, const char* name, void* self) {
   auto* service = static_cast<EngineService*>(self);
   if (!name || std::string(name) != kEngineName) return nullptr;
-  const std::string path = "/com/velmor/Kivra/Engine/" + std::to_string(++service->engineNumber_);
+  const std::string path = "/com/velmor/Kivra/Engine/" + std::to_string(++service->m_engineNumber);
   LogDebug("Creating the engine object " + path);
   return NewKivraEngine(*service, name, path.c_str(), ibus_service_get_connection(IBUS_SERVICE(factory)));
 }
 
 bool EngineService::start(bool startedByIbus, std::function<void()> disconnected) {
-  disconnected_ = std::move(disconnected);
+  m_disconnected = std::move(disconnected);
   ibus_init();
-  bus_ = ibus_bus_new();
-  if (!ibus_bus_is_connected(bus_)) {
+  m_bus = ibus_bus_new();
+  if (!ibus_bus_is_connected(m_bus)) {
     Log("Cannot connect to the IBus daemon; the input method cannot start", {}, LogType::Fault);
     return false;
   }
-  g_signal_connect(bus_, "disconnected", G_CALLBACK(Disconnected), &disconnected_);
-  factory_ = ibus_factory_new(ibus_bus_get_connection(bus_));
-  g_object_ref_sink(factory_);
-  g_signal_connect(factory_, "create-engine", G_CALLBACK(CreateEngine), this);
+  g_signal_connect(m_bus, "disconnected", G_CALLBACK(Disconnected), &m_disconnected);
+  m_factory = ibus_factory_new(ibus_bus_get_connection(m_bus));
+  g_object_ref_sink(m_factory);
+  g_signal_connect(m_factory, "create-engine", G_CALLBACK(CreateEngine), this);
   if (startedByIbus) {
-    if (ibus_bus_request_name(bus_, kComponentName, 0) == 0) {
+    if (ibus_bus_request_name(m_bus, kComponentName, 0) == 0) {
       Log(std::string("Cannot own the bus name ") + kComponentName, {}, LogType::Fault);
       return false;
     }
   } else {
     IBusComponent* component = Component();
     g_object_ref_sink(component);
-    const gboolean registered = ibus_bus_register_component(bus_, component);
+    const gboolean registered = ibus_bus_register_component(m_bus, component);
     g_object_unref(component);
     if (!registered) {
       Log("Cannot register the input method's component with IBus", {}, LogType::Fault);

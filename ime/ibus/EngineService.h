@@ -39,30 +39,30 @@ class EngineService {
   // be reached. `disconnected` runs when the daemon goes away.
   bool start(bool startedByIbus, std::function<void()> disconnected);
 
-  InputMethodServer& server() { return *server_; }
+  InputMethodServer& server() { return *m_server; }
   // The height of the screen at the top-left corner, for caret locations.
   double primaryScreenHeight() const;
 
   // The engine of the focused context (for the lookup table).
-  void setFocusedEngine(IBusEngine* engine) { focusedEngine_ = engine; }
-  IBusEngine* focusedEngine() const { return focusedEngine_; }
+  void setFocusedEngine(IBusEngine* engine) { m_focusedEngine = engine; }
+  IBusEngine* focusedEngine() const { return m_focusedEngine; }
 
-  void add(EngineSession* session) { sessions_.insert(session); }
+  void add(EngineSession* session) { m_sessions.insert(session); }
   void remove(EngineSession* session);
 
  private:
   static IBusEngine* CreateEngine(IBusFactory* factory, const char* name, void* self);
 
-  PlatformServices platform_;
-  std::unique_ptr<FrontEndWindows> windows_;
-  std::unique_ptr<LookupTableMirror> mirror_;
-  std::unique_ptr<InputMethodServer> server_;
-  IBusBus* bus_ = nullptr;
-  IBusFactory* factory_ = nullptr;
-  IBusEngine* focusedEngine_ = nullptr;
-  std::set<EngineSession*> sessions_;
-  std::function<void()> disconnected_;
-  unsigned engineNumber_ = 0;
+  PlatformServices m_platform;
+  std::unique_ptr<FrontEndWindows> m_windows;
+  std::unique_ptr<LookupTableMirror> m_mirror;
+  std::unique_ptr<InputMethodServer> m_server;
+  IBusBus* m_bus = nullptr;
+  IBusFactory* m_factory = nullptr;
+  IBusEngine* m_focusedEngine = nullptr;
+  std::set<EngineSession*> m_sessions;
+  std::function<void()> m_disconnected;
+  unsigned m_engineNumber = 0;
 };
 
 }  // namespace velmor::ime::ibus

@@ -19,49 +19,49 @@ constexpr std::size_t kRememberedContexts = 16;
 
 }  // namespace
 
-EngineSession::EngineSession(EngineService& service, IBusEngine* engine) : service_(service), engine_(engine) {
-  service_.add(this);
+EngineSession::EngineSession(EngineService& service, IBusEngine* engine) : m_service(service), m_engine(engine) {
+  m_service.add(this);
 }
 
 EngineSession::~EngineSession() {
   releaseControllers();
-  service_.remove(this);
+  m_service.remove(this);
 }
 
 void EngineSession::releaseControllers() {
-  for (auto& [id, context] : contexts_) {
+  for (auto& [id, context] : m_contexts) {
     if (context.active && context.controller) handedOver(context, [&] { context.controller->deactivateServer(); });
     context.controller.reset();
   }
-  contexts_.clear();
-  hasFocus_ = false;
-  if (service_.focusedEngine() == engine_) service_.setFocusedEngine(nullptr);
+  m_contexts.clear();
+  m_hasFocus = false;
+  if (m_service.focusedEngine() == m_engine) m_service.setFocusedEngine(nullptr);
 }
 
 EngineSession::Context& EngineSession::context(const std::string& id, const std::string& clientName) {
-  auto found = contexts_.find(id);
-  if (found != contexts_.end()) return found->second;
-  Context& context = contexts_[id];
+  auto found = m_contexts.find(id);
+  if (found != m_contexts.end()) return found->second;
+  Context& context = m_contexts[id];
   const std::string description = "IBus input context " + (id.empty() ? std::string("(no id)") : id) +
                                   (clientName.empty() ? std::string() : " of " + clientName);
-  EngineService& service = service_;
+  EngineService& service = m_service;
   context.client = std::make_unique<IbusClient>(description, [&service] { return service.primaryScreenHeight(); });
-  context.controller = service_.server().createController(*context.client);
+  context.controller = m_service.server().createController(*context.client);
   return context;
 }
 
 EngineSession::Context* EngineSession::focused() {
-  if (!hasFocus_) {
+  if (!m_hasFocus) {
     // A key before any focus (a client without the focus capability): the
     // engine serves one context without an id.
     focusIn("", "");
   }
-  auto found = contexts_.find(focusedId_);
-  return found == contexts_.end() ? nullptr : &found->second;
+  auto found = m_contexts.find(m_focusedId);
+  return found == m_contexts.end() ? nullptr : &found->second;
 }
 
 void EngineSession::activate(Context& context) {
-  if (context.active || !enabled_) return;
+  if (context.active || !m_enabled) return;
   context.active = true;
   context.controller->activateServer();
 }
@@ -73,58 +73,58 @@ void EngineSession::deactivate(Context& context) {
 }
 
 void EngineSession::focusIn(const std::string& id, const std::string& clientName) {
-  if (hasFocus_ && focusedId_ != id) focusOut(focusedId_);
+  if (m_hasFocus && m_focusedId != id) focusOut(m_focusedId);
   Context& current = context(id, clientName);
-  focusedId_ = id;
-  hasFocus_ = true;
-  current.lastFocus = ++focusCount_;
-  current.client->attach(engine_);
-  service_.setFocusedEngine(engine_);
+  m_focusedId = id;
+  m_hasFocus = true;
+  current.lastFocus = ++m_focusCount;
+  current.client->attach(m_engine);
+  m_service.setFocusedEngine(m_engine);
   activate(current);
   registerProperties();
   forgetOldContexts();
 }
 
 void EngineSession::focusOut(const std::string& id) {
-  auto found = contexts_.find(id);
+  auto found = m_contexts.find(id);
   // IBus may name a context only from its second focus on: a focus-out
   // with an id the engine does not know is that of the context it knows
   // without one.
-  if (found == contexts_.end() && hasFocus_ && focusedId_.empty()) found = contexts_.find(focusedId_);
-  if (found == contexts_.end()) return;
+  if (found == m_contexts.end() && m_hasFocus && m_focusedId.empty()) found = m_contexts.find(m_focusedId);
+  if (found == m_contexts.end()) return;
   const std::string known = found->first;
   Context& context = found->second;
   // IBus puts the shown word into the field that had the focus; the
   // controller still ends the word (learning it) without sending it again.
   handedOver(context, [&] { deactivate(context); });
   context.client->attach(nullptr);
-  if (hasFocus_ && focusedId_ == known) {
-    hasFocus_ = false;
-    if (service_.focusedEngine() == engine_) service_.setFocusedEngine(nullptr);
+  if (m_hasFocus && m_focusedId == known) {
+    m_hasFocus = false;
+    if (m_service.focusedEngine() == m_engine) m_service.setFocusedEngine(nullptr);
   }
 }
 
 void EngineSession::enable() {
-  enabled_ = true;
-  if (hasFocus_)
+  m_enabled = true;
+  if (m_hasFocus)
     if (Context* context = focused()) activate(*context);
 }
 
 void EngineSession::disable() {
-  if (hasFocus_)
+  if (m_hasFocus)
     if (Context* context = focused()) handedOver(*context, [&] { deactivate(*context); });
-  enabled_ = false;
+  m_enabled = false;
 }
 
 void EngineSession::reset() {
-  if (!hasFocus_) return;
+  if (!m_hasFocus) return;
   // The stand-in for a click elsewhere: IBus has committed the shown word
   // (or the toolkit has, for a click into the text); the controller ends it.
   if (Context* context = focused()) handedOver(*context, [&] { context->controller->handleGlobalMouseEvent(); });
 }
 
 void EngineSession::setCursorLocation(int x, int y, int width, int height) {
-  if (!hasFocus_) return;
+  if (!m_hasFocus) return;
   if (Context* context = focused()) context->client->setCaret({x, y, width, height});
 }
 
@@ -144,7 +144,7 @@ bool EngineSession::processKeyEvent(std::uint32_t keyval, std::uint32_t keycode,
 }
 
 void EngineSession::pressKeySymbol(std::uint32_t keyval) {
-  if (!hasFocus_) return;
+  if (!m_hasFocus) return;
   processKeyEvent(keyval, 0, 0);
 }
 
@@ -155,7 +155,7 @@ void EngineSession::candidateClicked(std::uint32_t index) {
 
 void EngineSession::propertyActivate(const std::string& name, std::uint32_t state) {
   const std::optional<MenuAction> action = ActionOfProperty(name);
-  if (!action || !hasFocus_) return;
+  if (!action || !m_hasFocus) return;
   Context* context = focused();
   if (!context) return;
   // A toggle reports the state it goes to; the same state again changes nothing.
@@ -170,37 +170,37 @@ void EngineSession::registerProperties() {
   Context* context = focused();
   if (!context) return;
   const InputMenu menu = context->controller->menu();
-  shownMode_ = context->controller->translateKeys();
+  m_shownMode = context->controller->translateKeys();
   IBusPropList* properties = MenuProperties(menu);
   g_object_ref_sink(properties);
-  ibus_engine_register_properties(engine_, properties);
+  ibus_engine_register_properties(m_engine, properties);
   g_object_unref(properties);
 }
 
 void EngineSession::refreshModeProperty() {
-  auto found = contexts_.find(focusedId_);
-  if (!hasFocus_ || found == contexts_.end()) return;
+  auto found = m_contexts.find(m_focusedId);
+  if (!m_hasFocus || found == m_contexts.end()) return;
   InputController& controller = *found->second.controller;
-  if (controller.translateKeys() == shownMode_) return;
-  shownMode_ = controller.translateKeys();
+  if (controller.translateKeys() == m_shownMode) return;
+  m_shownMode = controller.translateKeys();
   if (IBusProperty* property = ModeProperty(controller.menu())) {
     g_object_ref_sink(property);
-    ibus_engine_update_property(engine_, property);
+    ibus_engine_update_property(m_engine, property);
     g_object_unref(property);
   }
 }
 
 void EngineSession::forgetOldContexts() {
-  while (contexts_.size() > kRememberedContexts + 1) {
-    auto oldest = contexts_.end();
-    for (auto it = contexts_.begin(); it != contexts_.end(); ++it) {
-      if (hasFocus_ && it->first == focusedId_) continue;
-      if (oldest == contexts_.end() || it->second.lastFocus < oldest->second.lastFocus) oldest = it;
+  while (m_contexts.size() > kRememberedContexts + 1) {
+    auto oldest = m_contexts.end();
+    for (auto it = m_contexts.begin(); it != m_contexts.end(); ++it) {
+      if (m_hasFocus && it->first == m_focusedId) continue;
+      if (oldest == m_contexts.end() || it->second.lastFocus < oldest->second.lastFocus) oldest = it;
     }
-    if (oldest == contexts_.end()) return;
+    if (oldest == m_contexts.end()) return;
     Context& old = oldest->second;
     handedOver(old, [&] { deactivate(old); });
-    contexts_.erase(oldest);
+    m_contexts.erase(oldest);
   }
 }
 

@@ -68,14 +68,14 @@ class EngineSession {
   void refreshModeProperty();
   void forgetOldContexts();
 
-  EngineService& service_;
-  IBusEngine* engine_;
-  std::map<std::string, Context> contexts_;
-  std::string focusedId_;
-  bool hasFocus_ = false;
-  bool enabled_ = true;
-  bool shownMode_ = true;  // the typing mode the menu shows
-  std::uint64_t focusCount_ = 0;
+  EngineService& m_service;
+  IBusEngine* m_engine;
+  std::map<std::string, Context> m_contexts;
+  std::string m_focusedId;
+  bool m_hasFocus = false;
+  bool m_enabled = true;
+  bool m_shownMode = true;  // the typing mode the menu shows
+  std::uint64_t m_focusCount = 0;
 };
 
 }  // namespace velmor::ime::ibus

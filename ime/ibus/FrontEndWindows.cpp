@@ -15,38 +15,38 @@ namespace {
 // caret conversion ask on every key.
 class CachedScreens final : public Screens {
  public:
-  explicit CachedScreens(const Screens& screens) : screens_(screens) {}
+  explicit CachedScreens(const Screens& screens) : m_screens(screens) {}
   std::vector<Screen> screens() const override {
     const auto now = std::chrono::steady_clock::now();
-    if (cached_.empty() || now - cachedAt_ > std::chrono::seconds(1)) {
-      cached_ = screens_.screens();
-      main_ = screens_.mainScreen();
-      cachedAt_ = now;
+    if (m_cached.empty() || now - m_cachedAt > std::chrono::seconds(1)) {
+      m_cached = m_screens.screens();
+      m_main = m_screens.mainScreen();
+      m_cachedAt = now;
     }
-    return cached_;
+    return m_cached;
   }
   std::optional<Screen> mainScreen() const override {
     screens();
-    return main_;
+    return m_main;
   }
 
  private:
-  const Screens& screens_;
-  mutable std::vector<Screen> cached_;
-  mutable std::optional<Screen> main_;
-  mutable std::chrono::steady_clock::time_point cachedAt_;
+  const Screens& m_screens;
+  mutable std::vector<Screen> m_cached;
+  mutable std::optional<Screen> m_main;
+  mutable std::chrono::steady_clock::time_point m_cachedAt;
 };
 
 class WxFrontEndWindows final : public FrontEndWindows {
  public:
-  CandidateSurface& surface() override { return windows_.surface(); }
-  Screens& screens() override { return screens_; }
-  Shell& shell() override { return windows_.shell(); }
-  void attach(InputMethodServer& server) override { windows_.attach(server); }
+  CandidateSurface& surface() override { return m_windows.surface(); }
+  Screens& screens() override { return m_screens; }
+  Shell& shell() override { return m_windows.shell(); }
+  void attach(InputMethodServer& server) override { m_windows.attach(server); }
 
  private:
-  ImeWindows windows_;
-  CachedScreens screens_{windows_.screens()};
+  ImeWindows m_windows;
+  CachedScreens m_screens{m_windows.screens()};
 };
 
 }  // namespace

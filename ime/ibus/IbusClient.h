@@ -38,32 +38,32 @@ class IbusClient final : public InputClient {
 
   // The engine that now serves this context (none while it has no focus).
   void attach(IBusEngine* engine) {
-    engine_ = engine;
-    handedOver_ = false;
+    m_engine = engine;
+    m_handedOver = false;
   }
-  IBusEngine* engine() const { return engine_; }
+  IBusEngine* engine() const { return m_engine; }
   // Between these two calls IBus has taken the shown word (the context lost
   // the focus, was reset, or the engine was switched off): insertions and
   // preedit changes are not sent.
-  void handOver() { handedOver_ = true; }
-  void takeBack() { handedOver_ = false; }
+  void handOver() { m_handedOver = true; }
+  void takeBack() { m_handedOver = false; }
   void setCaret(const CaretLocation& caret);
 
   void setMarkedText(const std::u16string& text, TextRange selection, TextRange replacement) override;
   void insertText(const std::u16string& text, TextRange replacement) override;
   std::optional<Rect> lineRectForCharacter(std::size_t index) override;
-  std::string description() const override { return description_; }
+  std::string description() const override { return m_description; }
 
  private:
   void updatePreedit(const std::u16string& text);
 
-  std::string description_;
-  std::function<double()> primaryHeight_;
-  IBusEngine* engine_ = nullptr;
-  bool handedOver_ = false;
-  bool composing_ = false;
-  CaretLocation caret_;
-  CaretLocation wordStart_;  // the caret when the shown word began
+  std::string m_description;
+  std::function<double()> m_primaryHeight;
+  IBusEngine* m_engine = nullptr;
+  bool m_handedOver = false;
+  bool m_composing = false;
+  CaretLocation m_caret;
+  CaretLocation m_wordStart;  // the caret when the shown word began
 };
 
 }  // namespace velmor::ime::ibus

@@ -31,35 +31,35 @@ IBusLookupTable* PageLookupTable(const CandidatePageView& page) {
 }
 
 void LookupTableMirror::show() {
-  IBusEngine* engine = engine_ ? engine_() : nullptr;
+  IBusEngine* engine = m_engine ? m_engine() : nullptr;
   if (!engine) return;
-  if (page_.candidates.empty()) {
+  if (m_page.candidates.empty()) {
     ibus_engine_hide_lookup_table(engine);
     return;
   }
-  IBusLookupTable* table = PageLookupTable(page_);
+  IBusLookupTable* table = PageLookupTable(m_page);
   g_object_ref_sink(table);
   ibus_engine_update_lookup_table(engine, table, TRUE);
   g_object_unref(table);
 }
 
 void LookupTableMirror::update(const CandidatePageView& page) {
-  page_ = page;
-  surface_.update(page);
-  if (shown_) show();
+  m_page = page;
+  m_surface.update(page);
+  if (m_shown) show();
 }
 
 void LookupTableMirror::orderFront() {
-  surface_.orderFront();
-  shown_ = true;
+  m_surface.orderFront();
+  m_shown = true;
   show();
 }
 
 void LookupTableMirror::orderOut() {
-  surface_.orderOut();
-  const bool wasShown = shown_;
-  shown_ = false;
-  IBusEngine* engine = engine_ ? engine_() : nullptr;
+  m_surface.orderOut();
+  const bool wasShown = m_shown;
+  m_shown = false;
+  IBusEngine* engine = m_engine ? m_engine() : nullptr;
   if (wasShown && engine) ibus_engine_hide_lookup_table(engine);
 }
 

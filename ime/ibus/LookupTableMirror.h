@@ -30,22 +30,22 @@ class LookupTableMirror final : public CandidateSurface {
  public:
   // `engine` gives the engine of the focused context (null: none).
   LookupTableMirror(CandidateSurface& surface, std::function<IBusEngine*()> engine)
-      : surface_(surface), engine_(std::move(engine)) {}
+      : m_surface(surface), m_engine(std::move(engine)) {}
 
-  Size fittingSize(const CandidatePageView& page) override { return surface_.fittingSize(page); }
+  Size fittingSize(const CandidatePageView& page) override { return m_surface.fittingSize(page); }
   void update(const CandidatePageView& page) override;
-  void setTopLeft(Point topLeft) override { surface_.setTopLeft(topLeft); }
+  void setTopLeft(Point topLeft) override { m_surface.setTopLeft(topLeft); }
   void orderFront() override;
   void orderOut() override;
-  Rect frame() const override { return surface_.frame(); }
+  Rect frame() const override { return m_surface.frame(); }
 
  private:
   void show();
 
-  CandidateSurface& surface_;
-  std::function<IBusEngine*()> engine_;
-  CandidatePageView page_;
-  bool shown_ = false;
+  CandidateSurface& m_surface;
+  std::function<IBusEngine*()> m_engine;
+  CandidatePageView m_page;
+  bool m_shown = false;
 };
 
 }  // namespace velmor::ime::ibus

@@ -39,7 +39,7 @@ class VelmorKivraApplication : public wxApp {
         startedByIbus = true;
       } else if (arg == "--help" || arg == "-h") {
         std::fputs(kUsage, stdout);
-        exit_ = 0;
+        m_exit = 0;
         return true;
       } else {
         std::fprintf(stderr, "VelmorKivra: unknown argument %s\n%s", arg.c_str(), kUsage);
@@ -51,23 +51,23 @@ class VelmorKivraApplication : public wxApp {
     g_unix_signal_add(SIGTERM, Quit, nullptr);
     g_unix_signal_add(SIGINT, Quit, nullptr);
     g_unix_signal_add(SIGHUP, Quit, nullptr);
-    service_ = std::make_unique<velmor::ime::ibus::EngineService>();
-    if (!service_->start(startedByIbus, [] { Quit(nullptr); })) {
+    m_service = std::make_unique<velmor::ime::ibus::EngineService>();
+    if (!m_service->start(startedByIbus, [] { Quit(nullptr); })) {
       std::fprintf(stderr, "VelmorKivra: cannot connect to the IBus daemon\n");
-      service_.reset();
+      m_service.reset();
       return false;
     }
     return true;
   }
-  int OnRun() override { return exit_ >= 0 ? exit_ : wxApp::OnRun(); }
+  int OnRun() override { return m_exit >= 0 ? m_exit : wxApp::OnRun(); }
   int OnExit() override {
-    service_.reset();
+    m_service.reset();
     return wxApp::OnExit();
   }
 
  private:
-  std::unique_ptr<velmor::ime::ibus::EngineService> service_;
-  int exit_ = -1;
+  std::unique_ptr<velmor::ime::ibus::EngineService> m_service;
+  int m_exit = -1;
 };
 
 }  // namespace

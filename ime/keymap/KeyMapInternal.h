@@ -16,10 +16,10 @@ inline constexpr char32_t kPulli = 0x0BCD;
 // terminating 0; anything beyond is dropped.
 class Output {
  public:
-  explicit Output(char32_t* buffer) : buffer_(buffer) { Clear(); }
+  explicit Output(char32_t* buffer) : m_buffer(buffer) { Clear(); }
   void Clear() {
-    length_ = 0;
-    buffer_[0] = 0;
+    m_length = 0;
+    m_buffer[0] = 0;
   }
   void Set(char32_t unit) {
     Clear();
@@ -30,20 +30,20 @@ class Output {
     Append(text);
   }
   void Append(char32_t unit) {
-    if (length_ + 1 >= kKeyOutputSize) return;
-    buffer_[length_++] = unit;
-    buffer_[length_] = 0;
+    if (m_length + 1 >= kKeyOutputSize) return;
+    m_buffer[m_length++] = unit;
+    m_buffer[m_length] = 0;
   }
   void Append(const char32_t* text) {
     for (; *text != 0; ++text) Append(*text);
   }
-  char32_t First() const { return buffer_[0]; }
-  char32_t Last() const { return length_ == 0 ? 0 : buffer_[length_ - 1]; }
-  bool Empty() const { return length_ == 0; }
+  char32_t First() const { return m_buffer[0]; }
+  char32_t Last() const { return m_length == 0 ? 0 : m_buffer[m_length - 1]; }
+  bool Empty() const { return m_length == 0; }
 
  private:
-  char32_t* buffer_;
-  int length_ = 0;
+  char32_t* m_buffer;
+  int m_length = 0;
 };
 
 // Length of a row (rows are short ASCII strings).

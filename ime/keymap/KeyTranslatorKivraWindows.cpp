@@ -80,7 +80,7 @@ KeyTranslatorKivraWindows::KeyTranslatorKivraWindows(std::int32_t imeType, const
 void KeyTranslatorKivraWindows::clearResults() {
   prevKeyCode = 0;
   prevTranslation[0] = 0;
-  stateFromText = false;
+  m_stateFromText = false;
   ResetKeyStringGlobals();
 }
 
@@ -89,7 +89,7 @@ void KeyTranslatorKivraWindows::terminateComposition() { clearResults(); }
 void KeyTranslatorKivraWindows::updateKeyStatesAfterDeleteForLastChar(char32_t lastChar) {
   clearResults();
   UpdatePrevKeyTypesForLastChar(lastChar);
-  stateFromText = true;
+  m_stateFromText = true;
 }
 
 void KeyTranslatorKivraWindows::setLayout(std::int32_t layoutId) { SetKeyboardLayout(layoutId); }
@@ -124,9 +124,9 @@ std::u16string KeyTranslatorKivraWindows::translateCompositionInString(std::u16s
     Trace(line);
   }
   SetLastCompositionChar(composition.empty() ? 0 : composition.back());
-  if (stateFromText) {
+  if (m_stateFromText) {
     deriveStateFromText(composition);
-    stateFromText = false;
+    m_stateFromText = false;
   }
 
   const int instruction = GetCharStringForKey(keyCode, prevKeyCode, translatedString);
@@ -228,7 +228,7 @@ std::u16string KeyTranslatorKivraWindows::deleteLastCharInString(std::u16string_
     if (IsLeftVowelSign(last) && placeholder) SetPrevKeyType(LEFT_SIGN);
   }
   prevKeyCode = kNoPreviousKey;
-  stateFromText = true;
+  m_stateFromText = true;
   return text;
 }
 

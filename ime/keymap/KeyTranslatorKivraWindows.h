@@ -64,7 +64,7 @@ class KeyTranslatorKivraWindows final : public KeyTranslator {
   bool delInRevTypingOrder = false;
   // Set by a deletion: the next key first takes the previous translation and
   // the waiting consonant from the text it is typed after.
-  bool stateFromText = false;
+  bool m_stateFromText = false;
 };
 
 }  // namespace velmor::keymap

@@ -34,19 +34,19 @@ HttpAnswer Perform(const HttpRequestSpec& spec) {
 CurlHttpClient::~CurlHttpClient() {
   std::list<Request> requests;
   {
-    std::lock_guard lock(mutex_);
-    requests.swap(requests_);
+    std::lock_guard lock(m_mutex);
+    requests.swap(m_requests);
   }
   for (Request& r : requests) r.thread.join();
 }
 
 void CurlHttpClient::send(HttpRequestSpec request, std::function<void(HttpAnswer)> done) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(m_mutex);
   // The threads of finished requests are joined as new ones come.
-  for (auto it = requests_.begin(); it != requests_.end();) {
+  for (auto it = m_requests.begin(); it != m_requests.end();) {
     if (it->finished->load()) {
       it->thread.join();
-      it = requests_.erase(it);
+      it = m_requests.erase(it);
     } else {
       ++it;
     }
@@ -56,7 +56,7 @@ void CurlHttpClient::send(HttpRequestSpec request, std::function<void(HttpAnswer
     done(Perform(request));
     finished->store(true);
   });
-  requests_.push_back({std::move(thread), std::move(finished)});
+  m_requests.push_back({std::move(thread), std::move(finished)});
 }
 
 }  // namespace velmor::ime

@@ -28,8 +28,8 @@ class CurlHttpClient final : public HttpClient {
     std::thread thread;
     std::shared_ptr<std::atomic<bool>> finished;
   };
-  std::mutex mutex_;
-  std::list<Request> requests_;
+  std::mutex m_mutex;
+  std::list<Request> m_requests;
 };
 
 }  // namespace velmor::ime

@@ -80,25 +80,25 @@ std::shared_ptr<KivraUserDefaults> KivraUserDefaults::Open(const std::string& gr
   return std::shared_ptr<KivraUserDefaults>(new KivraUserDefaults(handle));
 }
 
-KivraUserDefaults::~KivraUserDefaults() { KivraUserDefaults_Destroy(cppObject_); }
+KivraUserDefaults::~KivraUserDefaults() { KivraUserDefaults_Destroy(m_cppObject); }
 
 std::string KivraUserDefaults::getString(const std::string& key, const std::string& defaultValue) {
-  char* copy = KivraUserDefaults_GetString(cppObject_, key.c_str(), defaultValue.c_str());
+  char* copy = KivraUserDefaults_GetString(m_cppObject, key.c_str(), defaultValue.c_str());
   std::string value = copy ? copy : "";
   std::free(copy);
   return value;
 }
 
 void KivraUserDefaults::setString(const std::string& key, const std::string& value) {
-  KivraUserDefaults_SetString(cppObject_, key.c_str(), value.c_str());
+  KivraUserDefaults_SetString(m_cppObject, key.c_str(), value.c_str());
 }
 
 std::int32_t KivraUserDefaults::getInt(const std::string& key, std::int32_t defaultValue) {
-  return KivraUserDefaults_GetInt(cppObject_, key.c_str(), defaultValue);
+  return KivraUserDefaults_GetInt(m_cppObject, key.c_str(), defaultValue);
 }
 
 void KivraUserDefaults::setInt(const std::string& key, std::int32_t value) {
-  KivraUserDefaults_SetInt(cppObject_, key.c_str(), value);
+  KivraUserDefaults_SetInt(m_cppObject, key.c_str(), value);
 }
 
 std::optional<std::string> getAppGroupApplicationSupportDirectory() {

@@ -43,8 +43,8 @@ class KivraUserDefaults final : public AppGroupDefaults {
   void setInt(const std::string& key, std::int32_t value) override;
 
  private:
-  explicit KivraUserDefaults(void* handle) : cppObject_(handle) {}
-  void* cppObject_;
+  explicit KivraUserDefaults(void* handle) : m_cppObject(handle) {}
+  void* m_cppObject;
 };
 
 // "<container>/Library/Application Support" of the suite's app group, made

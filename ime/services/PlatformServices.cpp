@@ -31,7 +31,7 @@ ServerOptions PlatformServices::serverOptions() const {
 }
 
 FrontEnd PlatformServices::frontEnd(CandidateSurface& surface, Screens& screens, Shell& shell) {
-  return FrontEnd{surface, screens, shell, http_, settings_, &PlatformServices::OpenAppGroup};
+  return FrontEnd{surface, screens, shell, m_http, m_settings, &PlatformServices::OpenAppGroup};
 }
 
 }  // namespace velmor::ime

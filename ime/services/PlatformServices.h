@@ -32,8 +32,8 @@ class PlatformServices {
   // Installs the system log as the input method's log.
   PlatformServices();
 
-  SettingsStorage& settings() { return settings_; }
-  HttpClient& http() { return http_; }
+  SettingsStorage& settings() { return m_settings; }
+  HttpClient& http() { return m_http; }
   // The app group of the suite, opened for one controller.
   static std::shared_ptr<AppGroupDefaults> OpenAppGroup();
   // The server's options on this platform (resources from `shell`).
@@ -42,8 +42,8 @@ class PlatformServices {
   FrontEnd frontEnd(CandidateSurface& surface, Screens& screens, Shell& shell);
 
  private:
-  PreferencesSuiteStorage settings_;
-  CurlHttpClient http_;
+  PreferencesSuiteStorage m_settings;
+  CurlHttpClient m_http;
 };
 
 }  // namespace velmor::ime

@@ -5,42 +5,42 @@
 namespace velmor::ime {
 
 PreferencesSuiteStorage::PreferencesSuiteStorage(const std::string& suiteName)
-    : suite_(platform::PreferencesSuite::Open(suiteName)) {}
+    : m_suite(platform::PreferencesSuite::Open(suiteName)) {}
 
 PreferencesSuiteStorage::~PreferencesSuiteStorage() = default;
 
 PreferencesSuiteStorage::Stamp PreferencesSuiteStorage::CurrentStamp() const {
   Stamp stamp;
   std::error_code error;
-  stamp.modified = std::filesystem::last_write_time(suite_->FilePath(), error);
+  stamp.modified = std::filesystem::last_write_time(m_suite->FilePath(), error);
   if (error) return stamp;
-  stamp.size = std::filesystem::file_size(suite_->FilePath(), error);
+  stamp.size = std::filesystem::file_size(m_suite->FilePath(), error);
   stamp.exists = !error;
   return stamp;
 }
 
 void PreferencesSuiteStorage::Refresh() const {
   const Stamp stamp = CurrentStamp();
-  if (stamp_ && *stamp_ == stamp) return;
-  values_.clear();
-  for (auto& [key, value] : suite_->GetAll()) values_.emplace(key, std::move(value));
-  stamp_ = stamp;
+  if (m_stamp && *m_stamp == stamp) return;
+  m_values.clear();
+  for (auto& [key, value] : m_suite->GetAll()) m_values.emplace(key, std::move(value));
+  m_stamp = stamp;
 }
 
 std::optional<SettingValue> PreferencesSuiteStorage::get(std::string_view key) const {
-  if (!suite_) return std::nullopt;
-  std::lock_guard lock(mutex_);
+  if (!m_suite) return std::nullopt;
+  std::lock_guard lock(m_mutex);
   Refresh();
-  const auto found = values_.find(key);
-  if (found == values_.end()) return std::nullopt;
+  const auto found = m_values.find(key);
+  if (found == m_values.end()) return std::nullopt;
   return found->second;
 }
 
 void PreferencesSuiteStorage::set(std::string_view key, const SettingValue& value) {
-  if (!suite_) return;
-  std::lock_guard lock(mutex_);
-  suite_->Set(key, value);
-  stamp_.reset();
+  if (!m_suite) return;
+  std::lock_guard lock(m_mutex);
+  m_suite->Set(key, value);
+  m_stamp.reset();
 }
 
 }  // namespace velmor::ime

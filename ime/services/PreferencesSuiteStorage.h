@@ -38,10 +38,10 @@ class PreferencesSuiteStorage final : public SettingsStorage {
   Stamp CurrentStamp() const;
   void Refresh() const;
 
-  std::unique_ptr<platform::PreferencesSuite> suite_;  // null when the suite cannot be opened
-  mutable std::mutex mutex_;
-  mutable std::optional<Stamp> stamp_;
-  mutable std::map<std::string, SettingValue, std::less<>> values_;
+  std::unique_ptr<platform::PreferencesSuite> m_suite;  // null when the suite cannot be opened
+  mutable std::mutex m_mutex;
+  mutable std::optional<Stamp> m_stamp;
+  mutable std::map<std::string, SettingValue, std::less<>> m_values;
 };
 
 }  // namespace velmor::ime

@@ -24,15 +24,15 @@ constexpr std::chrono::milliseconds kKeyAnswerTravel{3};
 // A task run once on the main loop after a delay; deletes itself.
 class DelayedTask final : public wxTimer {
  public:
-  explicit DelayedTask(std::function<void()> task) : task_(std::move(task)) {}
+  explicit DelayedTask(std::function<void()> task) : m_task(std::move(task)) {}
   void Notify() override {
-    const std::function<void()> task = std::move(task_);
+    const std::function<void()> task = std::move(m_task);
     wxTheApp->CallAfter([this] { delete this; });
     if (task) task();
   }
 
  private:
-  std::function<void()> task_;
+  std::function<void()> m_task;
 };
 
 }  // namespace
@@ -47,43 +47,43 @@ struct AppShell::State {
 
 class AppShell::SharedSettingsWindow final : public SettingsWindow {
  public:
-  explicit SharedSettingsWindow(std::shared_ptr<State> state) : state_(std::move(state)) {}
+  explicit SharedSettingsWindow(std::shared_ptr<State> state) : m_state(std::move(state)) {}
   ~SharedSettingsWindow() override {
-    if (state_->lastShown == this) state_->lastShown = nullptr;
+    if (m_state->lastShown == this) m_state->lastShown = nullptr;
   }
   void show() override {
-    if (!state_->frame) state_->frame = new SettingsFrame(*state_->preferences);
-    state_->lastShown = this;
-    state_->presentedAt = std::chrono::steady_clock::now();
-    state_->frame->present();
+    if (!m_state->frame) m_state->frame = new SettingsFrame(*m_state->preferences);
+    m_state->lastShown = this;
+    m_state->presentedAt = std::chrono::steady_clock::now();
+    m_state->frame->present();
   }
   void close() override {
-    if (state_->lastShown != this || !state_->frame) return;
+    if (m_state->lastShown != this || !m_state->frame) return;
     // The window lives in the input method's own process: when the focus
     // moves from the client into it (just opened from the input menu, or
     // clicked), the client's controller is deactivated, but the person is
     // using the window, so it stays.
-    if (state_->frame->IsActive() || std::chrono::steady_clock::now() - state_->presentedAt < std::chrono::seconds(1))
+    if (m_state->frame->IsActive() || std::chrono::steady_clock::now() - m_state->presentedAt < std::chrono::seconds(1))
       return;
-    state_->frame->closeWindow();
+    m_state->frame->closeWindow();
   }
 
  private:
-  std::shared_ptr<State> state_;
+  std::shared_ptr<State> m_state;
 };
 
-AppShell::AppShell() : state_(std::make_shared<State>()) {}
+AppShell::AppShell() : m_state(std::make_shared<State>()) {}
 
 AppShell::~AppShell() {
-  if (state_->frame) state_->frame->Destroy();
+  if (m_state->frame) m_state->frame->Destroy();
 }
 
-void AppShell::attach(PreferencesManager& preferences) { state_->preferences = &preferences; }
+void AppShell::attach(PreferencesManager& preferences) { m_state->preferences = &preferences; }
 
 void AppShell::showToast(const ToastRequest& request) {
-  const AppTheme theme = state_->preferences ? state_->preferences->appTheme() : AppTheme::System;
-  std::erase_if(state_->toasts, [](const wxWeakRef<ToastWindow>& toast) { return !toast; });
-  state_->toasts.emplace_back(new ToastWindow(request, ColoursFor(theme)));
+  const AppTheme theme = m_state->preferences ? m_state->preferences->appTheme() : AppTheme::System;
+  std::erase_if(m_state->toasts, [](const wxWeakRef<ToastWindow>& toast) { return !toast; });
+  m_state->toasts.emplace_back(new ToastWindow(request, ColoursFor(theme)));
 }
 
 void AppShell::showAlert(const std::string& title, const std::string& message) {
@@ -94,8 +94,8 @@ void AppShell::showAlert(const std::string& title, const std::string& message) {
 }
 
 std::unique_ptr<SettingsWindow> AppShell::createSettingsWindow() {
-  if (!state_->preferences) return nullptr;
-  return std::make_unique<SharedSettingsWindow>(state_);
+  if (!m_state->preferences) return nullptr;
+  return std::make_unique<SharedSettingsWindow>(m_state);
 }
 
 void AppShell::showAboutPanel(const std::string& version) { ShowAboutPanel(version); }
@@ -120,11 +120,11 @@ void AppShell::postAfterKeyAnswer(std::function<void()> task) {
   postAfterDelay(kKeyAnswerTravel, std::move(task));
 }
 
-SettingsFrame* AppShell::settingsFrame() const { return state_->frame; }
+SettingsFrame* AppShell::settingsFrame() const { return m_state->frame; }
 
 std::vector<ToastWindow*> AppShell::toasts() const {
   std::vector<ToastWindow*> shown;
-  for (const auto& toast : state_->toasts)
+  for (const auto& toast : m_state->toasts)
     if (toast) shown.push_back(toast.get());
   return shown;
 }

@@ -50,7 +50,7 @@ class AppShell : public PlatformShell {
  private:
   struct State;
   class SharedSettingsWindow;
-  std::shared_ptr<State> state_;
+  std::shared_ptr<State> m_state;
 };
 
 }  // namespace velmor::ime

@@ -13,7 +13,7 @@ namespace velmor::ime {
 
 CandidateListView::CandidateListView(wxWindow* parent, CandidateTextMeasurer& texts)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE),
-      texts_(texts) {
+      m_texts(texts) {
   // Painted whole each time, without erasing first.
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   Bind(wxEVT_PAINT, &CandidateListView::onPaint, this);
@@ -21,30 +21,30 @@ CandidateListView::CandidateListView(wxWindow* parent, CandidateTextMeasurer& te
 }
 
 void CandidateListView::show(const CandidatePageView& page, const DisplaySettings& settings) {
-  page_ = page;
-  settings_ = settings;
-  layout_ = LayoutCandidatePage(page_, settings_, texts_.function());
+  m_page = page;
+  m_settings = settings;
+  m_layout = LayoutCandidatePage(m_page, m_settings, m_texts.function());
   Refresh();
 }
 
 void CandidateListView::render(wxGraphicsContext& context) {
-  PaintCandidatePage(context, page_, layout_, ColoursFor(page_.theme), texts_);
+  PaintCandidatePage(context, m_page, m_layout, ColoursFor(m_page.theme), m_texts);
 }
 
 void CandidateListView::onPaint(wxPaintEvent&) {
   // GTK draws windows into a buffer of its own: the page replaces the last
   // one without flicker.
   wxPaintDC dc(this);
-  const ThemeColours colours = ColoursFor(page_.theme);
+  const ThemeColours colours = ColoursFor(m_page.theme);
   // The corners outside the rounded list are cut off by the window's shape.
   dc.SetBackground(wxBrush(colours.background));
   dc.Clear();
   std::unique_ptr<wxGraphicsContext> context(wxGraphicsContext::Create(dc));
-  if (context) PaintCandidatePage(*context, page_, layout_, colours, texts_);
+  if (context) PaintCandidatePage(*context, m_page, m_layout, colours, m_texts);
 }
 
 void CandidateListView::onLeftDown(wxMouseEvent& event) {
-  const PageArrowLayout* arrow = EnabledArrowAt(layout_, event.GetX(), event.GetY());
+  const PageArrowLayout* arrow = EnabledArrowAt(m_layout, event.GetX(), event.GetY());
   if (arrow && arrowClicked) arrowClicked(arrow->up);
 }
 

@@ -22,9 +22,9 @@ class CandidateListView : public wxWindow {
 
   // Lays the page out and redraws; the view's owner sizes it to layout().size.
   void show(const CandidatePageView& page, const DisplaySettings& settings);
-  const CandidatePageView& page() const { return page_; }
-  const DisplaySettings& settings() const { return settings_; }
-  const CandidatePageLayout& layout() const { return layout_; }
+  const CandidatePageView& page() const { return m_page; }
+  const DisplaySettings& settings() const { return m_settings; }
+  const CandidatePageLayout& layout() const { return m_layout; }
 
   // Draws the page as the view shows it (also into a bitmap).
   void render(wxGraphicsContext& context);
@@ -36,10 +36,10 @@ class CandidateListView : public wxWindow {
   void onPaint(wxPaintEvent& event);
   void onLeftDown(wxMouseEvent& event);
 
-  CandidateTextMeasurer& texts_;
-  CandidatePageView page_;
-  DisplaySettings settings_;
-  CandidatePageLayout layout_;
+  CandidateTextMeasurer& m_texts;
+  CandidatePageView m_page;
+  DisplaySettings m_settings;
+  CandidatePageLayout m_layout;
 };
 
 }  // namespace velmor::ime

@@ -34,16 +34,16 @@ wxFont FontFor(const TextStyle& style) {
 wxString ToWx(std::u16string_view text) { return wxString::FromUTF8(text::utf16ToUtf8Lenient(text)); }
 
 CandidateTextMeasurer::CandidateTextMeasurer()
-    : bitmap_(std::make_unique<wxBitmap>(1, 1)), dc_(std::make_unique<wxMemoryDC>(*bitmap_)) {
-  context_.reset(wxGraphicsContext::Create(*dc_));
+    : m_bitmap(std::make_unique<wxBitmap>(1, 1)), m_dc(std::make_unique<wxMemoryDC>(*m_bitmap)) {
+  m_context.reset(wxGraphicsContext::Create(*m_dc));
 }
 
 CandidateTextMeasurer::~CandidateTextMeasurer() = default;
 
 const wxFont& CandidateTextMeasurer::font(const TextStyle& style) {
   const auto key = std::make_pair(static_cast<int>(style.role), style.pointSize);
-  auto found = fonts_.find(key);
-  if (found == fonts_.end()) found = fonts_.emplace(key, FontFor(style)).first;
+  auto found = m_fonts.find(key);
+  if (found == m_fonts.end()) found = m_fonts.emplace(key, FontFor(style)).first;
   return found->second;
 }
 
@@ -54,14 +54,14 @@ Size CandidateTextMeasurer::measure(std::u16string_view text, const TextStyle& s
   key.push_back(static_cast<char16_t>(style.role));
   key.push_back(static_cast<char16_t>(style.pointSize * 4));
   key.append(text);
-  if (const auto found = sizes_.find(key); found != sizes_.end()) return found->second;
+  if (const auto found = m_sizes.find(key); found != m_sizes.end()) return found->second;
 
-  context_->SetFont(font(style), *wxBLACK);
+  m_context->SetFont(font(style), *wxBLACK);
   double width = 0, height = 0;
-  context_->GetTextExtent(ToWx(text), &width, &height);
-  if (sizes_.size() >= kRememberedTexts) sizes_.clear();
+  m_context->GetTextExtent(ToWx(text), &width, &height);
+  if (m_sizes.size() >= kRememberedTexts) m_sizes.clear();
   const Size size{width, height};
-  sizes_.emplace(std::move(key), size);
+  m_sizes.emplace(std::move(key), size);
   return size;
 }
 

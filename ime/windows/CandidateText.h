@@ -60,11 +60,11 @@ class CandidateTextMeasurer {
 
  private:
   static constexpr std::size_t kRememberedTexts = 256;
-  std::unique_ptr<wxBitmap> bitmap_;
-  std::unique_ptr<wxMemoryDC> dc_;
-  std::unique_ptr<wxGraphicsContext> context_;
-  std::map<std::pair<int, double>, wxFont> fonts_;
-  std::unordered_map<std::u16string, Size> sizes_;
+  std::unique_ptr<wxBitmap> m_bitmap;
+  std::unique_ptr<wxMemoryDC> m_dc;
+  std::unique_ptr<wxGraphicsContext> m_context;
+  std::map<std::pair<int, double>, wxFont> m_fonts;
+  std::unordered_map<std::u16string, Size> m_sizes;
 };
 
 }  // namespace velmor::ime

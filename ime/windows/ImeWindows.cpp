@@ -5,8 +5,8 @@
 namespace velmor::ime {
 
 void ImeWindows::attach(InputMethodServer& server) {
-  surface_.attach(server.candidatesWindow(), server.preferences());
-  shell_.attach(server.preferences());
+  m_surface.attach(server.candidatesWindow(), server.preferences());
+  m_shell.attach(server.preferences());
 }
 
 }  // namespace velmor::ime

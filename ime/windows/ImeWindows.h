@@ -32,9 +32,9 @@ class ImeWindows {
   ImeWindows(const ImeWindows&) = delete;
   ImeWindows& operator=(const ImeWindows&) = delete;
 
-  WxCandidateSurface& surface() { return surface_; }
-  WxScreens& screens() { return screens_; }
-  AppShell& shell() { return shell_; }
+  WxCandidateSurface& surface() { return m_surface; }
+  WxScreens& screens() { return m_screens; }
+  AppShell& shell() { return m_shell; }
 
   // The candidate window reports to the server's candidate window and
   // observes its settings; the settings window and the toasts use them too.
@@ -43,9 +43,9 @@ class ImeWindows {
   void attach(InputMethodServer& server);
 
  private:
-  WxScreens screens_;
-  AppShell shell_;
-  WxCandidateSurface surface_;
+  WxScreens m_screens;
+  AppShell m_shell;
+  WxCandidateSurface m_surface;
 };
 
 }  // namespace velmor::ime

@@ -14,18 +14,18 @@ SegmentedControl::SegmentedControl(wxWindow* parent, const std::vector<wxString>
     segment->Bind(wxEVT_TOGGLEBUTTON, [this, i](wxCommandEvent&) { onToggle(static_cast<int>(i)); });
     // Two points of padding on either side of each label.
     row->Add(segment, 0, wxLEFT | wxRIGHT, 2);
-    segments_.push_back(segment);
+    m_segments.push_back(segment);
   }
   SetSizerAndFit(row);
 }
 
 void SegmentedControl::setSelection(int index) {
-  selection_ = index;
+  m_selection = index;
   for (int i = 0; i < count(); ++i) segment(i)->SetValue(i == index);
 }
 
 void SegmentedControl::onToggle(int index) {
-  if (index == selection_) {
+  if (index == m_selection) {
     // The chosen segment stays chosen.
     segment(index)->SetValue(true);
     return;

@@ -17,11 +17,11 @@ class SegmentedControl : public wxPanel {
   SegmentedControl(wxWindow* parent, const std::vector<wxString>& labels);
 
   // -1 when no segment is chosen.
-  int selection() const { return selection_; }
+  int selection() const { return m_selection; }
   // Chooses a segment (-1: none) without reporting it.
   void setSelection(int index);
-  wxToggleButton* segment(int index) const { return segments_.at(static_cast<std::size_t>(index)); }
-  int count() const { return static_cast<int>(segments_.size()); }
+  wxToggleButton* segment(int index) const { return m_segments.at(static_cast<std::size_t>(index)); }
+  int count() const { return static_cast<int>(m_segments.size()); }
 
   // The user chose another segment.
   std::function<void(int index)> chosen;
@@ -29,8 +29,8 @@ class SegmentedControl : public wxPanel {
  private:
   void onToggle(int index);
 
-  std::vector<wxToggleButton*> segments_;
-  int selection_ = -1;
+  std::vector<wxToggleButton*> m_segments;
+  int m_selection = -1;
 };
 
 // The label of a setting's raw text: its first letter capitalised.

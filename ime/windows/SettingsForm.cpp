@@ -65,11 +65,11 @@ std::vector<wxString> Labels(std::initializer_list<Enum> cases) {
 }  // namespace
 
 SettingsForm::SettingsForm(wxWindow* parent, PreferencesManager& preferences)
-    : wxPanel(parent), preferences_(preferences) {
+    : wxPanel(parent), m_preferences(preferences) {
   auto* form = new wxBoxSizer(wxVERTICAL);
   auto* title = new wxStaticText(this, wxID_ANY, "Velmor Kivra Settings");
   title->SetFont(ScreenFont(22));
-  labels_.push_back(title);
+  m_labels.push_back(title);
   form->Add(title, 0, wxBOTTOM, kPadding);
   form->AddSpacer(kFormSpacing);
   auto* columns = new wxBoxSizer(wxHORIZONTAL);
@@ -88,13 +88,13 @@ SettingsForm::SettingsForm(wxWindow* parent, PreferencesManager& preferences)
   SetMinSize(minimum);
 
   refresh();
-  subscription_ = preferences_.observe([this](std::string_view) { refresh(); });
+  m_subscription = m_preferences.observe([this](std::string_view) { refresh(); });
 }
 
 wxStaticText* SettingsForm::heading(const wxString& text) {
   auto* label = new wxStaticText(this, wxID_ANY, text);
   label->SetFont(ScreenFont(kHeadlinePoints, true));
-  labels_.push_back(label);
+  m_labels.push_back(label);
   return label;
 }
 
@@ -105,7 +105,7 @@ wxRadioButton* SettingsForm::makeRadioGroup(wxSizer* column, const std::vector<s
     auto* button = new wxRadioButton(this, wxID_ANY, wxString::FromUTF8(name), wxDefaultPosition, wxDefaultSize,
                                      buttons.empty() ? wxRB_GROUP : 0);
     button->Bind(wxEVT_RADIOBUTTON, [this, button, name, set = std::mem_fn(set)](wxCommandEvent&) {
-      if (button->GetValue()) set(preferences_, name);
+      if (button->GetValue()) set(m_preferences, name);
     });
     column->Add(button, 0, wxBOTTOM, 2);
     buttons.emplace(name, button);
@@ -122,30 +122,30 @@ wxSizer* SettingsForm::makeLeftColumn() {
   std::vector<std::string> layouts;
   for (const KeyboardLayoutName& layout : KeyboardLayoutNames()) layouts.emplace_back(layout.name);
   auto* layoutGroup = new wxBoxSizer(wxVERTICAL);
-  noLayout_ = makeRadioGroup(layoutGroup, layouts, layouts_, &PreferencesManager::setKeyboardLayout);
+  m_noLayout = makeRadioGroup(layoutGroup, layouts, m_layouts, &PreferencesManager::setKeyboardLayout);
   column->Add(layoutGroup, 0, wxBOTTOM, kColumnSpacing);
 
   column->Add(heading("Target Script"), 0, wxBOTTOM, kColumnSpacing);
   auto* scriptGroup = new wxBoxSizer(wxVERTICAL);
-  noScript_ = makeRadioGroup(scriptGroup, {kTamilScriptName, kBrahmiScriptName}, scripts_,
-                             &PreferencesManager::setTargetScript);
+  m_noScript = makeRadioGroup(scriptGroup, {kTamilScriptName, kBrahmiScriptName}, m_scripts,
+                              &PreferencesManager::setTargetScript);
   column->Add(scriptGroup, 0, wxBOTTOM, kColumnSpacing + kGroupExtraSpace);
 
   column->Add(heading("App Theme"), 0, wxBOTTOM, kGroupSpacing);
-  theme_ = new SegmentedControl(this, Labels({AppTheme::Light, AppTheme::Dark, AppTheme::System}));
-  theme_->chosen = [this](int index) {
-    preferences_.setAppTheme(static_cast<AppTheme>(index));
+  m_theme = new SegmentedControl(this, Labels({AppTheme::Light, AppTheme::Dark, AppTheme::System}));
+  m_theme->chosen = [this](int index) {
+    m_preferences.setAppTheme(static_cast<AppTheme>(index));
     applyTheme();
   };
-  column->Add(theme_, 0);
+  column->Add(m_theme, 0);
   return column;
 }
 
 wxCheckBox* SettingsForm::makeCheckBox(const char* label, const char* key, void (PreferencesManager::*set)(bool)) {
   auto* box = new wxCheckBox(this, wxID_ANY, label);
   box->Bind(wxEVT_CHECKBOX,
-            [this, box, set = std::mem_fn(set)](wxCommandEvent&) { set(preferences_, box->GetValue()); });
-  checkBoxes_.emplace(key, box);
+            [this, box, set = std::mem_fn(set)](wxCommandEvent&) { set(m_preferences, box->GetValue()); });
+  m_checkBoxes.emplace(key, box);
   return box;
 }
 
@@ -161,17 +161,17 @@ wxSizer* SettingsForm::makeRightColumn() {
   column->Add(reverse, 0, wxBOTTOM, kColumnSpacing + kGroupExtraSpace);
 
   column->Add(heading("Candidate Window Size"), 0, wxBOTTOM, kGroupSpacing);
-  windowSize_ = new SegmentedControl(
+  m_windowSize = new SegmentedControl(
       this, Labels({CandidateWindowSize::Regular, CandidateWindowSize::Medium, CandidateWindowSize::Large}));
-  windowSize_->chosen = [this](int index) {
-    preferences_.setCandidateWindowSize(static_cast<CandidateWindowSize>(index));
+  m_windowSize->chosen = [this](int index) {
+    m_preferences.setCandidateWindowSize(static_cast<CandidateWindowSize>(index));
   };
-  column->Add(windowSize_, 0, wxBOTTOM, kColumnSpacing + kGroupExtraSpace);
+  column->Add(m_windowSize, 0, wxBOTTOM, kColumnSpacing + kGroupExtraSpace);
 
   column->Add(heading("Annotation Type"), 0, wxBOTTOM, kGroupSpacing);
-  annotationType_ = new SegmentedControl(this, Labels({AnnotationType::Meaning, AnnotationType::Transliteration}));
-  annotationType_->chosen = [this](int index) { preferences_.setAnnotationType(static_cast<AnnotationType>(index)); };
-  column->Add(annotationType_, 0);
+  m_annotationType = new SegmentedControl(this, Labels({AnnotationType::Meaning, AnnotationType::Transliteration}));
+  m_annotationType->chosen = [this](int index) { m_preferences.setAnnotationType(static_cast<AnnotationType>(index)); };
+  column->Add(m_annotationType, 0);
   return column;
 }
 
@@ -180,27 +180,27 @@ void SettingsForm::refresh() {
     const auto found = buttons.find(value);
     (found != buttons.end() ? found->second : none)->SetValue(true);
   };
-  choose(layouts_, noLayout_, preferences_.keyboardLayout());
-  choose(scripts_, noScript_, preferences_.targetScript());
-  const SettingsFormEnabling enabling = FormEnabling(preferences_);
+  choose(m_layouts, m_noLayout, m_preferences.keyboardLayout());
+  choose(m_scripts, m_noScript, m_preferences.targetScript());
+  const SettingsFormEnabling enabling = FormEnabling(m_preferences);
   for (const Toggle& toggle : kToggles) {
-    wxCheckBox* box = checkBoxes_.at(toggle.key);
-    box->SetValue((preferences_.*toggle.get)());
+    wxCheckBox* box = m_checkBoxes.at(toggle.key);
+    box->SetValue((m_preferences.*toggle.get)());
     box->Enable(EnabledBy(toggle.key, enabling));
   }
-  theme_->setSelection(static_cast<int>(preferences_.appTheme()));
-  windowSize_->setSelection(static_cast<int>(preferences_.candidateWindowSize()));
-  windowSize_->Enable(enabling.suggestionOptions);
-  annotationType_->setSelection(static_cast<int>(preferences_.annotationType()));
-  annotationType_->Enable(enabling.annotationType);
+  m_theme->setSelection(static_cast<int>(m_preferences.appTheme()));
+  m_windowSize->setSelection(static_cast<int>(m_preferences.candidateWindowSize()));
+  m_windowSize->Enable(enabling.suggestionOptions);
+  m_annotationType->setSelection(static_cast<int>(m_preferences.annotationType()));
+  m_annotationType->Enable(enabling.annotationType);
   applyTheme();
 }
 
 void SettingsForm::applyTheme() {
-  const ThemeColours colours = ColoursFor(preferences_.appTheme());
+  const ThemeColours colours = ColoursFor(m_preferences.appTheme());
   const wxColour text = Over(colours.primary, colours.background);
   SetBackgroundColour(colours.background);
-  for (wxStaticText* label : labels_) label->SetForegroundColour(text);
+  for (wxStaticText* label : m_labels) label->SetForegroundColour(text);
   // The native controls draw their labels in the desktop's colours; only
   // where the theme's brightness differs from the desktop's do they take
   // the theme's, so that they can be read on its background.
@@ -209,31 +209,31 @@ void SettingsForm::applyTheme() {
   const auto colour = [&](wxWindow* control) {
     control->SetForegroundColour(!override ? wxNullColour : control->IsEnabled() ? text : disabledText);
   };
-  for (const auto& [key, box] : checkBoxes_) colour(box);
-  for (const auto* group : {&layouts_, &scripts_})
+  for (const auto& [key, box] : m_checkBoxes) colour(box);
+  for (const auto* group : {&m_layouts, &m_scripts})
     for (const auto& [name, button] : *group) colour(button);
   Refresh();
 }
 
 wxCheckBox* SettingsForm::checkBox(std::string_view key) const {
-  const auto found = checkBoxes_.find(key);
-  return found == checkBoxes_.end() ? nullptr : found->second;
+  const auto found = m_checkBoxes.find(key);
+  return found == m_checkBoxes.end() ? nullptr : found->second;
 }
 
 wxRadioButton* SettingsForm::layoutButton(std::string_view name) const {
-  const auto found = layouts_.find(name);
-  return found == layouts_.end() ? nullptr : found->second;
+  const auto found = m_layouts.find(name);
+  return found == m_layouts.end() ? nullptr : found->second;
 }
 
 wxRadioButton* SettingsForm::scriptButton(std::string_view name) const {
-  const auto found = scripts_.find(name);
-  return found == scripts_.end() ? nullptr : found->second;
+  const auto found = m_scripts.find(name);
+  return found == m_scripts.end() ? nullptr : found->second;
 }
 
 SegmentedControl* SettingsForm::segments(std::string_view key) const {
-  if (key == kAppThemeKey) return theme_;
-  if (key == kCandidateWindowSizeKey) return windowSize_;
-  if (key == kAnnotationTypeKey) return annotationType_;
+  if (key == kAppThemeKey) return m_theme;
+  if (key == kCandidateWindowSizeKey) return m_windowSize;
+  if (key == kAnnotationTypeKey) return m_annotationType;
   return nullptr;
 }
 

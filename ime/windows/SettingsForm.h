@@ -48,18 +48,18 @@ class SettingsForm : public wxPanel {
   void refresh();
   void applyTheme();
 
-  PreferencesManager& preferences_;
-  Subscription subscription_;
-  std::vector<wxStaticText*> labels_;
-  std::map<std::string, wxCheckBox*, std::less<>> checkBoxes_;
-  std::map<std::string, wxRadioButton*, std::less<>> layouts_, scripts_;
+  PreferencesManager& m_preferences;
+  Subscription m_subscription;
+  std::vector<wxStaticText*> m_labels;
+  std::map<std::string, wxCheckBox*, std::less<>> m_checkBoxes;
+  std::map<std::string, wxRadioButton*, std::less<>> m_layouts, m_scripts;
   // The hidden last button of each group: chosen when the stored text is
   // none of the names, so that no visible button is.
-  wxRadioButton* noLayout_ = nullptr;
-  wxRadioButton* noScript_ = nullptr;
-  SegmentedControl* theme_ = nullptr;
-  SegmentedControl* windowSize_ = nullptr;
-  SegmentedControl* annotationType_ = nullptr;
+  wxRadioButton* m_noLayout = nullptr;
+  wxRadioButton* m_noScript = nullptr;
+  SegmentedControl* m_theme = nullptr;
+  SegmentedControl* m_windowSize = nullptr;
+  SegmentedControl* m_annotationType = nullptr;
 };
 
 }  // namespace velmor::ime

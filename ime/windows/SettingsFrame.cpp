@@ -17,13 +17,13 @@ void LogLine(const char* event) { Log(std::string(kLogTag) + ": " + event, "", L
 SettingsFrame::SettingsFrame(PreferencesManager& preferences)
     : wxFrame(nullptr, wxID_ANY, "Velmor Kivra Settings", wxPoint(100, 100), wxSize(300, 200),
               wxDEFAULT_FRAME_STYLE | wxSTAY_ON_TOP),
-      form_(new SettingsForm(this, preferences)) {
+      m_form(new SettingsForm(this, preferences)) {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  sizer->Add(form_, 1, wxEXPAND);
+  sizer->Add(m_form, 1, wxEXPAND);
   SetSizer(sizer);
   // The window opens at 600 by 400 and never gets smaller, unless the
   // form needs more to be seen whole.
-  wxSize size = form_->GetMinSize();
+  wxSize size = m_form->GetMinSize();
   size.IncTo(wxSize(600, 400));
   SetMinClientSize(size);
   SetClientSize(size);
@@ -32,9 +32,9 @@ SettingsFrame::SettingsFrame(PreferencesManager& preferences)
 }
 
 void SettingsFrame::present() {
-  if (!placed_) {
+  if (!m_placed) {
     Centre();
-    placed_ = true;
+    m_placed = true;
   }
   Show();
   Raise();

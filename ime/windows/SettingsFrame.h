@@ -19,14 +19,14 @@ class SettingsFrame : public wxFrame {
   void present();
   // Hides the window as its close button does, without the close request.
   void closeWindow();
-  SettingsForm* form() const { return form_; }
+  SettingsForm* form() const { return m_form; }
 
  private:
   void onClose(wxCloseEvent& event);
   void onActivate(wxActivateEvent& event);
 
-  SettingsForm* form_;
-  bool placed_ = false;
+  SettingsForm* m_form;
+  bool m_placed = false;
 };
 
 }  // namespace velmor::ime

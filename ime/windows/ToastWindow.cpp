@@ -14,26 +14,26 @@ namespace velmor::ime {
 
 ToastWindow::ToastWindow(const ToastRequest& request, const ThemeColours& colours)
     : wxPopupWindow(nullptr, wxBORDER_NONE),
-      message_(wxString::FromUTF8(request.message)),
-      fontSize_(request.fontSize),
-      colours_(colours),
-      durationMs_(static_cast<int>(request.duration.count())),
-      timer_(this) {
+      m_message(wxString::FromUTF8(request.message)),
+      m_fontSize(request.fontSize),
+      m_colours(colours),
+      m_durationMs(static_cast<int>(request.duration.count())),
+      m_timer(this) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   const Rect& frame = request.frame;
   const Point corner = WxScreens::TopLeftToTopDown({frame.minX(), frame.maxY()});
   SetSize(std::lround(corner.x), std::lround(corner.y), std::lround(frame.size.width), std::lround(frame.size.height));
   // The label's frame is given from the window's bottom-left corner upwards.
   const Rect& label = request.labelFrame;
-  label_ = wxRect(std::lround(label.minX()), std::lround(frame.size.height - label.maxY()),
-                  std::lround(label.size.width), std::lround(label.size.height));
+  m_label = wxRect(std::lround(label.minX()), std::lround(frame.size.height - label.maxY()),
+                   std::lround(label.size.width), std::lround(label.size.height));
   // Translucent where a compositing manager can show it.
   if (CanSetTransparent()) SetTransparent(static_cast<wxByte>(std::lround(request.backgroundAlpha * 255)));
   Bind(wxEVT_PAINT, &ToastWindow::onPaint, this);
   Bind(wxEVT_TIMER, &ToastWindow::onTimer, this);
   Show();
   Raise();
-  timer_.StartOnce(std::max(durationMs_, 1));
+  m_timer.StartOnce(std::max(m_durationMs, 1));
 }
 
 void ToastWindow::onPaint(wxPaintEvent&) {
@@ -41,15 +41,15 @@ void ToastWindow::onPaint(wxPaintEvent&) {
   std::unique_ptr<wxGraphicsContext> context(wxGraphicsContext::Create(dc));
   if (!context) return;
   const wxSize size = GetClientSize();
-  context->SetBrush(wxBrush(colours_.background));
+  context->SetBrush(wxBrush(m_colours.background));
   // A thin edge where the desktop draws no shadow around a popup.
-  context->SetPen(wxPen(colours_.separator, 1));
+  context->SetPen(wxPen(m_colours.separator, 1));
   context->DrawRectangle(0.5, 0.5, size.x - 1, size.y - 1);
-  context->SetFont(ScreenFont(fontSize_), colours_.primary);
+  context->SetFont(ScreenFont(m_fontSize), m_colours.primary);
   double width = 0, height = 0;
-  context->GetTextExtent(message_, &width, &height);
-  context->Clip(label_.x, label_.y, label_.width, label_.height);
-  context->DrawText(message_, label_.x + (label_.width - width) / 2, label_.y + (label_.height - height) / 2);
+  context->GetTextExtent(m_message, &width, &height);
+  context->Clip(m_label.x, m_label.y, m_label.width, m_label.height);
+  context->DrawText(m_message, m_label.x + (m_label.width - width) / 2, m_label.y + (m_label.height - height) / 2);
 }
 
 void ToastWindow::onTimer(wxTimerEvent&) {

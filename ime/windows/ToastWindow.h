@@ -19,19 +19,19 @@ class ToastWindow : public wxPopupWindow {
   // Shows the toast at once.
   ToastWindow(const ToastRequest& request, const ThemeColours& colours);
 
-  const wxString& message() const { return message_; }
-  int durationMs() const { return durationMs_; }
+  const wxString& message() const { return m_message; }
+  int durationMs() const { return m_durationMs; }
 
  private:
   void onPaint(wxPaintEvent& event);
   void onTimer(wxTimerEvent& event);
 
-  wxString message_;
-  wxRect label_;  // within the window, counted downwards
-  double fontSize_;
-  ThemeColours colours_;
-  int durationMs_;
-  wxTimer timer_;
+  wxString m_message;
+  wxRect m_label;  // within the window, counted downwards
+  double m_fontSize;
+  ThemeColours m_colours;
+  int m_durationMs;
+  wxTimer m_timer;
 };
 
 }  // namespace velmor::ime

@@ -41,48 +41,48 @@ wxRegion RoundedShape(int width, int height, double radius) {
 WxCandidateSurface::WxCandidateSurface() = default;
 
 WxCandidateSurface::~WxCandidateSurface() {
-  settings_.reset();
-  if (popup_) popup_->Destroy();
+  m_settings.reset();
+  if (m_popup) m_popup->Destroy();
 }
 
 void WxCandidateSurface::attach(CandidateWindow& window, PreferencesManager& preferences) {
-  model_ = &window;
-  preferences_ = &preferences;
-  settings_ = preferences.observe([this](std::string_view key) { settingChanged(key); });
+  m_model = &window;
+  m_preferences = &preferences;
+  m_settings = preferences.observe([this](std::string_view key) { settingChanged(key); });
 }
 
 DisplaySettings WxCandidateSurface::displaySettings() const {
-  return preferences_ ? DisplaySettingsOf(*preferences_) : DisplaySettings{};
+  return m_preferences ? DisplaySettingsOf(*m_preferences) : DisplaySettings{};
 }
 
 void WxCandidateSurface::makeWindow() {
-  if (popup_) return;
-  texts_ = std::make_unique<CandidateTextMeasurer>();
-  popup_ = new wxPopupWindow(nullptr, wxBORDER_NONE | wxFRAME_SHAPED);
-  view_ = new CandidateListView(popup_, *texts_);
-  view_->arrowClicked = [this](bool up) {
-    if (!model_) return;
+  if (m_popup) return;
+  m_texts = std::make_unique<CandidateTextMeasurer>();
+  m_popup = new wxPopupWindow(nullptr, wxBORDER_NONE | wxFRAME_SHAPED);
+  m_view = new CandidateListView(m_popup, *m_texts);
+  m_view->arrowClicked = [this](bool up) {
+    if (!m_model) return;
     if (up) {
-      model_->previousPageTapped();
+      m_model->previousPageTapped();
     } else {
-      model_->nextPageTapped();
+      m_model->nextPageTapped();
     }
   };
 }
 
 wxWindow* WxCandidateSurface::window() {
   makeWindow();
-  return popup_;
+  return m_popup;
 }
 
 CandidateListView* WxCandidateSurface::listView() {
   makeWindow();
-  return view_;
+  return m_view;
 }
 
 Size WxCandidateSurface::fittingSize(const CandidatePageView& page) {
   makeWindow();
-  return LayoutCandidatePage(page, displaySettings(), texts_->function()).size;
+  return LayoutCandidatePage(page, displaySettings(), m_texts->function()).size;
 }
 
 void WxCandidateSurface::update(const CandidatePageView& page) {
@@ -91,55 +91,55 @@ void WxCandidateSurface::update(const CandidatePageView& page) {
 }
 
 void WxCandidateSurface::show(const CandidatePageView& page) {
-  view_->show(page, displaySettings());
+  m_view->show(page, displaySettings());
   // An empty page is never on screen (the model hides the window or shows
   // the next page at once): the window keeps its size until that page.
   if (page.candidates.empty()) return;
-  const Size layout = view_->layout().size;
+  const Size layout = m_view->layout().size;
   const Size size{std::ceil(layout.width), std::ceil(layout.height)};
-  const double radius = view_->layout().cornerRadius;
-  if (size == size_ && radius == radius_) return;
+  const double radius = m_view->layout().cornerRadius;
+  if (size == m_size && radius == m_radius) return;
   // The window takes the view's size and keeps its top-left corner.
-  size_ = size;
-  radius_ = radius;
+  m_size = size;
+  m_radius = radius;
   const int width = std::max(1, static_cast<int>(size.width));
   const int height = std::max(1, static_cast<int>(size.height));
-  const Point corner = WxScreens::TopLeftToTopDown(topLeft_);
-  popup_->SetSize(std::lround(corner.x), std::lround(corner.y), width, height);
-  view_->SetSize(0, 0, width, height);
-  popup_->SetShape(RoundedShape(width, height, radius));
-  if (model_) model_->windowDidResize();
+  const Point corner = WxScreens::TopLeftToTopDown(m_topLeft);
+  m_popup->SetSize(std::lround(corner.x), std::lround(corner.y), width, height);
+  m_view->SetSize(0, 0, width, height);
+  m_popup->SetShape(RoundedShape(width, height, radius));
+  if (m_model) m_model->windowDidResize();
 }
 
 void WxCandidateSurface::setTopLeft(Point topLeft) {
   makeWindow();
-  if (placed_ && topLeft == topLeft_) return;
-  placed_ = true;
-  topLeft_ = topLeft;
+  if (m_placed && topLeft == m_topLeft) return;
+  m_placed = true;
+  m_topLeft = topLeft;
   const Point corner = WxScreens::TopLeftToTopDown(topLeft);
-  popup_->Move(std::lround(corner.x), std::lround(corner.y));
-  if (model_) model_->windowDidMove();
+  m_popup->Move(std::lround(corner.x), std::lround(corner.y));
+  if (m_model) m_model->windowDidMove();
 }
 
 void WxCandidateSurface::orderFront() {
   makeWindow();
-  shown_ = true;
-  popup_->Show();
-  popup_->Raise();
+  m_shown = true;
+  m_popup->Show();
+  m_popup->Raise();
 }
 
 void WxCandidateSurface::orderOut() {
-  shown_ = false;
-  if (popup_) popup_->Hide();
+  m_shown = false;
+  if (m_popup) m_popup->Hide();
 }
 
-Rect WxCandidateSurface::frame() const { return {{topLeft_.x, topLeft_.y - size_.height}, size_}; }
+Rect WxCandidateSurface::frame() const { return {{m_topLeft.x, m_topLeft.y - m_size.height}, m_size}; }
 
 void WxCandidateSurface::settingChanged(std::string_view key) {
   // A list on screen follows the new setting at once; a hidden one lays its
   // next page out with it.
-  if (!IsDisplaySetting(key) || !view_) return;
-  show(view_->page());
+  if (!IsDisplaySetting(key) || !m_view) return;
+  show(m_view->page());
 }
 
 }  // namespace velmor::ime

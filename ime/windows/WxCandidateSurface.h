@@ -45,24 +45,24 @@ class WxCandidateSurface final : public CandidateSurface {
   // The toolkit's window and the list view in it (made at first use).
   wxWindow* window();
   CandidateListView* listView();
-  CandidateTextMeasurer& texts() { return *texts_; }
+  CandidateTextMeasurer& texts() { return *m_texts; }
 
  private:
   void makeWindow();
   void show(const CandidatePageView& page);
   void settingChanged(std::string_view key);
 
-  std::unique_ptr<CandidateTextMeasurer> texts_;
-  wxPopupWindow* popup_ = nullptr;
-  CandidateListView* view_ = nullptr;
-  CandidateWindow* model_ = nullptr;
-  const PreferencesManager* preferences_ = nullptr;
-  Subscription settings_;
-  Point topLeft_;  // the controller's coordinates
-  bool placed_ = false;
-  Size size_;  // the list's fitting size, in whole pixels
-  double radius_ = 0;
-  bool shown_ = false;
+  std::unique_ptr<CandidateTextMeasurer> m_texts;
+  wxPopupWindow* m_popup = nullptr;
+  CandidateListView* m_view = nullptr;
+  CandidateWindow* m_model = nullptr;
+  const PreferencesManager* m_preferences = nullptr;
+  Subscription m_settings;
+  Point m_topLeft;  // the controller's coordinates
+  bool m_placed = false;
+  Size m_size;  // the list's fitting size, in whole pixels
+  double m_radius = 0;
+  bool m_shown = false;
 };
 
 }  // namespace velmor::ime

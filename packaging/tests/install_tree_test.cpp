@@ -33,25 +33,25 @@ std::vector<std::string> DataSourcePackages() {
 class StagedInstall : public ::testing::Test {
  protected:
   void SetUp() override {
-    stage_ = MakeTempDir("stage");
-    home_ = MakeTempDir("home");
-    const ProgramRun install = InstallSuite("/usr", stage_, home_);
+    m_stage = MakeTempDir("stage");
+    m_home = MakeTempDir("home");
+    const ProgramRun install = InstallSuite("/usr", m_stage, m_home);
     ASSERT_EQ(install.status, 0) << install.output << install.errors;
-    usr_ = stage_ / "usr";
+    m_usr = m_stage / "usr";
   }
 
-  fs::path stage_, home_, usr_;
+  fs::path m_stage, m_home, m_usr;
 };
 
 TEST_F(StagedInstall, EverythingLandsUnderThePrefixAndNothingInTheHomeFolder) {
-  const std::vector<fs::path> files = FilesUnder(stage_);
+  const std::vector<fs::path> files = FilesUnder(m_stage);
   ASSERT_FALSE(files.empty());
   for (const fs::path& file : files) EXPECT_EQ(*file.begin(), "usr") << file;
-  EXPECT_TRUE(FilesUnder(home_).empty());
+  EXPECT_TRUE(FilesUnder(m_home).empty());
   // The desktop's handler cache is the package system's to refresh (its trigger).
-  EXPECT_FALSE(fs::exists(usr_ / "share/applications/mimeinfo.cache"));
+  EXPECT_FALSE(fs::exists(m_usr / "share/applications/mimeinfo.cache"));
   // The font aliases wait in conf.avail; the package links them into /etc.
-  EXPECT_EQ(ReadFile(usr_ / "share/fontconfig/conf.avail/65-velmor-kivra-aliases.conf"),
+  EXPECT_EQ(ReadFile(m_usr / "share/fontconfig/conf.avail/65-velmor-kivra-aliases.conf"),
             ReadFile(velmor::testing::SourceDir() / "data/fontconfig/65-velmor-kivra-aliases.conf"));
 }
 
@@ -62,14 +62,14 @@ TEST_F(StagedInstall, EachProgramWithItsResourcesAndItsEntryNamingThePrefix) {
       std::cout << "[ SKIPPED  ] " << reason << "\n";
       continue;
     }
-    const fs::path executable = program.executable(usr_);
+    const fs::path executable = program.executable(m_usr);
     EXPECT_TRUE(fs::is_regular_file(executable));
     EXPECT_NE(fs::status(executable).permissions() & fs::perms::others_exec, fs::perms::none);
     if (program.hasResources) {
-      EXPECT_FALSE(fs::is_empty(usr_ / "share" / program.name));
+      EXPECT_FALSE(fs::is_empty(m_usr / "share" / program.name));
     }
     if (!program.desktopProgram()) continue;
-    const fs::path entry = usr_ / "share/applications" / (program.name + ".desktop");
+    const fs::path entry = m_usr / "share/applications" / (program.name + ".desktop");
     EXPECT_EQ(DesktopEntryValues(entry, "Exec"), std::vector<std::string>{"/usr/bin/" + program.name + " %u"});
   }
 }
@@ -78,15 +78,15 @@ TEST_F(StagedInstall, EveryInstalledProgramAndEntryIsInTheTable) {
   std::set<std::string> names;
   for (const InstalledProgram& program : SuitePrograms()) names.insert(program.name);
   for (const char* folder : {"bin", "libexec"})
-    for (const fs::path& file : FilesUnder(usr_ / folder)) EXPECT_TRUE(names.count(file.string())) << file;
-  for (const fs::path& file : FilesUnder(usr_ / "share/applications")) {
+    for (const fs::path& file : FilesUnder(m_usr / folder)) EXPECT_TRUE(names.count(file.string())) << file;
+  for (const fs::path& file : FilesUnder(m_usr / "share/applications")) {
     EXPECT_EQ(file.extension(), ".desktop") << file;
     EXPECT_TRUE(names.count(file.stem().string())) << file;
   }
 }
 
 TEST_F(StagedInstall, TheIbusComponentNamesTheEngineUnderThePrefix) {
-  IBusComponent* component = ibus_component_new_from_file((usr_ / "share/ibus/component/velmorkivra.xml").c_str());
+  IBusComponent* component = ibus_component_new_from_file((m_usr / "share/ibus/component/velmorkivra.xml").c_str());
   ASSERT_NE(component, nullptr);
   EXPECT_STREQ(ibus_component_get_exec(component), "/usr/libexec/VelmorKivra --ibus");
   GList* engines = ibus_component_get_engines(component);
@@ -98,7 +98,7 @@ TEST_F(StagedInstall, TheIbusComponentNamesTheEngineUnderThePrefix) {
 }
 
 TEST_F(StagedInstall, TheShippedDataTravelsWithItsLicenceTexts) {
-  const fs::path doc = usr_ / "share/doc/velmor-kivra";
+  const fs::path doc = m_usr / "share/doc/velmor-kivra";
   const std::string copyright = ReadFile(doc / "copyright");
   for (const std::string& package : DataSourcePackages()) {
     SCOPED_TRACE(package);

@@ -51,7 +51,7 @@ class DesktopProgram : public InstalledSuiteTest, public ::testing::WithParamInt
     InstalledSuiteTest::SetUp();
   }
 
-  fs::path Entry() const { return prefix_ / "share/applications" / (GetParam().name + ".desktop"); }
+  fs::path Entry() const { return m_prefix / "share/applications" / (GetParam().name + ".desktop"); }
 };
 
 TEST_P(DesktopProgram, ItsEntryValidatesAndItsSchemesResolveToIt) {
@@ -63,7 +63,7 @@ TEST_P(DesktopProgram, ItsEntryValidatesAndItsSchemesResolveToIt) {
   EXPECT_EQ(validation.output + validation.errors, "");
 
   // The entry (and each of its actions) starts the installed program.
-  const std::string installed = program.executable(prefix_).string();
+  const std::string installed = program.executable(m_prefix).string();
   for (const std::string& exec : ExecLines(Entry()))
     EXPECT_TRUE(exec == installed || exec.rfind(installed + " ", 0) == 0) << exec << " " << kEntryInstallHint;
   const std::vector<std::string> exec = DesktopEntryValues(Entry(), "Exec");
@@ -72,13 +72,13 @@ TEST_P(DesktopProgram, ItsEntryValidatesAndItsSchemesResolveToIt) {
 
   const std::vector<std::string> icon = DesktopEntryValues(Entry(), "Icon");
   ASSERT_EQ(icon.size(), 1u);
-  EXPECT_TRUE(IconInstalled(prefix_ / "share", icon[0])) << icon[0];
+  EXPECT_TRUE(IconInstalled(m_prefix / "share", icon[0])) << icon[0];
 
   const std::vector<std::string> types = DesktopEntryValues(Entry(), "MimeType");
   ASSERT_EQ(types.size(), 1u);
   for (const std::string& scheme : program.schemes) {
     EXPECT_NE(types[0].find("x-scheme-handler/" + scheme + ";"), std::string::npos) << scheme;
-    EXPECT_EQ(DefaultHandler(scheme, environment_), program.name + ".desktop") << scheme;
+    EXPECT_EQ(DefaultHandler(scheme, m_environment), program.name + ".desktop") << scheme;
   }
 }
 
@@ -89,7 +89,7 @@ TEST_P(LaunchUrls, StartTheInstalledProgram) {
   int shown = 0;
   for (const std::string& url : program.launchUrls) {
     SCOPED_TRACE(url);
-    ChildProgram opener("/usr/bin/gio", {"open", url}, environment_);
+    ChildProgram opener("/usr/bin/gio", {"open", url}, m_environment);
     EXPECT_EQ(opener.WaitForExit(20000), 0) << opener.Errors();
     const pid_t pid = WaitForWindowOf(program);
     ASSERT_NE(pid, 0) << opener.Output() << opener.Errors();

@@ -24,7 +24,7 @@ bool HoldsAFile(const fs::path& folder) {
 
 void InstalledSuiteTest::ExpectFoundItsResources(const InstalledProgram& program,
                                                  const std::function<std::string()>& output) {
-  const fs::path resources = prefix_ / "share" / program.name;
+  const fs::path resources = m_prefix / "share" / program.name;
   const fs::path data = std::getenv("XDG_DATA_HOME");
   if (program.name == "Wordbench") {
     const std::string icon = "Icon path: " + (resources / "Kivra_Icon.png").string();

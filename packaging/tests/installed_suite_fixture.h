@@ -28,17 +28,17 @@ class InstalledSuiteTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // As the processes show it, for finding the installed programs among them.
-    prefix_ = std::filesystem::canonical(velmor::testing::MakeTempDir("prefix"));
+    m_prefix = std::filesystem::canonical(velmor::testing::MakeTempDir("prefix"));
     const std::filesystem::path home = velmor::testing::MakeTempDir("installer-home");
-    const ProgramRun install = InstallSuite(prefix_, {}, home);
+    const ProgramRun install = InstallSuite(m_prefix, {}, home);
     ASSERT_EQ(install.status, 0) << install.output << install.errors;
     ASSERT_TRUE(FilesUnder(home).empty()) << "the install step wrote into the home folder";
     AdoptOrphans();
     // The installed programs find their resources with nothing set.
     unsetenv("VELMOR_RESOURCES_DIR");
     const std::string nowhere = "http://127.0.0.1:1";
-    environment_ = {
-        {"XDG_DATA_DIRS", (prefix_ / "share").string() + ":/usr/share"},
+    m_environment = {
+        {"XDG_DATA_DIRS", (m_prefix / "share").string() + ":/usr/share"},
         {"VELMOR_LOG_STDERR", "1"},
         // GLib's launch helper would hand a started program's output to the
         // journal where there is one; the test reads it.
@@ -52,14 +52,14 @@ class InstalledSuiteTest : public ::testing::Test {
   // Ends what the test started.
   void TearDown() override {
     for (const InstalledProgram& program : SuitePrograms())
-      for (const pid_t pid : ProcessesOf(program.executable(prefix_))) Stop(pid);
+      for (const pid_t pid : ProcessesOf(program.executable(m_prefix))) Stop(pid);
   }
 
   // The one running copy of the installed program, once it shows a window
   // (0 when none did in time).
   pid_t WaitForWindowOf(const InstalledProgram& program) {
     std::vector<pid_t> running;
-    velmor::testing::PollUntil([&] { return !(running = ProcessesOf(program.executable(prefix_))).empty(); }, 30000);
+    velmor::testing::PollUntil([&] { return !(running = ProcessesOf(program.executable(m_prefix))).empty(); }, 30000);
     if (running.size() != 1) {
       ADD_FAILURE() << running.size() << " copies of " << program.name << " run";
       return 0;
@@ -75,8 +75,8 @@ class InstalledSuiteTest : public ::testing::Test {
   // resources; `output` gives what it has written so far.
   void ExpectFoundItsResources(const InstalledProgram& program, const std::function<std::string()>& output);
 
-  std::filesystem::path prefix_;
-  Environment environment_;
+  std::filesystem::path m_prefix;
+  Environment m_environment;
 };
 
 }  // namespace velmor::packaging::testing

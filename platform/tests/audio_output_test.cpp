@@ -52,29 +52,29 @@ class AudioOutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", played_.c_str(), 1);
+    setenv("SDL_DISKAUDIOFILE", m_played.c_str(), 1);
   }
   void TearDown() override {
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
   }
-  fs::path dir_ = testing::MakeTempDir("audio");
-  fs::path played_ = dir_ / "played.raw";
+  fs::path m_dir = testing::MakeTempDir("audio");
+  fs::path m_played = m_dir / "played.raw";
 };
 
 TEST_F(AudioOutputTest, PlaysFilesOneAfterTheOtherWholeAndInOrder) {
-  const auto first = WriteTone(dir_ / "a.wav", 48000, 12000);
-  const auto second = WriteTone(dir_ / "b.wav", 48000, 9000);
+  const auto first = WriteTone(m_dir / "a.wav", 48000, 12000);
+  const auto second = WriteTone(m_dir / "b.wav", 48000, 9000);
   AudioOutput output;
   AudioOutput::Timing timing;
-  ASSERT_TRUE(output.Play((dir_ / "a.wav").string(), &timing));
+  ASSERT_TRUE(output.Play((m_dir / "a.wav").string(), &timing));
   EXPECT_NE(timing.firstSample, Clock::time_point());
   EXPECT_GE(timing.lastSample, timing.firstSample);
   EXPECT_EQ(timing.silenced, Clock::time_point());
-  ASSERT_TRUE(output.Play((dir_ / "b.wav").string()));
+  ASSERT_TRUE(output.Play((m_dir / "b.wav").string()));
   output.Close();
 
-  const auto played = Played(played_);
+  const auto played = Played(m_played);
   const auto at = std::search(played.begin(), played.end(), first.begin(), first.end());
   ASSERT_NE(at, played.end());
   // The second file follows the first within the rest of the device's
@@ -87,7 +87,7 @@ TEST_F(AudioOutputTest, PlaysFilesOneAfterTheOtherWholeAndInOrder) {
 }
 
 TEST_F(AudioOutputTest, AnInterruptionSilencesTheDeviceAndPlayReturns) {
-  const auto tone = WriteTone(dir_ / "long.wav", 48000, 48000 * 3);
+  const auto tone = WriteTone(m_dir / "long.wav", 48000, 48000 * 3);
   AudioOutput output;
   AudioOutput::Timing timing;
   std::thread interrupter([&output] {
@@ -95,44 +95,44 @@ TEST_F(AudioOutputTest, AnInterruptionSilencesTheDeviceAndPlayReturns) {
     output.Interrupt();
   });
   const auto start = Clock::now();
-  ASSERT_TRUE(output.Play((dir_ / "long.wav").string(), &timing));
+  ASSERT_TRUE(output.Play((m_dir / "long.wav").string(), &timing));
   interrupter.join();
   EXPECT_NE(timing.silenced, Clock::time_point());
   EXPECT_EQ(timing.lastSample, Clock::time_point());  // the end was never reached
   // Until Resume, Play makes no sound.
-  EXPECT_TRUE(output.Play((dir_ / "long.wav").string(), &timing));
+  EXPECT_TRUE(output.Play((m_dir / "long.wav").string(), &timing));
   output.Close();
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
 
-  const auto played = Played(played_);
+  const auto played = Played(m_played);
   const auto sounding = std::count_if(played.begin(), played.end(), [](int16_t s) { return s != 0; });
   EXPECT_GT(sounding, 0);
   EXPECT_LT(sounding, static_cast<long>(tone.size()) / 2);
 
   output.Resume();
-  WriteTone(dir_ / "short.wav", 48000, 4800);
-  EXPECT_TRUE(output.Play((dir_ / "short.wav").string(), &timing));
+  WriteTone(m_dir / "short.wav", 48000, 4800);
+  EXPECT_TRUE(output.Play((m_dir / "short.wav").string(), &timing));
   EXPECT_NE(timing.lastSample, Clock::time_point());
 }
 
 TEST_F(AudioOutputTest, AFileInAnotherFormatIsConvertedToTheOpenDevices) {
-  WriteTone(dir_ / "48k.wav", 48000, 4800);
-  WriteTone(dir_ / "24k.wav", 24000, 2400);  // as long, at half the rate
+  WriteTone(m_dir / "48k.wav", 48000, 4800);
+  WriteTone(m_dir / "24k.wav", 24000, 2400);  // as long, at half the rate
   AudioOutput output;
-  ASSERT_TRUE(output.Play((dir_ / "48k.wav").string()));
-  ASSERT_TRUE(output.Play((dir_ / "24k.wav").string()));
+  ASSERT_TRUE(output.Play((m_dir / "48k.wav").string()));
+  ASSERT_TRUE(output.Play((m_dir / "24k.wav").string()));
   output.Close();
-  const auto played = Played(played_);
+  const auto played = Played(m_played);
   const auto sounding = std::count_if(played.begin(), played.end(), [](int16_t s) { return s != 0; });
   EXPECT_NEAR(static_cast<double>(sounding), 9600.0, 200.0);
 }
 
 TEST_F(AudioOutputTest, AFileThatIsNoWavIsReported) {
-  testing::WriteFile(dir_ / "bad.wav", "not a wav file");
+  testing::WriteFile(m_dir / "bad.wav", "not a wav file");
   AudioOutput output;
   testing::CaptureFd errors(2);
-  EXPECT_FALSE(output.Play((dir_ / "bad.wav").string()));
-  EXPECT_FALSE(output.Play((dir_ / "missing.wav").string()));
+  EXPECT_FALSE(output.Play((m_dir / "bad.wav").string()));
+  EXPECT_FALSE(output.Play((m_dir / "missing.wav").string()));
   const std::string text = errors.Finish();
   EXPECT_EQ(text.find("Could not open WAV file: "), 0u) << text;
   EXPECT_NE(text.find("\nCould not open WAV file: "), std::string::npos) << text;

@@ -189,15 +189,15 @@ class OtherUser : public ::testing::Test {
     // Outside the test's own folder, which the other user cannot enter.
     std::string templ = "/tmp/velmor-other-XXXXXX";
     ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    folder_ = templ;
-    ASSERT_EQ(::chown(folder_.c_str(), kNobody, kNobody), 0);
+    m_folder = templ;
+    ASSERT_EQ(::chown(m_folder.c_str(), kNobody, kNobody), 0);
   }
   void TearDown() override {
-    if (child_ > 0) {
-      ::kill(child_, SIGKILL);
-      ::waitpid(child_, nullptr, 0);
+    if (m_child > 0) {
+      ::kill(m_child, SIGKILL);
+      ::waitpid(m_child, nullptr, 0);
     }
-    if (!folder_.empty()) fs::remove_all(folder_);
+    if (!m_folder.empty()) fs::remove_all(m_folder);
   }
 
   // Runs a copy as the other user in its own folder; the file "received"
@@ -205,15 +205,15 @@ class OtherUser : public ::testing::Test {
   void StartOtherUsersCopy() {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
-    child_ = ::fork();
-    ASSERT_GE(child_, 0);
-    if (child_ == 0) {
+    m_child = ::fork();
+    ASSERT_GE(m_child, 0);
+    if (m_child == 0) {
       ::close(ready[0]);
       ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test
       if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(1);
-      auto lock = InstanceLock::TryAcquire("peer", Mode::Listen, folder_);
+      auto lock = InstanceLock::TryAcquire("peer", Mode::Listen, m_folder);
       if (!lock || !lock->Listening()) ::_exit(2);
-      const fs::path record = folder_ / "received";
+      const fs::path record = m_folder / "received";
       lock->Serve([record](std::string message) { velmor::testing::WriteFile(record, message); });
       [[maybe_unused]] const ssize_t n = ::write(ready[1], "r", 1);
       for (;;) ::pause();
@@ -224,18 +224,18 @@ class OtherUser : public ::testing::Test {
     ::close(ready[0]);
   }
 
-  fs::path folder_;
-  pid_t child_ = -1;
+  fs::path m_folder;
+  pid_t m_child = -1;
 };
 
 TEST_F(OtherUser, ItsFolderIsRefused) {
-  EXPECT_THROW(InstanceLock::TryAcquire("peer", Mode::Listen, folder_), std::runtime_error);
-  EXPECT_EQ(HandOverToRunningCopy("peer", "A", folder_), HandOverStatus::Refused);
+  EXPECT_THROW(InstanceLock::TryAcquire("peer", Mode::Listen, m_folder), std::runtime_error);
+  EXPECT_EQ(HandOverToRunningCopy("peer", "A", m_folder), HandOverStatus::Refused);
 }
 
 TEST_F(OtherUser, ItsCopyReadsNothingFromThisUser) {
   StartOtherUsersCopy();
-  const int fd = RawConnect(folder_ / "peer.sock");
+  const int fd = RawConnect(m_folder / "peer.sock");
   const unsigned char frame[10] = {'V', 'K', 'H', 'O', 0, 0, 0, 2, 'U', 'x'};
   // The other copy may close before the frame is out: then the send fails
   // with EPIPE instead of being read, which is just as much a refusal.
@@ -243,16 +243,16 @@ TEST_F(OtherUser, ItsCopyReadsNothingFromThisUser) {
   ASSERT_TRUE(sent == 10 || (sent < 0 && (errno == EPIPE || errno == ECONNRESET))) << sent;
   EXPECT_TRUE(ClosedWithoutReceipt(fd));
   ::close(fd);
-  EXPECT_FALSE(fs::exists(folder_ / "received"));
+  EXPECT_FALSE(fs::exists(m_folder / "received"));
 }
 
 TEST_F(OtherUser, ThisUserSendsNothingToItsCopy) {
   StartOtherUsersCopy();
   // A link in this user's own folder that leads to the other user's socket.
   const fs::path mine = velmor::testing::MakeTempDir("mine");
-  fs::create_symlink(folder_ / "peer.sock", mine / "peer.sock");
+  fs::create_symlink(m_folder / "peer.sock", mine / "peer.sock");
   EXPECT_EQ(HandOverToRunningCopy("peer", "Usecret", mine), HandOverStatus::Refused);
-  EXPECT_FALSE(fs::exists(folder_ / "received"));
+  EXPECT_FALSE(fs::exists(m_folder / "received"));
 }
 
 }  // namespace

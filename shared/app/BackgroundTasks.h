@@ -9,9 +9,9 @@
 // delivered as an error.
 //
 //   class MainFrame : public wxFrame {
-//     velmor::app::BackgroundTasks tasks_;   // a member: its end is the window's
+//     velmor::app::BackgroundTasks m_tasks;   // a member: its end is the window's
 //     void Search(const wxString& text) {
-//       tasks_.Run<std::vector<Entry>>("search",
+//       m_tasks.Run<std::vector<Entry>>("search",
 //           [text = text.utf8_string()] { return LookUp(text); },     // worker thread
 //           [this](velmor::app::TaskResult<std::vector<Entry>> r) {   // UI thread
 //             if (r.ok()) ShowEntries(r.value()); else wxLogError("%s", r.error());
@@ -44,29 +44,29 @@ class TaskResult {
  public:
   static TaskResult Value(T value) {
     TaskResult result;
-    result.value_.emplace(std::move(value));
+    result.m_value.emplace(std::move(value));
     return result;
   }
   static TaskResult Error(std::string message) {
     TaskResult result;
-    result.error_ = std::move(message);
+    result.m_error = std::move(message);
     return result;
   }
-  bool ok() const { return value_.has_value(); }
-  const T& value() const { return *value_; }
-  T& value() { return *value_; }
-  const std::string& error() const { return error_; }
+  bool ok() const { return m_value.has_value(); }
+  const T& value() const { return *m_value; }
+  T& value() { return *m_value; }
+  const std::string& error() const { return m_error; }
 
  private:
-  std::optional<T> value_;
-  std::string error_;
+  std::optional<T> m_value;
+  std::string m_error;
 };
 
 class BackgroundTasks {
  public:
   using TaskId = std::uint64_t;
 
-  BackgroundTasks() : state_(std::make_shared<State>()) {}
+  BackgroundTasks() : m_state(std::make_shared<State>()) {}
   // From here on no answer is delivered (also none already on its way).
   ~BackgroundTasks() { Close(); }
   BackgroundTasks(const BackgroundTasks&) = delete;
@@ -78,8 +78,8 @@ class BackgroundTasks {
   // was cancelled, or the runner is gone by then.
   template <typename T>
   TaskId Run(const std::string& channel, std::function<T()> work, std::function<void(TaskResult<T>)> done) {
-    const TaskId id = state_->Begin(channel);
-    std::thread([state = state_, channel, id, work = std::move(work), done = std::move(done)]() mutable {
+    const TaskId id = m_state->Begin(channel);
+    std::thread([state = m_state, channel, id, work = std::move(work), done = std::move(done)]() mutable {
       auto result = std::make_shared<TaskResult<T>>(Perform(work));
       state->Post([state, channel, id, result, done = std::move(done)]() mutable {
         if (state->IsCurrent(channel, id)) done(std::move(*result));
@@ -89,45 +89,45 @@ class BackgroundTasks {
   }
 
   // Drops the answer of every task of `channel` started so far.
-  void Cancel(const std::string& channel) { state_->Begin(channel); }
+  void Cancel(const std::string& channel) { m_state->Begin(channel); }
   // The id of the latest task started on `channel` (0 before any).
-  TaskId Latest(const std::string& channel) const { return state_->Latest(channel); }
+  TaskId Latest(const std::string& channel) const { return m_state->Latest(channel); }
   // Stops every delivery, as the destructor does.
-  void Close() { state_->Close(); }
+  void Close() { m_state->Close(); }
 
  private:
   class State {
    public:
     TaskId Begin(const std::string& channel) {
-      std::lock_guard lock(mutex_);
-      return latest_[channel] = ++lastId_;
+      std::lock_guard lock(m_mutex);
+      return m_latest[channel] = ++m_lastId;
     }
     TaskId Latest(const std::string& channel) const {
-      std::lock_guard lock(mutex_);
-      const auto found = latest_.find(channel);
-      return found == latest_.end() ? 0 : found->second;
+      std::lock_guard lock(m_mutex);
+      const auto found = m_latest.find(channel);
+      return found == m_latest.end() ? 0 : found->second;
     }
     bool IsCurrent(const std::string& channel, TaskId id) const {
-      std::lock_guard lock(mutex_);
-      const auto found = latest_.find(channel);
-      return open_ && found != latest_.end() && found->second == id;
+      std::lock_guard lock(m_mutex);
+      const auto found = m_latest.find(channel);
+      return m_open && found != m_latest.end() && found->second == id;
     }
     void Close() {
-      std::lock_guard lock(mutex_);
-      open_ = false;
+      std::lock_guard lock(m_mutex);
+      m_open = false;
     }
     // Queues `call` on the UI thread while the runner is open; once closed,
     // nothing more is queued (the application may be going away too).
     void Post(std::function<void()> call) {
-      std::lock_guard lock(mutex_);
-      if (open_ && wxTheApp) wxTheApp->CallAfter(std::move(call));
+      std::lock_guard lock(m_mutex);
+      if (m_open && wxTheApp) wxTheApp->CallAfter(std::move(call));
     }
 
    private:
-    mutable std::mutex mutex_;
-    std::map<std::string, TaskId> latest_;
-    TaskId lastId_ = 0;
-    bool open_ = true;
+    mutable std::mutex m_mutex;
+    std::map<std::string, TaskId> m_latest;
+    TaskId m_lastId = 0;
+    bool m_open = true;
   };
 
   template <typename T>
@@ -141,7 +141,7 @@ class BackgroundTasks {
     }
   }
 
-  std::shared_ptr<State> state_;
+  std::shared_ptr<State> m_state;
 };
 
 }  // namespace velmor::app

@@ -15,8 +15,8 @@ namespace {
 // error and the usage text go.
 class CollectedOutput : public wxMessageOutput {
  public:
-  void Output(const wxString& text) override { text_ += text; }
-  wxString text_;
+  void Output(const wxString& text) override { m_text += text; }
+  wxString m_text;
 };
 
 }  // namespace
@@ -47,7 +47,7 @@ std::optional<LaunchRequest> ParseLaunchCommandLine(int argc, const wxChar* cons
   const int result = parser.Parse(false);
   wxMessageOutput::Set(previous);
   if (result != 0) {
-    if (usage) *usage = output.text_ + parser.GetUsageString();
+    if (usage) *usage = output.m_text + parser.GetUsageString();
     return std::nullopt;
   }
   LaunchRequest request;

@@ -71,7 +71,7 @@ std::unique_ptr<InstanceLock> Acquire(const std::string& program, InstanceLock::
 
 }  // namespace
 
-SingleInstance::SingleInstance(Role role) : role_(role) {}
+SingleInstance::SingleInstance(Role role) : m_role(role) {}
 
 std::unique_ptr<SingleInstance> SingleInstance::CheckOnly(const std::string& program) {
   wxString problem;
@@ -80,8 +80,8 @@ std::unique_ptr<SingleInstance> SingleInstance::CheckOnly(const std::string& pro
   std::unique_ptr<SingleInstance> instance(new SingleInstance(refused ? Role::Unguarded
                                                               : lock  ? Role::First
                                                                       : Role::AnotherRuns));
-  instance->problem_ = problem;
-  instance->lock_ = std::move(lock);
+  instance->m_problem = problem;
+  instance->m_lock = std::move(lock);
   return instance;
 }
 
@@ -92,58 +92,58 @@ std::unique_ptr<SingleInstance> SingleInstance::Start(const std::string& program
   auto lock = Acquire(program, InstanceLock::Mode::Listen, &problem, &refused);
   if (refused) {
     std::unique_ptr<SingleInstance> instance(new SingleInstance(Role::Unguarded));
-    instance->problem_ = problem;
+    instance->m_problem = problem;
     return instance;
   }
   if (!lock) {
     const std::string bytes = EncodeHandOver(message);
     if (bytes.size() > platform::kMaxHandOverBytes) {
       std::unique_ptr<SingleInstance> instance(new SingleInstance(Role::Unreachable));
-      instance->problem_ = wxString::Format("the text is too long to hand over (%zu bytes, at most %zu)", bytes.size(),
-                                            platform::kMaxHandOverBytes);
-      wxLogError("Another copy is running, but %s", instance->problem_);
+      instance->m_problem = wxString::Format("the text is too long to hand over (%zu bytes, at most %zu)", bytes.size(),
+                                             platform::kMaxHandOverBytes);
+      wxLogError("Another copy is running, but %s", instance->m_problem);
       return instance;
     }
     const HandOverStatus status = platform::HandOverToRunningCopy(program, bytes, {}, handOverTimeoutMs);
     if (status == HandOverStatus::Delivered)
       return std::unique_ptr<SingleInstance>(new SingleInstance(Role::HandedOver));
     std::unique_ptr<SingleInstance> instance(new SingleInstance(Role::Unreachable));
-    instance->problem_ =
+    instance->m_problem =
         status == HandOverStatus::Refused ? "the running copy's socket was refused" : "the running copy did not answer";
-    wxLogError("Another copy is running, but unable to communicate with it: %s", instance->problem_);
+    wxLogError("Another copy is running, but unable to communicate with it: %s", instance->m_problem);
     return instance;
   }
 
   std::unique_ptr<SingleInstance> instance(new SingleInstance(Role::First));
-  instance->inbox_ = std::make_shared<Inbox>();
+  instance->m_inbox = std::make_shared<Inbox>();
   if (lock->Listening()) {
-    lock->Serve([inbox = instance->inbox_](std::string bytes) { Inbox::Post(inbox, bytes); });
+    lock->Serve([inbox = instance->m_inbox](std::string bytes) { Inbox::Post(inbox, bytes); });
   }
   if (!lock->ListenProblem().empty()) {
-    instance->problem_ = wxString::FromUTF8(lock->ListenProblem());
-    wxLogWarning("Later copies cannot hand over to this one: %s", instance->problem_);
+    instance->m_problem = wxString::FromUTF8(lock->ListenProblem());
+    wxLogWarning("Later copies cannot hand over to this one: %s", instance->m_problem);
   }
-  instance->lock_ = std::move(lock);
+  instance->m_lock = std::move(lock);
   return instance;
 }
 
 SingleInstance::~SingleInstance() {
-  if (inbox_) {
-    std::lock_guard lock(inbox_->mutex);
-    inbox_->open = false;
+  if (m_inbox) {
+    std::lock_guard lock(m_inbox->mutex);
+    m_inbox->open = false;
   }
-  lock_.reset();
+  m_lock.reset();
 }
 
 void SingleInstance::SetReceiver(Receiver receiver) {
-  if (!inbox_) return;
-  inbox_->receiver = std::move(receiver);
+  if (!m_inbox) return;
+  m_inbox->receiver = std::move(receiver);
   bool waiting = false;
   {
-    std::lock_guard lock(inbox_->mutex);
-    waiting = !inbox_->pending.empty();
+    std::lock_guard lock(m_inbox->mutex);
+    waiting = !m_inbox->pending.empty();
   }
-  if (waiting && wxTheApp) wxTheApp->CallAfter([inbox = inbox_] { Inbox::Deliver(inbox); });
+  if (waiting && wxTheApp) wxTheApp->CallAfter([inbox = m_inbox] { Inbox::Deliver(inbox); });
 }
 
 }  // namespace velmor::app

@@ -2,10 +2,10 @@
 // later copy's URL or text to it (over the platform's per-user socket).
 //
 // A program that hands over (dictionary, reader):
-//   instance_ = SingleInstance::Start("TarnelReader", HandOverFor(request));
-//   switch (instance_->role()) {
+//   m_instance = SingleInstance::Start("TarnelReader", HandOverFor(request));
+//   switch (m_instance->role()) {
 //     case Role::First: case Role::Unguarded: ... create the window ...
-//       instance_->SetReceiver([this](const HandOverMessage& m) { ... });
+//       m_instance->SetReceiver([this](const HandOverMessage& m) { ... });
 //     default: ... exit ...
 //   }
 // A program that only needs the lock (console): SingleInstance::CheckOnly.
@@ -51,10 +51,10 @@ class SingleInstance {
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
 
-  Role role() const { return role_; }
+  Role role() const { return m_role; }
   // Why the copy is Unguarded or Unreachable, or why a First copy cannot
   // receive; empty otherwise. Already written to the log.
-  const wxString& problem() const { return problem_; }
+  const wxString& problem() const { return m_problem; }
 
   // Messages from later copies go to `receiver` on the UI thread, one at a
   // time in order of arrival. Messages that came before a receiver was set
@@ -66,10 +66,10 @@ class SingleInstance {
  private:
   explicit SingleInstance(Role role);
 
-  Role role_;
-  wxString problem_;
-  std::unique_ptr<platform::InstanceLock> lock_;
-  std::shared_ptr<Inbox> inbox_;
+  Role m_role;
+  wxString m_problem;
+  std::unique_ptr<platform::InstanceLock> m_lock;
+  std::shared_ptr<Inbox> m_inbox;
 };
 
 }  // namespace velmor::app

@@ -34,34 +34,34 @@ std::string AsString(const velmor::platform::PreferenceValue& v) {
 
 }  // namespace
 
-KivraUserDefaults::KivraUserDefaults(const std::string& suiteName) : impl_(new Implementation(suiteName)) {}
+KivraUserDefaults::KivraUserDefaults(const std::string& suiteName) : m_impl(new Implementation(suiteName)) {}
 
-KivraUserDefaults::~KivraUserDefaults() { delete impl_; }
+KivraUserDefaults::~KivraUserDefaults() { delete m_impl; }
 
 std::string KivraUserDefaults::GetUserDefaultString(const std::string& key, const std::string& defaultValue) const {
-  if (!impl_->suite) return defaultValue;
-  const auto value = impl_->suite->Get(key);
+  if (!m_impl->suite) return defaultValue;
+  const auto value = m_impl->suite->Get(key);
   return value ? AsString(*value) : defaultValue;
 }
 
 void KivraUserDefaults::SetUserDefaultString(const std::string& key, const std::string& value) {
-  if (impl_->suite) impl_->suite->Set(key, value);
+  if (m_impl->suite) m_impl->suite->Set(key, value);
 }
 
 std::int32_t KivraUserDefaults::GetUserDefaultInt(const std::string& key, std::int32_t defaultValue) const {
-  if (!impl_->suite) return defaultValue;
-  const auto value = impl_->suite->Get(key);
+  if (!m_impl->suite) return defaultValue;
+  const auto value = m_impl->suite->Get(key);
   return value ? AsInt(*value) : 0;
 }
 
 void KivraUserDefaults::SetUserDefaultInt(const std::string& key, std::int32_t value) {
-  if (impl_->suite) impl_->suite->Set(key, static_cast<std::int64_t>(value));
+  if (m_impl->suite) m_impl->suite->Set(key, static_cast<std::int64_t>(value));
 }
 
 bool KivraUserDefaults::UpdateUserDefaultString(const std::string& key, const std::string& defaultValue,
                                                 const std::function<std::string(const std::string&)>& change) {
-  if (!impl_->suite) return false;
-  return impl_->suite->Update([&](velmor::platform::PreferencesSuite::Transaction& t) {
+  if (!m_impl->suite) return false;
+  return m_impl->suite->Update([&](velmor::platform::PreferencesSuite::Transaction& t) {
     const auto value = t.Get(key);
     t.Set(key, change(value ? AsString(*value) : defaultValue));
   });

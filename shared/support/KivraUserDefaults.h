@@ -49,7 +49,7 @@ class KivraUserDefaults {
   class Implementation;
 
  private:
-  Implementation* impl_;
+  Implementation* m_impl;
 };
 
 }  // namespace velmor::support

@@ -42,32 +42,32 @@ class SmallWindow : public wxFrame {
 class GuiTestSupport : public ::testing::Test {
  protected:
   void SetUp() override {
-    window_ = new SmallWindow;
-    velmor::testing::ShowAndWait(window_);
+    m_window = new SmallWindow;
+    velmor::testing::ShowAndWait(m_window);
   }
   void TearDown() override {
-    window_->Destroy();
+    m_window->Destroy();
     velmor::testing::RunEventLoopFor(50);
   }
-  SmallWindow* window_ = nullptr;
+  SmallWindow* m_window = nullptr;
 };
 
 TEST_F(GuiTestSupport, ClicksAndTypingReachTheControls) {
-  velmor::testing::ClickOn(window_->button);
-  EXPECT_TRUE(velmor::testing::WaitFor([&] { return window_->presses == 1; })) << window_->presses;
-  velmor::testing::TypeText(window_->text, "kivra 12");
-  EXPECT_TRUE(velmor::testing::WaitFor([&] { return window_->text->GetValue() == "kivra 12"; }))
-      << window_->text->GetValue();
-  velmor::testing::PressKey(window_->text, WXK_BACK);
-  EXPECT_TRUE(velmor::testing::WaitFor([&] { return window_->text->GetValue() == "kivra 1"; }));
+  velmor::testing::ClickOn(m_window->button);
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return m_window->presses == 1; })) << m_window->presses;
+  velmor::testing::TypeText(m_window->text, "kivra 12");
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return m_window->text->GetValue() == "kivra 12"; }))
+      << m_window->text->GetValue();
+  velmor::testing::PressKey(m_window->text, WXK_BACK);
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return m_window->text->GetValue() == "kivra 1"; }));
 }
 
 TEST_F(GuiTestSupport, ModalDialogsAreAnswered) {
   // wx's own expectations: the box is answered without being shown.
-  wxTEST_DIALOG({ EXPECT_EQ(wxMessageBox("Delete the word?", "Confirm", wxYES_NO, window_), wxYES); },
+  wxTEST_DIALOG({ EXPECT_EQ(wxMessageBox("Delete the word?", "Confirm", wxYES_NO, m_window), wxYES); },
                 wxExpectModal<wxMessageDialog>(wxYES).Describe("the confirmation"));
   velmor::testing::MessageBoxAnswerer answerer(wxID_NO);
-  EXPECT_EQ(wxMessageBox("Again?", "Confirm", wxYES_NO, window_), wxNO);
+  EXPECT_EQ(wxMessageBox("Again?", "Confirm", wxYES_NO, m_window), wxNO);
   ASSERT_EQ(answerer.asked.size(), 1u);
   EXPECT_EQ(answerer.asked[0].message, "Again?");
 }
@@ -77,17 +77,17 @@ TEST_F(GuiTestSupport, TheScreenshotHoldsTheWindowEvenUnderAnother) {
   cover->SetBackgroundColour(wxColour(20, 160, 20));
   velmor::testing::ShowAndWait(cover);
 
-  const auto path = velmor::testing::SaveScreenshot(window_);
+  const auto path = velmor::testing::SaveScreenshot(m_window);
   EXPECT_EQ(path, velmor::testing::ScreenshotPath("GuiTestSupport.TheScreenshotHoldsTheWindowEvenUnderAnother"));
   wxImage image;
   ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG));
-  EXPECT_EQ(image.GetSize(), window_->GetSize());
+  EXPECT_EQ(image.GetSize(), m_window->GetSize());
   // The red panel, not the green window over it.
   const int x = image.GetWidth() - 10, y = image.GetHeight() - 10;
   EXPECT_EQ(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)), wxColour(200, 30, 30));
 
   // The screen itself shows the cover there.
-  const auto screen = velmor::testing::SaveScreenshot(window_->GetScreenRect(), "GuiTestSupport.ScreenUnderTheCover");
+  const auto screen = velmor::testing::SaveScreenshot(m_window->GetScreenRect(), "GuiTestSupport.ScreenUnderTheCover");
   ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(screen.string()), wxBITMAP_TYPE_PNG));
   EXPECT_EQ(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)), wxColour(20, 160, 20));
   cover->Destroy();

@@ -154,52 +154,52 @@ bool WritePng(CandidateListView& view, const std::string& file) {
 
 class DemoApp : public wxApp {
  public:
-  explicit DemoApp(Options options) : options_(std::move(options)) {}
+  explicit DemoApp(Options options) : m_options(std::move(options)) {}
 
   bool OnInit() override {
     velmor::app::InstallLogTarget("kivra-candidates");
-    for (const auto& [key, value] : options_.settings) settings_.set(key, value);
-    preferences_ = std::make_unique<PreferencesManager>(settings_, changes_);
-    shell_ = std::make_unique<AppShell>();
-    surface_ = std::make_unique<WxCandidateSurface>();
-    window_ = std::make_unique<CandidateWindow>(*surface_, screens_, *shell_, *preferences_);
-    surface_->attach(*window_, *preferences_);
-    shell_->attach(*preferences_);
+    for (const auto& [key, value] : m_options.settings) m_settings.set(key, value);
+    m_preferences = std::make_unique<PreferencesManager>(m_settings, m_changes);
+    m_shell = std::make_unique<AppShell>();
+    m_surface = std::make_unique<WxCandidateSurface>();
+    m_window = std::make_unique<CandidateWindow>(*m_surface, m_screens, *m_shell, *m_preferences);
+    m_surface->attach(*m_window, *m_preferences);
+    m_shell->attach(*m_preferences);
     // The caret's line 20 high, its bottom 4 above the window.
-    const Point topLeft = WxScreens::TopLeftFromTopDown({options_.x, options_.y});
-    window_->setCandidates(options_.words, topLeft, 20);
-    for (int i = 0; i < options_.select; ++i) window_->selectNextCandidate();
-    if (!options_.png.empty()) {
-      exitCode_ = WritePng(*surface_->listView(), options_.png) ? 0 : 1;
-      if (exitCode_) std::fprintf(stderr, "kivra-candidates: cannot write %s\n", options_.png.c_str());
+    const Point topLeft = WxScreens::TopLeftFromTopDown({m_options.x, m_options.y});
+    m_window->setCandidates(m_options.words, topLeft, 20);
+    for (int i = 0; i < m_options.select; ++i) m_window->selectNextCandidate();
+    if (!m_options.png.empty()) {
+      m_exitCode = WritePng(*m_surface->listView(), m_options.png) ? 0 : 1;
+      if (m_exitCode) std::fprintf(stderr, "kivra-candidates: cannot write %s\n", m_options.png.c_str());
       return true;
     }
-    if (options_.seconds > 0) {
-      timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ExitMainLoop(); });
-      timer_.StartOnce(options_.seconds * 1000);
+    if (m_options.seconds > 0) {
+      m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ExitMainLoop(); });
+      m_timer.StartOnce(m_options.seconds * 1000);
     }
     return true;
   }
-  int OnRun() override { return exitCode_ >= 0 ? exitCode_ : wxApp::OnRun(); }
+  int OnRun() override { return m_exitCode >= 0 ? m_exitCode : wxApp::OnRun(); }
   int OnExit() override {
     // The windows go while the toolkit still runs.
-    window_.reset();
-    surface_.reset();
-    shell_.reset();
+    m_window.reset();
+    m_surface.reset();
+    m_shell.reset();
     return wxApp::OnExit();
   }
 
  private:
-  Options options_;
-  MemorySettingsStorage settings_;
-  PreferenceChanges changes_;
-  std::unique_ptr<PreferencesManager> preferences_;
-  WxScreens screens_;
-  std::unique_ptr<AppShell> shell_;
-  std::unique_ptr<WxCandidateSurface> surface_;
-  std::unique_ptr<CandidateWindow> window_;
-  wxTimer timer_;
-  int exitCode_ = -1;
+  Options m_options;
+  MemorySettingsStorage m_settings;
+  PreferenceChanges m_changes;
+  std::unique_ptr<PreferencesManager> m_preferences;
+  WxScreens m_screens;
+  std::unique_ptr<AppShell> m_shell;
+  std::unique_ptr<WxCandidateSurface> m_surface;
+  std::unique_ptr<CandidateWindow> m_window;
+  wxTimer m_timer;
+  int m_exitCode = -1;
 };
 
 }  // namespace

@@ -11,12 +11,12 @@ constexpr std::uint32_t kMagicBig = 0xde120495;
 
 class Reader {
  public:
-  Reader(const std::string& bytes, bool bigEndian) : bytes_(bytes), big_(bigEndian) {}
+  Reader(const std::string& bytes, bool bigEndian) : m_bytes(bytes), m_big(bigEndian) {}
 
   std::uint32_t u32(std::uint64_t at) const {
-    if (at + 4 > bytes_.size()) throw std::runtime_error("message catalog is cut short");
+    if (at + 4 > m_bytes.size()) throw std::runtime_error("message catalog is cut short");
     std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value = value << 8 | static_cast<std::uint8_t>(bytes_[at + (big_ ? i : 3 - i)]);
+    for (int i = 0; i < 4; ++i) value = value << 8 | static_cast<std::uint8_t>(m_bytes[at + (m_big ? i : 3 - i)]);
     return value;
   }
 
@@ -24,13 +24,13 @@ class Reader {
   std::string text(std::uint64_t at) const {
     const std::uint64_t length = u32(at);
     const std::uint64_t offset = u32(at + 4);
-    if (offset + length > bytes_.size()) throw std::runtime_error("message catalog string lies outside the file");
-    return bytes_.substr(offset, length);
+    if (offset + length > m_bytes.size()) throw std::runtime_error("message catalog string lies outside the file");
+    return m_bytes.substr(offset, length);
   }
 
  private:
-  const std::string& bytes_;
-  bool big_;
+  const std::string& m_bytes;
+  bool m_big;
 };
 
 // The text before the first NUL (the singular, the first plural form).

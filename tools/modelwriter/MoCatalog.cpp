@@ -13,13 +13,13 @@ constexpr uint32_t kMagicBig = 0xde120495;
 
 class Reader {
  public:
-  Reader(const std::string& bytes, bool bigEndian) : bytes_(bytes), big_(bigEndian) {}
+  Reader(const std::string& bytes, bool bigEndian) : m_bytes(bytes), m_big(bigEndian) {}
 
   uint32_t u32(uint64_t at) const {
-    if (at + 4 > bytes_.size()) throw std::runtime_error("message catalog is cut short");
+    if (at + 4 > m_bytes.size()) throw std::runtime_error("message catalog is cut short");
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i) {
-      const auto b = static_cast<uint8_t>(bytes_[at + (big_ ? i : 3 - i)]);
+      const auto b = static_cast<uint8_t>(m_bytes[at + (m_big ? i : 3 - i)]);
       v = v << 8 | b;
     }
     return v;
@@ -29,13 +29,13 @@ class Reader {
   std::string text(uint64_t at) const {
     const uint64_t length = u32(at);
     const uint64_t offset = u32(at + 4);
-    if (offset + length > bytes_.size()) throw std::runtime_error("message catalog string lies outside the file");
-    return bytes_.substr(offset, length);
+    if (offset + length > m_bytes.size()) throw std::runtime_error("message catalog string lies outside the file");
+    return m_bytes.substr(offset, length);
   }
 
  private:
-  const std::string& bytes_;
-  bool big_;
+  const std::string& m_bytes;
+  bool m_big;
 };
 
 }  // namespace

@@ -17,7 +17,7 @@ bool ModelContent::keeps(std::initializer_list<const std::u16string*> words) {
   bool all = true;
   for (const std::u16string* word : words) {
     if (IsLearnableWord(*word)) continue;
-    if (!word->empty()) leftOut_.insert(*word);
+    if (!word->empty()) m_leftOut.insert(*word);
     all = false;
   }
   return all;
@@ -25,14 +25,14 @@ bool ModelContent::keeps(std::initializer_list<const std::u16string*> words) {
 
 void ModelContent::addWord(const std::u16string& word, uint64_t frequency) {
   if (!keeps({&word})) return;
-  words_[word] += frequency;
+  m_words[word] += frequency;
 }
 
 void ModelContent::addPair(const std::u16string& first, const std::u16string& second, uint64_t frequency) {
   if (!keeps({&first, &second})) return;
   addWord(first, 0);
   addWord(second, 0);
-  pairs_[{first, second}] += frequency;
+  m_pairs[{first, second}] += frequency;
 }
 
 void ModelContent::addTriple(const std::u16string& first, const std::u16string& second, const std::u16string& third,
@@ -41,14 +41,14 @@ void ModelContent::addTriple(const std::u16string& first, const std::u16string& 
   addWord(first, 0);
   addWord(second, 0);
   addWord(third, 0);
-  triples_[{first, second, third}] += frequency;
+  m_triples[{first, second, third}] += frequency;
 }
 
 void ModelContent::addShortcut(const std::u16string& shortcut, const std::u16string& expansion, uint16_t priority) {
   if (!keeps({&shortcut, &expansion})) return;
   addWord(shortcut, 0);
   addWord(expansion, 0);
-  shortcuts_[shortcut] = {expansion, priority};
+  m_shortcuts[shortcut] = {expansion, priority};
 }
 
 void ModelContent::addText(const std::u16string& text, uint64_t wordWeight) {
@@ -76,20 +76,20 @@ void ModelContent::addText(const std::u16string& text, uint64_t wordWeight) {
 ModelInput ModelContent::toInput() const {
   ModelInput input;
   std::map<std::u16string, uint32_t> index;
-  input.words.reserve(words_.size());
-  for (const auto& [word, frequency] : words_) {
+  input.words.reserve(m_words.size());
+  for (const auto& [word, frequency] : m_words) {
     index.emplace(word, static_cast<uint32_t>(input.words.size()));
     input.words.push_back({word, std::max<uint32_t>(Saturate(frequency), 1)});
   }
-  input.pairs.reserve(pairs_.size());
-  for (const auto& [key, frequency] : pairs_) {
+  input.pairs.reserve(m_pairs.size());
+  for (const auto& [key, frequency] : m_pairs) {
     input.pairs.push_back({index.at(key.first), index.at(key.second), Saturate(frequency)});
   }
-  input.triples.reserve(triples_.size());
-  for (const auto& [key, frequency] : triples_) {
+  input.triples.reserve(m_triples.size());
+  for (const auto& [key, frequency] : m_triples) {
     input.triples.push_back({index.at(key[0]), index.at(key[1]), index.at(key[2]), Saturate(frequency)});
   }
-  for (const auto& [shortcut, row] : shortcuts_) {
+  for (const auto& [shortcut, row] : m_shortcuts) {
     input.shortcuts.push_back({index.at(shortcut), index.at(row.first), row.second});
   }
   return input;

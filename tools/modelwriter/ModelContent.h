@@ -37,21 +37,21 @@ class ModelContent {
   // left out ends the run: no pair or triple reaches across it.
   void addText(const std::u16string& text, uint64_t wordWeight);
 
-  size_t wordCount() const { return words_.size(); }
-  size_t pairCount() const { return pairs_.size(); }
-  size_t tripleCount() const { return triples_.size(); }
+  size_t wordCount() const { return m_words.size(); }
+  size_t pairCount() const { return m_pairs.size(); }
+  size_t tripleCount() const { return m_triples.size(); }
   // The distinct words left out so far.
-  size_t leftOut() const { return leftOut_.size(); }
+  size_t leftOut() const { return m_leftOut.size(); }
 
   // Frequencies saturate at 65535. Words that end with frequency 0 get 1.
   ModelInput toInput() const;
 
  private:
-  std::map<std::u16string, uint64_t> words_;
-  std::map<std::pair<std::u16string, std::u16string>, uint64_t> pairs_;
-  std::map<std::array<std::u16string, 3>, uint64_t> triples_;
-  std::map<std::u16string, std::pair<std::u16string, uint16_t>> shortcuts_;
-  std::set<std::u16string> leftOut_;
+  std::map<std::u16string, uint64_t> m_words;
+  std::map<std::pair<std::u16string, std::u16string>, uint64_t> m_pairs;
+  std::map<std::array<std::u16string, 3>, uint64_t> m_triples;
+  std::map<std::u16string, std::pair<std::u16string, uint16_t>> m_shortcuts;
+  std::set<std::u16string> m_leftOut;
 
   // Whether every word may be kept; records those that may not.
   bool keeps(std::initializer_list<const std::u16string*> words);

@@ -42,7 +42,7 @@ uint16_t Saturate16(uint32_t value) { return static_cast<uint16_t>(std::min<uint
 
 class Bytes {
  public:
-  void u8(uint8_t v) { out_.push_back(static_cast<char>(v)); }
+  void u8(uint8_t v) { m_out.push_back(static_cast<char>(v)); }
   void u16(uint16_t v) {
     u8(static_cast<uint8_t>(v));
     u8(static_cast<uint8_t>(v >> 8));
@@ -55,20 +55,20 @@ class Bytes {
     u16(static_cast<uint16_t>(v));
     u16(static_cast<uint16_t>(v >> 16));
   }
-  void zeros(size_t n) { out_.append(n, '\0'); }
-  size_t size() const { return out_.size(); }
-  std::string& str() { return out_; }
+  void zeros(size_t n) { m_out.append(n, '\0'); }
+  size_t size() const { return m_out.size(); }
+  std::string& str() { return m_out; }
 
   // Overwrites bytes already written.
   void put24(size_t at, uint32_t v) {
-    for (int i = 0; i < 3; ++i) out_[at + i] = static_cast<char>(v >> (8 * i));
+    for (int i = 0; i < 3; ++i) m_out[at + i] = static_cast<char>(v >> (8 * i));
   }
   void put32(size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out_[at + i] = static_cast<char>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i) m_out[at + i] = static_cast<char>(v >> (8 * i));
   }
 
  private:
-  std::string out_;
+  std::string m_out;
 };
 
 void Validate(const ModelInput& input, const WriteOptions& options) {

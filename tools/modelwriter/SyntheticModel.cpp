@@ -28,14 +28,14 @@ constexpr std::array<char16_t, 13> kSigns = {0,         u'\u0BBE', u'\u0BBF', u'
 // same everywhere; the standard distributions are not).
 class Picker {
  public:
-  explicit Picker(uint64_t seed) : engine_(seed) {}
-  size_t uniform(size_t n) { return static_cast<size_t>(engine_() % n); }
-  double unit() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
+  explicit Picker(uint64_t seed) : m_engine(seed) {}
+  size_t uniform(size_t n) { return static_cast<size_t>(m_engine() % n); }
+  double unit() { return static_cast<double>(m_engine() >> 11) * 0x1.0p-53; }
   // Index 0 most likely: P(index < k) = sqrt(k / n).
   size_t skewed(size_t n) { return std::min(n - 1, static_cast<size_t>(n * unit() * unit())); }
 
  private:
-  std::mt19937_64 engine_;
+  std::mt19937_64 m_engine;
 };
 
 std::u16string MakeWord(Picker& pick) {

@@ -30,38 +30,38 @@ std::vector<Candidate> copyResults(const PredictorResult* results, size_t count)
 }
 
 PredictorSession::PredictorSession(const SessionPaths& paths, bool debug) {
-  handle_ = Predictor_Create(debug ? 1 : 0, &report_.create);
-  if (!handle_) return;
-  if (!paths.model.empty()) report_.initialize = Predictor_Initialize(handle_, paths.model.c_str());
+  m_handle = Predictor_Create(debug ? 1 : 0, &m_report.create);
+  if (!m_handle) return;
+  if (!paths.model.empty()) m_report.initialize = Predictor_Initialize(m_handle, paths.model.c_str());
   if (paths.userDictionary.empty()) return;
-  report_.setUserDictionary = Predictor_SetUserDictionary(handle_, paths.userDictionary.c_str());
-  if (report_.setUserDictionary != 0) return;
-  report_.maintain = Predictor_MaintainDatabase(handle_);
+  m_report.setUserDictionary = Predictor_SetUserDictionary(m_handle, paths.userDictionary.c_str());
+  if (m_report.setUserDictionary != 0) return;
+  m_report.maintain = Predictor_MaintainDatabase(m_handle);
 
   // What each input controller does when it starts.
-  report_.annotationsCount = Predictor_GetAnnotationsCount(handle_, &report_.annotations);
-  if (report_.annotationsCount == 0 && report_.annotations == 0 && !paths.seedFolder.empty()) {
+  m_report.annotationsCount = Predictor_GetAnnotationsCount(m_handle, &m_report.annotations);
+  if (m_report.annotationsCount == 0 && m_report.annotations == 0 && !paths.seedFolder.empty()) {
     int64_t imported = 0;
-    report_.importShortcuts =
-        Predictor_ImportShortcutsFromTextFile(handle_, (paths.seedFolder + "/sys_shortcuts.txt").c_str(), &imported);
-    report_.importAnnotations = Predictor_ImportAnnotationsFromTextFile(
-        handle_, (paths.seedFolder + "/sys_annotations.txt").c_str(), &imported);
-    report_.importBlacklist =
-        Predictor_ImportBlacklistFromTextFile(handle_, (paths.seedFolder + "/sys_blacklist.txt").c_str(), &imported);
-    report_.seeded = true;
+    m_report.importShortcuts =
+        Predictor_ImportShortcutsFromTextFile(m_handle, (paths.seedFolder + "/sys_shortcuts.txt").c_str(), &imported);
+    m_report.importAnnotations = Predictor_ImportAnnotationsFromTextFile(
+        m_handle, (paths.seedFolder + "/sys_annotations.txt").c_str(), &imported);
+    m_report.importBlacklist =
+        Predictor_ImportBlacklistFromTextFile(m_handle, (paths.seedFolder + "/sys_blacklist.txt").c_str(), &imported);
+    m_report.seeded = true;
   }
   int64_t result = 0;
-  report_.loadBlacklist = Predictor_RemoveWord(handle_, u"", &result);
+  m_report.loadBlacklist = Predictor_RemoveWord(m_handle, u"", &result);
 }
 
-PredictorSession::~PredictorSession() { Predictor_Destroy(handle_); }
+PredictorSession::~PredictorSession() { Predictor_Destroy(m_handle); }
 
 PredictorStatus PredictorSession::predict(const std::u16string& prefix, std::vector<Candidate>& out,
                                           TargetScript script, AnnotationDataType annotations, size_t maxResults) {
   PredictorResult* results = nullptr;
   size_t count = 0;
   const PredictorStatus status =
-      Predictor_GetWordPredictions(handle_, prefix.c_str(), script, annotations, maxResults, &results, &count);
+      Predictor_GetWordPredictions(m_handle, prefix.c_str(), script, annotations, maxResults, &results, &count);
   out = copyResults(results, count);
   Predictor_FreeResults(results);
   return status;
@@ -71,8 +71,8 @@ PredictorStatus PredictorSession::next(const std::u16string& prefix, std::vector
                                        AnnotationDataType annotations, size_t maxResults) {
   PredictorResult* results = nullptr;
   size_t count = 0;
-  const auto [first, second] = velmor::ime::NextWordContext(last_, earlier_);
-  const PredictorStatus status = Predictor_GetNgramPredictions(handle_, first.c_str(), second.c_str(), prefix.c_str(),
+  const auto [first, second] = velmor::ime::NextWordContext(m_last, m_earlier);
+  const PredictorStatus status = Predictor_GetNgramPredictions(m_handle, first.c_str(), second.c_str(), prefix.c_str(),
                                                                script, annotations, maxResults, &results, &count);
   out = copyResults(results, count);
   Predictor_FreeResults(results);
@@ -81,22 +81,22 @@ PredictorStatus PredictorSession::next(const std::u16string& prefix, std::vector
 
 PredictorStatus PredictorSession::commit(const std::u16string& word, bool trusted) {
   PredictorStatus status = 0;
-  const velmor::ime::LearningPlan plan = velmor::ime::PlanLearning(word, last_, earlier_);
-  if (plan.word) status = Predictor_AddWordEx(handle_, word.c_str(), trusted ? 1 : 0);
-  if (plan.pair) status = firstFailure(status, Predictor_AddBigram(handle_, last_.c_str(), word.c_str()));
+  const velmor::ime::LearningPlan plan = velmor::ime::PlanLearning(word, m_last, m_earlier);
+  if (plan.word) status = Predictor_AddWordEx(m_handle, word.c_str(), trusted ? 1 : 0);
+  if (plan.pair) status = firstFailure(status, Predictor_AddBigram(m_handle, m_last.c_str(), word.c_str()));
   if (plan.triple)
-    status = firstFailure(status, Predictor_AddTrigram(handle_, earlier_.c_str(), last_.c_str(), word.c_str()));
-  velmor::ime::MoveContext(last_, earlier_, word);
+    status = firstFailure(status, Predictor_AddTrigram(m_handle, m_earlier.c_str(), m_last.c_str(), word.c_str()));
+  velmor::ime::MoveContext(m_last, m_earlier, word);
   return status;
 }
 
 PredictorStatus PredictorSession::remove(const std::u16string& word, int64_t& result) {
-  return Predictor_RemoveWord(handle_, word.c_str(), &result);
+  return Predictor_RemoveWord(m_handle, word.c_str(), &result);
 }
 
 void PredictorSession::clearContext() {
-  last_.clear();
-  earlier_.clear();
+  m_last.clear();
+  m_earlier.clear();
 }
 
 }  // namespace velmor::predictordriver

@@ -54,8 +54,8 @@ class PredictorSession {
   PredictorSession(const PredictorSession&) = delete;
   PredictorSession& operator=(const PredictorSession&) = delete;
 
-  const StartupReport& startup() const { return report_; }
-  PredictorHandle* handle() const { return handle_; }
+  const StartupReport& startup() const { return m_report; }
+  PredictorHandle* handle() const { return m_handle; }
 
   // Completions of the typed prefix.
   PredictorStatus predict(const std::u16string& prefix, std::vector<Candidate>& out,
@@ -74,14 +74,14 @@ class PredictorSession {
   PredictorStatus remove(const std::u16string& word, int64_t& result);
   void clearContext();
 
-  const std::u16string& lastWord() const { return last_; }
-  const std::u16string& earlierWord() const { return earlier_; }
+  const std::u16string& lastWord() const { return m_last; }
+  const std::u16string& earlierWord() const { return m_earlier; }
 
  private:
-  PredictorHandle* handle_ = nullptr;
-  StartupReport report_;
-  std::u16string last_;
-  std::u16string earlier_;
+  PredictorHandle* m_handle = nullptr;
+  StartupReport m_report;
+  std::u16string m_last;
+  std::u16string m_earlier;
 };
 
 // Copies an engine result array (the texts up to their first zero unit).

@@ -16,14 +16,14 @@ constexpr uint32_t kCepstrumLength = 3;
 class DataBlob {
  public:
   std::string Add(const std::string& bytes) {
-    const size_t first = data_.size();
-    data_ += bytes;
-    return std::to_string(first) + "-" + std::to_string(data_.size() - 1);
+    const size_t first = m_data.size();
+    m_data += bytes;
+    return std::to_string(first) + "-" + std::to_string(m_data.size() - 1);
   }
-  const std::string& bytes() const { return data_; }
+  const std::string& bytes() const { return m_data; }
 
  private:
-  std::string data_;
+  std::string m_data;
 };
 
 void PutU32(std::string& out, uint32_t value) {

@@ -12,26 +12,26 @@ namespace velmor::userdict::testing {
 namespace {
 
 TEST_F(StoreTest, BlacklistHoldsAtMostAThousandEntries) {
-  EXPECT_TRUE(store_.getBlacklistedWords().empty());
-  EXPECT_EQ(store_.addToBlacklist(L""), kBlacklistStored);
+  EXPECT_TRUE(m_store.getBlacklistedWords().empty());
+  EXPECT_EQ(m_store.addToBlacklist(L""), kBlacklistStored);
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM blacklist"), 0);
   raw().exec(
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 998) "
       "INSERT INTO blacklist (word) SELECT 'w' || i FROM n");
-  EXPECT_EQ(store_.addToBlacklist(L"அ*"), kBlacklistStored);
-  EXPECT_EQ(store_.addToBlacklist(L"அ*"), kBlacklistStored);  // already present
-  EXPECT_EQ(store_.addToBlacklist(L"இ"), kBlacklistStored);   // the 1000th
-  EXPECT_EQ(store_.addToBlacklist(L"ஈ"), kBlacklistFull);
+  EXPECT_EQ(m_store.addToBlacklist(L"அ*"), kBlacklistStored);
+  EXPECT_EQ(m_store.addToBlacklist(L"அ*"), kBlacklistStored);  // already present
+  EXPECT_EQ(m_store.addToBlacklist(L"இ"), kBlacklistStored);   // the 1000th
+  EXPECT_EQ(m_store.addToBlacklist(L"ஈ"), kBlacklistFull);
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM blacklist"), 1000);
-  std::vector<std::wstring> entries = store_.getBlacklistedWords();
+  std::vector<std::wstring> entries = m_store.getBlacklistedWords();
   EXPECT_EQ(entries.size(), 1000u);
   EXPECT_NE(std::find(entries.begin(), entries.end(), L"அ*"), entries.end());
 }
 
 TEST_F(StoreTest, BlacklistExactAndPrefixEntries) {
-  ASSERT_EQ(store_.addToBlacklist(L"அ*"), kBlacklistStored);
-  ASSERT_EQ(store_.addToBlacklist(L"கடல்"), kBlacklistStored);
-  ASSERT_EQ(store_.addToBlacklist(L"ab*"), kBlacklistStored);
+  ASSERT_EQ(m_store.addToBlacklist(L"அ*"), kBlacklistStored);
+  ASSERT_EQ(m_store.addToBlacklist(L"கடல்"), kBlacklistStored);
+  ASSERT_EQ(m_store.addToBlacklist(L"ab*"), kBlacklistStored);
   const struct {
     const wchar_t* word;
     bool listed;
@@ -40,22 +40,22 @@ TEST_F(StoreTest, BlacklistExactAndPrefixEntries) {
       {L"கடல", false}, {L"கடல்கள்", false}, {L"ABC", true},  // LIKE ignores ASCII case
       {L"a", false},   {L"", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(store_.isWordBlacklisted(c.word), c.listed) << U8(c.word);
+  for (const auto& c : cases) EXPECT_EQ(m_store.isWordBlacklisted(c.word), c.listed) << U8(c.word);
 
   CaptureFd out(1);
-  EXPECT_TRUE(store_.removeFromBlacklist(L"அ"));  // only the entry as stored goes
-  EXPECT_TRUE(store_.isWordBlacklisted(L"அம்மா"));
-  EXPECT_TRUE(store_.removeFromBlacklist(L"அ*"));
-  EXPECT_FALSE(store_.isWordBlacklisted(L"அம்மா"));
+  EXPECT_TRUE(m_store.removeFromBlacklist(L"அ"));  // only the entry as stored goes
+  EXPECT_TRUE(m_store.isWordBlacklisted(L"அம்மா"));
+  EXPECT_TRUE(m_store.removeFromBlacklist(L"அ*"));
+  EXPECT_FALSE(m_store.isWordBlacklisted(L"அம்மா"));
   EXPECT_EQ(out.Finish(), "");  // entries are shown only while debugging
 }
 
 TEST_F(StoreTest, BlacklistRemovalMessagesWhileDebugging) {
-  ASSERT_EQ(store_.addToBlacklist(L"அ*"), kBlacklistStored);
+  ASSERT_EQ(m_store.addToBlacklist(L"அ*"), kBlacklistStored);
   setenv("VELMOR_DEBUG", "1", 1);
   CaptureFd out(1);
-  EXPECT_TRUE(store_.removeFromBlacklist(L"அ"));
-  EXPECT_TRUE(store_.removeFromBlacklist(L"அ*"));
+  EXPECT_TRUE(m_store.removeFromBlacklist(L"அ"));
+  EXPECT_TRUE(m_store.removeFromBlacklist(L"அ*"));
   EXPECT_EQ(out.Finish(), U8(L"Word 'அ' was not in the blacklist.\nWord 'அ*' successfully removed from the "
                              L"blacklist.\n"));
 }

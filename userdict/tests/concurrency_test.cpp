@@ -24,7 +24,7 @@ TEST_F(StoreTest, TwoProcessesLearnIntoOneFile) {
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      execl(USERDICT_LEARNER, USERDICT_LEARNER, path_.c_str(), first, std::to_string(kCount).c_str(),
+      execl(USERDICT_LEARNER, USERDICT_LEARNER, m_path.c_str(), first, std::to_string(kCount).c_str(),
             static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -32,7 +32,7 @@ TEST_F(StoreTest, TwoProcessesLearnIntoOneFile) {
   }
   // This process reads meanwhile, as the editor's lists do.
   bool more = false;
-  for (int i = 0; i < 50; ++i) store_.getWords(100, 1, more, L"");
+  for (int i = 0; i < 50; ++i) m_store.getWords(100, 1, more, L"");
   for (pid_t pid : children) {
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -55,10 +55,10 @@ TEST_F(StoreTest, ThreadsShareOneStore) {
     try {
       for (int i = 0; i < 100; ++i) {
         const std::wstring word = first + L"க";
-        if (store_.addSingleWord(word, std::nullopt, 1, 0, std::nullopt, 0) <= 0) ++failures;
-        if (store_.changeWordDetails(word, first, L"note") != kChangeDone) ++failures;
-        store_.deleteWord(word);
-        if (store_.addBigram(first, L"பொது", 0, 0) <= 0) ++failures;
+        if (m_store.addSingleWord(word, std::nullopt, 1, 0, std::nullopt, 0) <= 0) ++failures;
+        if (m_store.changeWordDetails(word, first, L"note") != kChangeDone) ++failures;
+        m_store.deleteWord(word);
+        if (m_store.addBigram(first, L"பொது", 0, 0) <= 0) ++failures;
       }
     } catch (const std::exception& e) {
       ADD_FAILURE() << e.what();

@@ -18,11 +18,11 @@ class CsvFiles : public StoreTest {
   // A small store: a word with shortcut and annotation, a plain word, an
   // emoji entry, a phrase holding quotes and a comma, and a protected word.
   void fill() {
-    ASSERT_GT(store_.addSingleWord(L"அம்மா", L"அம", 1, 0, L"mother", 0), 0);
-    ASSERT_GT(store_.addSingleWord(L"ஆ", kNone, 1, 0, kNone, 0), 0);
-    ASSERT_GT(store_.addSingleWord(L"😀", L"சிரி", 1, 0, kNone, 1), 0);
-    ASSERT_GT(store_.addSingleWord(L"say \"hi\", ok", L"சொல்", 1, 0, L"a \"quoted\", text", 0), 0);
-    ASSERT_GT(store_.addSingleWord(L"வீடு", kNone, 2, 0, L"house", 0), 0);
+    ASSERT_GT(m_store.addSingleWord(L"அம்மா", L"அம", 1, 0, L"mother", 0), 0);
+    ASSERT_GT(m_store.addSingleWord(L"ஆ", kNone, 1, 0, kNone, 0), 0);
+    ASSERT_GT(m_store.addSingleWord(L"😀", L"சிரி", 1, 0, kNone, 1), 0);
+    ASSERT_GT(m_store.addSingleWord(L"say \"hi\", ok", L"சொல்", 1, 0, L"a \"quoted\", text", 0), 0);
+    ASSERT_GT(m_store.addSingleWord(L"வீடு", kNone, 2, 0, L"house", 0), 0);
   }
   std::string csvPath(const std::string& name = "words.csv") { return TestFile(name); }
 };
@@ -30,7 +30,7 @@ class CsvFiles : public StoreTest {
 TEST_F(CsvFiles, ExportWritesEveryWordQuotedInByteOrder) {
   fill();
   CaptureFd err(2);
-  EXPECT_EQ(store_.exportWordsToCSVFile(csvPath()), 5);
+  EXPECT_EQ(m_store.exportWordsToCSVFile(csvPath()), 5);
   EXPECT_EQ(err.Finish(), "");
   EXPECT_EQ(ReadFile(csvPath()), U8(L"\"Word\",\"Shortcut\",\"Annotation\",\"Emoji\"\n"
                                     L"\"say \"\"hi\"\", ok\",\"சொல்\",\"a \"\"quoted\"\", text\",0\n"
@@ -42,7 +42,7 @@ TEST_F(CsvFiles, ExportWritesEveryWordQuotedInByteOrder) {
 
 TEST_F(CsvFiles, ExportReadBackGivesTheSameList) {
   fill();
-  ASSERT_EQ(store_.exportWordsToCSVFile(csvPath()), 5);
+  ASSERT_EQ(m_store.exportWordsToCSVFile(csvPath()), 5);
   QuorinUserDictionary second;
   ASSERT_TRUE(second.initialize(TestFile("second.data")));
   CaptureFd out(1);
@@ -57,7 +57,7 @@ TEST_F(CsvFiles, ExportReadBackGivesTheSameList) {
 
 TEST_F(CsvFiles, ExportFailures) {
   CaptureFd err(2);
-  EXPECT_EQ(store_.exportWordsToCSVFile((TestRoot() / "missing" / "words.csv").string()), -1);
+  EXPECT_EQ(m_store.exportWordsToCSVFile((TestRoot() / "missing" / "words.csv").string()), -1);
   EXPECT_EQ(err.Finish(), "Failed to open CSV file for writing.\n");
   QuorinUserDictionary closed;
   CaptureFd err2(2);
@@ -126,7 +126,7 @@ TEST_F(CsvFiles, ImportOfLinesThatLeaveTheirQuoteOpen) {
   }
   WriteFile(csvPath(), bytes);
   CaptureFd out(1);
-  EXPECT_EQ(store_.importWordsFromCSVFile(csvPath()), static_cast<int>(words.size()));
+  EXPECT_EQ(m_store.importWordsFromCSVFile(csvPath()), static_cast<int>(words.size()));
   EXPECT_EQ(out.Finish(), "Import completed: 36 words imported, 0 words dropped.\n");
   std::sort(words.begin(), words.end());
   EXPECT_EQ(raw().column("SELECT word FROM words ORDER BY word"), words);
@@ -144,7 +144,7 @@ TEST_F(CsvFiles, ImportCountsOnlyAcceptedWordsAndNamesTheRest) {
                           L"நதி\r\n"));
   CaptureFd out(1);
   CaptureFd err(2);
-  EXPECT_EQ(store_.importWordsFromCSVFile(csvPath()), 4);
+  EXPECT_EQ(m_store.importWordsFromCSVFile(csvPath()), 4);
   EXPECT_EQ(err.Finish(), "Failed to add word: line 5\nInvalid emoji value for word: line 7\n");
   // (The refused word's own look-up writes a line of its own first.)
   const std::string progress = out.Finish();
@@ -161,14 +161,14 @@ TEST_F(CsvFiles, ImportShowsWordsOnlyWhileDebugging) {
   setenv("VELMOR_DEBUG", "1", 1);
   CaptureFd out(1);
   CaptureFd err(2);
-  EXPECT_EQ(store_.importWordsFromCSVFile(csvPath()), 0);
+  EXPECT_EQ(m_store.importWordsFromCSVFile(csvPath()), 0);
   out.Finish();
   EXPECT_EQ(err.Finish(), "Failed to add word: hello\n");
 }
 
 TEST_F(CsvFiles, ImportOfAMissingFile) {
   CaptureFd err(2);
-  EXPECT_EQ(store_.importWordsFromCSVFile(csvPath("nothing.csv")), -1);
+  EXPECT_EQ(m_store.importWordsFromCSVFile(csvPath("nothing.csv")), -1);
   EXPECT_EQ(err.Finish(), "Failed to open CSV file for reading: " + csvPath("nothing.csv") + "\n");
 }
 
@@ -176,7 +176,7 @@ TEST_F(CsvFiles, ImportGoesOnAfterALineThatIsNotUtf8) {
   WriteFile(csvPath(), "h\n\xff\xfe,,,0\n" + U8(L"மலை") + "\n");
   CaptureFd out(1);
   CaptureFd err(2);
-  EXPECT_EQ(store_.importWordsFromCSVFile(csvPath()), 1);
+  EXPECT_EQ(m_store.importWordsFromCSVFile(csvPath()), 1);
   EXPECT_EQ(err.Finish(), "Error processing line: line 2\nException: wstring_convert: from_bytes error\n");
   EXPECT_EQ(out.Finish(), "Import completed: 1 words imported, 1 words dropped.\n");
 }

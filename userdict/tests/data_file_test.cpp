@@ -33,7 +33,7 @@ class DataFiles : public StoreTest {
     raw.exec("INSERT INTO metadata (key, value) VALUES ('last_prune', '1700000000')");
     raw.exec("UPDATE words SET last_used = 1700000000 + id, frequency = id * 3");
   }
-  void fill() { fill(store_, raw()); }
+  void fill() { fill(m_store, raw()); }
   std::string dump() { return dumpTables(raw().get()); }
   static std::string scrambled(std::string text) {
     scrambleWithKey(text, dataFileKey());
@@ -41,7 +41,7 @@ class DataFiles : public StoreTest {
   }
   bool import(const std::string& file, bool merge, bool isScrambled, std::string* errors = nullptr) {
     CaptureFd err(2);
-    const bool result = store_.importDatabaseFromJson(file, merge, isScrambled);
+    const bool result = m_store.importDatabaseFromJson(file, merge, isScrambled);
     const std::string text = err.Finish();
     if (errors) *errors = text;
     return result;
@@ -50,7 +50,7 @@ class DataFiles : public StoreTest {
 
 TEST_F(DataFiles, PlainExportOfAFreshStore) {
   CaptureFd err(2);
-  EXPECT_TRUE(store_.exportDatabaseToJson(TestFile("fresh.json"), false));
+  EXPECT_TRUE(m_store.exportDatabaseToJson(TestFile("fresh.json"), false));
   EXPECT_EQ(err.Finish(), "");
   EXPECT_EQ(ReadFile(TestFile("fresh.json")), kFreshStoreDocument);
   // The file was written beside its place and renamed: nothing else is left.
@@ -60,11 +60,11 @@ TEST_F(DataFiles, PlainExportOfAFreshStore) {
 }
 
 TEST_F(DataFiles, ValuesFollowTheirStorageType) {
-  ASSERT_GT(store_.addSingleWord(L"அ", kNone, 1, 0, kNone, 0), 0);
+  ASSERT_GT(m_store.addSingleWord(L"அ", kNone, 1, 0, kNone, 0), 0);
   raw().exec("UPDATE words SET last_used = 7, frequency = 2");
   raw().exec("INSERT INTO metadata (key, value) VALUES ('b', x'00ff'), ('n', NULL), ('t', 'a\"\\/\x01')");
   raw().exec("INSERT INTO word_representations (word_id, script, representation) VALUES (1, 1.5, 'r')");
-  ASSERT_TRUE(store_.exportDatabaseToJson(TestFile("types.json"), false));
+  ASSERT_TRUE(m_store.exportDatabaseToJson(TestFile("types.json"), false));
   const std::string text = ReadFile(TestFile("types.json"));
   EXPECT_NE(text.find(R"({"key":"b","value":"UNSUPPORTED_TYPE"})"), std::string::npos) << text;
   EXPECT_NE(text.find(R"({"key":"n","value":null})"), std::string::npos);
@@ -84,8 +84,8 @@ TEST_F(DataFiles, ValuesFollowTheirStorageType) {
 
 TEST_F(DataFiles, ScrambledExportUnpacksToThePlainExport) {
   fill();
-  ASSERT_TRUE(store_.exportDatabaseToJson(TestFile("plain.json"), false));
-  ASSERT_TRUE(store_.exportDatabaseToJson(TestFile("packed.data"), true));
+  ASSERT_TRUE(m_store.exportDatabaseToJson(TestFile("plain.json"), false));
+  ASSERT_TRUE(m_store.exportDatabaseToJson(TestFile("packed.data"), true));
   const std::string plain = ReadFile(TestFile("plain.json"));
   const std::string packed = ReadFile(TestFile("packed.data"));
   ASSERT_GE(packed.size(), 6u);
@@ -108,7 +108,7 @@ TEST_F(DataFiles, ScrambleKeyComesFromItsSetting) {
   const std::string before = dump();
   setenv("VELMOR_DATAFILE_KEY", "hex:0102030405060708090a0b0c0d0e0f101112", 1);
   ASSERT_EQ(dataFileKey(), std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10\x11\x12"));
-  ASSERT_TRUE(store_.exportDatabaseToJson(TestFile("other-key.data"), true));
+  ASSERT_TRUE(m_store.exportDatabaseToJson(TestFile("other-key.data"), true));
   unsetenv("VELMOR_DATAFILE_KEY");
   std::string errors;
   EXPECT_FALSE(import(TestFile("other-key.data"), false, true, &errors));
@@ -119,11 +119,11 @@ TEST_F(DataFiles, ScrambleKeyComesFromItsSetting) {
 TEST_F(DataFiles, ReplaceRestoresEveryRowWithItsIds) {
   fill();
   const std::string original = dump();
-  ASSERT_TRUE(store_.exportDatabaseToJson(TestFile("backup.data"), true));
+  ASSERT_TRUE(m_store.exportDatabaseToJson(TestFile("backup.data"), true));
   // Change the store every way the file must undo.
-  ASSERT_GT(store_.addSingleWord(L"கடல்", L"அம்ம", 1, 0, L"sea", 0), 0);
-  store_.deleteWord(L"அவன்");
-  ASSERT_EQ(store_.addToBlacklist(L"மடையன்"), kBlacklistStored);
+  ASSERT_GT(m_store.addSingleWord(L"கடல்", L"அம்ம", 1, 0, L"sea", 0), 0);
+  m_store.deleteWord(L"அவன்");
+  ASSERT_EQ(m_store.addToBlacklist(L"மடையன்"), kBlacklistStored);
   raw().exec("UPDATE annotations SET annotation = 'changed'");
 
   std::string errors;
@@ -145,7 +145,7 @@ TEST_F(DataFiles, ReplaceRestoresEveryRowWithItsIds) {
 
 TEST_F(DataFiles, MergeRaisesCountsAndKeepsStoredValues) {
   fill();
-  ASSERT_TRUE(store_.exportDatabaseToJson(TestFile("mine.json"), false));
+  ASSERT_TRUE(m_store.exportDatabaseToJson(TestFile("mine.json"), false));
   const std::string exported = dump();
   // Merging the store's own file changes nothing, however often.
   ASSERT_TRUE(import(TestFile("mine.json"), true, false));
@@ -171,8 +171,8 @@ TEST_F(DataFiles, MergeRaisesCountsAndKeepsStoredValues) {
 // The other store numbered its words otherwise: its pairs, triples,
 // annotations and other-script rows must land on the same words here.
 TEST_F(DataFiles, MergeOfAnotherStoresFileKeepsRowsWithTheirWords) {
-  ASSERT_GT(store_.addWord(L"அம்மா அப்பா", kNone, 1, 0, kNone, 0), 0);  // ids 1, 2
-  ASSERT_GT(store_.addSingleWord(L"நான்", L"நா", 1, 0, kNone, 0), 0);  // id 3, shortcut நா
+  ASSERT_GT(m_store.addWord(L"அம்மா அப்பா", kNone, 1, 0, kNone, 0), 0);  // ids 1, 2
+  ASSERT_GT(m_store.addSingleWord(L"நான்", L"நா", 1, 0, kNone, 0), 0);  // id 3, shortcut நா
 
   QuorinUserDictionary other;
   ASSERT_TRUE(other.initialize(TestFile("other.data")));
@@ -222,7 +222,7 @@ TEST_F(DataFiles, RowsOfWordsTheFileDoesNotHoldAreLeftOutOfAMerge) {
 }
 
 TEST_F(DataFiles, WordsWithoutIdsAreNumbered) {
-  ASSERT_GT(store_.addWord(L"அ ஆ இ", kNone, 1, 0, kNone, 0), 0);  // ids 1..3
+  ASSERT_GT(m_store.addWord(L"அ ஆ இ", kNone, 1, 0, kNone, 0), 0);  // ids 1..3
   const std::string doc =
       U8(LR"({"data":{"words":[{"consonants":"க","frequency":1,"last_used":0,"word":"க"},)"
          LR"({"consonants":"ச","frequency":1,"id":5,"last_used":0,"word":"ச"},)"
@@ -238,7 +238,7 @@ TEST_F(DataFiles, WordsWithoutIdsAreNumbered) {
 
 TEST_F(DataFiles, FailedImportsLeaveTheStoreAsItWas) {
   fill();
-  ASSERT_TRUE(store_.exportDatabaseToJson(TestFile("good.json"), false));
+  ASSERT_TRUE(m_store.exportDatabaseToJson(TestFile("good.json"), false));
   const std::string before = dump();
   const std::string word = R"("consonants":"க","frequency":1,"id":50,"last_used":0)";
   const std::string goodWord = "{" + word + R"(,"word":"x"})";
@@ -350,21 +350,21 @@ TEST_F(DataFiles, ScrambledFilesOfAnyPackingRatio) {
 }
 
 TEST_F(DataFiles, ImportInsideAnOpenTransactionWritesNothing) {
-  ASSERT_TRUE(store_.exportDatabaseToJson(TestFile("fresh.json"), false));
-  ASSERT_TRUE(store_.executeStatement(u"BEGIN;"));
+  ASSERT_TRUE(m_store.exportDatabaseToJson(TestFile("fresh.json"), false));
+  ASSERT_TRUE(m_store.executeStatement(u"BEGIN;"));
   std::string errors;
   EXPECT_FALSE(import(TestFile("fresh.json"), true, false, &errors));
   EXPECT_EQ(errors, "");
-  EXPECT_TRUE(store_.executeStatement(u"ROLLBACK;"));
+  EXPECT_TRUE(m_store.executeStatement(u"ROLLBACK;"));
   CaptureFd err(2);
-  EXPECT_FALSE(store_.executeStatement(u"NOT SQL;"));
+  EXPECT_FALSE(m_store.executeStatement(u"NOT SQL;"));
   EXPECT_EQ(err.Finish(), "Failed to prepare statement: near \"NOT\": syntax error\n");
 }
 
 TEST_F(DataFiles, ExportFailuresKeepTheEarlierFile) {
   const std::string missing = TestFile("no/such/folder/out.data");
   CaptureFd err(2);
-  EXPECT_FALSE(store_.exportDatabaseToJson(missing, true));
+  EXPECT_FALSE(m_store.exportDatabaseToJson(missing, true));
   EXPECT_EQ(err.Finish(), "Unable to open file for writing: " + missing + "\n");
 
   // A store that cannot be read writes nothing over the earlier file.

@@ -24,7 +24,7 @@ class DataFileChecks : public StoreTest {
   Impact impact(const std::string& bytes, std::string* errors = nullptr) {
     const std::string path = file(bytes);
     CaptureFd err(2);
-    const Impact result = store_.analyzeMergeImpact(path);
+    const Impact result = m_store.analyzeMergeImpact(path);
     const std::string text = err.Finish();
     if (errors) *errors = text;
     return result;
@@ -38,8 +38,8 @@ void expectCounts(const Impact& i, std::initializer_list<std::int64_t> counts) {
 }
 
 TEST_F(DataFileChecks, RequiredFieldsOfTheExaminedTables) {
-  ASSERT_GT(store_.addWord(L"அம்மா அப்பா", std::nullopt, 1, 0, std::nullopt, 0), 0);
-  ASSERT_TRUE(store_.exportDatabaseToJson(TestFile("export.json"), false));
+  ASSERT_GT(m_store.addWord(L"அம்மா அப்பா", std::nullopt, 1, 0, std::nullopt, 0), 0);
+  ASSERT_TRUE(m_store.exportDatabaseToJson(TestFile("export.json"), false));
   const std::string exported = ReadFile(TestFile("export.json"));
   EXPECT_EQ(clean(exported, true, true), "");
   EXPECT_EQ(clean(exported, false, true), "");  // its root holds none of the tables
@@ -78,8 +78,8 @@ TEST_F(DataFileChecks, RequiredFieldsOfTheExaminedTables) {
 }
 
 TEST_F(DataFileChecks, MergeImpactCounts) {
-  ASSERT_GT(store_.addWord(L"அம்மா அப்பா வீடு", std::nullopt, 1, 0, std::nullopt, 0), 0);  // ids 1..3
-  ASSERT_EQ(store_.addToBlacklist(L"முட்டாள்"), kBlacklistStored);
+  ASSERT_GT(m_store.addWord(L"அம்மா அப்பா வீடு", std::nullopt, 1, 0, std::nullopt, 0), 0);  // ids 1..3
+  ASSERT_EQ(m_store.addToBlacklist(L"முட்டாள்"), kBlacklistStored);
   // Another store's numbering: its 7 is அம்மா and its 8 அப்பா, so its pair
   // 7-8 is the stored pair; 8-9 is new; 7-99 refers to a word it lacks.
   const std::string doc =
@@ -98,7 +98,7 @@ TEST_F(DataFileChecks, MergeImpactCounts) {
 }
 
 TEST_F(DataFileChecks, MergeImpactOfUnreadableFiles) {
-  ASSERT_GT(store_.addSingleWord(L"அ", std::nullopt, 1, 0, std::nullopt, 0), 0);
+  ASSERT_GT(m_store.addSingleWord(L"அ", std::nullopt, 1, 0, std::nullopt, 0), 0);
   std::string errors;
   expectCounts(impact(R"({"nodata":1})", &errors), {0, 0, 0, 0, 0, 0, 0, 0});
   EXPECT_EQ(errors, "JSON does not contain 'data' key\n");
@@ -106,7 +106,7 @@ TEST_F(DataFileChecks, MergeImpactOfUnreadableFiles) {
   EXPECT_EQ(errors.rfind("JSON parsing failed: ", 0), 0u) << errors;
   const std::string missing = TestFile("missing.json");
   CaptureFd err(2);
-  expectCounts(store_.analyzeMergeImpact(missing), {0, 0, 0, 0, 0, 0, 0, 0});
+  expectCounts(m_store.analyzeMergeImpact(missing), {0, 0, 0, 0, 0, 0, 0, 0});
   EXPECT_EQ(err.Finish(), "Unable to open file for reading: " + missing + "\n");
 }
 

@@ -24,63 +24,63 @@ class Listings : public StoreTest {
 
 TEST_F(Listings, PagingFlag) {
   bool more = true;
-  EXPECT_TRUE(store_.getWords(100, 1, more, L"").empty());
+  EXPECT_TRUE(m_store.getWords(100, 1, more, L"").empty());
   EXPECT_FALSE(more);
   fillWords(100);
-  EXPECT_EQ(store_.getWords(100, 1, more, L"").size(), 100u);
+  EXPECT_EQ(m_store.getWords(100, 1, more, L"").size(), 100u);
   EXPECT_FALSE(more);
   raw().exec("INSERT INTO words (word, consonants) VALUES ('w0101', 'w')");
-  const Texts first = store_.getWords(100, 1, more, L"");
+  const Texts first = m_store.getWords(100, 1, more, L"");
   EXPECT_EQ(first.size(), 100u);
   EXPECT_TRUE(more);
   EXPECT_EQ(first.front(), L"w0001|");
   EXPECT_EQ(first.back(), L"w0100|");
-  EXPECT_EQ(store_.getWords(100, 2, more, L""), Texts{L"w0101|"});
+  EXPECT_EQ(m_store.getWords(100, 2, more, L""), Texts{L"w0101|"});
   EXPECT_FALSE(more);
-  EXPECT_TRUE(store_.getWords(100, 3, more, L"").empty());
+  EXPECT_TRUE(m_store.getWords(100, 3, more, L"").empty());
   EXPECT_FALSE(more);
   // Degenerate pages from a bad setting do not list the whole table.
-  EXPECT_TRUE(store_.getWords(-5, 1, more, L"").empty());
+  EXPECT_TRUE(m_store.getWords(-5, 1, more, L"").empty());
   EXPECT_TRUE(more);
-  EXPECT_EQ(store_.getWords(2, 0, more, L""), (Texts{L"w0001|", L"w0002|"}));
+  EXPECT_EQ(m_store.getWords(2, 0, more, L""), (Texts{L"w0001|", L"w0002|"}));
 }
 
 TEST_F(Listings, DisplayTextsAndWhatEachListShows) {
-  ASSERT_GT(store_.addSingleWord(L"அம்மா", L"அ", 1, 0, kNone, 0), 0);
-  ASSERT_GT(store_.addSingleWord(L"அப்பா", kNone, 0, 0, L"x", 0), 0);
-  ASSERT_GT(store_.addSingleWord(L"ஆடு", L"ஆ", 1, 0, L"goat", 0), 0);
-  ASSERT_GT(store_.addSingleWord(L"இலை", kNone, 2, 0, L"leaf", 0), 0);  // protected
-  ASSERT_GT(store_.addSingleWord(L"😀", L"சிரி", 1, 0, L"smile", 1), 0);
-  ASSERT_GT(store_.addSingleWord(L"😂", L"அழு", 2, 0, kNone, 1), 0);
-  store_.addAnnotation(L"அம்மா", L"");  // an empty annotation is not shown in the word list
+  ASSERT_GT(m_store.addSingleWord(L"அம்மா", L"அ", 1, 0, kNone, 0), 0);
+  ASSERT_GT(m_store.addSingleWord(L"அப்பா", kNone, 0, 0, L"x", 0), 0);
+  ASSERT_GT(m_store.addSingleWord(L"ஆடு", L"ஆ", 1, 0, L"goat", 0), 0);
+  ASSERT_GT(m_store.addSingleWord(L"இலை", kNone, 2, 0, L"leaf", 0), 0);  // protected
+  ASSERT_GT(m_store.addSingleWord(L"😀", L"சிரி", 1, 0, L"smile", 1), 0);
+  ASSERT_GT(m_store.addSingleWord(L"😂", L"அழு", 2, 0, kNone, 1), 0);
+  m_store.addAnnotation(L"அம்மா", L"");  // an empty annotation is not shown in the word list
 
   bool more = true;
-  EXPECT_EQ(store_.getWords(10, 1, more, L""), (Texts{L"அப்பா#x|", L"அம்மா|அ", L"ஆடு#goat|ஆ"}));
+  EXPECT_EQ(m_store.getWords(10, 1, more, L""), (Texts{L"அப்பா#x|", L"அம்மா|அ", L"ஆடு#goat|ஆ"}));
   EXPECT_FALSE(more);
-  EXPECT_EQ(store_.getEmojis(10, 1, more, L""), (Texts{L"😀#smile|சிரி", L"😂|அழு"}));
-  EXPECT_EQ(store_.getAnnotations(10, 1, more, L""),
+  EXPECT_EQ(m_store.getEmojis(10, 1, more, L""), (Texts{L"😀#smile|சிரி", L"😂|அழு"}));
+  EXPECT_EQ(m_store.getAnnotations(10, 1, more, L""),
             (Texts{L"அப்பா#x", L"அம்மா#", L"ஆடு#goat", L"இலை#leaf", L"😀#smile"}));
-  EXPECT_EQ(store_.getWordDetails(L"இலை"), L"இலை#leaf|");
-  EXPECT_EQ(store_.getWordDetails(L"😀"), L"😀#smile|சிரி");
-  EXPECT_EQ(store_.getWordDetails(L"இல்லை"), L"WordNotFound");
+  EXPECT_EQ(m_store.getWordDetails(L"இலை"), L"இலை#leaf|");
+  EXPECT_EQ(m_store.getWordDetails(L"😀"), L"😀#smile|சிரி");
+  EXPECT_EQ(m_store.getWordDetails(L"இல்லை"), L"WordNotFound");
 
   // Filters are LIKE prefixes.
-  EXPECT_EQ(store_.getWords(10, 1, more, L"அ"), (Texts{L"அப்பா#x|", L"அம்மா|அ"}));
-  EXPECT_EQ(store_.getWords(10, 1, more, L"%").size(), 3u);
-  EXPECT_EQ(store_.getWords(10, 1, more, L"இ").size(), 0u);
-  EXPECT_EQ(store_.getAnnotations(10, 1, more, L"இ"), Texts{L"இலை#leaf"});
-  EXPECT_EQ(store_.getEmojis(1, 1, more, L"😀"), Texts{L"😀#smile|சிரி"});
+  EXPECT_EQ(m_store.getWords(10, 1, more, L"அ"), (Texts{L"அப்பா#x|", L"அம்மா|அ"}));
+  EXPECT_EQ(m_store.getWords(10, 1, more, L"%").size(), 3u);
+  EXPECT_EQ(m_store.getWords(10, 1, more, L"இ").size(), 0u);
+  EXPECT_EQ(m_store.getAnnotations(10, 1, more, L"இ"), Texts{L"இலை#leaf"});
+  EXPECT_EQ(m_store.getEmojis(1, 1, more, L"😀"), Texts{L"😀#smile|சிரி"});
   EXPECT_FALSE(more);
 
   // Counts.
-  EXPECT_EQ(store_.getWordCount(100), 6);
-  EXPECT_EQ(store_.getWordCount(2), 6);
-  EXPECT_EQ(store_.getWordCount(1), 4);
-  EXPECT_EQ(store_.getWordCount(0), 1);
+  EXPECT_EQ(m_store.getWordCount(100), 6);
+  EXPECT_EQ(m_store.getWordCount(2), 6);
+  EXPECT_EQ(m_store.getWordCount(1), 4);
+  EXPECT_EQ(m_store.getWordCount(0), 1);
   // The words list's own rows: the protected emoji does not count against it.
-  EXPECT_EQ(store_.getListedWordCount(), 3);
-  EXPECT_EQ(store_.getAnnotationCount(), 5);
-  EXPECT_EQ(store_.getEmojiCount(), 2);
+  EXPECT_EQ(m_store.getListedWordCount(), 3);
+  EXPECT_EQ(m_store.getAnnotationCount(), 5);
+  EXPECT_EQ(m_store.getEmojiCount(), 2);
 }
 
 TEST(ListingsWithoutConnection, RaiseTheirErrors) {
@@ -113,7 +113,7 @@ TEST_F(Listings, CountStepFailureRaises) {
   useRollbackJournal();
   raw().lockOutOtherConnections();
   try {
-    store_.getWordCount(1);
+    m_store.getWordCount(1);
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "Error counting words: database is locked");

@@ -41,7 +41,7 @@ TEST_F(PredictionQueries, OfferRuleOrderAndLimit) {
   put({L"அகந்தை", 7, 1, {}, t});
   put({L"அகற்று", 5, 0, {}, t});
   put({L"இகழ்", 50, 1, {}, t});  // another prefix
-  const std::vector<UserWordData> rows = store_.getPredictionsForVariations(variations({u"அக"}));
+  const std::vector<UserWordData> rows = m_store.getPredictionsForVariations(variations({u"அக"}));
   EXPECT_EQ(words(rows), (std::vector<std::wstring>{L"அகத்தி", L"அகந்தை", L"அகற்று", L"அகவை", L"அகழி"}));
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[0].frequency, 9);
@@ -50,9 +50,9 @@ TEST_F(PredictionQueries, OfferRuleOrderAndLimit) {
   EXPECT_FALSE(rows[0].isEmoji);
 
   // Below the limit the user's word at frequency 1 is there too.
-  EXPECT_EQ(words(store_.getPredictionsForVariations(variations({u"அகர", u"அகழ"}))),
+  EXPECT_EQ(words(m_store.getPredictionsForVariations(variations({u"அகர", u"அகழ"}))),
             (std::vector<std::wstring>{L"அகழி", L"அகரம்"}));
-  EXPECT_TRUE(store_.getPredictionsForVariations({}).empty());
+  EXPECT_TRUE(m_store.getPredictionsForVariations({}).empty());
 }
 
 TEST_F(PredictionQueries, ShortcutMatchAndEmojiFlags) {
@@ -61,7 +61,7 @@ TEST_F(PredictionQueries, ShortcutMatchAndEmojiFlags) {
   put({L"கடவுள்", 7, 1});                        // by word, no shortcut
   put({L"கனி", 8, 1, L"Ab"});                   // shortcut matched by LIKE only through ASCII case
   put({L"😀", 9, 1, L"கடி", 1'700'000'000, 1});  // an emoji entry called up by its shortcut
-  const std::vector<UserWordData> rows = store_.getPredictionsForVariations(variations({u"கட", u"மா", u"ab"}));
+  const std::vector<UserWordData> rows = m_store.getPredictionsForVariations(variations({u"கட", u"மா", u"ab"}));
   ASSERT_EQ(words(rows), (std::vector<std::wstring>{L"😀", L"கனி", L"கடவுள்", L"அம்மா", L"கடல்"}));
   const bool shortcutMatch[] = {true, false, false, true, true};
   const bool emoji[] = {true, false, false, false, false};
@@ -70,7 +70,7 @@ TEST_F(PredictionQueries, ShortcutMatchAndEmojiFlags) {
     EXPECT_EQ(rows[i].isEmoji, emoji[i]) << i;
   }
   // An empty variation matches every offered row and every shortcut.
-  const std::vector<UserWordData> all = store_.getPredictionsForVariations(variations({u""}));
+  const std::vector<UserWordData> all = m_store.getPredictionsForVariations(variations({u""}));
   ASSERT_EQ(all.size(), 5u);
   EXPECT_TRUE(all[1].isShortcutMatch);
   EXPECT_FALSE(all[2].isShortcutMatch);  // no shortcut
@@ -86,9 +86,9 @@ TEST_F(PredictionQueries, ConsonantPatternLengthBound) {
   put({L"கடி", 3, 0});                       // not offered
   put({L"கட்டு", 9, 1, L"கட்"});               // has a shortcut: never offered here
   put({L"அகடு", 9, 0});                      // the pattern is not at its start
-  const std::vector<UserWordData> rows = store_.getPredictionsByConsonantPattern(u"கட");
+  const std::vector<UserWordData> rows = m_store.getPredictionsByConsonantPattern(u"கட");
   EXPECT_EQ(words(rows), (std::vector<std::wstring>{L"கடலோரம்", L"கடல்", L"கடலலை"}));
-  EXPECT_TRUE(store_.getPredictionsByConsonantPattern(u"").empty());
+  EXPECT_TRUE(m_store.getPredictionsByConsonantPattern(u"").empty());
 }
 
 TEST_F(PredictionQueries, PrefixPredictionsRankedByEditDistance) {
@@ -97,14 +97,14 @@ TEST_F(PredictionQueries, PrefixPredictionsRankedByEditDistance) {
   put({L"abc", 9, 1});
   put({L"abd", 9, 1, L"அ"});  // a word with a shortcut is left out
   put({L"abz", 2, 0});        // not offered
-  EXPECT_EQ(store_.getPredictions(L"ab"), (std::vector<std::wstring>{L"abc", L"abacus", L"ABBA"}));
-  EXPECT_TRUE(store_.getPredictions(L"zz").empty());
+  EXPECT_EQ(m_store.getPredictions(L"ab"), (std::vector<std::wstring>{L"abc", L"abacus", L"ABBA"}));
+  EXPECT_TRUE(m_store.getPredictions(L"zz").empty());
 }
 
 TEST_F(PredictionQueries, WordForShortcut) {
   put({L"அம்மா", 1, 1, L"அ"});
-  EXPECT_EQ(store_.getWordForShortcut(L"அ"), std::optional<std::wstring>(L"அம்மா"));
-  EXPECT_EQ(store_.getWordForShortcut(L"ஆ"), std::nullopt);
+  EXPECT_EQ(m_store.getWordForShortcut(L"அ"), std::optional<std::wstring>(L"அம்மா"));
+  EXPECT_EQ(m_store.getWordForShortcut(L"ஆ"), std::nullopt);
 }
 
 TEST(EditDistance, LevenshteinOverUtf16Units) {
@@ -134,11 +134,11 @@ TEST_F(PredictionQueries, LiteralStatementForOneVariation) {
 TEST_F(PredictionQueries, EmptyWhileTheFileIsLocked) {
   useRollbackJournal();
   put({L"அம்மா", 9, 1, L"அ"});
-  ASSERT_EQ(store_.getPredictionsForVariations(variations({u"அ"})).size(), 1u);
+  ASSERT_EQ(m_store.getPredictionsForVariations(variations({u"அ"})).size(), 1u);
   raw().lockOutOtherConnections();
   CaptureFd out(1), err(2);
-  EXPECT_TRUE(store_.getPredictionsForVariations(variations({u"அ"})).empty());
-  EXPECT_TRUE(store_.getBigramPredictionsEx(L"அம்மா").empty());
+  EXPECT_TRUE(m_store.getPredictionsForVariations(variations({u"அ"})).empty());
+  EXPECT_TRUE(m_store.getBigramPredictionsEx(L"அம்மா").empty());
   EXPECT_EQ(out.Finish(), "");
   EXPECT_EQ(err.Finish(), "");
   raw().releaseLock();

@@ -33,15 +33,15 @@ TEST_F(Pruning, LeastValuableLearnedWordsGoFirst) {
   put(L"ஈ", 1, 0, 400);   // rare, long unused
   put(L"உ", 1, 1, 900);   // the user's
   put(L"ஊ", 1, 2, 900);   // protected
-  EXPECT_TRUE(store_.needsPruning(5, 10, 10));
-  EXPECT_FALSE(store_.needsPruning(6, 10, 10));
+  EXPECT_TRUE(m_store.needsPruning(5, 10, 10));
+  EXPECT_FALSE(m_store.needsPruning(6, 10, 10));
 
-  EXPECT_EQ(store_.pruneDatabase(2, 10, 10), 0);  // four learned words, two may stay
+  EXPECT_EQ(m_store.pruneDatabase(2, 10, 10), 0);  // four learned words, two may stay
   EXPECT_EQ(words(), (std::vector<std::string>{U8(L"அ"), U8(L"ஆ"), U8(L"உ"), U8(L"ஊ")}));
   EXPECT_NEAR(lastPrune(), std::time(nullptr), 5);
-  EXPECT_EQ(store_.pruneDatabase(1, 10, 10), 0);
+  EXPECT_EQ(m_store.pruneDatabase(1, 10, 10), 0);
   EXPECT_EQ(words(), (std::vector<std::string>{U8(L"அ"), U8(L"உ"), U8(L"ஊ")}));
-  EXPECT_EQ(store_.pruneDatabase(0, 10, 10), 0);
+  EXPECT_EQ(m_store.pruneDatabase(0, 10, 10), 0);
   EXPECT_EQ(words(), (std::vector<std::string>{U8(L"உ"), U8(L"ஊ")}));
 }
 
@@ -57,10 +57,10 @@ TEST_F(Pruning, LearnedPairsAndTriplesByTheSameRanking) {
   PutTrigram(db, L"அ", L"ஆ", L"இ", 1, now - 10 * kDay);
   PutTrigram(db, L"ஆ", L"இ", L"ஈ", 5, now);
   PutTrigram(db, L"இ", L"ஈ", L"உ", 1, now - 900 * kDay);
-  EXPECT_TRUE(store_.needsPruning(10, 3, 10));
-  EXPECT_TRUE(store_.needsPruning(10, 10, 2));
+  EXPECT_TRUE(m_store.needsPruning(10, 3, 10));
+  EXPECT_TRUE(m_store.needsPruning(10, 10, 2));
 
-  EXPECT_EQ(store_.pruneDatabase(10, 1, 1), 0);
+  EXPECT_EQ(m_store.pruneDatabase(10, 1, 1), 0);
   EXPECT_EQ(raw().column("SELECT word1_id || '-' || word2_id FROM bigrams ORDER BY id"),
             (std::vector<std::string>{"1-2", "4-5"}));
   EXPECT_EQ(raw().column("SELECT word1_id || '-' || word2_id || '-' || word3_id FROM trigrams ORDER BY id"),
@@ -78,14 +78,14 @@ TEST_F(Pruning, DependentRowsGoWithThePrunedWord) {
   PutBigram(raw().get(), L"அம்மா", L"அப்பா", 1, now);
   PutBigram(raw().get(), L"அப்பா", L"வீடு", 1, now);
   PutTrigram(raw().get(), L"அப்பா", L"வீடு", L"அம்மா", 1, now);
-  store_.addAnnotation(L"அம்மா", L"mother");
-  store_.addAnnotation(L"அப்பா", L"father");
+  m_store.addAnnotation(L"அம்மா", L"mother");
+  m_store.addAnnotation(L"அப்பா", L"father");
   raw().exec(
       "INSERT INTO word_representations (word_id, script, representation) VALUES (3, 3, 'amma'), (1, 3, "
       "'appa')");
   raw().exec("INSERT INTO bigrams (word1_id, word2_id) VALUES (77, 1)");  // its first word is gone
 
-  EXPECT_EQ(store_.pruneDatabase(0, 100, 100), 0);
+  EXPECT_EQ(m_store.pruneDatabase(0, 100, 100), 0);
   EXPECT_EQ(words(), (std::vector<std::string>{U8(L"அப்பா"), U8(L"வீடு")}));
   EXPECT_EQ(raw().column("SELECT word1_id || '-' || word2_id FROM bigrams"), std::vector<std::string>{"1-2"});
   EXPECT_EQ(count("trigrams"), 0);
@@ -93,24 +93,24 @@ TEST_F(Pruning, DependentRowsGoWithThePrunedWord) {
   EXPECT_EQ(raw().column("SELECT representation FROM word_representations"), std::vector<std::string>{"appa"});
 
   // A new word takes the pruned word's id, and none of its rows.
-  EXPECT_EQ(store_.addSingleWord(L"மாமா", std::nullopt, 0, 0, std::nullopt, 0), pruned);
-  EXPECT_TRUE(store_.getAnnotationForWord(L"மாமா").annotation.empty());
-  EXPECT_EQ(store_.getBigramPredictions(L"மாமா").size(), 0u);
-  EXPECT_EQ(store_.getTrigramPredictions(L"அப்பா", L"வீடு").size(), 0u);
+  EXPECT_EQ(m_store.addSingleWord(L"மாமா", std::nullopt, 0, 0, std::nullopt, 0), pruned);
+  EXPECT_TRUE(m_store.getAnnotationForWord(L"மாமா").annotation.empty());
+  EXPECT_EQ(m_store.getBigramPredictions(L"மாமா").size(), 0u);
+  EXPECT_EQ(m_store.getTrigramPredictions(L"அப்பா", L"வீடு").size(), 0u);
 }
 
 TEST_F(Pruning, OnceADayAndOnlyOverTheLimits) {
   for (int i = 0; i < 15; ++i) put(std::wstring(1, static_cast<wchar_t>(L'க' + i)), 1, 0, i);
-  store_.maintainDatabase(20, 20, 20);  // within the limits: nothing, no time recorded
+  m_store.maintainDatabase(20, 20, 20);  // within the limits: nothing, no time recorded
   EXPECT_EQ(lastPrune(), -1);
 
-  store_.maintainDatabase(5, 20, 20);  // ten learned words too many, never pruned before
+  m_store.maintainDatabase(5, 20, 20);  // ten learned words too many, never pruned before
   EXPECT_EQ(count("words"), 5);
   EXPECT_NEAR(lastPrune(), std::time(nullptr), 5);
 
   // Within a day new words wait for the next pruning.
   for (int i = 0; i < 3; ++i) put(std::wstring(1, static_cast<wchar_t>(L'அ' + i)), 1, 0, 0);
-  store_.maintainDatabase(5, 20, 20);
+  m_store.maintainDatabase(5, 20, 20);
   EXPECT_EQ(count("words"), 8);
 
   const std::int64_t now = std::time(nullptr);
@@ -125,7 +125,7 @@ TEST_F(Pruning, OnceADayAndOnlyOverTheLimits) {
   int limit = 7;
   for (const auto& c : cases) {
     raw().exec("UPDATE metadata SET value = '" + std::to_string(c.lastPrune) + "' WHERE key = 'last_prune'");
-    store_.maintainDatabase(limit, 20, 20);
+    m_store.maintainDatabase(limit, 20, 20);
     EXPECT_EQ(count("words"), c.wordsAfter) << c.lastPrune;
     if (c.wordsAfter < 8) --limit;
   }
@@ -138,7 +138,7 @@ TEST_F(Pruning, ProtectedWordsAloneOverTheLimit) {
   put(L"அ", 1, 1, 10);
   put(L"ஆ", 1, 2, 10);
   put(L"இ", 1, 0, 10);
-  store_.maintainDatabase(1, 10, 10);
+  m_store.maintainDatabase(1, 10, 10);
   EXPECT_EQ(count("words"), 3);
   EXPECT_NEAR(lastPrune(), std::time(nullptr), 5);
 }
@@ -153,7 +153,7 @@ TEST_F(Pruning, AFailureUndoesThePruning) {
   PutTrigram(raw().get(), L"ஆ", L"இ", L"இ", 1, std::time(nullptr));
   raw().exec("CREATE TRIGGER keep_triples BEFORE DELETE ON trigrams BEGIN SELECT RAISE(ABORT, 'refused'); END");
   try {
-    store_.maintainDatabase(1, 10, 1);
+    m_store.maintainDatabase(1, 10, 1);
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "SQL error in pruning words: refused");  // the triple of a pruned word
@@ -164,7 +164,7 @@ TEST_F(Pruning, AFailureUndoesThePruning) {
   EXPECT_EQ(lastPrune(), -1);
 
   raw().exec("BEGIN IMMEDIATE");
-  EXPECT_THROW(store_.pruneDatabase(1, 10, 1), std::runtime_error);  // the other program holds the lock
+  EXPECT_THROW(m_store.pruneDatabase(1, 10, 1), std::runtime_error);  // the other program holds the lock
   raw().exec("ROLLBACK");
 }
 
@@ -175,12 +175,12 @@ TEST_F(Pruning, DropUnusedWords) {
   put(L"ஈ", 2, 0, 1);
   PutBigram(raw().get(), L"ஆ", L"அ", 1, 0);
   PutTrigram(raw().get(), L"இ", L"ஆ", L"ஈ", 1, 0);
-  store_.addAnnotation(L"அ", L"a");
-  EXPECT_FALSE(store_.dropUnusedWords(48));  // not unused for two days
-  EXPECT_TRUE(store_.dropUnusedWords(0));
+  m_store.addAnnotation(L"அ", L"a");
+  EXPECT_FALSE(m_store.dropUnusedWords(48));  // not unused for two days
+  EXPECT_TRUE(m_store.dropUnusedWords(0));
   EXPECT_EQ(words(), (std::vector<std::string>{U8(L"ஆ"), U8(L"இ")}));
   EXPECT_EQ(count("bigrams") + count("trigrams") + count("annotations"), 0);
-  EXPECT_FALSE(store_.dropUnusedWords(0));
+  EXPECT_FALSE(m_store.dropUnusedWords(0));
 }
 
 }  // namespace

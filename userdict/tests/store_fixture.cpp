@@ -6,17 +6,17 @@
 namespace velmor::userdict::testing {
 
 RawDb::RawDb(const std::string& path) {
-  EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+  EXPECT_EQ(sqlite3_open(path.c_str(), &m_db), SQLITE_OK);
   const std::string key = databaseKey();
-  sqlite3_key(db_, key.data(), static_cast<int>(key.size()));
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_key(m_db, key.data(), static_cast<int>(key.size()));
+  sqlite3_busy_timeout(m_db, 2000);
 }
 
-RawDb::~RawDb() { sqlite3_close_v2(db_); }
+RawDb::~RawDb() { sqlite3_close_v2(m_db); }
 
 void RawDb::exec(const std::string& sql) {
   char* message = nullptr;
-  const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
+  const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &message);
   EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (message ? message : "");
   sqlite3_free(message);
 }
@@ -27,7 +27,7 @@ void RawDb::releaseLock() { exec("ROLLBACK"); }
 
 std::int64_t RawDb::integer(const std::string& sql) {
   sqlite3_stmt* statement = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
+  EXPECT_EQ(sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
   std::int64_t value = -1;
   if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int64(statement, 0);
   sqlite3_finalize(statement);
@@ -36,7 +36,7 @@ std::int64_t RawDb::integer(const std::string& sql) {
 
 std::string RawDb::text(const std::string& sql) {
   sqlite3_stmt* statement = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
+  EXPECT_EQ(sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
   std::string value = "<none>";
   if (sqlite3_step(statement) == SQLITE_ROW) {
     const auto* t = sqlite3_column_text(statement, 0);
@@ -48,7 +48,7 @@ std::string RawDb::text(const std::string& sql) {
 
 std::vector<std::string> RawDb::column(const std::string& sql) {
   sqlite3_stmt* statement = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
+  EXPECT_EQ(sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
   std::vector<std::string> values;
   while (sqlite3_step(statement) == SQLITE_ROW) {
     const auto* t = sqlite3_column_text(statement, 0);
@@ -59,14 +59,14 @@ std::vector<std::string> RawDb::column(const std::string& sql) {
 }
 
 void StoreTest::SetUp() {
-  path_ = TestFile("kivrauser.data");
-  ASSERT_TRUE(store_.initialize(path_));
+  m_path = TestFile("kivrauser.data");
+  ASSERT_TRUE(m_store.initialize(m_path));
 }
 
 void StoreTest::useRollbackJournal() {
-  raw_.reset();  // the store's connection must be the only one to switch
+  m_raw.reset();  // the store's connection must be the only one to switch
   sqlite3_stmt* statement = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(QuorinUserDictionaryTestAccess::connection(store_), "PRAGMA journal_mode=DELETE", -1,
+  ASSERT_EQ(sqlite3_prepare_v2(QuorinUserDictionaryTestAccess::connection(m_store), "PRAGMA journal_mode=DELETE", -1,
                                &statement, nullptr),
             SQLITE_OK);
   ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
@@ -75,8 +75,8 @@ void StoreTest::useRollbackJournal() {
 }
 
 RawDb& StoreTest::raw() {
-  if (!raw_) raw_ = std::make_unique<RawDb>(path_);
-  return *raw_;
+  if (!m_raw) m_raw = std::make_unique<RawDb>(m_path);
+  return *m_raw;
 }
 
 std::int64_t StoreTest::wordInteger(const std::string& column, const std::wstring& word) {

@@ -18,7 +18,7 @@ namespace velmor::userdict {
 
 class QuorinUserDictionaryTestAccess {
  public:
-  static sqlite3* connection(QuorinUserDictionary& store) { return store.db_; }
+  static sqlite3* connection(QuorinUserDictionary& store) { return store.m_db; }
 };
 
 }  // namespace velmor::userdict
@@ -54,10 +54,10 @@ class RawDb {
   std::string text(const std::string& sql);
   // The first column of every row, as UTF-8 text.
   std::vector<std::string> column(const std::string& sql);
-  sqlite3* get() { return db_; }
+  sqlite3* get() { return m_db; }
 
  private:
-  sqlite3* db_ = nullptr;
+  sqlite3* m_db = nullptr;
 };
 
 class StoreTest : public ::testing::Test {
@@ -71,11 +71,11 @@ class StoreTest : public ::testing::Test {
   // readers out, which lets tests reach the store's failed-read paths.
   void useRollbackJournal();
 
-  std::string path_;
-  QuorinUserDictionary store_;
+  std::string m_path;
+  QuorinUserDictionary m_store;
 
  private:
-  std::unique_ptr<RawDb> raw_;
+  std::unique_ptr<RawDb> m_raw;
 };
 
 // UTF-8 form of wide text, for comparing with RawDb's texts.

@@ -17,8 +17,8 @@ namespace {
 using Names = std::vector<std::string>;
 
 TEST_F(StoreTest, FreshFileHasTheWholeSchema) {
-  EXPECT_TRUE(store_.isDbInitialized());
-  EXPECT_TRUE(std::filesystem::exists(path_));
+  EXPECT_TRUE(m_store.isDbInitialized());
+  EXPECT_TRUE(std::filesystem::exists(m_path));
   EXPECT_EQ(raw().column("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
                          "ORDER BY rowid"),
             (Names{"words", "annotations", "word_representations", "bigrams", "trigrams", "metadata", "blacklist"}));
@@ -42,8 +42,8 @@ TEST_F(StoreTest, FreshFileHasTheWholeSchema) {
 TEST_F(StoreTest, CompletionIndexesComeOnTopOfTheSchemaOnRequest) {
   const std::string count = "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%'";
   EXPECT_EQ(raw().integer(count), 11);
-  EXPECT_TRUE(store_.ensureCompletionIndexes());
-  EXPECT_TRUE(store_.ensureCompletionIndexes());  // a second call finds them in place
+  EXPECT_TRUE(m_store.ensureCompletionIndexes());
+  EXPECT_TRUE(m_store.ensureCompletionIndexes());  // a second call finds them in place
   EXPECT_EQ(
       raw().column("SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' "
                    "ORDER BY rowid LIMIT -1 OFFSET 11"),
@@ -51,10 +51,10 @@ TEST_F(StoreTest, CompletionIndexesComeOnTopOfTheSchemaOnRequest) {
 }
 
 TEST_F(StoreTest, ReopeningKeepsRowsAndRewritesTheVersion) {
-  ASSERT_GT(store_.addWord(L"அம்மா", std::nullopt, 1, 0, std::nullopt, 0), 0);
+  ASSERT_GT(m_store.addWord(L"அம்மா", std::nullopt, 1, 0, std::nullopt, 0), 0);
   raw().exec("UPDATE metadata SET value = '7' WHERE key = 'schema_version'");
   QuorinUserDictionary again;
-  ASSERT_TRUE(again.initialize(path_));
+  ASSERT_TRUE(again.initialize(m_path));
   EXPECT_EQ(raw().text("SELECT value FROM metadata WHERE key = 'schema_version'"), "1");
   EXPECT_EQ(again.getWordCount(100), 1);
 }
@@ -144,19 +144,19 @@ TEST(StoreOpen, BuiltInKeyIsUsedWithoutTheSetting) {
 }
 
 TEST_F(StoreTest, DeleteAllDataEmptiesEveryTable) {
-  ASSERT_GT(store_.addWord(L"அம்மா அப்பா தாத்தா", std::nullopt, 0, 0, std::nullopt, 0), 0);
-  store_.addAnnotation(L"அம்மா", L"mother");
-  ASSERT_EQ(store_.addToBlacklist(L"இ*"), kBlacklistStored);
+  ASSERT_GT(m_store.addWord(L"அம்மா அப்பா தாத்தா", std::nullopt, 0, 0, std::nullopt, 0), 0);
+  m_store.addAnnotation(L"அம்மா", L"mother");
+  ASSERT_EQ(m_store.addToBlacklist(L"இ*"), kBlacklistStored);
   raw().exec("INSERT INTO word_representations (word_id, script, representation) VALUES (1, 1, 'x')");
-  EXPECT_TRUE(store_.deleteAllData());
+  EXPECT_TRUE(m_store.deleteAllData());
   for (const char* table :
        {"words", "annotations", "word_representations", "bigrams", "trigrams", "metadata", "blacklist"}) {
     EXPECT_EQ(raw().integer(std::string("SELECT COUNT(*) FROM ") + table), 0) << table;
   }
   // The store goes on working; the version comes back with the next open.
-  EXPECT_GT(store_.addWord(L"அம்மா", std::nullopt, 0, 0, std::nullopt, 0), 0);
+  EXPECT_GT(m_store.addWord(L"அம்மா", std::nullopt, 0, 0, std::nullopt, 0), 0);
   QuorinUserDictionary again;
-  ASSERT_TRUE(again.initialize(path_));
+  ASSERT_TRUE(again.initialize(m_path));
   EXPECT_EQ(raw().text("SELECT value FROM metadata WHERE key = 'schema_version'"), "1");
 }
 

@@ -36,14 +36,14 @@ TEST_F(TextImports, ShortcutLinesAndTheirSkipRules) {
       L"இர,இரவு வணக்கம்,0\n"            // a phrase behind a shortcut
       L"வண,வேறு,0\n");                // shortcut already held: refused, not counted
   CaptureFd out(1);
-  EXPECT_EQ(store_.importShortcutsFromTextFile(path), 3);
+  EXPECT_EQ(m_store.importShortcutsFromTextFile(path), 3);
   EXPECT_EQ(out.Finish(), "Processed 12 lines. Successfully imported 3 shortcuts.\n");
   EXPECT_EQ(rows("SELECT word || '/' || shortcut || '/' || emoji || '/' || keep FROM words ORDER BY word"),
             (std::vector<std::string>{U8(L"இரவு வணக்கம்/இர/0/1"), U8(L"வணக்கம்/வண/0/1"), U8(L"😀/சிரி/1/1")}));
 
   // A second import says the store is not empty and goes on.
   CaptureFd again(1);
-  EXPECT_EQ(store_.importShortcutsFromTextFile(file(L"நன்,நன்றி,0", "more.txt")), 1);
+  EXPECT_EQ(m_store.importShortcutsFromTextFile(file(L"நன்,நன்றி,0", "more.txt")), 1);
   EXPECT_EQ(again.Finish(), "Database is not empty.\nProcessed 1 lines. Successfully imported 1 shortcuts.\n");
 }
 
@@ -61,7 +61,7 @@ TEST_F(TextImports, AnnotationLines) {
       L" # not a comment : x\n"  // comments are tested before trimming
       L"நதி : ஆறு\n");           // a Tamil annotation
   CaptureFd out(1);
-  EXPECT_EQ(store_.importAnnotationsFromTextFile(path), 5);
+  EXPECT_EQ(m_store.importAnnotationsFromTextFile(path), 5);
   EXPECT_EQ(out.Finish(), "Processed 10 lines. Successfully imported 5 annotations.\n");
   EXPECT_EQ(rows("SELECT w.word || '=' || a.annotation || '/' || w.keep FROM words w JOIN annotations a ON "
                  "a.word_id = w.id ORDER BY w.word"),
@@ -70,7 +70,7 @@ TEST_F(TextImports, AnnotationLines) {
 
   // A later file replaces an annotation.
   CaptureFd out2(1);
-  EXPECT_EQ(store_.importAnnotationsFromTextFile(file(L"அம்மா : mom", "more.txt")), 1);
+  EXPECT_EQ(m_store.importAnnotationsFromTextFile(file(L"அம்மா : mom", "more.txt")), 1);
   out2.Finish();
   EXPECT_EQ(raw().text("SELECT annotation FROM annotations a JOIN words w ON w.id = a.word_id WHERE w.word = '" +
                        U8(L"அம்மா") + "'"),
@@ -79,10 +79,10 @@ TEST_F(TextImports, AnnotationLines) {
 
 TEST_F(TextImports, AnnotationExport) {
   CaptureFd out(1);
-  ASSERT_EQ(store_.importAnnotationsFromTextFile(file(L"வீடு : house\nஅம்மா : mother\n")), 2);
-  ASSERT_GT(store_.addSingleWord(L"கடல்", std::nullopt, 1, 0, std::nullopt, 0), 0);  // no annotation
+  ASSERT_EQ(m_store.importAnnotationsFromTextFile(file(L"வீடு : house\nஅம்மா : mother\n")), 2);
+  ASSERT_GT(m_store.addSingleWord(L"கடல்", std::nullopt, 1, 0, std::nullopt, 0), 0);  // no annotation
   const std::string path = TestFile("out.txt");
-  EXPECT_EQ(store_.exportAnnotationsToTextFile(path), 2);
+  EXPECT_EQ(m_store.exportAnnotationsToTextFile(path), 2);
   EXPECT_EQ(out.Finish(),
             "Processed 2 lines. Successfully imported 2 annotations.\nExported 2 annotations to " + path + "\n");
   EXPECT_EQ(ReadFile(path), U8(L"# annotations\nஅம்மா : mother\nவீடு : house\n"));
@@ -90,7 +90,7 @@ TEST_F(TextImports, AnnotationExport) {
 
   const std::string missing = (TestRoot() / "no" / "out.txt").string();
   try {
-    store_.exportAnnotationsToTextFile(missing);
+    m_store.exportAnnotationsToTextFile(missing);
     ADD_FAILURE() << "no error raised";
   } catch (const std::runtime_error& e) {
     EXPECT_EQ(std::string(e.what()), "Unable to open file for writing: " + missing);
@@ -108,7 +108,7 @@ TEST_F(TextImports, BlacklistLines) {
       L"\n"
       L"முட்டாள்\n");  // already listed: still accepted
   CaptureFd out(1);
-  EXPECT_EQ(store_.importBlacklistFromTextFile(path), 4);
+  EXPECT_EQ(m_store.importBlacklistFromTextFile(path), 4);
   EXPECT_EQ(out.Finish(), "Processed 8 lines. Successfully imported 4 blacklist entries.\n");
   EXPECT_EQ(rows("SELECT word FROM blacklist ORDER BY word"),
             (std::vector<std::string>{U8(L"சனியன்*"), U8(L"மடையன்"), U8(L"முட்டாள்")}));
@@ -119,7 +119,7 @@ TEST_F(TextImports, BlacklistEntriesBeyondItsCapacityAreNotCounted) {
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 999) "
       "INSERT INTO blacklist (word) SELECT 'w' || i FROM n");
   CaptureFd out(1);
-  EXPECT_EQ(store_.importBlacklistFromTextFile(file(L"அ\nஆ\nஇ\n")), 1);
+  EXPECT_EQ(m_store.importBlacklistFromTextFile(file(L"அ\nஆ\nஇ\n")), 1);
   EXPECT_EQ(out.Finish(), "Processed 3 lines. Successfully imported 1 blacklist entries.\n");
 }
 
@@ -130,7 +130,7 @@ TEST_F(TextImports, MissingFilesRaiseAnErrorNamingThePath) {
        {&QuorinUserDictionary::importShortcutsFromTextFile, &QuorinUserDictionary::importAnnotationsFromTextFile,
         &QuorinUserDictionary::importBlacklistFromTextFile}) {
     try {
-      (store_.*import)(missing);
+      (m_store.*import)(missing);
       ADD_FAILURE() << "no error raised";
     } catch (const std::runtime_error& e) {
       EXPECT_EQ(std::string(e.what()), "Unable to open file: " + missing);
@@ -146,7 +146,7 @@ TEST_F(TextImports, InvalidUtf8StopsTheImportWithTheLineNumber) {
   WriteFile(path, U8(L"அம்மா : mother\n") + "\xff\xfe : x\n" + U8(L"அப்பா : father\n"));
   CaptureFd out(1);
   try {
-    store_.importAnnotationsFromTextFile(path);
+    m_store.importAnnotationsFromTextFile(path);
     ADD_FAILURE() << "no error raised";
   } catch (const std::runtime_error& e) {
     EXPECT_EQ(std::string(e.what()),
@@ -157,7 +157,7 @@ TEST_F(TextImports, InvalidUtf8StopsTheImportWithTheLineNumber) {
 
   WriteFile(path, U8(L"அ\n") + "\xc3\n");
   CaptureFd out2(1);
-  EXPECT_THROW(store_.importBlacklistFromTextFile(path), std::runtime_error);
+  EXPECT_THROW(m_store.importBlacklistFromTextFile(path), std::runtime_error);
   out2.Finish();
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM blacklist"), 1);
 }
@@ -165,9 +165,9 @@ TEST_F(TextImports, InvalidUtf8StopsTheImportWithTheLineNumber) {
 TEST_F(TextImports, SeedFilesOfTheInputMethod) {
   const auto resources = SourceDir() / "ime" / "ibus" / "resources";
   CaptureFd out(1);
-  EXPECT_EQ(store_.importShortcutsFromTextFile((resources / "sys_shortcuts.txt").string()), 6);
-  EXPECT_EQ(store_.importAnnotationsFromTextFile((resources / "sys_annotations.txt").string()), 6);
-  EXPECT_EQ(store_.importBlacklistFromTextFile((resources / "sys_blacklist.txt").string()), 4);
+  EXPECT_EQ(m_store.importShortcutsFromTextFile((resources / "sys_shortcuts.txt").string()), 6);
+  EXPECT_EQ(m_store.importAnnotationsFromTextFile((resources / "sys_annotations.txt").string()), 6);
+  EXPECT_EQ(m_store.importBlacklistFromTextFile((resources / "sys_blacklist.txt").string()), 4);
   out.Finish();
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM words WHERE emoji = 1"), 2);
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM words WHERE keep = 2"), 6);

@@ -126,11 +126,11 @@ TEST_F(VariationQuery, SameRowsAsTheLiteralQueryOnARandomStore) {
   std::mt19937 random(4242);
   const std::vector<std::wstring> texts = fillRandomly(raw(), random);
 
-  sqlite3* db = QuorinUserDictionaryTestAccess::connection(store_);
+  sqlite3* db = QuorinUserDictionaryTestAccess::connection(m_store);
   // Without the input method's completion indexes, then with them.
   for (const bool indexed : {false, true}) {
     if (indexed) {
-      ASSERT_TRUE(store_.ensureCompletionIndexes());
+      ASSERT_TRUE(m_store.ensureCompletionIndexes());
     }
     int allRanges = 0, nonEmpty = 0;
     for (int round = 0; round < 400; ++round) {
@@ -142,7 +142,7 @@ TEST_F(VariationQuery, SameRowsAsTheLiteralQueryOnARandomStore) {
         ranges = ranges && rangeSuccessor(variations.back().first).has_value();
       }
       const std::vector<UserWordData> expected = queryVariations(db, variations, VariationQueryForm::kLiteral);
-      const std::vector<UserWordData> actual = store_.getPredictionsForVariations(variations);
+      const std::vector<UserWordData> actual = m_store.getPredictionsForVariations(variations);
       allRanges += ranges;
       nonEmpty += !expected.empty();
       expectSameRows(actual, expected, "round " + std::to_string(round));
@@ -152,7 +152,7 @@ TEST_F(VariationQuery, SameRowsAsTheLiteralQueryOnARandomStore) {
     // first-letter indexes).
     for (const char16_t letter : std::u16string(u"கஙசடதநமலளழாிுெ்அஇaAbBzZ19%_ ")) {
       const PrefixVariations variations = {{std::u16string(1, letter), 1.0f}};
-      expectSameRows(store_.getPredictionsForVariations(variations),
+      expectSameRows(m_store.getPredictionsForVariations(variations),
                      queryVariations(db, variations, VariationQueryForm::kLiteral),
                      text::wstring_to_string(std::wstring(1, letter)));
     }
@@ -166,7 +166,7 @@ TEST_F(VariationQuery, SameRowsAsTheLiteralQueryOnARandomStore) {
       }
       const std::vector<UserWordData> expected = queryVariations(db, variations, VariationQueryForm::kLiteral);
       nonEmpty += !expected.empty();
-      expectSameRows(store_.getPredictionsForVariations(variations), expected, "letters " + std::to_string(round));
+      expectSameRows(m_store.getPredictionsForVariations(variations), expected, "letters " + std::to_string(round));
     }
     // Both forms and both outcomes were exercised.
     EXPECT_GT(allRanges, 40);
@@ -179,7 +179,7 @@ TEST_F(VariationQuery, SameRowsAsTheLiteralQueryOnARandomStore) {
 // read best first from the first-letter indexes and the shortcuts from theirs:
 // no row of the table is read to find the five best.
 TEST_F(VariationQuery, FirstLettersUseTheFirstLetterIndexes) {
-  ASSERT_TRUE(store_.ensureCompletionIndexes());
+  ASSERT_TRUE(m_store.ensureCompletionIndexes());
   const struct {
     std::string sql;
     const char* index;

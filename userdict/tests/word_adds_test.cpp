@@ -13,13 +13,13 @@ namespace {
 
 class WordAdds : public StoreTest {
  protected:
-  int add(const std::wstring& word, int keep = 1) { return store_.addSingleWord(word, kNone, keep, 0, kNone, 0); }
+  int add(const std::wstring& word, int keep = 1) { return m_store.addSingleWord(word, kNone, keep, 0, kNone, 0); }
 };
 
 // Each case breaks several rules; the code is that of the first check in
 // order: length, shortcut, word, keep, limit, shortcut in use.
 TEST_F(WordAdds, ResultCodesInOrderOfChecks) {
-  ASSERT_GT(store_.addSingleWord(L"அம்மா", L"அ", 1, 0, kNone, 0), 0);
+  ASSERT_GT(m_store.addSingleWord(L"அம்மா", L"அ", 1, 0, kNone, 0), 0);
   const std::wstring longWord(101, L'க');
   const struct {
     std::wstring word;
@@ -43,7 +43,7 @@ TEST_F(WordAdds, ResultCodesInOrderOfChecks) {
       {L"", L"அஆ", 1, 0, kAddBadWord},           // an empty entry is never stored
   };
   for (const auto& c : cases) {
-    const int result = store_.addSingleWord(c.word, c.shortcut, c.keep, c.limit, kNone, 0);
+    const int result = m_store.addSingleWord(c.word, c.shortcut, c.keep, c.limit, kNone, 0);
     if (c.expected == 0) {
       EXPECT_GT(result, 0) << U8(c.word);
     } else {
@@ -55,7 +55,7 @@ TEST_F(WordAdds, ResultCodesInOrderOfChecks) {
 }
 
 TEST_F(WordAdds, NotStoredWhenTheUpsertCannotBePrepared) {
-  sqlite3* db = QuorinUserDictionaryTestAccess::connection(store_);
+  sqlite3* db = QuorinUserDictionaryTestAccess::connection(m_store);
   ASSERT_EQ(sqlite3_exec(db, "DROP TABLE words;", nullptr, nullptr, nullptr), SQLITE_OK);
   EXPECT_EQ(add(L"அம்மா"), kAddNotStored);
 }
@@ -80,7 +80,7 @@ TEST_F(WordAdds, UpsertCountsUsesUpToTheCap) {
 TEST_F(WordAdds, KeepLevelOnlyRises) {
   const struct { int stored, added, result; } cases[] = {{0, 1, 1}, {1, 2, 2}, {2, 0, 2}, {1, 0, 1}, {0, 0, 0}};
   for (const auto& c : cases) {
-    ASSERT_TRUE(store_.deleteAllData());
+    ASSERT_TRUE(m_store.deleteAllData());
     ASSERT_GT(add(L"அம்மா", c.stored), 0);
     ASSERT_GT(add(L"அம்மா", c.added), 0);
     EXPECT_EQ(wordInteger("keep", L"அம்மா"), c.result) << c.stored << "->" << c.added;
@@ -88,44 +88,44 @@ TEST_F(WordAdds, KeepLevelOnlyRises) {
 }
 
 TEST_F(WordAdds, ShortcutAndAnnotationAreStoredAndKept) {
-  const int id = store_.addSingleWord(L"வணக்கம்", L"வ", 1, 0, L"hello", 0);
+  const int id = m_store.addSingleWord(L"வணக்கம்", L"வ", 1, 0, L"hello", 0);
   ASSERT_GT(id, 0);
   EXPECT_EQ(raw().text("SELECT shortcut FROM words"), U8(L"வ"));
   EXPECT_EQ(raw().text("SELECT annotation FROM annotations WHERE word_id = " + std::to_string(id)), "hello");
   // Re-adding without a shortcut keeps it; empty texts count as none.
-  EXPECT_EQ(store_.addSingleWord(L"வணக்கம்", L"", 1, 0, L"", 0), id);
+  EXPECT_EQ(m_store.addSingleWord(L"வணக்கம்", L"", 1, 0, L"", 0), id);
   EXPECT_EQ(raw().text("SELECT shortcut FROM words"), U8(L"வ"));
   EXPECT_EQ(raw().text("SELECT annotation FROM annotations"), "hello");
   EXPECT_EQ(raw().integer("SELECT frequency FROM words"), 2);
 }
 
 TEST_F(WordAdds, NonTamilTextIsAUseOfAStoredEntry) {
-  const int id = store_.addSingleWord(L"😀", L"சிரி", 1, 0, kNone, 1);
+  const int id = m_store.addSingleWord(L"😀", L"சிரி", 1, 0, kNone, 1);
   ASSERT_GT(id, 0);
   EXPECT_EQ(raw().text("SELECT consonants || ',' || emoji FROM words"), U8(L"சர,1"));
   {
     CaptureFd out(1);
-    EXPECT_EQ(store_.addSingleWord(L"😀", kNone, 0, 0, kNone, 0), id);
+    EXPECT_EQ(m_store.addSingleWord(L"😀", kNone, 0, 0, kNone, 0), id);
     EXPECT_EQ(out.Finish(), "Found word_id: " + std::to_string(id) + "\n" + std::to_string(id) + "\n");
   }
   EXPECT_EQ(raw().text("SELECT frequency || ',' || emoji || ',' || keep FROM words"), "2,1,1");
   {
     CaptureFd out(1);
-    EXPECT_EQ(store_.addSingleWord(L"hello", kNone, 0, 0, kNone, 0), kAddBadWord);
+    EXPECT_EQ(m_store.addSingleWord(L"hello", kNone, 0, 0, kNone, 0), kAddBadWord);
     EXPECT_EQ(out.Finish(), "No matching row found.\n0\n");
   }
   // The look-up compares exact bytes.
-  EXPECT_EQ(store_.getEmojiWordId(L"😀", false), id);
-  EXPECT_EQ(store_.getEmojiWordId(L"😁", true), 0);
+  EXPECT_EQ(m_store.getEmojiWordId(L"😀", false), id);
+  EXPECT_EQ(m_store.getEmojiWordId(L"😁", true), 0);
   EXPECT_EQ(raw().integer("SELECT frequency FROM words"), 2);
 }
 
 TEST_F(WordAdds, EmojiLookUpLeavesTheCallersTransactionOpen) {
-  const int id = store_.addSingleWord(L"😀", L"சிரி", 1, 0, kNone, 1);
-  sqlite3* db = QuorinUserDictionaryTestAccess::connection(store_);
+  const int id = m_store.addSingleWord(L"😀", L"சிரி", 1, 0, kNone, 1);
+  sqlite3* db = QuorinUserDictionaryTestAccess::connection(m_store);
   ASSERT_EQ(sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr), SQLITE_OK);
-  EXPECT_EQ(store_.getEmojiWordId(L"😀", true), id);
-  EXPECT_EQ(store_.getEmojiWordId(L"x", true), 0);
+  EXPECT_EQ(m_store.getEmojiWordId(L"😀", true), id);
+  EXPECT_EQ(m_store.getEmojiWordId(L"x", true), 0);
   EXPECT_EQ(sqlite3_get_autocommit(db), 0);  // still inside the caller's transaction
   ASSERT_EQ(sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr), SQLITE_OK);
   EXPECT_EQ(raw().integer("SELECT frequency FROM words"), 1);
@@ -134,67 +134,67 @@ TEST_F(WordAdds, EmojiLookUpLeavesTheCallersTransactionOpen) {
 TEST_F(WordAdds, LimitCountsOnlyWordsTheUserAdded) {
   for (const wchar_t* w : {L"அ", L"ஆ", L"இ", L"ஈ", L"உ"}) ASSERT_GT(add(w, 0), 0);  // learned
   ASSERT_GT(add(L"ஊ", 2), 0);                                                       // protected
-  ASSERT_GT(store_.addSingleWord(L"😀", L"சிரி", 1, 0, kNone, 1), 0);                // emoji
-  EXPECT_GT(store_.addSingleWord(L"எ", kNone, 1, 2, kNone, 0), 0);
-  EXPECT_GT(store_.addSingleWord(L"ஏ", kNone, 1, 2, kNone, 0), 0);
-  EXPECT_EQ(store_.addSingleWord(L"ஐ", kNone, 1, 2, kNone, 0), kAddLimitReached);
-  EXPECT_EQ(store_.addSingleWord(L"ஐ", kNone, 0, 2, kNone, 0), kAddLimitReached);
+  ASSERT_GT(m_store.addSingleWord(L"😀", L"சிரி", 1, 0, kNone, 1), 0);               // emoji
+  EXPECT_GT(m_store.addSingleWord(L"எ", kNone, 1, 2, kNone, 0), 0);
+  EXPECT_GT(m_store.addSingleWord(L"ஏ", kNone, 1, 2, kNone, 0), 0);
+  EXPECT_EQ(m_store.addSingleWord(L"ஐ", kNone, 1, 2, kNone, 0), kAddLimitReached);
+  EXPECT_EQ(m_store.addSingleWord(L"ஐ", kNone, 0, 2, kNone, 0), kAddLimitReached);
   // A word already stored is never refused, learned ones included.
-  EXPECT_GT(store_.addSingleWord(L"எ", kNone, 1, 2, kNone, 0), 0);
-  EXPECT_GT(store_.addSingleWord(L"அ", kNone, 1, 2, kNone, 0), 0);
+  EXPECT_GT(m_store.addSingleWord(L"எ", kNone, 1, 2, kNone, 0), 0);
+  EXPECT_GT(m_store.addSingleWord(L"அ", kNone, 1, 2, kNone, 0), 0);
   EXPECT_EQ(wordInteger("keep", L"அ"), 1);
 }
 
 TEST_F(WordAdds, AddWordOfSeveralWords) {
   // Without a shortcut: every word, pair and triple, answered with the last
   // word's id.
-  const int last = store_.addWord(L" அம்மா  அப்பா தாத்தா ", kNone, 0, 0, kNone, 0);
+  const int last = m_store.addWord(L" அம்மா  அப்பா தாத்தா ", kNone, 0, 0, kNone, 0);
   ASSERT_GT(last, 0);
   EXPECT_EQ(wordInteger("id", L"தாத்தா"), last);
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM words"), 3);
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM bigrams"), 2);
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM trigrams"), 1);
   // With a shortcut the phrase is an entry of its own.
-  const int phrase = store_.addWord(L"அம்மா அப்பா", L"அஅ", 1, 0, L"parents", 0);
+  const int phrase = m_store.addWord(L"அம்மா அப்பா", L"அஅ", 1, 0, L"parents", 0);
   ASSERT_GT(phrase, 0);
   EXPECT_EQ(raw().text("SELECT word FROM words WHERE id = " + std::to_string(phrase)), U8(L"அம்மா அப்பா"));
   EXPECT_EQ(raw().text("SELECT annotation FROM annotations"), "parents");
   // One word goes straight to the single-word add.
-  EXPECT_EQ(store_.addWord(L" தாத்தா\t", kNone, 0, 0, kNone, 0), last);
+  EXPECT_EQ(m_store.addWord(L" தாத்தா\t", kNone, 0, 0, kNone, 0), last);
   // Text that is not Tamil words and blanks, or no word at all, needs a shortcut.
-  EXPECT_EQ(store_.addWord(L"good morning", kNone, 0, 0, kNone, 0), kAddNotStored);
-  EXPECT_EQ(store_.addWord(L"அம்மா\tஅப்பா", kNone, 0, 0, kNone, 0), kAddNotStored);
-  EXPECT_EQ(store_.addWord(L"   ", kNone, 0, 0, kNone, 0), kAddNotStored);
-  EXPECT_GT(store_.addWord(L"good morning", L"கா", 1, 0, kNone, 0), 0);
+  EXPECT_EQ(m_store.addWord(L"good morning", kNone, 0, 0, kNone, 0), kAddNotStored);
+  EXPECT_EQ(m_store.addWord(L"அம்மா\tஅப்பா", kNone, 0, 0, kNone, 0), kAddNotStored);
+  EXPECT_EQ(m_store.addWord(L"   ", kNone, 0, 0, kNone, 0), kAddNotStored);
+  EXPECT_GT(m_store.addWord(L"good morning", L"கா", 1, 0, kNone, 0), 0);
   // The first refusal ends the operation with its code.
-  EXPECT_EQ(store_.addWord(L"அம்மா அப்பா", kNone, 5, 0, kNone, 0), kAddBadKeep);
+  EXPECT_EQ(m_store.addWord(L"அம்மா அப்பா", kNone, 5, 0, kNone, 0), kAddBadKeep);
 }
 
 TEST_F(WordAdds, PairsAndTriplesCountTheirWordsToo) {
-  const int pair = store_.addBigram(L"அம்மா", L"அப்பா", 0, 0);
+  const int pair = m_store.addBigram(L"அம்மா", L"அப்பா", 0, 0);
   ASSERT_GT(pair, 0);
   EXPECT_EQ(wordInteger("frequency", L"அம்மா"), 1);
   EXPECT_EQ(wordInteger("frequency", L"அப்பா"), 1);
   EXPECT_EQ(raw().text("SELECT frequency || ',' || word1_id || ',' || word2_id FROM bigrams"),
             "1," + std::to_string(wordInteger("id", L"அம்மா")) + "," + std::to_string(wordInteger("id", L"அப்பா")));
-  EXPECT_EQ(store_.addBigram(L"அம்மா", L"அப்பா", 0, 0), pair);
+  EXPECT_EQ(m_store.addBigram(L"அம்மா", L"அப்பா", 0, 0), pair);
   EXPECT_EQ(raw().integer("SELECT frequency FROM bigrams"), 2);
   EXPECT_EQ(wordInteger("frequency", L"அம்மா"), 2);
   raw().exec("UPDATE bigrams SET frequency = 10000000");
-  EXPECT_EQ(store_.addBigram(L"அம்மா", L"அப்பா", 0, 0), pair);
+  EXPECT_EQ(m_store.addBigram(L"அம்மா", L"அப்பா", 0, 0), pair);
   EXPECT_EQ(raw().integer("SELECT frequency FROM bigrams"), 10000000);
   // A refused word ends the pair with its code; the word before it stays.
-  EXPECT_EQ(store_.addBigram(L"தாத்தா", L"abc", 0, 0), kAddBadWord);
+  EXPECT_EQ(m_store.addBigram(L"தாத்தா", L"abc", 0, 0), kAddBadWord);
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM bigrams"), 1);
 
-  const int triple = store_.addTrigram(L"அ", L"ஆ", L"இ", 0, 0);
+  const int triple = m_store.addTrigram(L"அ", L"ஆ", L"இ", 0, 0);
   ASSERT_GT(triple, 0);
-  EXPECT_EQ(store_.addTrigram(L"அ", L"ஆ", L"இ", 0, 0), triple);
+  EXPECT_EQ(m_store.addTrigram(L"அ", L"ஆ", L"இ", 0, 0), triple);
   EXPECT_EQ(raw().integer("SELECT frequency FROM trigrams"), 2);
   raw().exec("UPDATE trigrams SET frequency = 10000000");
-  EXPECT_EQ(store_.addTrigram(L"அ", L"ஆ", L"இ", 0, 0), triple);
+  EXPECT_EQ(m_store.addTrigram(L"அ", L"ஆ", L"இ", 0, 0), triple);
   EXPECT_EQ(raw().integer("SELECT frequency FROM trigrams"), 10000000);
-  EXPECT_EQ(store_.addTrigram(L"அ", L"ஆ", L"இ", 7, 0), kAddBadKeep);
+  EXPECT_EQ(m_store.addTrigram(L"அ", L"ஆ", L"இ", 7, 0), kAddBadKeep);
 }
 
 TEST_F(WordAdds, FailedWriteIsReportedNotAnswered) {
@@ -212,10 +212,10 @@ TEST_F(WordAdds, FailedWriteIsReportedNotAnswered) {
 
 TEST_F(WordAdds, EnsureUniqueShortcutClearsOtherRows) {
   raw().exec("INSERT INTO words (word, consonants, shortcut) VALUES ('a', 'a', 'x'), ('b', 'b', NULL)");
-  store_.ensureUniqueShortcut(L"b", L"x");
+  m_store.ensureUniqueShortcut(L"b", L"x");
   EXPECT_EQ(raw().text("SELECT shortcut FROM words WHERE word = 'a'"), "<null>");
   raw().exec("UPDATE words SET shortcut = 'y' WHERE word = 'b'");
-  store_.ensureUniqueShortcut(L"b", L"y");
+  m_store.ensureUniqueShortcut(L"b", L"y");
   EXPECT_EQ(raw().text("SELECT shortcut FROM words WHERE word = 'b'"), "y");
 }
 

@@ -16,12 +16,12 @@ class WordEdits : public StoreTest {
 };
 
 TEST_F(WordEdits, DeleteWordRemovesItsRowsOnly) {
-  ASSERT_GT(store_.addWord(L"அம்மா அப்பா தாத்தா பாட்டி", kNone, 0, 0, kNone, 0), 0);
-  store_.addAnnotation(L"அப்பா", L"father");
-  store_.addAnnotation(L"அம்மா", L"mother");
+  ASSERT_GT(m_store.addWord(L"அம்மா அப்பா தாத்தா பாட்டி", kNone, 0, 0, kNone, 0), 0);
+  m_store.addAnnotation(L"அப்பா", L"father");
+  m_store.addAnnotation(L"அம்மா", L"mother");
   const std::string father = id(L"அப்பா");
   raw().exec("INSERT INTO word_representations VALUES (" + father + ", 1, 'appa'), (" + id(L"அம்மா") + ", 1, 'amma')");
-  store_.deleteWord(L"அப்பா");
+  m_store.deleteWord(L"அப்பா");
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM words"), 3);
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM bigrams"), 1);  // தாத்தா பாட்டி
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM trigrams"), 0);
@@ -29,30 +29,30 @@ TEST_F(WordEdits, DeleteWordRemovesItsRowsOnly) {
   EXPECT_EQ(raw().column("SELECT representation FROM word_representations"), std::vector<std::string>{"amma"});
   // A later word that is given the same id inherits nothing.
   raw().exec("INSERT INTO words (id, word, consonants) VALUES (" + father + ", 'x', 'x')");
-  EXPECT_EQ(store_.getWordDetails(L"x"), L"x|");
+  EXPECT_EQ(m_store.getWordDetails(L"x"), L"x|");
   // Nothing for an empty word or a word not stored.
-  store_.deleteWord(L"");
-  store_.deleteWord(L"இல்லை");
+  m_store.deleteWord(L"");
+  m_store.deleteWord(L"இல்லை");
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM words"), 4);
 }
 
 TEST_F(WordEdits, ProtectedWordIsNeverDeleted) {
-  ASSERT_GT(store_.addSingleWord(L"அம்மா", kNone, 2, 0, L"mother", 0), 0);
-  ASSERT_GT(store_.addBigram(L"அம்மா", L"அப்பா", 0, 0), 0);
-  store_.deleteWord(L"அம்மா");
+  ASSERT_GT(m_store.addSingleWord(L"அம்மா", kNone, 2, 0, L"mother", 0), 0);
+  ASSERT_GT(m_store.addBigram(L"அம்மா", L"அப்பா", 0, 0), 0);
+  m_store.deleteWord(L"அம்மா");
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM words"), 2);
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM bigrams"), 1);
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM annotations"), 1);
-  EXPECT_EQ(sqlite3_get_autocommit(QuorinUserDictionaryTestAccess::connection(store_)), 1);
+  EXPECT_EQ(sqlite3_get_autocommit(QuorinUserDictionaryTestAccess::connection(m_store)), 1);
 }
 
 TEST_F(WordEdits, DeleteWordFailureRollsBack) {
-  ASSERT_GT(store_.addBigram(L"அம்மா", L"அப்பா", 0, 0), 0);
+  ASSERT_GT(m_store.addBigram(L"அம்மா", L"அப்பா", 0, 0), 0);
   raw().exec("DROP TABLE trigrams");
   EXPECT_THROW(
       {
         try {
-          store_.deleteWord(L"அம்மா");
+          m_store.deleteWord(L"அம்மா");
         } catch (const std::runtime_error& e) {
           EXPECT_STREQ(e.what(), "Failed to prepare delete trigrams statement");
           throw;
@@ -60,59 +60,59 @@ TEST_F(WordEdits, DeleteWordFailureRollsBack) {
       },
       std::runtime_error);
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM bigrams"), 1);
-  EXPECT_EQ(sqlite3_get_autocommit(QuorinUserDictionaryTestAccess::connection(store_)), 1);
+  EXPECT_EQ(sqlite3_get_autocommit(QuorinUserDictionaryTestAccess::connection(m_store)), 1);
 }
 
 TEST_F(WordEdits, ChangeWordDetails) {
-  ASSERT_GT(store_.addSingleWord(L"அம்மா", L"அ", 1, 0, kNone, 0), 0);
-  ASSERT_GT(store_.addSingleWord(L"அப்பா", L"ப", 1, 0, kNone, 0), 0);
-  ASSERT_GT(store_.addSingleWord(L"தாத்தா", kNone, 1, 0, kNone, 0), 0);
+  ASSERT_GT(m_store.addSingleWord(L"அம்மா", L"அ", 1, 0, kNone, 0), 0);
+  ASSERT_GT(m_store.addSingleWord(L"அப்பா", L"ப", 1, 0, kNone, 0), 0);
+  ASSERT_GT(m_store.addSingleWord(L"தாத்தா", kNone, 1, 0, kNone, 0), 0);
 
-  EXPECT_EQ(store_.changeWordDetails(L"இல்லை", kNone, kNone), kChangeNoSuchWord);
-  EXPECT_EQ(store_.changeWordDetails(L"அம்மா", L"ப", L"mother"), kChangeShortcutTaken);
-  EXPECT_EQ(store_.getWordDetails(L"அம்மா"), L"அம்மா|அ");                    // nothing changed
-  EXPECT_EQ(store_.changeWordDetails(L"அம்மா", L"அ", kNone), kChangeDone);  // its own shortcut
-  EXPECT_EQ(store_.changeWordDetails(L"அம்மா", L"அம", L"mother"), kChangeDone);
-  EXPECT_EQ(store_.getWordDetails(L"அம்மா"), L"அம்மா#mother|அம");
-  EXPECT_EQ(store_.changeWordDetails(L"அம்மா", kNone, kNone), kChangeDone);  // clears the shortcut
-  EXPECT_EQ(store_.getWordDetails(L"அம்மா"), L"அம்மா#mother|");
+  EXPECT_EQ(m_store.changeWordDetails(L"இல்லை", kNone, kNone), kChangeNoSuchWord);
+  EXPECT_EQ(m_store.changeWordDetails(L"அம்மா", L"ப", L"mother"), kChangeShortcutTaken);
+  EXPECT_EQ(m_store.getWordDetails(L"அம்மா"), L"அம்மா|அ");                    // nothing changed
+  EXPECT_EQ(m_store.changeWordDetails(L"அம்மா", L"அ", kNone), kChangeDone);  // its own shortcut
+  EXPECT_EQ(m_store.changeWordDetails(L"அம்மா", L"அம", L"mother"), kChangeDone);
+  EXPECT_EQ(m_store.getWordDetails(L"அம்மா"), L"அம்மா#mother|அம");
+  EXPECT_EQ(m_store.changeWordDetails(L"அம்மா", kNone, kNone), kChangeDone);  // clears the shortcut
+  EXPECT_EQ(m_store.getWordDetails(L"அம்மா"), L"அம்மா#mother|");
   // An empty shortcut is none: any number of words can be edited with one.
-  EXPECT_EQ(store_.changeWordDetails(L"அப்பா", L"", kNone), kChangeDone);
-  EXPECT_EQ(store_.changeWordDetails(L"தாத்தா", L"", L"grandfather"), kChangeDone);
+  EXPECT_EQ(m_store.changeWordDetails(L"அப்பா", L"", kNone), kChangeDone);
+  EXPECT_EQ(m_store.changeWordDetails(L"தாத்தா", L"", L"grandfather"), kChangeDone);
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM words WHERE shortcut IS NULL"), 3);
   // An annotation for a word that is not stored fails and changes nothing.
   try {
-    store_.changeWordDetails(L"இல்லை", L"இ", L"no");
+    m_store.changeWordDetails(L"இல்லை", L"இ", L"no");
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& e) {
     EXPECT_EQ(std::string(e.what()).rfind("Failed to upsert annotation: ", 0), 0u) << e.what();
   }
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM annotations"), 2);
-  EXPECT_EQ(sqlite3_get_autocommit(QuorinUserDictionaryTestAccess::connection(store_)), 1);
+  EXPECT_EQ(sqlite3_get_autocommit(QuorinUserDictionaryTestAccess::connection(m_store)), 1);
 }
 
 TEST_F(WordEdits, Annotations) {
   try {
-    store_.addAnnotation(L"இல்லை", L"no");
+    m_store.addAnnotation(L"இல்லை", L"no");
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "Failed to upsert annotation: NOT NULL constraint failed: annotations.word_id");
   }
-  ASSERT_GT(store_.addSingleWord(L"அம்மா", kNone, 1, 0, kNone, 0), 0);
-  store_.addAnnotation(L"அம்மா", L"mom");
-  store_.addAnnotation(L"அம்மா", L"mother");
+  ASSERT_GT(m_store.addSingleWord(L"அம்மா", kNone, 1, 0, kNone, 0), 0);
+  m_store.addAnnotation(L"அம்மா", L"mom");
+  m_store.addAnnotation(L"அம்மா", L"mother");
   EXPECT_EQ(raw().column("SELECT annotation FROM annotations"), std::vector<std::string>{"mother"});
   {
     CaptureFd out(1);
-    EXPECT_TRUE(store_.removeAnnotationForWord(L"அம்மா"));
-    EXPECT_FALSE(store_.removeAnnotationForWord(L"அம்மா"));
+    EXPECT_TRUE(m_store.removeAnnotationForWord(L"அம்மா"));
+    EXPECT_FALSE(m_store.removeAnnotationForWord(L"அம்மா"));
     EXPECT_EQ(out.Finish(), "");  // the word is shown only while debugging
   }
-  store_.addAnnotation(L"அம்மா", L"mother");
+  m_store.addAnnotation(L"அம்மா", L"mother");
   setenv("VELMOR_DEBUG", "1", 1);
   CaptureFd out(1);
-  EXPECT_TRUE(store_.removeAnnotationForWord(L"அம்மா"));
-  EXPECT_FALSE(store_.removeAnnotationForWord(L"அம்மா"));
+  EXPECT_TRUE(m_store.removeAnnotationForWord(L"அம்மா"));
+  EXPECT_FALSE(m_store.removeAnnotationForWord(L"அம்மா"));
   EXPECT_EQ(out.Finish(), U8(L"Annotation removed for word: அம்மா\nNo annotation found for word: அம்மா\n"));
 }
 

@@ -49,14 +49,14 @@ class WordExtraction : public StoreTest {
     return raw().integer("SELECT COUNT(*) FROM words WHERE keep = 0 AND word = '" + U8(word) + "'") == 1;
   }
   bool hasPair(const std::wstring& first, const std::wstring& second) {
-    const auto next = store_.getBigramPredictions(first);
+    const auto next = m_store.getBigramPredictions(first);
     return std::find(next.begin(), next.end(), second) != next.end();
   }
 };
 
 TEST_F(WordExtraction, WordsPairsAndTriplesOfText) {
   // Punctuation breaks the pairs: no pair across the full stop.
-  EXPECT_EQ(store_.extractWordsAndNGramsFromText(L"அவன் வந்தான். அவள் போனாள்"), 4);
+  EXPECT_EQ(m_store.extractWordsAndNGramsFromText(L"அவன் வந்தான். அவள் போனாள்"), 4);
   EXPECT_TRUE(hasPair(L"அவன்", L"வந்தான்"));
   EXPECT_TRUE(hasPair(L"அவள்", L"போனாள்"));
   EXPECT_FALSE(hasPair(L"வந்தான்", L"அவள்"));
@@ -73,16 +73,16 @@ TEST_F(WordExtraction, WordsPairsAndTriplesOfText) {
       {L"hello, world 123", 0},  // nothing Tamil
       {L"தமிழ்2024 மொழி", 2},     // a digit ends the word
   };
-  for (const auto& c : cases) EXPECT_EQ(store_.extractWordsAndNGramsFromText(c.text), c.distinct) << U8(c.text);
+  for (const auto& c : cases) EXPECT_EQ(m_store.extractWordsAndNGramsFromText(c.text), c.distinct) << U8(c.text);
   EXPECT_TRUE(hasWord(L"தமிழ்"));
   EXPECT_FALSE(hasPair(L"தமிழ்", L"மொழி"));
   EXPECT_EQ(wordInteger("frequency", L"மழை"),
             10);  // three words, two pairs, one triple
 
   // A line feed does not break a group; three neighbours make a triple.
-  EXPECT_EQ(store_.extractWordsAndNGramsFromText(L"நான்\nநாளை\u00A0வருவேன்"), 3);
+  EXPECT_EQ(m_store.extractWordsAndNGramsFromText(L"நான்\nநாளை\u00A0வருவேன்"), 3);
   EXPECT_TRUE(hasPair(L"நான்", L"நாளை"));
-  EXPECT_EQ(store_.getTrigramPredictions(L"நான்", L"நாளை"), std::vector<std::wstring>{L"வருவேன்"});
+  EXPECT_EQ(m_store.getTrigramPredictions(L"நான்", L"நாளை"), std::vector<std::wstring>{L"வருவேன்"});
 }
 
 // Mined pairs and triples are learned rows: the limit on the user's own words
@@ -91,7 +91,7 @@ TEST_F(WordExtraction, PairsAreNotRefusedByTheUserWordLimit) {
   raw().exec(
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
       "INSERT INTO words (word, consonants, keep) SELECT 'w' || i, '', 1 FROM n");
-  EXPECT_EQ(store_.extractWordsAndNGramsFromText(L"புதிய சொல் இங்கே"), 3);
+  EXPECT_EQ(m_store.extractWordsAndNGramsFromText(L"புதிய சொல் இங்கே"), 3);
   EXPECT_TRUE(hasPair(L"புதிய", L"சொல்"));
   EXPECT_EQ(count("trigrams"), 1);
 }
@@ -103,7 +103,7 @@ TEST_F(WordExtraction, LongGroupsAreLearnedWhole) {
   for (wchar_t a : consonants) {
     for (wchar_t b : consonants.substr(0, 12)) text += std::wstring{a, b, L' '};
   }
-  const int distinct = store_.extractWordsAndNGramsFromText(text);
+  const int distinct = m_store.extractWordsAndNGramsFromText(text);
   EXPECT_EQ(distinct, 18 * 12);
   EXPECT_EQ(count("words"), distinct);
   EXPECT_EQ(count("bigrams"), distinct - 1);
@@ -113,15 +113,15 @@ TEST_F(WordExtraction, LongGroupsAreLearnedWhole) {
 TEST_F(WordExtraction, TextFiles) {
   const auto dir = MakeTempDir("text");
   WriteFile(dir / "words.txt", "\xEF\xBB\xBF" + U8(L"அவன் வந்தான்\nஅவள் போனாள்\n"));
-  EXPECT_EQ(store_.extractTextFromTxtFile((dir / "words.txt").string()), 4);
+  EXPECT_EQ(m_store.extractTextFromTxtFile((dir / "words.txt").string()), 4);
   EXPECT_TRUE(hasPair(L"வந்தான்", L"அவள்"));
 
   WriteFile(dir / "empty.txt", "");
   CaptureFd out(1);
-  EXPECT_EQ(store_.extractTextFromTxtFile((dir / "empty.txt").string()), 0);
+  EXPECT_EQ(m_store.extractTextFromTxtFile((dir / "empty.txt").string()), 0);
   EXPECT_EQ(out.Finish(), "The file is empty or could not be read correctly.\n");
   CaptureFd err(2);
-  EXPECT_EQ(store_.extractTextFromTxtFile((dir / "missing.txt").string()), 0);
+  EXPECT_EQ(m_store.extractTextFromTxtFile((dir / "missing.txt").string()), 0);
   EXPECT_EQ(err.Finish(), "Error: Unable to open file " + (dir / "missing.txt").string() + "\n");
 }
 
@@ -135,7 +135,7 @@ TEST_F(WordExtraction, WordDocumentRunsAndParagraphs) {
       "<w:r><w:t>இனிய</w:t><w:tab/><w:t>சொல்</w:t></w:r></w:p>"
       "<w:p/><w:p><w:r><w:t>  </w:t></w:r></w:p>"
       "<w:p><w:r><w:delText>நீக்கியது</w:delText></w:r></w:p>");
-  EXPECT_EQ(store_.extractTextFromDocxFile(path), 4);
+  EXPECT_EQ(m_store.extractTextFromDocxFile(path), 4);
   for (const wchar_t* word : {L"தமிழ்", L"மொழி", L"இனிய", L"சொல்"}) EXPECT_TRUE(hasWord(word)) << U8(word);
   EXPECT_TRUE(hasPair(L"தமிழ்", L"மொழி"));
   EXPECT_TRUE(hasPair(L"மொழி", L"இனிய"));
@@ -152,7 +152,7 @@ TEST_F(WordExtraction, WordNamespaceMatchedByUri) {
                                          kWordNamespace +
                                          "\"><x:r><x:t>அறிவு</x:t></x:r></x:p>"
                                          "<o:p><o:r><o:t>ஆசை</o:t></o:r></o:p></body></document>"}});
-  EXPECT_EQ(store_.extractTextFromDocxFile(path), 2);
+  EXPECT_EQ(m_store.extractTextFromDocxFile(path), 2);
   EXPECT_TRUE(hasPair(L"அன்பு", L"அறிவு"));
   EXPECT_FALSE(hasWord(L"ஆசை"));
 }
@@ -165,7 +165,7 @@ TEST_F(WordExtraction, NestedParagraphsAreLinesOfTheirOwn) {
       "<w:r><w:txbxContent><w:p><w:r><w:t>அறிவு</w:t></w:r></w:p></w:txbxContent></w:r>"
       "<w:r><w:t>ஆசை</w:t></w:r></w:p>"
       "<w:p><w:r><w:t>இன்பம்</w:t></w:r></w:p>");
-  EXPECT_EQ(store_.extractTextFromDocxFile(path), 4);
+  EXPECT_EQ(m_store.extractTextFromDocxFile(path), 4);
   EXPECT_TRUE(hasPair(L"அன்பு", L"ஆசை"));
   EXPECT_TRUE(hasPair(L"ஆசை", L"அறிவு"));
   EXPECT_TRUE(hasPair(L"அறிவு", L"இன்பம்"));
@@ -182,13 +182,13 @@ TEST_F(WordExtraction, DeeplyNestedParagraphs) {
     open += "<w:p>";
     close += "</w:p>";
   }
-  EXPECT_EQ(store_.extractTextFromDocxFile(MakeDocx(open + close)), 0);
+  EXPECT_EQ(m_store.extractTextFromDocxFile(MakeDocx(open + close)), 0);
   EXPECT_EQ(count("words"), 0);
-  EXPECT_EQ(store_.extractTextFromDocxFile(MakeDocx(open + "<w:r><w:t>ஆழம்</w:t></w:r>" + close)), 1);
+  EXPECT_EQ(m_store.extractTextFromDocxFile(MakeDocx(open + "<w:r><w:t>ஆழம்</w:t></w:r>" + close)), 1);
   EXPECT_TRUE(hasWord(L"ஆழம்"));
   // A prefix bound to another namespace deep inside is not document text.
-  EXPECT_EQ(store_.extractTextFromDocxFile(MakeDocx(open + "<w:r xmlns:w=\"urn:other\"><w:t>வேறு</w:t></w:r>" + close)),
-            0);
+  EXPECT_EQ(
+      m_store.extractTextFromDocxFile(MakeDocx(open + "<w:r xmlns:w=\"urn:other\"><w:t>வேறு</w:t></w:r>" + close)), 0);
 }
 
 // The text stops after the paragraph that takes it past 50000 characters.
@@ -204,7 +204,7 @@ TEST_F(WordExtraction, DocumentTextIsCapped) {
     }
   }
   ASSERT_GT(paragraphs, 51);
-  EXPECT_EQ(store_.extractTextFromDocxFile(MakeDocx(body)), 51);  // 51 lines of 1000 characters
+  EXPECT_EQ(m_store.extractTextFromDocxFile(MakeDocx(body)), 51);  // 51 lines of 1000 characters
 }
 
 TEST_F(WordExtraction, DocumentsThatCannotBeRead) {
@@ -227,7 +227,7 @@ TEST_F(WordExtraction, DocumentsThatCannotBeRead) {
   };
   for (const auto& c : cases) {
     CaptureFd err(2);
-    EXPECT_EQ(store_.extractTextFromDocxFile(c.path), 0) << c.path;
+    EXPECT_EQ(m_store.extractTextFromDocxFile(c.path), 0) << c.path;
     EXPECT_EQ(err.Finish(), c.message + "\n") << c.path;
   }
   EXPECT_EQ(count("words"), 0);

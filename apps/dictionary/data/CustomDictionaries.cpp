@@ -26,7 +26,7 @@ constexpr int kImportBatch = 100;
 // a commit that fails is an error of the import.
 class ImportBatch {
  public:
-  explicit ImportBatch(sqlite3* db) : db_(db) { begin(); }
+  explicit ImportBatch(sqlite3* db) : m_db(db) { begin(); }
   ~ImportBatch() {
     try {
       commit();
@@ -38,7 +38,7 @@ class ImportBatch {
   ImportBatch& operator=(const ImportBatch&) = delete;
 
   void added() {
-    if (++pending_ < kImportBatch) return;
+    if (++m_pending < kImportBatch) return;
     commit();
     begin();
   }
@@ -46,24 +46,24 @@ class ImportBatch {
   // Commits the entries added so far; throws std::runtime_error when that
   // fails (the entries since the last commit are then rolled back).
   void commit() {
-    if (!open_) return;
-    open_ = false;
+    if (!m_open) return;
+    m_open = false;
     std::string error;
-    if (velmor::userdict::execSql(db_, "COMMIT", &error) != SQLITE_OK) {
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (velmor::userdict::execSql(m_db, "COMMIT", &error) != SQLITE_OK) {
+      sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
       throw std::runtime_error("Failed to commit imported entries: " + error);
     }
   }
 
  private:
   void begin() {
-    open_ = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-    pending_ = 0;
+    m_open = sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    m_pending = 0;
   }
 
-  sqlite3* db_;
-  bool open_ = false;
-  int pending_ = 0;
+  sqlite3* m_db;
+  bool m_open = false;
+  int m_pending = 0;
 };
 
 }  // namespace
@@ -207,7 +207,7 @@ bool DictionaryManager::ImportJsonData(const std::string& json, int source) {
     sqlite3_reset(insert.get());
   }
   insert.finalize();
-  hasData_ = true;
+  m_hasData = true;
   return true;
 }
 

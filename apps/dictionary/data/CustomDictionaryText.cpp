@@ -81,18 +81,18 @@ std::wstring toUpperCase(std::wstring text) {
   return text;
 }
 
-Utf8LineReader::Utf8LineReader(const std::string& path) : in_(path, std::ios::binary) { ended_ = !in_.is_open(); }
+Utf8LineReader::Utf8LineReader(const std::string& path) : m_in(path, std::ios::binary) { m_ended = !m_in.is_open(); }
 
 std::optional<std::wstring> Utf8LineReader::next() {
-  if (ended_) return std::nullopt;
+  if (m_ended) return std::nullopt;
   std::string bytes;
-  if (!std::getline(in_, bytes)) {
-    ended_ = true;
+  if (!std::getline(m_in, bytes)) {
+    m_ended = true;
     return std::nullopt;
   }
   const size_t valid = validUtf8Prefix(bytes);
   if (valid < bytes.size()) {
-    ended_ = true;  // the file ends at the bad sequence
+    m_ended = true;  // the file ends at the bad sequence
     bytes.resize(valid);
   }
   return text::utf8ToWstring(bytes);

@@ -35,8 +35,8 @@ class Utf8LineReader {
   std::optional<std::wstring> next();
 
  private:
-  std::ifstream in_;
-  bool ended_ = false;
+  std::ifstream m_in;
+  bool m_ended = false;
 };
 
 }  // namespace velmor::dictdata

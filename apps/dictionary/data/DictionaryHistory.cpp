@@ -12,7 +12,7 @@ using velmor::dictdata::Statement;
 
 int DictionaryManager::GetRecentWords(std::vector<DictionaryEntry>& results, int n) {
   results.clear();
-  if (!hasData_) return 0;
+  if (!m_hasData) return 0;
   Statement statement(db,
                       "SELECT id, word, definition, viewed, bookmark, source FROM ("
                       "SELECT id, word, definition, viewed, bookmark, source, "
@@ -52,12 +52,12 @@ bool DictionaryManager::ClearHistory() {
 }
 
 std::vector<std::vector<std::string>> DictionaryManager::LastViewed(int n) {
-  if (!hasData_) return {};
+  if (!m_hasData) return {};
   return executeQuery("SELECT * FROM dictionary WHERE viewed IS NOT NULL ORDER BY viewed DESC LIMIT ?", n);
 }
 
 std::vector<std::vector<std::string>> DictionaryManager::Bookmarks(int n) {
-  if (!hasData_) return {};
+  if (!m_hasData) return {};
   return executeQuery("SELECT * FROM dictionary WHERE bookmark = 1 ORDER BY viewed DESC LIMIT ?", n);
 }
 

@@ -30,7 +30,7 @@ constexpr char kCacheSizeSql[] = "PRAGMA cache_size = -65536";
 }  // namespace
 
 DictionaryManager::DictionaryManager(const std::string& path)
-    : infixWords_(std::make_unique<velmor::dictdata::InfixWordIndex>()) {
+    : m_infixWords(std::make_unique<velmor::dictdata::InfixWordIndex>()) {
   if (path.empty()) throw std::invalid_argument("SQLite: Filename required");
   if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
     const std::string message = "SQLite: Can't open database: " + velmor::dictdata::dbMessage(db);
@@ -55,7 +55,7 @@ DictionaryManager::DictionaryManager(const std::string& path)
   sqlite3_exec(db, kCacheSizeSql, nullptr, nullptr, nullptr);
 
   Statement any(db, "SELECT EXISTS(SELECT 1 FROM dictionary)");
-  if (any.ok()) hasData_ = any.step() == SQLITE_ROW && any.columnInt(0) != 0;
+  if (any.ok()) m_hasData = any.step() == SQLITE_ROW && any.columnInt(0) != 0;
 }
 
 DictionaryManager::~DictionaryManager() {
@@ -69,7 +69,7 @@ void DictionaryManager::createTables() {
 
 DictionaryLookup DictionaryManager::LookupWord(const std::wstring& word, int source) {
   DictionaryLookup found;
-  if (!hasData_) return found;
+  if (!m_hasData) return found;
   const std::u16string word16 = text::wstringToU16string(word);
   const std::string select = std::string("SELECT ") + velmor::dictdata::kEntryColumns + " FROM dictionary";
   Statement statement(db, source == kAllDictionaries ? select + " WHERE word = ? COLLATE NOCASE"

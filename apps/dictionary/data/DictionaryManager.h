@@ -60,7 +60,7 @@ class DictionaryManager {
 
   // True when the dictionary table held at least one row at opening (and
   // after a successful ImportJsonData).
-  bool hasData() const { return hasData_; }
+  bool hasData() const { return m_hasData; }
 
   // Runs the table script: `sources`, `dictionary` and its four indexes, each
   // only when missing. Throws std::runtime_error "SQL error: ...".
@@ -152,9 +152,9 @@ class DictionaryManager {
   int importCsvLines(const std::string& path);
 
   // Read by the search thread while an import on another thread may set it.
-  std::atomic<bool> hasData_{false};
+  std::atomic<bool> m_hasData{false};
   // The words for the infix part of completion (WordSearch.cpp).
-  std::unique_ptr<velmor::dictdata::InfixWordIndex> infixWords_;
+  std::unique_ptr<velmor::dictdata::InfixWordIndex> m_infixWords;
 };
 
 }  // namespace velmor::dictdata

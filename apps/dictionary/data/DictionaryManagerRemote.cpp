@@ -20,7 +20,7 @@ using velmor::platform::LogLevel;
 
 DictionaryManagerRemote::DictionaryManagerRemote(const std::string& databasePath, const std::string& serverUrl,
                                                  const std::string& apiKey)
-    : DictionaryManager(databasePath), serverUrl_(serverUrl), apiKey_(apiKey) {}
+    : DictionaryManager(databasePath), m_serverUrl(serverUrl), m_apiKey(apiKey) {}
 
 DictionaryManagerRemote::~DictionaryManagerRemote() = default;
 

@@ -48,7 +48,7 @@ class DictionaryManagerRemote : public DictionaryManager {
   DictionaryManagerRemote(const std::string& databasePath, const std::string& serverUrl, const std::string& apiKey);
   ~DictionaryManagerRemote() override;
 
-  void SetRequestLimits(const RequestLimits& limits) { limits_ = limits; }
+  void SetRequestLimits(const RequestLimits& limits) { m_limits = limits; }
 
   // One request: `endpoint` ("ping", "lookup?word=..." with its query already
   // percent-encoded) under the base address's path, with "api_key" (without
@@ -94,9 +94,9 @@ class DictionaryManagerRemote : public DictionaryManager {
   static std::wstring Utf8ToWstring(const std::string& text);
 
  private:
-  std::string serverUrl_;
-  std::string apiKey_;
-  RequestLimits limits_;
+  std::string m_serverUrl;
+  std::string m_apiKey;
+  RequestLimits m_limits;
 };
 
 }  // namespace velmor::dictdata

@@ -39,11 +39,11 @@ bool InfixWordIndex::refresh(sqlite3* db) {
   const std::int64_t maxId = single(db, "SELECT MAX(id) FROM dictionary");
   const std::int64_t rows = single(db, "SELECT COUNT(*) FROM dictionary");
   if (rows < 0) return false;
-  if (built_ && maxId == maxId_ && rows == rows_) return true;
+  if (m_built && maxId == m_maxId && rows == m_rows) return true;
 
-  built_ = false;
-  words_.clear();
-  starts_.clear();
+  m_built = false;
+  m_words.clear();
+  m_starts.clear();
   if (!hasAutoincrement(db)) return false;
   Statement statement(db, "SELECT DISTINCT word FROM dictionary ORDER BY word COLLATE NOCASE");
   if (!statement.ok()) return false;
@@ -51,36 +51,36 @@ bool InfixWordIndex::refresh(sqlite3* db) {
   while ((rc = statement.step()) == SQLITE_ROW) {
     const std::string word = statement.columnUtf8(0);
     if (word.find('\0') != std::string::npos) return false;
-    starts_.push_back(static_cast<std::uint32_t>(words_.size()));
-    words_ += word;
-    words_.push_back('\0');
-    if (words_.size() >= UINT32_MAX) return false;
+    m_starts.push_back(static_cast<std::uint32_t>(m_words.size()));
+    m_words += word;
+    m_words.push_back('\0');
+    if (m_words.size() >= UINT32_MAX) return false;
   }
   if (rc != SQLITE_DONE) return false;
-  lowered_ = asciiLower(words_);
-  maxId_ = maxId;
-  rows_ = rows;
-  built_ = true;
+  m_lowered = asciiLower(m_words);
+  m_maxId = maxId;
+  m_rows = rows;
+  m_built = true;
   return true;
 }
 
 bool InfixWordIndex::collect(sqlite3* db, const std::string& text, int limit, std::vector<DictionaryEntry>& results) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(m_mutex);
   if (text.empty() || !refresh(db)) return false;
   const std::string needle = asciiLower(text);
-  const std::string_view all(lowered_);
+  const std::string_view all(m_lowered);
   int found = 0;
   size_t at = all.find(needle);
   while (found < limit && at != std::string_view::npos) {
     // The word the match lies in, and where the next word begins.
-    const auto word = std::upper_bound(starts_.begin(), starts_.end(), static_cast<std::uint32_t>(at)) - 1;
+    const auto word = std::upper_bound(m_starts.begin(), m_starts.end(), static_cast<std::uint32_t>(at)) - 1;
     const size_t start = *word;
     const size_t end = all.find('\0', start);
     // The first match in a word lies at its start exactly when the word
     // begins with the text: such a word belongs to the prefix part.
     if (at != start) {
       DictionaryEntry entry;
-      entry.word = text::utf8ToWstringLenient(words_.substr(start, end - start));
+      entry.word = text::utf8ToWstringLenient(m_words.substr(start, end - start));
       results.push_back(std::move(entry));
       ++found;
     }

@@ -33,13 +33,13 @@ class InfixWordIndex {
  private:
   bool refresh(sqlite3* db);
 
-  std::mutex mutex_;
-  bool built_ = false;
-  std::int64_t maxId_ = -1;
-  std::int64_t rows_ = -1;
-  std::string words_;                  // every word followed by a NUL, in NOCASE order
-  std::string lowered_;                // the same with ASCII letters in lower case
-  std::vector<std::uint32_t> starts_;  // where each word begins in both
+  std::mutex m_mutex;
+  bool m_built = false;
+  std::int64_t m_maxId = -1;
+  std::int64_t m_rows = -1;
+  std::string m_words;                  // every word followed by a NUL, in NOCASE order
+  std::string m_lowered;                // the same with ASCII letters in lower case
+  std::vector<std::uint32_t> m_starts;  // where each word begins in both
 };
 
 }  // namespace velmor::dictdata

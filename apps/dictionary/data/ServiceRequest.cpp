@@ -61,7 +61,7 @@ std::string userId() {
 }  // namespace
 
 nlohmann::json DictionaryManagerRemote::MakeApiRequest(const std::string& endpoint, const nlohmann::json& body) {
-  const ServiceAddress address = parseAddress(serverUrl_);
+  const ServiceAddress address = parseAddress(m_serverUrl);
   if (address.host.empty()) throw std::runtime_error("Failed to connect to server: " + address.host);
 
   std::string path = address.basePath;
@@ -71,7 +71,7 @@ nlohmann::json DictionaryManagerRemote::MakeApiRequest(const std::string& endpoi
   std::string shownPath = path;  // for the debug line: the key left out
   if (!withBody) {
     const char* join = path.find('?') == std::string::npos ? "?" : "&";
-    path += std::string(join) + "api_key=" + text::urlEncode(apiKey_);
+    path += std::string(join) + "api_key=" + text::urlEncode(m_apiKey);
     shownPath += std::string(join) + "api_key=(hidden)";
   }
   const std::string userPart =
@@ -86,11 +86,11 @@ nlohmann::json DictionaryManagerRemote::MakeApiRequest(const std::string& endpoi
   velmor::platform::HttpRequest request;
   request.method = withBody ? "POST" : "GET";
   request.url = address.scheme + "://" + address.host + path;
-  request.headers = {{"Content-Type", "application/json"}, {"X-Api-Key", apiKey_}};
+  request.headers = {{"Content-Type", "application/json"}, {"X-Api-Key", m_apiKey}};
   if (withBody) request.body = body.dump();
-  request.connectTimeoutMs = limits_.connectTimeoutMs;
-  request.totalTimeoutMs = limits_.totalTimeoutMs;
-  request.maxBodyBytes = limits_.maxAnswerBytes;
+  request.connectTimeoutMs = m_limits.connectTimeoutMs;
+  request.totalTimeoutMs = m_limits.totalTimeoutMs;
+  request.maxBodyBytes = m_limits.maxAnswerBytes;
   const velmor::platform::HttpResponse response = velmor::platform::PerformHttpRequest(request);
 
   if (!response.completed && response.status == 0 && !response.timedOut && !response.tooLarge) {

@@ -58,7 +58,7 @@ double positionalCost(const std::u16string& a, const std::u16string& b, double s
 
 int DictionaryManager::GetWordsWithString(std::vector<DictionaryEntry>& results, const std::wstring& text) {
   results.clear();
-  if (!hasData_) return 0;
+  if (!m_hasData) return 0;
   std::u16string text16 = text::wstringToU16string(text);
   // The text is bound up to its first NUL, as a NUL-terminated bind would.
   text16 = text16.substr(0, text16.find(u'\0'));
@@ -77,7 +77,7 @@ int DictionaryManager::GetWordsWithString(std::vector<DictionaryEntry>& results,
   // for texts without LIKE wildcards.
   const int room = kCompletionLimit - static_cast<int>(results.size());
   if (room <= 0) return static_cast<int>(results.size());
-  if (hasWildcard(text16) || !infixWords_->collect(db, text::utf16ToUtf8(text16), room, results)) {
+  if (hasWildcard(text16) || !m_infixWords->collect(db, text::utf16ToUtf8(text16), room, results)) {
     collectWords(db, results, "word LIKE ?1 AND word NOT LIKE ?2", u"%" + text16 + u"%", &prefix, room);
   }
   return static_cast<int>(results.size());
@@ -87,7 +87,7 @@ int DictionaryManager::FindSimilarWords(std::vector<DictionaryEntry>& results, c
                                         double threshold) {
   const std::u16string query = text::wstringToU16string(text);
   results.clear();
-  if (!hasData_) return 0;
+  if (!m_hasData) return 0;
 
   Statement statement(db, std::string("SELECT ") + velmor::dictdata::kEntryColumns + " FROM dictionary");
   if (!statement.ok()) velmor::dictdata::throwWithMessage("Failed to prepare statement: ", db);

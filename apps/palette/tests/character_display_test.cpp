@@ -19,23 +19,23 @@ namespace {
 class Preview : public ::testing::Test {
  protected:
   void SetUp() override {
-    frame_ = new wxFrame(nullptr, wxID_ANY, "Preview", wxPoint(30, 30), wxSize(400, 300));
-    display_ = new CharacterDisplay(frame_, wxID_ANY);
+    m_frame = new wxFrame(nullptr, wxID_ANY, "Preview", wxPoint(30, 30), wxSize(400, 300));
+    m_display = new CharacterDisplay(m_frame, wxID_ANY);
   }
   void TearDown() override {
-    delete frame_;
+    delete m_frame;
     velmor::testing::RunEventLoopFor(20);
   }
 
   // What a paint of `size` draws with `text`.
   wxImage Paint(const wxString& text, wxSize size) {
-    display_->SetCharacter(text);
+    m_display->SetCharacter(text);
     wxBitmap bitmap(std::max(size.x, 1), std::max(size.y, 1));
     {
       wxMemoryDC dc(bitmap);
       dc.SetBackground(*wxRED_BRUSH);  // what the paint must cover
       dc.Clear();
-      display_->Render(dc, size);
+      m_display->Render(dc, size);
     }
     return bitmap.ConvertToImage();
   }
@@ -44,7 +44,7 @@ class Preview : public ::testing::Test {
   TextExtent Measure(const wxString& text) {
     wxBitmap bitmap(10, 10);
     wxMemoryDC dc(bitmap);
-    dc.SetFont(display_->font());
+    dc.SetFont(m_display->font());
     TextExtent extent;
     dc.GetTextExtent(text, &extent.width, &extent.height, &extent.descent);
     return extent;
@@ -70,8 +70,8 @@ class Preview : public ::testing::Test {
     return count;
   }
 
-  wxFrame* frame_ = nullptr;
-  CharacterDisplay* display_ = nullptr;
+  wxFrame* m_frame = nullptr;
+  CharacterDisplay* m_display = nullptr;
 };
 
 TEST_F(Preview, StartsAtHalfTheShorterSideAndShrinksToFit) {
@@ -85,14 +85,14 @@ TEST_F(Preview, StartsAtHalfTheShorterSideAndShrinksToFit) {
     for (const wchar_t* text : texts) {
       SCOPED_TRACE(wxString(text) + wxString::Format(" in %dx%d", c.size.x, c.size.y));
       Paint(text, c.size);
-      const int points = display_->font().GetPointSize();
+      const int points = m_display->font().GetPointSize();
       EXPECT_LE(points, c.firstPoints);
       const TextExtent fitted = Measure(text);
       EXPECT_LE(fitted.width, c.limit);
       EXPECT_LE(fitted.height, c.limit);
       if (points < c.firstPoints) {
         // One point more would not have fitted.
-        wxFont larger = display_->font();
+        wxFont larger = m_display->font();
         larger.SetPointSize(points + 1);
         wxBitmap bitmap(10, 10);
         wxMemoryDC dc(bitmap);
@@ -105,7 +105,7 @@ TEST_F(Preview, StartsAtHalfTheShorterSideAndShrinksToFit) {
   }
   // Four wide letters must shrink below the first attempt.
   Paint("WWWW", wxSize(180, 180));
-  EXPECT_LT(display_->font().GetPointSize(), 90);
+  EXPECT_LT(m_display->font().GetPointSize(), 90);
 }
 
 TEST_F(Preview, TextAndBlueGuideLinesUnderTheLightAppearance) {
@@ -128,7 +128,7 @@ TEST_F(Preview, TextAndBlueGuideLinesUnderTheLightAppearance) {
 }
 
 TEST_F(Preview, EmptyTextOrNoRoomPaintsOnlyTheBackground) {
-  const wxColour background = display_->GetBackgroundColour();
+  const wxColour background = m_display->GetBackgroundColour();
   struct Case {
     const wchar_t* text;
     wxSize size;
@@ -140,23 +140,23 @@ TEST_F(Preview, EmptyTextOrNoRoomPaintsOnlyTheBackground) {
     if (c.size.x > 0 && c.size.y > 0) {
       EXPECT_EQ(CountPixels(image, background), c.size.x * c.size.y);
     }
-    EXPECT_EQ(display_->font().GetPointSize(), 48);  // no fitting was tried
+    EXPECT_EQ(m_display->font().GetPointSize(), 48);  // no fitting was tried
   }
   // The smallest area that shows text: 2 pixels, at 1 point.
   Paint(L"\u0B9C", wxSize(2, 2));
-  EXPECT_EQ(display_->font().GetPointSize(), 1);
+  EXPECT_EQ(m_display->font().GetPointSize(), 1);
 }
 
 TEST_F(Preview, AWindowWithoutSizePaintsAndReturns) {
-  display_->SetSize(0, 0, 0, 0);
-  frame_->Show();
-  display_->SetCharacter(L"\u0B9C");
-  display_->Update();
+  m_display->SetSize(0, 0, 0, 0);
+  m_frame->Show();
+  m_display->SetCharacter(L"\u0B9C");
+  m_display->Update();
   velmor::testing::RunEventLoopFor(100);
-  display_->SetSize(0, 0, 180, 180);
-  velmor::testing::ShowAndWait(frame_);
-  EXPECT_EQ(display_->character(), wxString(L"\u0B9C"));
-  velmor::testing::SaveScreenshot(display_);
+  m_display->SetSize(0, 0, 180, 180);
+  velmor::testing::ShowAndWait(m_frame);
+  EXPECT_EQ(m_display->character(), wxString(L"\u0B9C"));
+  velmor::testing::SaveScreenshot(m_display);
 }
 
 }  // namespace

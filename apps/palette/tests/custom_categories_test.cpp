@@ -91,19 +91,19 @@ wxString CharactersOf(MainFrame* frame, std::size_t index) {
 class CustomCategories : public ::testing::Test {
  protected:
   void TearDown() override {
-    if (frame_) ClosePalette(frame_);
+    if (m_frame) ClosePalette(m_frame);
   }
-  MainFrame* frame_ = nullptr;
+  MainFrame* m_frame = nullptr;
 };
 
 TEST_F(CustomCategories, AddingKeepsEachCharacterOnceInOrder) {
-  frame_ = ShowPalette();
+  m_frame = ShowPalette();
   // Typed into the dialog with the keyboard, confirmed with its OK button.
   bool shown = false;
   velmor::testing::RunModal(
       [&] {
         wxCommandEvent menu(wxEVT_MENU, MainFrame::ID_AddCustomCharacters);
-        frame_->GetEventHandler()->ProcessEvent(menu);
+        m_frame->GetEventHandler()->ProcessEvent(menu);
         return 0;
       },
       [&] {
@@ -119,74 +119,74 @@ TEST_F(CustomCategories, AddingKeepsEachCharacterOnceInOrder) {
         velmor::testing::Press(dialog->FindWindow(wxID_OK));
       });
   ASSERT_TRUE(shown);
-  ASSERT_EQ(frame_->categories().size(), 6u);
-  EXPECT_EQ(frame_->categories()[5].title.ToWxString(), "Letters");
-  EXPECT_EQ(CharactersOf(frame_, 5), "abc");
-  EXPECT_TRUE(frame_->categories()[5].isCustom);
-  EXPECT_EQ(ListTitles(frame_).back(), "Letters");
-  EXPECT_EQ(SelectedCategory(frame_), -1);
-  EXPECT_EQ(frame_->grid()->GetCellValue(0, 0), wxString(L"\u0BBE"));  // the grid shows what it showed
+  ASSERT_EQ(m_frame->categories().size(), 6u);
+  EXPECT_EQ(m_frame->categories()[5].title.ToWxString(), "Letters");
+  EXPECT_EQ(CharactersOf(m_frame, 5), "abc");
+  EXPECT_TRUE(m_frame->categories()[5].isCustom);
+  EXPECT_EQ(ListTitles(m_frame).back(), "Letters");
+  EXPECT_EQ(SelectedCategory(m_frame), -1);
+  EXPECT_EQ(m_frame->grid()->GetCellValue(0, 0), wxString(L"\u0BBE"));  // the grid shows what it showed
   EXPECT_EQ(Stored("CustomCategoryCount"), "1");
   EXPECT_EQ(Stored("CustomCategory0Title"), "Letters");
   EXPECT_EQ(Stored("CustomCategory0Chars"), "abc");
 
   // A title may be empty.
-  EXPECT_TRUE(Add(frame_, "", "k").shown);
-  EXPECT_EQ(ListTitles(frame_).back(), "");
+  EXPECT_TRUE(Add(m_frame, "", "k").shown);
+  EXPECT_EQ(ListTitles(m_frame).back(), "");
   EXPECT_EQ(Stored("CustomCategoryCount"), "2");
 }
 
 TEST_F(CustomCategories, NothingButBlanksIsRefused) {
-  frame_ = ShowPalette();
+  m_frame = ShowPalette();
   for (const char* entered : {"   ", ""}) {
     MessageBoxAnswerer boxes(wxID_OK);
-    EXPECT_TRUE(Add(frame_, "Blank", entered).shown);
+    EXPECT_TRUE(Add(m_frame, "Blank", entered).shown);
     ASSERT_EQ(boxes.asked.size(), 1u);
     EXPECT_EQ(boxes.asked[0].message, "No valid characters were entered. The category was not added.");
     EXPECT_EQ(boxes.asked[0].caption, "Warning");
     EXPECT_TRUE(boxes.asked[0].style & wxICON_WARNING);
-    EXPECT_EQ(frame_->categories().size(), 5u);
+    EXPECT_EQ(m_frame->categories().size(), 5u);
   }
   EXPECT_FALSE(std::filesystem::exists(CategoryStore::DefaultFile()));
 
   // Cancel changes nothing either.
-  EXPECT_TRUE(Add(frame_, "Cancelled", "abc", wxID_CANCEL).shown);
-  EXPECT_EQ(frame_->categories().size(), 5u);
+  EXPECT_TRUE(Add(m_frame, "Cancelled", "abc", wxID_CANCEL).shown);
+  EXPECT_EQ(m_frame->categories().size(), 5u);
   EXPECT_FALSE(std::filesystem::exists(CategoryStore::DefaultFile()));
 }
 
 TEST_F(CustomCategories, ALineFeedSurvivesSavingAndTheNextStart) {
-  frame_ = ShowPalette();
-  Add(frame_, "Lines", "x\ny");
-  EXPECT_EQ(CharactersOf(frame_, 5), "\nxy");
-  ClosePalette(frame_);
+  m_frame = ShowPalette();
+  Add(m_frame, "Lines", "x\ny");
+  EXPECT_EQ(CharactersOf(m_frame, 5), "\nxy");
+  ClosePalette(m_frame);
 
-  frame_ = ShowPalette();
-  ASSERT_EQ(frame_->categories().size(), 6u);
-  EXPECT_EQ(CharactersOf(frame_, 5), "\nxy");
-  SelectCategory(frame_, 5);
-  EXPECT_EQ(frame_->grid()->GetCellValue(0, 0), "\n");
-  SelectCell(frame_, 0, 0);
-  EXPECT_EQ(StatusText(frame_), "U+000A : LINE FEED (LF)");
+  m_frame = ShowPalette();
+  ASSERT_EQ(m_frame->categories().size(), 6u);
+  EXPECT_EQ(CharactersOf(m_frame, 5), "\nxy");
+  SelectCategory(m_frame, 5);
+  EXPECT_EQ(m_frame->grid()->GetCellValue(0, 0), "\n");
+  SelectCell(m_frame, 0, 0);
+  EXPECT_EQ(StatusText(m_frame), "U+000A : LINE FEED (LF)");
 }
 
 TEST_F(CustomCategories, AVariationSelectorJoinsTheCharacterSortedBeforeIt) {
-  frame_ = ShowPalette();
-  Add(frame_, "Weather", wxString(L"\u2600\uFE0E\u2615"));
-  EXPECT_EQ(CharactersOf(frame_, 5), wxString(L"\u2600\u2615\uFE0E"));
-  SelectCategory(frame_, 5);
-  EXPECT_EQ(frame_->grid()->GetCellValue(0, 0), wxString(L"\u2600"));
-  EXPECT_EQ(frame_->grid()->GetCellValue(0, 1), wxString(L"\u2615\uFE0E"));
-  EXPECT_EQ(FilledCells(frame_->grid()), 2);
+  m_frame = ShowPalette();
+  Add(m_frame, "Weather", wxString(L"\u2600\uFE0E\u2615"));
+  EXPECT_EQ(CharactersOf(m_frame, 5), wxString(L"\u2600\u2615\uFE0E"));
+  SelectCategory(m_frame, 5);
+  EXPECT_EQ(m_frame->grid()->GetCellValue(0, 0), wxString(L"\u2600"));
+  EXPECT_EQ(m_frame->grid()->GetCellValue(0, 1), wxString(L"\u2615\uFE0E"));
+  EXPECT_EQ(FilledCells(m_frame->grid()), 2);
 }
 
 TEST_F(CustomCategories, BuiltInRowsOpenNoDialog) {
-  frame_ = ShowPalette();
+  m_frame = ShowPalette();
   for (long row : {0, 1, 2, 3, 4, 5, -1}) {
     bool opened = false;
     velmor::testing::RunModal(
         [&] {
-          Activate(frame_, row);
+          Activate(m_frame, row);
           return 0;
         },
         [&] {
@@ -203,37 +203,37 @@ TEST_F(CustomCategories, BuiltInRowsOpenNoDialog) {
 TEST_F(CustomCategories, EditingSortsTheCharactersAndKeepsThePlace) {
   // Stored by hand: unsorted, with a duplicate.
   Store({{L"A", L"ab"}, {L"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD", L"\u0B99\u0B95\u0B95"}, {L"C", L"ef"}});
-  frame_ = ShowPalette();
-  SelectCategory(frame_, 6);
-  EXPECT_EQ(FilledCells(frame_->grid()), 3);  // shown as stored
-  EXPECT_EQ(frame_->grid()->GetCellValue(0, 0), wxString(L"\u0B99"));
+  m_frame = ShowPalette();
+  SelectCategory(m_frame, 6);
+  EXPECT_EQ(FilledCells(m_frame->grid()), 3);  // shown as stored
+  EXPECT_EQ(m_frame->grid()->GetCellValue(0, 0), wxString(L"\u0B99"));
 
   const wxString tamil(L"\u0B95\u0B99\u0B9A \u0B9E\u0B9F");
-  DialogRun run = RunDialog([this] { Activate(frame_, 6); }, L"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD", tamil);
+  DialogRun run = RunDialog([this] { Activate(m_frame, 6); }, L"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD", tamil);
   ASSERT_TRUE(run.shown);
   EXPECT_EQ(run.windowTitle, "Edit Custom Category");
   EXPECT_EQ(run.initialTitle, wxString(L"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD"));
   EXPECT_EQ(run.initialCharacters, wxString(L"\u0B99\u0B95\u0B95"));
-  EXPECT_EQ(CharactersOf(frame_, 6), wxString(L"\u0B95\u0B99\u0B9A\u0B9E\u0B9F"));
-  EXPECT_EQ(SelectedCategory(frame_), 6);
-  EXPECT_EQ(FilledCells(frame_->grid()), 5);
-  EXPECT_EQ(frame_->grid()->GetCellValue(0, 4), wxString(L"\u0B9F"));
+  EXPECT_EQ(CharactersOf(m_frame, 6), wxString(L"\u0B95\u0B99\u0B9A\u0B9E\u0B9F"));
+  EXPECT_EQ(SelectedCategory(m_frame), 6);
+  EXPECT_EQ(FilledCells(m_frame->grid()), 5);
+  EXPECT_EQ(m_frame->grid()->GetCellValue(0, 4), wxString(L"\u0B9F"));
 
   // Unchanged text and OK: sorted and de-duplicated all the same.
   Store({{L"A", L"cbaa"}});
-  ClosePalette(frame_);
-  frame_ = ShowPalette();
-  Edit(frame_, 5, "A", "cbaa");
-  EXPECT_EQ(CharactersOf(frame_, 5), "abc");
+  ClosePalette(m_frame);
+  m_frame = ShowPalette();
+  Edit(m_frame, 5, "A", "cbaa");
+  EXPECT_EQ(CharactersOf(m_frame, 5), "abc");
   EXPECT_EQ(Stored("CustomCategory0Chars"), "abc");
 }
 
 TEST_F(CustomCategories, ScreenshotOfTheDialogWithTamilCharacters) {
   Store({{L"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD", L"\u0B85\u0B86\u0B87\u0B88\u0B95\u0BCD\u0BB7\U00011FC0"}});
-  frame_ = ShowPalette();
+  m_frame = ShowPalette();
   velmor::testing::RunModal(
       [&] {
-        Activate(frame_, 5);
+        Activate(m_frame, 5);
         return 0;
       },
       [&] {
@@ -247,19 +247,19 @@ TEST_F(CustomCategories, ScreenshotOfTheDialogWithTamilCharacters) {
 
 TEST_F(CustomCategories, EmptyingACategoryDeletesItAndRenumbersTheRest) {
   Store({{L"A", L"ab"}, {L"B", L"cd"}, {L"C", L"ef"}});
-  frame_ = ShowPalette();
+  m_frame = ShowPalette();
   {
     MessageBoxAnswerer boxes(wxID_OK);
-    Edit(frame_, 6, "B", " ");
+    Edit(m_frame, 6, "B", " ");
     ASSERT_EQ(boxes.asked.size(), 1u);
     EXPECT_EQ(boxes.asked[0].message, "All characters were removed. The category has been deleted.");
     EXPECT_EQ(boxes.asked[0].caption, "Category Deleted");
     EXPECT_TRUE(boxes.asked[0].style & wxICON_INFORMATION);
   }
-  ASSERT_EQ(frame_->categories().size(), 7u);
-  EXPECT_EQ(frame_->categories()[6].title.ToWxString(), "C");
-  EXPECT_EQ(SelectedCategory(frame_), 6);  // the category that moved up into the row
-  EXPECT_EQ(frame_->grid()->GetCellValue(0, 0), "e");
+  ASSERT_EQ(m_frame->categories().size(), 7u);
+  EXPECT_EQ(m_frame->categories()[6].title.ToWxString(), "C");
+  EXPECT_EQ(SelectedCategory(m_frame), 6);  // the category that moved up into the row
+  EXPECT_EQ(m_frame->grid()->GetCellValue(0, 0), "e");
   EXPECT_EQ(Stored("CustomCategoryCount"), "2");
   EXPECT_EQ(Stored("CustomCategory0Title"), "A");
   EXPECT_EQ(Stored("CustomCategory1Title"), "C");
@@ -269,11 +269,11 @@ TEST_F(CustomCategories, EmptyingACategoryDeletesItAndRenumbersTheRest) {
   // Deleting the last row leaves no row selected and the grid as it was.
   {
     MessageBoxAnswerer boxes(wxID_OK);
-    Edit(frame_, 6, "C", "");
+    Edit(m_frame, 6, "C", "");
   }
-  EXPECT_EQ(frame_->categories().size(), 6u);
-  EXPECT_EQ(SelectedCategory(frame_), -1);
-  EXPECT_EQ(frame_->grid()->GetCellValue(0, 0), "e");
+  EXPECT_EQ(m_frame->categories().size(), 6u);
+  EXPECT_EQ(SelectedCategory(m_frame), -1);
+  EXPECT_EQ(m_frame->grid()->GetCellValue(0, 0), "e");
   EXPECT_EQ(Stored("CustomCategoryCount"), "1");
 }
 
@@ -281,15 +281,15 @@ TEST_F(CustomCategories, AFailedSaveIsToldToTheUser) {
   const std::filesystem::path config = std::getenv("XDG_CONFIG_HOME");
   std::filesystem::create_directories(config);
   velmor::testing::WriteFile(config / "velmor", "a file where the folder should be");
-  frame_ = ShowPalette();
+  m_frame = ShowPalette();
   MessageBoxAnswerer boxes(wxID_OK);
-  Add(frame_, "Mine", "xyz");
+  Add(m_frame, "Mine", "xyz");
   ASSERT_EQ(boxes.asked.size(), 1u);
   EXPECT_EQ(boxes.asked[0].caption, "Custom Categories Not Saved");
   EXPECT_NE(boxes.asked[0].message.find("could not be saved"), wxString::npos);
   EXPECT_TRUE(boxes.asked[0].style & wxICON_ERROR);
   // The category stays for this run.
-  EXPECT_EQ(ListTitles(frame_).back(), "Mine");
+  EXPECT_EQ(ListTitles(m_frame).back(), "Mine");
   std::filesystem::remove(config / "velmor");
 }
 

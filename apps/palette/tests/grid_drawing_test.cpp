@@ -22,9 +22,9 @@ using velmor::testing::gtk::WidgetImage;
 class PaletteGrid : public ::testing::Test {
  protected:
   void TearDown() override {
-    if (frame_) ClosePalette(frame_);
+    if (m_frame) ClosePalette(m_frame);
   }
-  MainFrame* frame_ = nullptr;
+  MainFrame* m_frame = nullptr;
 };
 
 // A pixel clearly darker than the white of a cell.
@@ -65,19 +65,19 @@ std::vector<std::string> CutCells(wxGrid* grid) {
 }
 
 TEST_F(PaletteGrid, EveryCharacterIsDrawnWholeInsideItsCell) {
-  frame_ = ShowPalette();
-  wxGrid* grid = frame_->grid();
+  m_frame = ShowPalette();
+  wxGrid* grid = m_frame->grid();
   for (const wxSize client : {wxSize(620, 480), wxSize(1000, 760)}) {
-    frame_->SetClientSize(client);
+    m_frame->SetClientSize(client);
     RunEventLoopFor(200);
     for (long category = 0; category < 5; ++category) {
       SCOPED_TRACE(category);
-      SelectCategory(frame_, category);
+      SelectCategory(m_frame, category);
       grid->SetGridCursor(0, 0);
       grid->MakeCellVisible(0, 0);
       RunEventLoopFor(100);
       EXPECT_EQ(CutCells(grid), std::vector<std::string>{}) << "cell side " << grid->GetColSize(0);
-      if (client.x == 1000) velmor::testing::SaveScreenshot(frame_, "PaletteGrid.Category" + std::to_string(category));
+      if (client.x == 1000) velmor::testing::SaveScreenshot(m_frame, "PaletteGrid.Category" + std::to_string(category));
       // The rows further down, where the grid has more than it shows.
       grid->MakeCellVisible(grid->GetNumberRows() - 1, 0);
       RunEventLoopFor(100);
@@ -87,8 +87,8 @@ TEST_F(PaletteGrid, EveryCharacterIsDrawnWholeInsideItsCell) {
 }
 
 TEST_F(PaletteGrid, OnlyWhatDoesNotFitIsDrawnSmaller) {
-  frame_ = ShowPalette();
-  wxGrid* grid = frame_->grid();
+  m_frame = ShowPalette();
+  wxGrid* grid = m_frame->grid();
   const wxFont font = grid->GetDefaultCellFont();
   const wxSize area(grid->GetColSize(0) - 2, grid->GetRowSize(0) - 2);
   const int margin = CellTextMargin(area.x);

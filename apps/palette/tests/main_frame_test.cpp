@@ -28,9 +28,9 @@ using velmor::testing::WaitFor;
 class PaletteWindow : public ::testing::Test {
  protected:
   void TearDown() override {
-    if (frame_) ClosePalette(frame_);
+    if (m_frame) ClosePalette(m_frame);
   }
-  MainFrame* frame_ = nullptr;
+  MainFrame* m_frame = nullptr;
 };
 
 TEST_F(PaletteWindow, StartsOnTheFirstCategoryWithNothingToCopy) {
@@ -38,29 +38,29 @@ TEST_F(PaletteWindow, StartsOnTheFirstCategoryWithNothingToCopy) {
   wxString error;
   ASSERT_TRUE(CategoryStore().Save(
       {UnicodeCategory{UnicodeString("Mine"), UnicodeString(std::u32string(U"\u0B95\u0B99")), true}}, &error));
-  frame_ = ShowPalette();
-  EXPECT_EQ(frame_->GetTitle(), "Velmor Character Palette");
+  m_frame = ShowPalette();
+  EXPECT_EQ(m_frame->GetTitle(), "Velmor Character Palette");
   const std::vector<wxString> titles = {
       "Tamil Signs & Numbers", "Commonly Used Symbols", "Tamil Supplement", "Tamili & Brahmi", "Grantha", "Mine"};
-  EXPECT_EQ(ListTitles(frame_), titles);
-  EXPECT_EQ(SelectedCategory(frame_), 0);
-  EXPECT_EQ(frame_->grid()->GetNumberRows(), 4);
-  EXPECT_EQ(FilledCells(frame_->grid()), 34);
-  EXPECT_EQ(frame_->grid()->GetCellValue(3, 3), wxString(L"\u0BFA"));
-  EXPECT_EQ(frame_->grid()->GetCellValue(3, 4), "");
-  EXPECT_EQ(StatusText(frame_), "Velmor Character Palette");
-  EXPECT_FALSE(frame_->copyButton()->IsEnabled());
-  EXPECT_FALSE(frame_->deleteButton()->IsEnabled());
-  EXPECT_EQ(frame_->GetMenuBar()->GetMenuLabelText(0), "File");
-  EXPECT_EQ(frame_->GetMenuBar()->GetLabel(MainFrame::ID_AddCustomCharacters), "Add Custom Characters");
-  EXPECT_FALSE(frame_->HasFlag(wxMAXIMIZE_BOX));
+  EXPECT_EQ(ListTitles(m_frame), titles);
+  EXPECT_EQ(SelectedCategory(m_frame), 0);
+  EXPECT_EQ(m_frame->grid()->GetNumberRows(), 4);
+  EXPECT_EQ(FilledCells(m_frame->grid()), 34);
+  EXPECT_EQ(m_frame->grid()->GetCellValue(3, 3), wxString(L"\u0BFA"));
+  EXPECT_EQ(m_frame->grid()->GetCellValue(3, 4), "");
+  EXPECT_EQ(StatusText(m_frame), "Velmor Character Palette");
+  EXPECT_FALSE(m_frame->copyButton()->IsEnabled());
+  EXPECT_FALSE(m_frame->deleteButton()->IsEnabled());
+  EXPECT_EQ(m_frame->GetMenuBar()->GetMenuLabelText(0), "File");
+  EXPECT_EQ(m_frame->GetMenuBar()->GetLabel(MainFrame::ID_AddCustomCharacters), "Add Custom Characters");
+  EXPECT_FALSE(m_frame->HasFlag(wxMAXIMIZE_BOX));
 }
 
 TEST_F(PaletteWindow, EachCategoryFillsItsRows) {
   // A hand-edited file may hold a category without characters.
   wxString error;
   ASSERT_TRUE(CategoryStore().Save({UnicodeCategory{UnicodeString("Empty"), UnicodeString(), true}}, &error));
-  frame_ = ShowPalette();
+  m_frame = ShowPalette();
   struct Expected {
     long row;
     int rows, cells;
@@ -76,31 +76,31 @@ TEST_F(PaletteWindow, EachCategoryFillsItsRows) {
   };
   for (const auto& category : expected) {
     SCOPED_TRACE(category.row);
-    SelectCategory(frame_, category.row);
-    EXPECT_EQ(frame_->grid()->GetNumberRows(), category.rows);
-    EXPECT_EQ(FilledCells(frame_->grid()), category.cells);
+    SelectCategory(m_frame, category.row);
+    EXPECT_EQ(m_frame->grid()->GetNumberRows(), category.rows);
+    EXPECT_EQ(FilledCells(m_frame->grid()), category.cells);
     if (category.rows > 0) {
-      EXPECT_EQ(frame_->grid()->GetCellValue(0, 0), wxString(category.first));
+      EXPECT_EQ(m_frame->grid()->GetCellValue(0, 0), wxString(category.first));
     }
   }
   // The last row of the longest category can be scrolled into view: the
   // grid ends inside its panel.
-  SelectCategory(frame_, 3);
-  frame_->grid()->MakeCellVisible(11, 3);
+  SelectCategory(m_frame, 3);
+  m_frame->grid()->MakeCellVisible(11, 3);
   RunEventLoopFor(50);
-  EXPECT_LE(frame_->grid()->GetRect().GetBottom(), frame_->gridPanel()->GetClientSize().y - 1);
-  EXPECT_LE(frame_->grid()->GetRect().GetRight(), frame_->gridPanel()->GetClientSize().x - 1);
-  const wxRect lastCell = frame_->grid()->CellToRect(11, 3);
-  EXPECT_LE(frame_->grid()->CalcScrolledPosition(lastCell.GetBottomRight()).y,
-            frame_->grid()->GetGridWindow()->GetClientSize().y);
+  EXPECT_LE(m_frame->grid()->GetRect().GetBottom(), m_frame->gridPanel()->GetClientSize().y - 1);
+  EXPECT_LE(m_frame->grid()->GetRect().GetRight(), m_frame->gridPanel()->GetClientSize().x - 1);
+  const wxRect lastCell = m_frame->grid()->CellToRect(11, 3);
+  EXPECT_LE(m_frame->grid()->CalcScrolledPosition(lastCell.GetBottomRight()).y,
+            m_frame->grid()->GetGridWindow()->GetClientSize().y);
 
-  SelectCategory(frame_, 1);
-  EXPECT_EQ(frame_->grid()->GetCellValue(1, 9), wxString(L"\u27A1\uFE0E"));
-  EXPECT_EQ(frame_->grid()->GetCellValue(5, 0), wxString(L"\u25CC"));
+  SelectCategory(m_frame, 1);
+  EXPECT_EQ(m_frame->grid()->GetCellValue(1, 9), wxString(L"\u27A1\uFE0E"));
+  EXPECT_EQ(m_frame->grid()->GetCellValue(5, 0), wxString(L"\u25CC"));
 }
 
 TEST_F(PaletteWindow, TheStatusBarNamesTheSelectedCellsFirstCodePoint) {
-  frame_ = ShowPalette();
+  m_frame = ShowPalette();
   struct Case {
     long category;
     int row, col;
@@ -116,32 +116,32 @@ TEST_F(PaletteWindow, TheStatusBarNamesTheSelectedCellsFirstCodePoint) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);
-    SelectCategory(frame_, c.category);
-    SelectCell(frame_, c.row, c.col);
-    EXPECT_EQ(StatusText(frame_), c.status);
-    EXPECT_EQ(frame_->characterDisplay()->character(), wxString(c.preview));
+    SelectCategory(m_frame, c.category);
+    SelectCell(m_frame, c.row, c.col);
+    EXPECT_EQ(StatusText(m_frame), c.status);
+    EXPECT_EQ(m_frame->characterDisplay()->character(), wxString(c.preview));
   }
 }
 
 TEST_F(PaletteWindow, AnotherCategoryPreviewsTheSameGridPosition) {
-  frame_ = ShowPalette();
-  SelectCell(frame_, 0, 2);
-  EXPECT_EQ(frame_->characterDisplay()->character(), wxString(L"\u0BC0"));
-  const wxString status = StatusText(frame_);
-  SelectCategory(frame_, 4);
-  EXPECT_EQ(frame_->characterDisplay()->character(), wxString(L"\U00011302"));
-  EXPECT_EQ(StatusText(frame_), status);  // a category change leaves the status bar
-  SelectCell(frame_, 8, 4);
-  SelectCategory(frame_, 0);  // that position lies outside the four rows
-  EXPECT_EQ(frame_->characterDisplay()->character(), "");
+  m_frame = ShowPalette();
+  SelectCell(m_frame, 0, 2);
+  EXPECT_EQ(m_frame->characterDisplay()->character(), wxString(L"\u0BC0"));
+  const wxString status = StatusText(m_frame);
+  SelectCategory(m_frame, 4);
+  EXPECT_EQ(m_frame->characterDisplay()->character(), wxString(L"\U00011302"));
+  EXPECT_EQ(StatusText(m_frame), status);  // a category change leaves the status bar
+  SelectCell(m_frame, 8, 4);
+  SelectCategory(m_frame, 0);  // that position lies outside the four rows
+  EXPECT_EQ(m_frame->characterDisplay()->character(), "");
 }
 
 TEST_F(PaletteWindow, CellsAndTheirFontFollowTheGridsWidth) {
-  frame_ = ShowPalette();
-  wxGrid* grid = frame_->grid();
+  m_frame = ShowPalette();
+  wxGrid* grid = m_frame->grid();
   const auto widen = [&](int gridClientWidth) {
-    const wxSize client = frame_->GetClientSize();
-    frame_->SetClientSize(client.x + gridClientWidth - grid->GetClientSize().x, 900);
+    const wxSize client = m_frame->GetClientSize();
+    m_frame->SetClientSize(client.x + gridClientWidth - grid->GetClientSize().x, 900);
     WaitFor([&] { return grid->GetClientSize().x == gridClientWidth; }, 2000);
     RunEventLoopFor(100);
   };
@@ -160,17 +160,17 @@ TEST_F(PaletteWindow, CellsAndTheirFontFollowTheGridsWidth) {
 }
 
 TEST_F(PaletteWindow, DoubleClicksComposeAndCopyPutsTheTextOnTheClipboard) {
-  frame_ = ShowPalette();
-  DoubleClickCell(frame_, 0, 0);
-  DoubleClickCell(frame_, 3, 9);  // an empty cell adds nothing
-  DoubleClickCell(frame_, 1, 1);
-  DoubleClickCell(frame_, 0, 1);
+  m_frame = ShowPalette();
+  DoubleClickCell(m_frame, 0, 0);
+  DoubleClickCell(m_frame, 3, 9);  // an empty cell adds nothing
+  DoubleClickCell(m_frame, 1, 1);
+  DoubleClickCell(m_frame, 0, 1);
   const wxString composed(L"\u0BBE\u0BCD\u0BBF");
-  ASSERT_EQ(frame_->composeText()->GetValue(), composed);
-  EXPECT_TRUE(frame_->copyButton()->IsEnabled());
-  EXPECT_TRUE(frame_->deleteButton()->IsEnabled());
+  ASSERT_EQ(m_frame->composeText()->GetValue(), composed);
+  EXPECT_TRUE(m_frame->copyButton()->IsEnabled());
+  EXPECT_TRUE(m_frame->deleteButton()->IsEnabled());
 
-  velmor::testing::ClickOn(frame_->copyButton());
+  velmor::testing::ClickOn(m_frame->copyButton());
   ASSERT_TRUE(wxTheClipboard->Open());
   wxTextDataObject copied;
   EXPECT_TRUE(wxTheClipboard->GetData(copied));
@@ -182,46 +182,46 @@ TEST_F(PaletteWindow, DoubleClicksComposeAndCopyPutsTheTextOnTheClipboard) {
   for (wxWindow* child : toast->GetChildren())
     if (auto* text = dynamic_cast<wxStaticText*>(child)) shown = text->GetLabel();
   EXPECT_EQ(shown, "'" + composed + "' copied to clipboard");
-  EXPECT_LT(std::abs(toast->GetRect().GetBottom() + 1 + 80 - frame_->GetRect().GetBottom() - 1), 2);
+  EXPECT_LT(std::abs(toast->GetRect().GetBottom() + 1 + 80 - m_frame->GetRect().GetBottom() - 1), 2);
   velmor::testing::SaveScreenScreenshot();
 
-  velmor::testing::ClickOn(frame_->deleteButton());
-  EXPECT_EQ(frame_->composeText()->GetValue(), "");
-  EXPECT_FALSE(frame_->copyButton()->IsEnabled());
-  EXPECT_FALSE(frame_->deleteButton()->IsEnabled());
+  velmor::testing::ClickOn(m_frame->deleteButton());
+  EXPECT_EQ(m_frame->composeText()->GetValue(), "");
+  EXPECT_FALSE(m_frame->copyButton()->IsEnabled());
+  EXPECT_FALSE(m_frame->deleteButton()->IsEnabled());
 }
 
 TEST_F(PaletteWindow, TypingIntoTheComposeFieldEnablesCopyAndDelete) {
-  frame_ = ShowPalette();
-  velmor::testing::TypeText(frame_->composeText(), "a");
-  EXPECT_EQ(frame_->composeText()->GetValue(), "a");
-  EXPECT_TRUE(frame_->copyButton()->IsEnabled());
-  EXPECT_TRUE(frame_->deleteButton()->IsEnabled());
-  velmor::testing::PressKey(frame_->composeText(), WXK_BACK);
-  EXPECT_EQ(frame_->composeText()->GetValue(), "");
-  EXPECT_FALSE(frame_->copyButton()->IsEnabled());
-  EXPECT_FALSE(frame_->deleteButton()->IsEnabled());
+  m_frame = ShowPalette();
+  velmor::testing::TypeText(m_frame->composeText(), "a");
+  EXPECT_EQ(m_frame->composeText()->GetValue(), "a");
+  EXPECT_TRUE(m_frame->copyButton()->IsEnabled());
+  EXPECT_TRUE(m_frame->deleteButton()->IsEnabled());
+  velmor::testing::PressKey(m_frame->composeText(), WXK_BACK);
+  EXPECT_EQ(m_frame->composeText()->GetValue(), "");
+  EXPECT_FALSE(m_frame->copyButton()->IsEnabled());
+  EXPECT_FALSE(m_frame->deleteButton()->IsEnabled());
 }
 
 TEST_F(PaletteWindow, ScreenshotOfTheTamilCategory) {
-  frame_ = ShowPalette();
-  frame_->SetClientSize(760, 560);
+  m_frame = ShowPalette();
+  m_frame->SetClientSize(760, 560);
   RunEventLoopFor(100);
-  DoubleClickCell(frame_, 2, 3);
-  DoubleClickCell(frame_, 0, 2);
-  SelectCell(frame_, 2, 3);
+  DoubleClickCell(m_frame, 2, 3);
+  DoubleClickCell(m_frame, 0, 2);
+  SelectCell(m_frame, 2, 3);
   RunEventLoopFor(200);
-  EXPECT_EQ(StatusText(frame_), "U+0BF0 : TAMIL NUMBER TEN");
-  velmor::testing::SaveScreenshot(frame_);
+  EXPECT_EQ(StatusText(m_frame), "U+0BF0 : TAMIL NUMBER TEN");
+  velmor::testing::SaveScreenshot(m_frame);
   for (const long category : {1, 2, 3, 4}) {
-    SelectCategory(frame_, category);
+    SelectCategory(m_frame, category);
     RunEventLoopFor(200);
-    velmor::testing::SaveScreenshot(frame_, "PaletteWindow.Category" + std::to_string(category));
+    velmor::testing::SaveScreenshot(m_frame, "PaletteWindow.Category" + std::to_string(category));
   }
-  SelectCategory(frame_, 3);
-  frame_->grid()->MakeCellVisible(11, 3);
+  SelectCategory(m_frame, 3);
+  m_frame->grid()->MakeCellVisible(11, 3);
   RunEventLoopFor(200);
-  velmor::testing::SaveScreenshot(frame_, "PaletteWindow.Category3LastRow");
+  velmor::testing::SaveScreenshot(m_frame, "PaletteWindow.Category3LastRow");
 }
 
 TEST(PaletteWithoutNames, EveryNameReadsUnknownAfterOneLoggedLine) {

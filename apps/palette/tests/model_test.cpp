@@ -286,14 +286,14 @@ TEST(Layout, GuideLines) {
 class GeneratedNames : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    lookup_ = new UnicodeNameLookup;
+    m_lookup = new UnicodeNameLookup;
     const std::string path = std::string(std::getenv("VELMOR_RESOURCES_DIR")) + "/unicode_names.dat.z";
-    ASSERT_TRUE(lookup_->initialize(path)) << path;
+    ASSERT_TRUE(m_lookup->initialize(path)) << path;
   }
-  static void TearDownTestSuite() { delete lookup_; }
-  static UnicodeNameLookup* lookup_;
+  static void TearDownTestSuite() { delete m_lookup; }
+  static UnicodeNameLookup* m_lookup;
 };
-UnicodeNameLookup* GeneratedNames::lookup_ = nullptr;
+UnicodeNameLookup* GeneratedNames::m_lookup = nullptr;
 
 TEST_F(GeneratedNames, NamesAsUnicodeGivesThem) {
   const std::pair<char32_t, const char*> cases[] = {
@@ -306,15 +306,15 @@ TEST_F(GeneratedNames, NamesAsUnicodeGivesThem) {
       {0xFE0E, "VARIATION SELECTOR-15"},
       {0x000A, "LINE FEED (LF)"},
   };
-  for (const auto& [cp, name] : cases) EXPECT_EQ(lookup_->getCharacterName(cp), name);
+  for (const auto& [cp, name] : cases) EXPECT_EQ(m_lookup->getCharacterName(cp), name);
   // Ranges name no single character.
-  EXPECT_EQ(lookup_->getCharacterName(0x4E00), "Unknown");
+  EXPECT_EQ(m_lookup->getCharacterName(0x4E00), "Unknown");
 }
 
 TEST_F(GeneratedNames, EveryBuiltInCharacterHasAName) {
   for (const auto& category : CategoryLoader::GetDefaultCategories())
     for (const char32_t cp : category.characters.codePoints())
-      EXPECT_NE(lookup_->getCharacterName(cp), "Unknown") << std::hex << static_cast<unsigned>(cp);
+      EXPECT_NE(m_lookup->getCharacterName(cp), "Unknown") << std::hex << static_cast<unsigned>(cp);
 }
 
 }  // namespace

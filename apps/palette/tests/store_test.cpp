@@ -23,11 +23,11 @@ using velmor::testing::WriteFile;
 // The toolkit's base library, which the configuration file needs.
 class ToolkitBase : public ::testing::Environment {
  public:
-  void SetUp() override { initializer_ = std::make_unique<wxInitializer>(); }
-  void TearDown() override { initializer_.reset(); }
+  void SetUp() override { m_initializer = std::make_unique<wxInitializer>(); }
+  void TearDown() override { m_initializer.reset(); }
 
  private:
-  std::unique_ptr<wxInitializer> initializer_;
+  std::unique_ptr<wxInitializer> m_initializer;
 };
 const auto* const kToolkit = ::testing::AddGlobalTestEnvironment(new ToolkitBase);
 

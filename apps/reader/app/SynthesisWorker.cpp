@@ -8,39 +8,39 @@
 namespace velmor::reader {
 
 SynthesisWorker::SynthesisWorker(std::unique_ptr<tts::TarnelEngine> engine)
-    : engine_(std::move(engine)), thread_([this] { Run(); }) {}
+    : m_engine(std::move(engine)), m_thread([this] { Run(); }) {}
 
 SynthesisWorker::~SynthesisWorker() {
   {
-    std::lock_guard lock(mutex_);
-    closing_ = true;
-    jobs_.clear();
+    std::lock_guard lock(m_mutex);
+    m_closing = true;
+    m_jobs.clear();
   }
-  wake_.notify_all();
-  thread_.join();
+  m_wake.notify_all();
+  m_thread.join();
 }
 
 void SynthesisWorker::Submit(std::string text, std::string wavPath, Done done) {
   {
-    std::lock_guard lock(mutex_);
-    jobs_.push_back({std::move(text), std::move(wavPath), std::move(done)});
+    std::lock_guard lock(m_mutex);
+    m_jobs.push_back({std::move(text), std::move(wavPath), std::move(done)});
   }
-  wake_.notify_one();
+  m_wake.notify_one();
 }
 
 void SynthesisWorker::Run() {
   for (;;) {
     Job job;
     {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return closing_ || !jobs_.empty(); });
-      if (closing_) return;
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
+      std::unique_lock lock(m_mutex);
+      m_wake.wait(lock, [this] { return m_closing || !m_jobs.empty(); });
+      if (m_closing) return;
+      job = std::move(m_jobs.front());
+      m_jobs.pop_front();
     }
     std::string file;
     try {
-      file = engine_->AudioFileForString(job.text, job.wavPath, 1.0f);
+      file = m_engine->AudioFileForString(job.text, job.wavPath, 1.0f);
     } catch (const std::exception& error) {
       std::cerr << "Cannot speak the line: " << error.what() << std::endl;
     }

@@ -42,12 +42,12 @@ class SynthesisWorker {
   };
   void Run();
 
-  std::unique_ptr<tts::TarnelEngine> engine_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<Job> jobs_;
-  bool closing_ = false;
-  std::thread thread_;
+  std::unique_ptr<tts::TarnelEngine> m_engine;
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::deque<Job> m_jobs;
+  bool m_closing = false;
+  std::thread m_thread;
 };
 
 }  // namespace velmor::reader

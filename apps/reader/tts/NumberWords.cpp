@@ -25,14 +25,14 @@ constexpr uint64_t kWordsLimit = 1000000000000;  // 10^12: from here on, digit b
 // Sets the lakh flag for one number and puts the old value back afterwards.
 class LakhScope {
  public:
-  LakhScope(bool& flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
-  ~LakhScope() { flag_ = saved_; }
+  LakhScope(bool& flag, bool value) : m_flag(flag), m_saved(flag) { m_flag = value; }
+  ~LakhScope() { m_flag = m_saved; }
   LakhScope(const LakhScope&) = delete;
   LakhScope& operator=(const LakhScope&) = delete;
 
  private:
-  bool& flag_;
-  bool saved_;
+  bool& m_flag;
+  bool m_saved;
 };
 
 }  // namespace

@@ -50,7 +50,7 @@ TarnelPreformatterCpp::TarnelPreformatterCpp()
       hundredPrefixes{"", "ஒரு", "இரு", "முந்", "நா", "ஐ", "அறு", "எழு", "எண்", "தொள்"},
       vowelLetters{"ஆ", "இ", "எ", "ஏ", "ஐ", "ஒ"},
       vowelSigns{"ா", "ி", "ெ", "ே", "ை", "ொ"},
-      diagnostics_(&std::cout) {}
+      m_diagnostics(&std::cout) {}
 
 std::vector<std::string> TarnelPreformatterCpp::splitLineForTTSEngine(std::string line, int& count) {
   try {
@@ -131,7 +131,7 @@ std::vector<std::string> TarnelPreformatterCpp::joinSegments(const std::vector<s
       segments.push_back(std::move(piece));
     }
     previousIsTamil = isTamil;
-    if (diagnostics_) *diagnostics_ << "prev_is_tamil? " << (isTamil ? 1 : 0) << '\n';
+    if (m_diagnostics) *m_diagnostics << "prev_is_tamil? " << (isTamil ? 1 : 0) << '\n';
   }
   count = static_cast<int>(segments.size());
   segments.emplace_back(kEndOfArray);

@@ -49,7 +49,7 @@ class TarnelPreformatterCpp {
   // After each piece of a line, "prev_is_tamil? 1" (non-Latin piece) or
   // "prev_is_tamil? 0" (Latin piece) is written here; standard output unless
   // changed, nowhere when set to null.
-  void setDiagnosticStream(std::ostream* stream) { diagnostics_ = stream; }
+  void setDiagnosticStream(std::ostream* stream) { m_diagnostics = stream; }
 
   // Line clean-up steps, in the order the pipeline runs them.
   std::wstring cleanupStringForTTS(std::string line);
@@ -91,7 +91,7 @@ class TarnelPreformatterCpp {
   std::string spellOutWholePart(const std::string& text);
   std::string spellOutMagnitude(uint64_t magnitude);
 
-  std::ostream* diagnostics_;
+  std::ostream* m_diagnostics;
 };
 
 }  // namespace velmor::tts

@@ -14,16 +14,16 @@ namespace {
 // Removes the file when the import is over, whichever way it ends.
 class RemovedAtEnd {
  public:
-  explicit RemovedAtEnd(std::filesystem::path path) : path_(std::move(path)) {}
+  explicit RemovedAtEnd(std::filesystem::path path) : m_path(std::move(path)) {}
   ~RemovedAtEnd() {
     std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
+    std::filesystem::remove(m_path, ignored);
   }
   RemovedAtEnd(const RemovedAtEnd&) = delete;
   RemovedAtEnd& operator=(const RemovedAtEnd&) = delete;
 
  private:
-  std::filesystem::path path_;
+  std::filesystem::path m_path;
 };
 
 struct PageTexts {

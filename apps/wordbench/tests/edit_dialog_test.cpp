@@ -25,7 +25,7 @@ class EditDialog : public FrameTest {
     }
     Press(dialog->AddButton());
   }
-  std::string Details(const std::string& word) { return U8(frame_->GetStore()->getWordDetails(W(word))); }
+  std::string Details(const std::string& word) { return U8(m_frame->GetStore()->getWordDetails(W(word))); }
 };
 
 TEST_F(EditDialog, AddShowsTheStoreRefusals) {
@@ -55,7 +55,7 @@ TEST_F(EditDialog, AddShowsTheStoreRefusals) {
   for (const auto& c : cases) {
     DialogScript boxes({Reply(wxID_OK)});
     int result = 0;
-    WithAddDialog([&] { Press(frame_->AddButton()); },
+    WithAddDialog([&] { Press(m_frame->AddButton()); },
                   [&](AddWordDialog* dialog) {
                     EXPECT_EQ(dialog->GetTitle(), "Add Word");
                     Submit(dialog, c.word, c.shortcut, c.annotation);
@@ -78,7 +78,7 @@ TEST_F(EditDialog, AddShowsTheStoreRefusals) {
   // Trailing spaces never reach the store.
   EXPECT_EQ(Details("அம்மா"), "அம்மா#mother|");
   EXPECT_EQ(Details("hello"), "hello#greeting|ஹலோ");
-  EXPECT_EQ(frame_->GetStore()->getAnnotationCount(), 2);  // no empty notes
+  EXPECT_EQ(m_frame->GetStore()->getAnnotationCount(), 2);  // no empty notes
   EXPECT_EQ(Status(), "Showing 5 items of 5");
 }
 
@@ -86,14 +86,14 @@ TEST_F(EditDialog, TheEmojiListAddsEmoji) {
   PrepareStore([](userdict::QuorinUserDictionary& store) { AddWords(store, TamilWords(1)); });
   Open();
   SelectType(kEmojisList);
-  WithAddDialog([&] { Press(frame_->AddButton()); },
+  WithAddDialog([&] { Press(m_frame->AddButton()); },
                 [&](AddWordDialog* dialog) {
                   EXPECT_EQ(dialog->GetTitle(), "Add Emoji");
                   EXPECT_EQ(dialog->WordField()->GetHint(), "Emoji");
                   Submit(dialog, "🎉", "விழா");
                 });
   WaitForPage();
-  EXPECT_EQ(frame_->GetStore()->getEmojiCount(), 1);
+  EXPECT_EQ(m_frame->GetStore()->getEmojiCount(), 1);
   EXPECT_EQ(Rows(), (std::vector<std::array<wxString, 3>>{{wxString::FromUTF8("🎉"), "", wxString::FromUTF8("விழா")}}));
 }
 
@@ -149,7 +149,7 @@ TEST_F(EditDialog, BlacklistEntriesCannotBeEditedAndAFullBlacklistIsSaid) {
   SelectType(kBlacklistList);
   EXPECT_EQ(Status(), "Showing 999 items of 999");
   EXPECT_EQ(PageText(), "Page 1 of 1");
-  EXPECT_EQ(frame_->List()->GetColumnWidth(1), 0);
+  EXPECT_EQ(m_frame->List()->GetColumnWidth(1), 0);
   WithAddDialog([&] { Activate(0); },
                 [&](AddWordDialog* dialog) {
                   EXPECT_EQ(dialog->GetTitle(), "Edit to Blacklist");
@@ -166,7 +166,7 @@ TEST_F(EditDialog, BlacklistEntriesCannotBeEditedAndAFullBlacklistIsSaid) {
                 });
 
   auto addToBlacklist = [&](const std::string& word) {
-    WithAddDialog([&] { Press(frame_->AddButton()); },
+    WithAddDialog([&] { Press(m_frame->AddButton()); },
                   [&](AddWordDialog* dialog) {
                     EXPECT_EQ(dialog->GetTitle(), "Add to Blacklist");
                     Submit(dialog, word);
@@ -192,38 +192,38 @@ TEST_F(EditDialog, DeletePerListType) {
   Open();
   ASSERT_EQ(Rows().size(), 4u);
   auto selectAll = [&] {
-    for (long i = 0; i < frame_->List()->GetItemCount(); ++i) frame_->List()->Select(i);
+    for (long i = 0; i < m_frame->List()->GetItemCount(); ++i) m_frame->List()->Select(i);
     velmor::testing::RunEventLoopFor(50);
   };
   // Three words of the four: with their pairs and triples.
   for (long i = 0; i < 4; ++i)
-    if (Rows()[i][0] != wxString::FromUTF8("அம்மா")) frame_->List()->Select(i);
+    if (Rows()[i][0] != wxString::FromUTF8("அம்மா")) m_frame->List()->Select(i);
   velmor::testing::RunEventLoopFor(50);
-  EXPECT_TRUE(frame_->DeleteButton()->IsEnabled());
-  Press(frame_->DeleteButton());
-  EXPECT_FALSE(frame_->DeleteButton()->IsEnabled());
+  EXPECT_TRUE(m_frame->DeleteButton()->IsEnabled());
+  Press(m_frame->DeleteButton());
+  EXPECT_FALSE(m_frame->DeleteButton()->IsEnabled());
   WaitForPage();
   EXPECT_EQ(Words(), std::vector<wxString>{wxString::FromUTF8("அம்மா")});
-  EXPECT_TRUE(frame_->GetStore()->getBigramPredictions(W("நான்")).empty());
+  EXPECT_TRUE(m_frame->GetStore()->getBigramPredictions(W("நான்")).empty());
 
   SelectType(kAnnotationsList);
   selectAll();
-  Press(frame_->DeleteButton());
+  Press(m_frame->DeleteButton());
   WaitForPage();
   EXPECT_TRUE(Rows().empty());
   EXPECT_EQ(Details("அம்மா"), "அம்மா|");
 
   SelectType(kEmojisList);
   selectAll();
-  Press(frame_->DeleteButton());
+  Press(m_frame->DeleteButton());
   WaitForPage();
-  EXPECT_EQ(frame_->GetStore()->getEmojiCount(), 0);
+  EXPECT_EQ(m_frame->GetStore()->getEmojiCount(), 0);
 
   SelectType(kBlacklistList);
   selectAll();
-  Press(frame_->DeleteButton());
+  Press(m_frame->DeleteButton());
   WaitForPage();
-  EXPECT_TRUE(frame_->GetStore()->getBlacklistedWords().empty());
+  EXPECT_TRUE(m_frame->GetStore()->getBlacklistedWords().empty());
 }
 
 }  // namespace

@@ -48,13 +48,13 @@ class FileCommands : public FrameTest {
     });
     Open();
   }
-  userdict::QuorinUserDictionary& Store() { return *frame_->GetStore(); }
+  userdict::QuorinUserDictionary& Store() { return *m_frame->GetStore(); }
   std::string Details(const std::string& word) { return U8(Store().getWordDetails(W(word))); }
   // Drops the files on the list as the toolkit would.
   void Drop(const std::vector<std::string>& paths) {
     wxArrayString files;
     for (const std::string& path : paths) files.Add(wxString::FromUTF8(path));
-    auto* target = dynamic_cast<ListViewDropTarget*>(frame_->List()->GetDropTarget());
+    auto* target = dynamic_cast<ListViewDropTarget*>(m_frame->List()->GetDropTarget());
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->OnDragOver(10, 10, wxDragMove), wxDragCopy);
     EXPECT_TRUE(target->DragIsOver());
@@ -166,7 +166,7 @@ TEST_F(FileCommands, CancelledPromptsAndConfirmations) {
     Menu(id);
   }
   EXPECT_EQ(out.Finish(), "CanceledCanceledCancelled");
-  EXPECT_EQ(frame_->RunningJobs(), 0);
+  EXPECT_EQ(m_frame->RunningJobs(), 0);
   EXPECT_EQ(Store().getWordDetails(W("தம்பி")), L"WordNotFound");
 }
 
@@ -192,7 +192,7 @@ TEST_F(FileCommands, MergeThenAFailedReplaceOfADataFile) {
   WaitForJobs();
   EXPECT_EQ(ToastText(), "Dictionary data could not be imported from corrupt.data. Your words were left unchanged.");
   EXPECT_EQ(Store().getWordCount(100), 5);
-  velmor::testing::Press(frame_->RefreshButton());
+  velmor::testing::Press(m_frame->RefreshButton());
   WaitForPage();
   EXPECT_EQ(Status(), "Showing 5 items of 5");
 }

@@ -34,7 +34,7 @@ void PrepareStore(const std::function<void(userdict::QuorinUserDictionary&)>& fi
   fill(store);
 }
 
-DialogScript::DialogScript(std::vector<Answer> answers) : answers_(answers.begin(), answers.end()) { Register(); }
+DialogScript::DialogScript(std::vector<Answer> answers) : m_answers(answers.begin(), answers.end()) { Register(); }
 
 DialogScript::~DialogScript() { Unregister(); }
 
@@ -53,12 +53,12 @@ int DialogScript::Enter(wxDialog* dialog) {
     return wxID_NONE;  // the program's own dialogs show for real
   }
   seen.push_back(shown);
-  if (answers_.empty()) {
+  if (m_answers.empty()) {
     ADD_FAILURE() << "unexpected dialog: " << shown.kind << " \"" << shown.caption << "\" " << shown.message;
     return wxID_CANCEL;
   }
-  Answer answer = std::move(answers_.front());
-  answers_.pop_front();
+  Answer answer = std::move(m_answers.front());
+  m_answers.pop_front();
   return answer(dialog);
 }
 
@@ -106,60 +106,61 @@ wxString ToastText() {
 void FrameTest::SetUp() { ResetEditorState(); }
 
 void FrameTest::TearDown() {
-  if (frame_) {
+  if (m_frame) {
     WaitForJobs();
-    frame_->Destroy();
-    frame_ = nullptr;
+    m_frame->Destroy();
+    m_frame = nullptr;
   }
   velmor::testing::RunEventLoopFor(50);
 }
 
 KivraPDictFrame* FrameTest::Open() {
-  frame_ = new KivraPDictFrame(kWordbenchName);
-  EXPECT_TRUE(frame_->StoreReady());
-  velmor::testing::ShowAndWait(frame_);
+  m_frame = new KivraPDictFrame(kWordbenchName);
+  EXPECT_TRUE(m_frame->StoreReady());
+  velmor::testing::ShowAndWait(m_frame);
   WaitForPage();
-  return frame_;
+  return m_frame;
 }
 
 void FrameTest::WaitForPage() {
-  EXPECT_TRUE(velmor::testing::WaitFor([this] { return !frame_->RefreshPending(); }, 20000)) << "no page came";
+  EXPECT_TRUE(velmor::testing::WaitFor([this] { return !m_frame->RefreshPending(); }, 20000)) << "no page came";
 }
 
 void FrameTest::WaitForJobs(int timeoutMs) {
-  EXPECT_TRUE(velmor::testing::WaitFor([this] { return frame_->RunningJobs() == 0; }, timeoutMs)) << "a job still runs";
+  EXPECT_TRUE(velmor::testing::WaitFor([this] { return m_frame->RunningJobs() == 0; }, timeoutMs))
+      << "a job still runs";
   WaitForPage();
 }
 
 void FrameTest::SelectType(int type) {
-  frame_->TypeChoice()->SetSelection(type);
-  wxCommandEvent event(wxEVT_COMBOBOX, frame_->TypeChoice()->GetId());
-  event.SetEventObject(frame_->TypeChoice());
+  m_frame->TypeChoice()->SetSelection(type);
+  wxCommandEvent event(wxEVT_COMBOBOX, m_frame->TypeChoice()->GetId());
+  event.SetEventObject(m_frame->TypeChoice());
   event.SetInt(type);
-  frame_->TypeChoice()->GetEventHandler()->ProcessEvent(event);
+  m_frame->TypeChoice()->GetEventHandler()->ProcessEvent(event);
   WaitForPage();
 }
 
 void FrameTest::Menu(int id) {
   wxCommandEvent event(wxEVT_MENU, id);
-  event.SetEventObject(frame_);
-  frame_->GetEventHandler()->ProcessEvent(event);
+  event.SetEventObject(m_frame);
+  m_frame->GetEventHandler()->ProcessEvent(event);
 }
 
 void FrameTest::Activate(long row) {
-  wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, frame_->List()->GetId());
-  event.SetEventObject(frame_->List());
+  wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, m_frame->List()->GetId());
+  event.SetEventObject(m_frame->List());
   event.m_itemIndex = row;
-  frame_->List()->GetEventHandler()->ProcessEvent(event);
+  m_frame->List()->GetEventHandler()->ProcessEvent(event);
 }
 
-wxString FrameTest::Status() const { return frame_->GetStatusBar()->GetStatusText(0); }
+wxString FrameTest::Status() const { return m_frame->GetStatusBar()->GetStatusText(0); }
 
-wxString FrameTest::PageText() const { return frame_->PageLabel()->GetLabel(); }
+wxString FrameTest::PageText() const { return m_frame->PageLabel()->GetLabel(); }
 
 std::vector<std::array<wxString, 3>> FrameTest::Rows() const {
   std::vector<std::array<wxString, 3>> rows;
-  DDListView* list = frame_->List();
+  DDListView* list = m_frame->List();
   for (long i = 0; i < list->GetItemCount(); ++i)
     rows.push_back({list->GetItemText(i, 0), list->GetItemText(i, 1), list->GetItemText(i, 2)});
   return rows;

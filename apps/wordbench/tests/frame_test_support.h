@@ -52,8 +52,8 @@ class DialogScript : public wxModalDialogHook {
   };
   explicit DialogScript(std::vector<Answer> answers = {});
   ~DialogScript() override;
-  void Add(Answer answer) { answers_.push_back(std::move(answer)); }
-  bool AllUsed() const { return answers_.empty(); }
+  void Add(Answer answer) { m_answers.push_back(std::move(answer)); }
+  bool AllUsed() const { return m_answers.empty(); }
   std::vector<Seen> seen;
 
  protected:
@@ -61,7 +61,7 @@ class DialogScript : public wxModalDialogHook {
   void Exit(wxDialog*) override {}
 
  private:
-  std::deque<Answer> answers_;
+  std::deque<Answer> m_answers;
 };
 
 DialogScript::Answer Reply(int id);
@@ -107,10 +107,10 @@ class FrameTest : public ::testing::Test {
   // is up; cancels it when `act` left it open.
   void WithAddDialog(const std::function<void()>& open, const std::function<void(AddWordDialog*)>& act);
 
-  KivraPDictFrame* frame_ = nullptr;
+  KivraPDictFrame* m_frame = nullptr;
 
  private:
-  UnexpectedDialogs unexpected_;
+  UnexpectedDialogs m_unexpected;
 };
 
 }  // namespace velmor::wordbench::testing

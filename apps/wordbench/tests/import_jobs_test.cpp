@@ -53,29 +53,29 @@ TEST(Completions, MessagesOfTheJobs) {
 class ImportJobs : public StoreTest {};
 
 TEST_F(ImportJobs, DataFileRoundTripMergeAndReplace) {
-  AddWords(store_, TamilWords(3));
+  AddWords(m_store, TamilWords(3));
   const std::string scrambled = TestPath("words.data");
   const std::string plain = TestPath("words.json");
-  ASSERT_TRUE(store_.exportDatabaseToJson(scrambled, true));
-  ASSERT_TRUE(store_.exportDatabaseToJson(plain, false));
+  ASSERT_TRUE(m_store.exportDatabaseToJson(scrambled, true));
+  ASSERT_TRUE(m_store.exportDatabaseToJson(plain, false));
   EXPECT_EQ(ReadTestFile(plain).front(), '{');
 
   // Replace: the store holds exactly the file's words.
-  ASSERT_GT(store_.addWord(W("அம்மா"), std::nullopt, userdict::kKeepUser, 0, std::nullopt, 0), 0);
-  DataImportOutcome outcome = RunDataImport(store_, scrambled, /*merge=*/false);
+  ASSERT_GT(m_store.addWord(W("அம்மா"), std::nullopt, userdict::kKeepUser, 0, std::nullopt, 0), 0);
+  DataImportOutcome outcome = RunDataImport(m_store, scrambled, /*merge=*/false);
   EXPECT_TRUE(outcome.imported);
   EXPECT_EQ(outcome.fileName, "words.data");
-  EXPECT_EQ(store_.getWordCount(100), 3);
+  EXPECT_EQ(m_store.getWordCount(100), 3);
   // Merge of the plain file keeps what is there.
-  ASSERT_GT(store_.addWord(W("அம்மா"), std::nullopt, userdict::kKeepUser, 0, std::nullopt, 0), 0);
-  EXPECT_TRUE(RunDataImport(store_, plain, /*merge=*/true).imported);
-  EXPECT_EQ(store_.getWordCount(100), 4);
+  ASSERT_GT(m_store.addWord(W("அம்மா"), std::nullopt, userdict::kKeepUser, 0, std::nullopt, 0), 0);
+  EXPECT_TRUE(RunDataImport(m_store, plain, /*merge=*/true).imported);
+  EXPECT_EQ(m_store.getWordCount(100), 4);
 }
 
 TEST_F(ImportJobs, FailedReplaceLeavesTheWords) {
-  AddWords(store_, TamilWords(5));
+  AddWords(m_store, TamilWords(5));
   const std::string plainJson = TestPath("plain.json");
-  ASSERT_TRUE(store_.exportDatabaseToJson(plainJson, false));
+  ASSERT_TRUE(m_store.exportDatabaseToJson(plainJson, false));
   const struct {
     const char* name;
     std::string bytes;
@@ -86,40 +86,40 @@ TEST_F(ImportJobs, FailedReplaceLeavesTheWords) {
       {"empty.data", ""},
   };
   for (const auto& file : bad) {
-    const DataImportOutcome outcome = RunDataImport(store_, WriteTestFile(file.name, file.bytes), /*merge=*/false);
+    const DataImportOutcome outcome = RunDataImport(m_store, WriteTestFile(file.name, file.bytes), /*merge=*/false);
     EXPECT_FALSE(outcome.imported) << file.name;
-    EXPECT_EQ(store_.getWordCount(100), 5) << file.name;
+    EXPECT_EQ(m_store.getWordCount(100), 5) << file.name;
     EXPECT_EQ(CompletionOf(outcome).message, W(std::string("Dictionary data could not be imported from ") + file.name +
                                                ". Your words were left unchanged."));
   }
-  EXPECT_FALSE(RunDataImport(store_, TestPath("missing.data"), false).imported);
-  EXPECT_EQ(store_.getWordCount(100), 5);
+  EXPECT_FALSE(RunDataImport(m_store, TestPath("missing.data"), false).imported);
+  EXPECT_EQ(m_store.getWordCount(100), 5);
 }
 
 TEST_F(ImportJobs, WordExtractionByExtension) {
   const std::string text = "அம்மா அப்பா. அம்மா வீடு";
-  EXPECT_EQ(RunWordExtraction(store_, WriteTestFile("story.txt", text)).count, 3);
-  const CountOutcome capitals = RunWordExtraction(store_, WriteTestFile("story.TXT", "தம்பி தங்கை"));
+  EXPECT_EQ(RunWordExtraction(m_store, WriteTestFile("story.txt", text)).count, 3);
+  const CountOutcome capitals = RunWordExtraction(m_store, WriteTestFile("story.TXT", "தம்பி தங்கை"));
   EXPECT_EQ(capitals.count, 0);
   EXPECT_EQ(capitals.noun, "words extracted");
-  EXPECT_EQ(store_.getWordCount(100), 3);  // no store call for an unknown extension
-  EXPECT_EQ(RunWordExtraction(store_, WriteTestFile("bad.docx", "not a zip")).count, 0);
+  EXPECT_EQ(m_store.getWordCount(100), 3);  // no store call for an unknown extension
+  EXPECT_EQ(RunWordExtraction(m_store, WriteTestFile("bad.docx", "not a zip")).count, 0);
 }
 
 TEST_F(ImportJobs, AnnotationsAndWordListErrorsAreCaught) {
-  const CountOutcome missing = RunAnnotationsImport(store_, TestPath("missing.txt"));
+  const CountOutcome missing = RunAnnotationsImport(m_store, TestPath("missing.txt"));
   EXPECT_EQ(missing.count, 0);
   EXPECT_NE(missing.error.find("Unable to open file: "), std::string::npos) << missing.error;
-  EXPECT_EQ(RunWordListImport(store_, TestPath("missing.txt")).count, -1);
+  EXPECT_EQ(RunWordListImport(m_store, TestPath("missing.txt")).count, -1);
 
   const CountOutcome annotations =
-      RunAnnotationsImport(store_, WriteTestFile("notes.txt", "# annotations\nஅம்மா : mother\nவீடு : house\n"));
+      RunAnnotationsImport(m_store, WriteTestFile("notes.txt", "# annotations\nஅம்மா : mother\nவீடு : house\n"));
   EXPECT_EQ(annotations.count, 2);
   EXPECT_EQ(annotations.noun, "annotations added");
-  const CountOutcome words =
-      RunWordListImport(store_, WriteTestFile("list.txt",
-                                              "\"Word\",\"Shortcut\",\"Annotation\",\"Emoji\"\n\"தம்பி\",\"தம\",\"\",0\n"
-                                              "\"அக்கா\",\"\",\"sister\",0\n\"hello\",\"\",\"\",0\n"));
+  const CountOutcome words = RunWordListImport(
+      m_store, WriteTestFile("list.txt",
+                             "\"Word\",\"Shortcut\",\"Annotation\",\"Emoji\"\n\"தம்பி\",\"தம\",\"\",0\n"
+                             "\"அக்கா\",\"\",\"sister\",0\n\"hello\",\"\",\"\",0\n"));
   EXPECT_EQ(words.count, 2);
   EXPECT_EQ(words.noun, "words added");
 }

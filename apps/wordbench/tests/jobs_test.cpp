@@ -43,20 +43,20 @@ TEST_F(Jobs, TwoJobsAndPagingAtOnce) {
 
   velmor::testing::CaptureFd errors(2);
   StartImports(list, story);
-  EXPECT_EQ(frame_->RunningJobs(), 2);
+  EXPECT_EQ(m_frame->RunningJobs(), 2);
   // What would wait for the store is off while the jobs run.
-  EXPECT_FALSE(frame_->AddButton()->IsEnabled());
-  EXPECT_FALSE(frame_->GetMenuBar()->IsEnabled(Frame::kExportWordlist));
-  EXPECT_FALSE(frame_->GetMenuBar()->IsEnabled(Frame::kTextImporter));
-  EXPECT_TRUE(frame_->GetMenuBar()->IsEnabled(Frame::kImportDictionaryData));
+  EXPECT_FALSE(m_frame->AddButton()->IsEnabled());
+  EXPECT_FALSE(m_frame->GetMenuBar()->IsEnabled(Frame::kExportWordlist));
+  EXPECT_FALSE(m_frame->GetMenuBar()->IsEnabled(Frame::kTextImporter));
+  EXPECT_TRUE(m_frame->GetMenuBar()->IsEnabled(Frame::kImportDictionaryData));
 
   // Paging goes on meanwhile, each page read between the jobs' writes.
   int pagesShown = 0;
   int pagesWhileRunning = 0;
-  while ((frame_->RunningJobs() > 0 && pagesShown < 500) || pagesShown < 10) {
-    if (frame_->RunningJobs() > 0) ++pagesWhileRunning;
-    wxButton* button = frame_->NextButton()->IsEnabled() ? frame_->NextButton() : frame_->PrevButton();
-    if (!button->IsEnabled()) button = frame_->RefreshButton();
+  while ((m_frame->RunningJobs() > 0 && pagesShown < 500) || pagesShown < 10) {
+    if (m_frame->RunningJobs() > 0) ++pagesWhileRunning;
+    wxButton* button = m_frame->NextButton()->IsEnabled() ? m_frame->NextButton() : m_frame->PrevButton();
+    if (!button->IsEnabled()) button = m_frame->RefreshButton();
     velmor::testing::Press(button);
     WaitForPage();
     ++pagesShown;
@@ -68,10 +68,10 @@ TEST_F(Jobs, TwoJobsAndPagingAtOnce) {
   EXPECT_EQ(said.find("SQL"), std::string::npos) << said;
   EXPECT_EQ(said.find("rror"), std::string::npos) << said;
 
-  EXPECT_EQ(frame_->GetStore()->getListedWordCount(), 1450);
-  EXPECT_TRUE(frame_->AddButton()->IsEnabled());
-  EXPECT_TRUE(frame_->GetMenuBar()->IsEnabled(Frame::kExportWordlist));
-  velmor::testing::Press(frame_->RefreshButton());
+  EXPECT_EQ(m_frame->GetStore()->getListedWordCount(), 1450);
+  EXPECT_TRUE(m_frame->AddButton()->IsEnabled());
+  EXPECT_TRUE(m_frame->GetMenuBar()->IsEnabled(Frame::kExportWordlist));
+  velmor::testing::Press(m_frame->RefreshButton());
   WaitForPage();
   EXPECT_TRUE(Status().EndsWith(" items of 1450")) << Status();
 }
@@ -85,14 +85,14 @@ TEST_F(Jobs, TheWindowClosesOnlyOnceTheJobsHaveEnded) {
     DialogScript script({ChooseFile(story), Reply(wxID_YES)});
     Menu(Frame::kImportWordsFromDocument);
   }
-  ASSERT_EQ(frame_->RunningJobs(), 1);
-  wxWeakRef<Frame> window(frame_);
-  frame_->Close();
+  ASSERT_EQ(m_frame->RunningJobs(), 1);
+  wxWeakRef<Frame> window(m_frame);
+  m_frame->Close();
   ASSERT_TRUE(window);
   EXPECT_TRUE(window->IsShown());
   EXPECT_EQ(Status(), "Waiting for the running import to finish before closing...");
   EXPECT_TRUE(velmor::testing::WaitFor([&] { return !window; }, 60000)) << "the window did not close";
-  frame_ = nullptr;
+  m_frame = nullptr;
 
   userdict::QuorinUserDictionary store;
   ASSERT_TRUE(store.initialize(StorePath()));

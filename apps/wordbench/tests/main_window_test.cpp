@@ -22,33 +22,33 @@ TEST_F(MainWindow, PagesAndTotalsOfOneHundredAndOneHundredAndOneWords) {
   EXPECT_EQ(PageText(), "Page 1 of 1");
   EXPECT_EQ(Status(), "Showing 100 items of 100");
   EXPECT_EQ(Rows().size(), 100u);
-  EXPECT_FALSE(frame_->NextButton()->IsEnabled());
-  EXPECT_FALSE(frame_->PrevButton()->IsEnabled());
-  EXPECT_FALSE(frame_->DeleteButton()->IsEnabled());
+  EXPECT_FALSE(m_frame->NextButton()->IsEnabled());
+  EXPECT_FALSE(m_frame->PrevButton()->IsEnabled());
+  EXPECT_FALSE(m_frame->DeleteButton()->IsEnabled());
 
-  AddWords(*frame_->GetStore(), {words.back()});
-  Press(frame_->RefreshButton());
+  AddWords(*m_frame->GetStore(), {words.back()});
+  Press(m_frame->RefreshButton());
   WaitForPage();
   EXPECT_EQ(PageText(), "Page 1 of 2");
   EXPECT_EQ(Status(), "Showing 100 items of 101");
-  EXPECT_TRUE(frame_->NextButton()->IsEnabled());
+  EXPECT_TRUE(m_frame->NextButton()->IsEnabled());
 
-  Press(frame_->NextButton());
+  Press(m_frame->NextButton());
   WaitForPage();
   EXPECT_EQ(PageText(), "Page 2 of 2");
   EXPECT_EQ(Status(), "Showing 1 items of 101");
   EXPECT_EQ(Words(), std::vector<wxString>{wxString(words.back())});
-  EXPECT_TRUE(frame_->PrevButton()->IsEnabled());
-  EXPECT_FALSE(frame_->NextButton()->IsEnabled());
+  EXPECT_TRUE(m_frame->PrevButton()->IsEnabled());
+  EXPECT_FALSE(m_frame->NextButton()->IsEnabled());
 
-  Press(frame_->PrevButton());
+  Press(m_frame->PrevButton());
   WaitForPage();
   EXPECT_EQ(PageText(), "Page 1 of 2");
   EXPECT_EQ(Words().front(), wxString(words.front()));
-  EXPECT_FALSE(frame_->PrevButton()->IsEnabled());
+  EXPECT_FALSE(m_frame->PrevButton()->IsEnabled());
 
   // The filter shows the words beginning with it; the total stays the list's.
-  frame_->FilterField()->SetValue(wxString(words.back().substr(0, 2)));
+  m_frame->FilterField()->SetValue(wxString(words.back().substr(0, 2)));
   WaitForPage();
   for (const wxString& word : Words()) EXPECT_TRUE(word.StartsWith(wxString(words.back().substr(0, 2))));
   EXPECT_FALSE(Words().empty());
@@ -61,48 +61,48 @@ TEST_F(MainWindow, EmptyListIsPageOneOfOne) {
   SelectType(wordbench::kEmojisList);
   EXPECT_EQ(PageText(), "Page 1 of 1");
   EXPECT_EQ(Status(), "Showing 0 items of 0");
-  EXPECT_FALSE(frame_->NextButton()->IsEnabled());
-  EXPECT_FALSE(frame_->PrevButton()->IsEnabled());
+  EXPECT_FALSE(m_frame->NextButton()->IsEnabled());
+  EXPECT_FALSE(m_frame->PrevButton()->IsEnabled());
 }
 
 TEST_F(MainWindow, RowsFieldIsCleanedStoredAndUsed) {
   PrepareStore([](userdict::QuorinUserDictionary& store) { AddWords(store, TamilWords(12)); });
   Open();
-  EXPECT_EQ(frame_->RowsField()->GetValue(), "100");
+  EXPECT_EQ(m_frame->RowsField()->GetValue(), "100");
   const struct {
     const char* typed;
     const char* kept;
   } cases[] = {{"0012a", "12"}, {"abc", "0"}, {"007", "7"}, {"00", "0"}, {"", ""}, {"5", "5"}};
   for (const auto& c : cases) {
-    frame_->RowsField()->SetValue(c.typed);
-    EXPECT_EQ(frame_->RowsField()->GetValue(), c.kept) << c.typed;
+    m_frame->RowsField()->SetValue(c.typed);
+    EXPECT_EQ(m_frame->RowsField()->GetValue(), c.kept) << c.typed;
     EXPECT_EQ(WordbenchConfig().Read("/RowCount", "?"), c.kept) << c.typed;
   }
   // Typed by the keyboard: the caret stays where the typing left it.
-  frame_->RowsField()->SetValue("");
-  velmor::testing::TypeText(frame_->RowsField(), "0a3");
-  EXPECT_EQ(frame_->RowsField()->GetValue(), "3");
-  velmor::testing::TypeText(frame_->RowsField(), "x4");
-  EXPECT_EQ(frame_->RowsField()->GetValue(), "34");
+  m_frame->RowsField()->SetValue("");
+  velmor::testing::TypeText(m_frame->RowsField(), "0a3");
+  EXPECT_EQ(m_frame->RowsField()->GetValue(), "3");
+  velmor::testing::TypeText(m_frame->RowsField(), "x4");
+  EXPECT_EQ(m_frame->RowsField()->GetValue(), "34");
 
   // The new size applies at the next refresh; 0 pages by one row.
   for (const auto& [rows, page] : {std::pair{"5", "Page 1 of 3"}, std::pair{"0", "Page 1 of 12"}}) {
-    frame_->RowsField()->SetValue(rows);
-    Press(frame_->RefreshButton());
+    m_frame->RowsField()->SetValue(rows);
+    Press(m_frame->RefreshButton());
     WaitForPage();
     EXPECT_EQ(PageText(), page) << rows;
   }
   EXPECT_EQ(Rows().size(), 1u);
   // A new window starts with the stored value, kept in the suite's
   // configuration folder.
-  frame_->RowsField()->SetValue("7");
+  m_frame->RowsField()->SetValue("7");
   const std::string config = std::string(getenv("XDG_CONFIG_HOME")) + "/velmor/Wordbench.conf";
   EXPECT_EQ(WordbenchConfigPath(), wxString::FromUTF8(config));
   EXPECT_NE(velmor::testing::ReadFile(config).find("RowCount=7"), std::string::npos);
-  frame_->Destroy();
+  m_frame->Destroy();
   velmor::testing::RunEventLoopFor(50);
   Open();
-  EXPECT_EQ(frame_->RowsField()->GetValue(), "7");
+  EXPECT_EQ(m_frame->RowsField()->GetValue(), "7");
   EXPECT_EQ(PageText(), "Page 1 of 2");
 }
 
@@ -110,39 +110,39 @@ TEST_F(MainWindow, ColumnWidthsPerListType) {
   PrepareStore([](userdict::QuorinUserDictionary& store) { AddWords(store, TamilWords(3)); });
   Open();
   auto widths = [&] {
-    return wordbench::ColumnWidths{frame_->List()->GetColumnWidth(0), frame_->List()->GetColumnWidth(1),
-                                   frame_->List()->GetColumnWidth(2)};
+    return wordbench::ColumnWidths{m_frame->List()->GetColumnWidth(0), m_frame->List()->GetColumnWidth(1),
+                                   m_frame->List()->GetColumnWidth(2)};
   };
   for (int type : {1, 2, 3, 0}) {
     SelectType(type);
-    const int width = frame_->List()->GetClientSize().x;
+    const int width = m_frame->List()->GetClientSize().x;
     EXPECT_EQ(widths(), wordbench::ColumnWidthsFor(type, width)) << type;
   }
   // A resize while the blacklist shows brings the words proportions back.
   SelectType(3);
-  EXPECT_EQ(frame_->List()->GetColumnWidth(1), 0);
-  frame_->SetSize(wxSize(640, 700));
-  EXPECT_TRUE(velmor::testing::WaitFor([&] { return frame_->List()->GetColumnWidth(1) > 0; }));
-  EXPECT_EQ(widths(), wordbench::WordsProportions(frame_->List()->GetClientSize().x));
+  EXPECT_EQ(m_frame->List()->GetColumnWidth(1), 0);
+  m_frame->SetSize(wxSize(640, 700));
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return m_frame->List()->GetColumnWidth(1) > 0; }));
+  EXPECT_EQ(widths(), wordbench::WordsProportions(m_frame->List()->GetClientSize().x));
 }
 
 TEST_F(MainWindow, ControlsMenusAndAbout) {
   Open();
-  EXPECT_EQ(frame_->GetTitle(), "Velmor Personal Wordbench");
-  EXPECT_EQ(frame_->GetSize(), wxSize(550, 800));
-  EXPECT_EQ(frame_->GetMinSize(), wxSize(400, 300));
-  EXPECT_EQ(frame_->FilterField()->GetHint(), "Filter");
-  EXPECT_EQ(frame_->RowsField()->GetHint(), "Rows");
-  EXPECT_EQ(frame_->TypeChoice()->GetValue(), "Words");
-  EXPECT_EQ(frame_->TypeChoice()->GetCount(), 4u);
-  EXPECT_EQ(frame_->TypeChoice()->GetString(3), "Blacklist");
+  EXPECT_EQ(m_frame->GetTitle(), "Velmor Personal Wordbench");
+  EXPECT_EQ(m_frame->GetSize(), wxSize(550, 800));
+  EXPECT_EQ(m_frame->GetMinSize(), wxSize(400, 300));
+  EXPECT_EQ(m_frame->FilterField()->GetHint(), "Filter");
+  EXPECT_EQ(m_frame->RowsField()->GetHint(), "Rows");
+  EXPECT_EQ(m_frame->TypeChoice()->GetValue(), "Words");
+  EXPECT_EQ(m_frame->TypeChoice()->GetCount(), 4u);
+  EXPECT_EQ(m_frame->TypeChoice()->GetString(3), "Blacklist");
   for (int column = 0; column < 3; ++column) {
     wxListItem item;
     item.SetMask(wxLIST_MASK_TEXT);
-    frame_->List()->GetColumn(column, item);
+    m_frame->List()->GetColumn(column, item);
     EXPECT_EQ(item.GetText(), (std::array<const char*, 3>{"Words", "Annotations", "Shortcuts"}[column]));
   }
-  wxMenuBar* bar = frame_->GetMenuBar();
+  wxMenuBar* bar = m_frame->GetMenuBar();
   ASSERT_EQ(bar->GetMenuCount(), 3u);
   EXPECT_EQ(bar->GetMenuLabelText(0), "File");
   EXPECT_EQ(bar->GetLabel(6003), "Import Dictionary Data");
@@ -173,10 +173,10 @@ TEST_F(MainWindow, ScreenshotWithTamilWords) {
     }
   });
   Open();
-  frame_->List()->Select(1);
+  m_frame->List()->Select(1);
   velmor::testing::RunEventLoopFor(100);
-  EXPECT_TRUE(frame_->DeleteButton()->IsEnabled());
-  velmor::testing::SaveScreenshot(frame_);
+  EXPECT_TRUE(m_frame->DeleteButton()->IsEnabled());
+  velmor::testing::SaveScreenshot(m_frame);
 }
 
 }  // namespace

@@ -44,8 +44,8 @@ std::string U8(const std::wstring& text) { return text::wstring_to_string(text);
 std::wstring W(const std::string& utf8) { return text::utf8ToWstring(utf8); }
 
 void StoreTest::SetUp() {
-  path_ = (velmor::testing::MakeTempDir("store") / "kivrauser.data").string();
-  ASSERT_TRUE(store_.initialize(path_));
+  m_path = (velmor::testing::MakeTempDir("store") / "kivrauser.data").string();
+  ASSERT_TRUE(m_store.initialize(m_path));
 }
 
 }  // namespace velmor::wordbench::testing

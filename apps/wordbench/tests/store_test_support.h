@@ -32,8 +32,8 @@ std::wstring W(const std::string& utf8);
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override;
-  std::string path_;
-  userdict::QuorinUserDictionary store_;
+  std::string m_path;
+  userdict::QuorinUserDictionary m_store;
 };
 
 }  // namespace velmor::wordbench::testing

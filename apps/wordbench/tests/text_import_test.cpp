@@ -28,13 +28,13 @@ class TextImport : public StoreTest {
 
 TEST_F(TextImport, ExtractWordsPage) {
   const auto page = ImporterPage::ExtractWords;
-  TextImportResult result = RunTextImport(store_, page, L"");
+  TextImportResult result = RunTextImport(m_store, page, L"");
   EXPECT_EQ(result.status, Status::Imported);
   EXPECT_EQ(result.count, 0);
   EXPECT_EQ(TextImportMessage(page, result.count), L"NO supported words found. None were imported!");
-  result = RunTextImport(store_, page, W("அம்மா அம்மா அம்மா"));
+  result = RunTextImport(m_store, page, W("அம்மா அம்மா அம்மா"));
   EXPECT_EQ(TextImportMessage(page, result.count), L"Only one word was imported!");
-  result = RunTextImport(store_, page, W("நான் உன்னை பார்த்தேன். hello அம்மா"));
+  result = RunTextImport(m_store, page, W("நான் உன்னை பார்த்தேன். hello அம்மா"));
   EXPECT_EQ(TextImportMessage(page, result.count), L"4 words were imported!");
   EXPECT_EQ(TextImportCaption(page), L"Import Words");
   EXPECT_EQ(LeftOverFiles(), 0);
@@ -42,10 +42,10 @@ TEST_F(TextImport, ExtractWordsPage) {
 
 TEST_F(TextImport, AddAnnotationsPageStoresTheNote) {
   const auto page = ImporterPage::AddAnnotations;
-  TextImportResult result = RunTextImport(store_, page, W("அம்மா : அன்னைmother\n# a comment line\n"));
+  TextImportResult result = RunTextImport(m_store, page, W("அம்மா : அன்னைmother\n# a comment line\n"));
   EXPECT_EQ(result.status, Status::Imported);
   EXPECT_EQ(result.count, 1);
-  EXPECT_EQ(U8(store_.getWordDetails(W("அம்மா"))), "அம்மா#அன்னைmother|");
+  EXPECT_EQ(U8(m_store.getWordDetails(W("அம்மா"))), "அம்மா#அன்னைmother|");
   EXPECT_EQ(TextImportMessage(page, 1), L"One annotation was imported!");
   EXPECT_EQ(TextImportMessage(page, 0), L"NO supported annotations found. None were imported!");
   EXPECT_EQ(TextImportMessage(page, 7), L"7 annotations were imported!");
@@ -55,19 +55,19 @@ TEST_F(TextImport, AddAnnotationsPageStoresTheNote) {
 
 TEST_F(TextImport, AddBlacklistPageCountsWhatTheStoreTook) {
   const auto page = ImporterPage::AddBlacklist;
-  TextImportResult result = RunTextImport(store_, page, W("சனியன்\nமுட்டாள்*\nhello\n\n"));
+  TextImportResult result = RunTextImport(m_store, page, W("சனியன்\nமுட்டாள்*\nhello\n\n"));
   EXPECT_EQ(result.count, 2);
   EXPECT_EQ(TextImportMessage(page, result.count), L"2 blacklist words were added!");
-  EXPECT_EQ(store_.getBlacklistedWords(), (std::vector<std::wstring>{W("சனியன்"), W("முட்டாள்*")}));
+  EXPECT_EQ(m_store.getBlacklistedWords(), (std::vector<std::wstring>{W("சனியன்"), W("முட்டாள்*")}));
   EXPECT_EQ(TextImportMessage(page, 1), L"One blacklist word was added!");
   EXPECT_EQ(TextImportMessage(page, 0), L"NO supported words found. None were added!");
   EXPECT_EQ(TextImportCaption(page), L"Add Blacklist");
 
   // A full blacklist takes nothing more.
-  ASSERT_TRUE(store_.executeStatement(u"BEGIN IMMEDIATE;"));
-  for (const std::wstring& word : TamilWords(998)) ASSERT_EQ(store_.addToBlacklist(word), userdict::kBlacklistStored);
-  ASSERT_TRUE(store_.executeStatement(u"COMMIT;"));
-  EXPECT_EQ(RunTextImport(store_, page, W("பொறுக்கி\nமடையன்*\n")).count, 0);
+  ASSERT_TRUE(m_store.executeStatement(u"BEGIN IMMEDIATE;"));
+  for (const std::wstring& word : TamilWords(998)) ASSERT_EQ(m_store.addToBlacklist(word), userdict::kBlacklistStored);
+  ASSERT_TRUE(m_store.executeStatement(u"COMMIT;"));
+  EXPECT_EQ(RunTextImport(m_store, page, W("பொறுக்கி\nமடையன்*\n")).count, 0);
   EXPECT_EQ(LeftOverFiles(), 0);
 }
 
@@ -97,7 +97,7 @@ TEST_F(TextImport, SeedFilesFromTheResources) {
     const auto path = resources / name;
     return std::filesystem::exists(path) ? path.string() : std::string();
   };
-  const SeedImportResult result = ImportSeedFiles(store_, find);
+  const SeedImportResult result = ImportSeedFiles(m_store, find);
   EXPECT_TRUE(result.complete);
   EXPECT_GT(result.shortcuts, 0);
   EXPECT_GT(result.annotations, 0);
@@ -107,7 +107,7 @@ TEST_F(TextImport, SeedFilesFromTheResources) {
   // A missing file stops the import there.
   velmor::testing::CaptureFd out(1);
   const SeedImportResult partial = ImportSeedFiles(
-      store_, [&](const std::string& name) { return name == "sys_annotations.txt" ? std::string() : find(name); });
+      m_store, [&](const std::string& name) { return name == "sys_annotations.txt" ? std::string() : find(name); });
   EXPECT_EQ(out.Finish().find("Failed to get resource file path for: sys_annotations.txt\n") != std::string::npos,
             true);
   EXPECT_FALSE(partial.complete);

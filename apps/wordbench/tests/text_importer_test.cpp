@@ -83,7 +83,7 @@ TEST_F(TextImporter, ThreePages) {
     EXPECT_EQ(boxes.seen[i].message, expected[i].second);
     EXPECT_TRUE(boxes.seen[i].style & wxICON_INFORMATION);
   }
-  userdict::QuorinUserDictionary& store = *frame_->GetStore();
+  userdict::QuorinUserDictionary& store = *m_frame->GetStore();
   EXPECT_EQ(U8(store.getWordDetails(W("தங்கை"))), "தங்கை#sister|");
   EXPECT_NE(store.getWordDetails(W("அம்மா")), L"WordNotFound");
   EXPECT_EQ(store.getBlacklistedWords(), std::vector<std::wstring>{W("சனியன்")});

@@ -13,9 +13,9 @@ class WordEditing : public StoreTest {
  protected:
   EntryResult Add(const std::string& word, const std::string& shortcut = "", const std::string& annotation = "",
                   int listType = kWordsList) {
-    return StoreEntry(store_, {L"", W(word), W(shortcut), W(annotation), false}, listType);
+    return StoreEntry(m_store, {L"", W(word), W(shortcut), W(annotation), false}, listType);
   }
-  std::string Details(const std::string& word) { return U8(store_.getWordDetails(W(word))); }
+  std::string Details(const std::string& word) { return U8(m_store.getWordDetails(W(word))); }
 };
 
 TEST_F(WordEditing, AddsAtTheUserLevelAndTellsTheWindow) {
@@ -24,8 +24,8 @@ TEST_F(WordEditing, AddsAtTheUserLevelAndTellsTheWindow) {
   EXPECT_TRUE(added.added);
   EXPECT_TRUE(added.refresh);
   EXPECT_EQ(Details("அம்மா"), "அம்மா#mother|அம");
-  EXPECT_EQ(store_.getWordCount(1), 1);
-  EXPECT_EQ(store_.getWordCount(0), 0);
+  EXPECT_EQ(m_store.getWordCount(1), 1);
+  EXPECT_EQ(m_store.getWordCount(0), 0);
 
   const EntryResult refused = Add("hello");
   EXPECT_EQ(refused.code, userdict::kAddBadWord);
@@ -39,22 +39,22 @@ TEST_F(WordEditing, EmptyShortcutAndAnnotationAreAbsent) {
   // Two words without a shortcut: the second is not refused as "already used".
   EXPECT_GT(Add("அப்பா").code, 0);
   EXPECT_GT(Add("தம்பி").code, 0);
-  EXPECT_EQ(store_.getAnnotationCount(), 0);  // no empty annotation rows
+  EXPECT_EQ(m_store.getAnnotationCount(), 0);  // no empty annotation rows
   EXPECT_EQ(Details("தம்பி"), "தம்பி|");
 }
 
 TEST_F(WordEditing, TheEmojiListStoresEmoji) {
   EXPECT_GT(Add("😀", "சிரி", "", kEmojisList).code, 0);
-  EXPECT_EQ(store_.getEmojiCount(), 1);
+  EXPECT_EQ(m_store.getEmojiCount(), 1);
   EXPECT_GT(Add("அக்கா", "", "", kAnnotationsList).code, 0);
-  EXPECT_EQ(store_.getEmojiCount(), 1);
+  EXPECT_EQ(m_store.getEmojiCount(), 1);
 }
 
 TEST_F(WordEditing, EditChangesShortcutAndAnnotation) {
   ASSERT_GT(Add("அம்மா", "அம", "mother").code, 0);
   ASSERT_GT(Add("அப்பா", "அப").code, 0);
   auto edit = [&](const std::string& shortcut, const std::string& annotation) {
-    return StoreEntry(store_, {W("அம்மா"), W("அம்மா"), W(shortcut), W(annotation), false}, kWordsList);
+    return StoreEntry(m_store, {W("அம்மா"), W("அம்மா"), W(shortcut), W(annotation), false}, kWordsList);
   };
   EXPECT_EQ(edit("அமா", "mum").code, userdict::kChangeDone);
   EXPECT_EQ(Details("அம்மா"), "அம்மா#mum|அமா");
@@ -66,35 +66,35 @@ TEST_F(WordEditing, EditChangesShortcutAndAnnotation) {
   EXPECT_EQ(cleared.code, userdict::kChangeDone);
   EXPECT_FALSE(cleared.refresh);  // the caller refreshes after an edit
   EXPECT_EQ(Details("அம்மா"), "அம்மா|");
-  EXPECT_EQ(store_.getAnnotationCount(), 0);
+  EXPECT_EQ(m_store.getAnnotationCount(), 0);
   // Renamed onto a stored word.
-  EXPECT_EQ(StoreEntry(store_, {W("அம்மா"), W("அப்பா"), L"", L"", false}, kWordsList).code, kWordExistsAlready);
+  EXPECT_EQ(StoreEntry(m_store, {W("அம்மா"), W("அப்பா"), L"", L"", false}, kWordsList).code, kWordExistsAlready);
 }
 
 TEST_F(WordEditing, EditFromTheAnnotationsListKeepsTheShortcut) {
   ASSERT_GT(Add("அம்மா", "அம", "mother").code, 0);
   // The annotations row: word and note, no shortcut cell.
   const userdict::WordDetailsCpp row{W("அம்மா"), std::nullopt, W("mother")};
-  const userdict::WordDetailsCpp details = DetailsForEdit(store_, kAnnotationsList, row);
+  const userdict::WordDetailsCpp details = DetailsForEdit(m_store, kAnnotationsList, row);
   EXPECT_EQ(details.shortcut, W("அம"));
-  EXPECT_EQ(StoreEntry(store_, {details.word, details.word, *details.shortcut, L"mum", false}, kAnnotationsList).code,
+  EXPECT_EQ(StoreEntry(m_store, {details.word, details.word, *details.shortcut, L"mum", false}, kAnnotationsList).code,
             userdict::kChangeDone);
   EXPECT_EQ(Details("அம்மா"), "அம்மா#mum|அம");
   // Other lists' rows already hold everything; a word gone from the store
   // keeps its row.
-  EXPECT_EQ(DetailsForEdit(store_, kWordsList, row).shortcut, std::nullopt);
-  EXPECT_EQ(DetailsForEdit(store_, kAnnotationsList, {W("இல்லை"), std::nullopt, W("no")}).annotation, W("no"));
+  EXPECT_EQ(DetailsForEdit(m_store, kWordsList, row).shortcut, std::nullopt);
+  EXPECT_EQ(DetailsForEdit(m_store, kAnnotationsList, {W("இல்லை"), std::nullopt, W("no")}).annotation, W("no"));
 }
 
 TEST_F(WordEditing, BlacklistCodes) {
-  auto blacklist = [&](const std::wstring& word) { return StoreEntry(store_, {L"", word, L"", L"", true}, 0); };
+  auto blacklist = [&](const std::wstring& word) { return StoreEntry(m_store, {L"", word, L"", L"", true}, 0); };
   const EntryResult stored = blacklist(W("சனியன்"));
   EXPECT_EQ(stored.code, userdict::kBlacklistStored);
   EXPECT_TRUE(stored.refresh);
   EXPECT_TRUE(EntryAccepted(stored.code, true));
-  ASSERT_TRUE(store_.executeStatement(u"BEGIN IMMEDIATE;"));
-  for (const std::wstring& word : TamilWords(999)) ASSERT_EQ(store_.addToBlacklist(word), userdict::kBlacklistStored);
-  ASSERT_TRUE(store_.executeStatement(u"COMMIT;"));
+  ASSERT_TRUE(m_store.executeStatement(u"BEGIN IMMEDIATE;"));
+  for (const std::wstring& word : TamilWords(999)) ASSERT_EQ(m_store.addToBlacklist(word), userdict::kBlacklistStored);
+  ASSERT_TRUE(m_store.executeStatement(u"COMMIT;"));
   const EntryResult full = blacklist(W("முட்டாள்"));
   EXPECT_EQ(full.code, userdict::kBlacklistFull);
   EXPECT_FALSE(EntryAccepted(full.code, true));
@@ -133,23 +133,23 @@ TEST(RefusalMessages, TableOfCodes) {
 }
 
 TEST_F(WordEditing, DeletePerListType) {
-  ASSERT_EQ(store_.extractWordsAndNGramsFromText(W("நான் உன்னை பார்த்தேன்")), 3);
-  ASSERT_FALSE(store_.getBigramPredictions(W("நான்")).empty());
+  ASSERT_EQ(m_store.extractWordsAndNGramsFromText(W("நான் உன்னை பார்த்தேன்")), 3);
+  ASSERT_FALSE(m_store.getBigramPredictions(W("நான்")).empty());
   ASSERT_GT(Add("அம்மா", "", "mother").code, 0);
-  ASSERT_GT(store_.addWord(W("இலை"), std::nullopt, userdict::kKeepProtected, 0, W("leaf"), 0), 0);
-  ASSERT_EQ(store_.addToBlacklist(W("சனியன்")), userdict::kBlacklistStored);
+  ASSERT_GT(m_store.addWord(W("இலை"), std::nullopt, userdict::kKeepProtected, 0, W("leaf"), 0), 0);
+  ASSERT_EQ(m_store.addToBlacklist(W("சனியன்")), userdict::kBlacklistStored);
 
-  DeleteEntries(store_, kWordsList, {W("நான்"), W("உன்னை"), W("பார்த்தேன்"), W("இலை")});
-  EXPECT_EQ(store_.getWordDetails(W("நான்")), L"WordNotFound");
-  EXPECT_TRUE(store_.getBigramPredictions(W("நான்")).empty());
-  EXPECT_TRUE(store_.getTrigramPredictions(W("நான்"), W("உன்னை")).empty());
+  DeleteEntries(m_store, kWordsList, {W("நான்"), W("உன்னை"), W("பார்த்தேன்"), W("இலை")});
+  EXPECT_EQ(m_store.getWordDetails(W("நான்")), L"WordNotFound");
+  EXPECT_TRUE(m_store.getBigramPredictions(W("நான்")).empty());
+  EXPECT_TRUE(m_store.getTrigramPredictions(W("நான்"), W("உன்னை")).empty());
   EXPECT_EQ(Details("இலை"), "இலை#leaf|");  // protected: stays
 
-  DeleteEntries(store_, kAnnotationsList, {W("அம்மா")});
+  DeleteEntries(m_store, kAnnotationsList, {W("அம்மா")});
   EXPECT_EQ(Details("அம்மா"), "அம்மா|");  // the word stays, its note goes
-  DeleteEntries(store_, kBlacklistList, {W("சனியன்")});
-  EXPECT_TRUE(store_.getBlacklistedWords().empty());
-  DeleteEntries(store_, -1, {W("அம்மா")});
+  DeleteEntries(m_store, kBlacklistList, {W("சனியன்")});
+  EXPECT_TRUE(m_store.getBlacklistedWords().empty());
+  DeleteEntries(m_store, -1, {W("அம்மா")});
   EXPECT_EQ(Details("அம்மா"), "அம்மா|");
 }
 

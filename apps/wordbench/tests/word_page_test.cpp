@@ -14,55 +14,55 @@ using WordPages = StoreTest;
 
 TEST_F(WordPages, ExactlyOnePageThenOneWordMore) {
   const std::vector<std::wstring> words = TamilWords(101);
-  AddWords(store_, {words.begin(), words.end() - 1});
-  PageResult page = ReadPage(store_, 0, 100, 1, L"");
+  AddWords(m_store, {words.begin(), words.end() - 1});
+  PageResult page = ReadPage(m_store, 0, 100, 1, L"");
   EXPECT_EQ(page.rows.size(), 100u);
   EXPECT_EQ(page.total, 100);
   EXPECT_EQ(page.pageCount, 1);
   EXPECT_FALSE(page.hasMore);
 
-  AddWords(store_, {words.back()});
-  page = ReadPage(store_, 0, 100, 1, L"");
+  AddWords(m_store, {words.back()});
+  page = ReadPage(m_store, 0, 100, 1, L"");
   EXPECT_EQ(page.rows.size(), 100u);
   EXPECT_EQ(page.total, 101);
   EXPECT_EQ(page.pageCount, 2);
   EXPECT_TRUE(page.hasMore);
-  page = ReadPage(store_, 0, 100, 2, L"");
+  page = ReadPage(m_store, 0, 100, 2, L"");
   ASSERT_EQ(page.rows.size(), 1u);
   EXPECT_EQ(page.rows[0], (PageRow{words.back(), L"", L""}));
   EXPECT_FALSE(page.hasMore);
 }
 
 TEST_F(WordPages, RowsCarryAnnotationAndShortcutAndTheFilterKeepsTheTotal) {
-  ASSERT_GT(store_.addWord(L"அம்மா", W("அம"), userdict::kKeepUser, 0, W("mother"), 0), 0);
-  ASSERT_GT(store_.addWord(L"அப்பா", std::nullopt, userdict::kKeepUser, 0, std::nullopt, 0), 0);
-  ASSERT_GT(store_.addWord(L"வீடு", std::nullopt, userdict::kKeepUser, 0, W("house"), 0), 0);
-  const PageResult page = ReadPage(store_, 0, 10, 1, L"அ");
+  ASSERT_GT(m_store.addWord(L"அம்மா", W("அம"), userdict::kKeepUser, 0, W("mother"), 0), 0);
+  ASSERT_GT(m_store.addWord(L"அப்பா", std::nullopt, userdict::kKeepUser, 0, std::nullopt, 0), 0);
+  ASSERT_GT(m_store.addWord(L"வீடு", std::nullopt, userdict::kKeepUser, 0, W("house"), 0), 0);
+  const PageResult page = ReadPage(m_store, 0, 10, 1, L"அ");
   EXPECT_EQ(page.rows, (std::vector<PageRow>{{L"அப்பா", L"", L""}, {L"அம்மா", L"mother", L"அம"}}));
   EXPECT_EQ(page.total, 3);  // all words of the list, whatever the filter
 
-  const PageResult annotations = ReadPage(store_, 1, 10, 1, L"");
+  const PageResult annotations = ReadPage(m_store, 1, 10, 1, L"");
   EXPECT_EQ(annotations.rows, (std::vector<PageRow>{{L"அம்மா", L"mother", L""}, {L"வீடு", L"house", L""}}));
   EXPECT_EQ(annotations.total, 2);
 }
 
 TEST_F(WordPages, ProtectedEmojiDoNotMakeTheWordsTotalWrong) {
-  AddWords(store_, TamilWords(3));
-  ASSERT_GT(store_.addWord(L"😀", W("சிரி"), userdict::kKeepUser, 0, std::nullopt, 1), 0);
-  ASSERT_GT(store_.addWord(L"😂", W("அழு"), userdict::kKeepProtected, 0, std::nullopt, 1), 0);
-  ASSERT_GT(store_.addWord(L"இலை", std::nullopt, userdict::kKeepProtected, 0, W("leaf"), 0), 0);
-  EXPECT_EQ(ReadPage(store_, 0, 10, 1, L"").total, 3);
-  const PageResult emoji = ReadPage(store_, 2, 10, 1, L"");
+  AddWords(m_store, TamilWords(3));
+  ASSERT_GT(m_store.addWord(L"😀", W("சிரி"), userdict::kKeepUser, 0, std::nullopt, 1), 0);
+  ASSERT_GT(m_store.addWord(L"😂", W("அழு"), userdict::kKeepProtected, 0, std::nullopt, 1), 0);
+  ASSERT_GT(m_store.addWord(L"இலை", std::nullopt, userdict::kKeepProtected, 0, W("leaf"), 0), 0);
+  EXPECT_EQ(ReadPage(m_store, 0, 10, 1, L"").total, 3);
+  const PageResult emoji = ReadPage(m_store, 2, 10, 1, L"");
   EXPECT_EQ(emoji.total, 2);
   EXPECT_EQ(emoji.rows, (std::vector<PageRow>{{L"😀", L"", L"சிரி"}, {L"😂", L"", L"அழு"}}));
 }
 
 TEST_F(WordPages, BlacklistComesWholeOnEveryPage) {
   for (const std::wstring& entry : {W("முட்டாள்*"), W("சனியன்"), W("பொறுக்கி")}) {
-    ASSERT_EQ(store_.addToBlacklist(entry), userdict::kBlacklistStored);
+    ASSERT_EQ(m_store.addToBlacklist(entry), userdict::kBlacklistStored);
   }
   for (int page : {1, 3}) {
-    const PageResult result = ReadPage(store_, 3, 1, page, W("ச"));
+    const PageResult result = ReadPage(m_store, 3, 1, page, W("ச"));
     EXPECT_EQ(result.rows.size(), 3u);
     EXPECT_EQ(result.total, 3);
     EXPECT_FALSE(result.hasMore);
@@ -71,13 +71,13 @@ TEST_F(WordPages, BlacklistComesWholeOnEveryPage) {
 }
 
 TEST_F(WordPages, NoTypeAndBadPageSizes) {
-  AddWords(store_, TamilWords(5));
-  const PageResult none = ReadPage(store_, -1, 100, 1, L"");
+  AddWords(m_store, TamilWords(5));
+  const PageResult none = ReadPage(m_store, -1, 100, 1, L"");
   EXPECT_TRUE(none.rows.empty());
   EXPECT_EQ(none.total, 0);
   EXPECT_EQ(none.pageCount, 1);
   // A page size below 1 pages by one row.
-  const PageResult one = ReadPage(store_, 0, 0, 2, L"");
+  const PageResult one = ReadPage(m_store, 0, 0, 2, L"");
   ASSERT_EQ(one.rows.size(), 1u);
   EXPECT_EQ(one.rows[0].word, TamilWords(5)[1]);
   EXPECT_EQ(one.pageCount, 5);

@@ -3,42 +3,42 @@
 namespace velmor::ime::headless {
 
 void HeadlessClient::setMarkedText(const std::u16string& text, TextRange selection, TextRange) {
-  marked_ = text;
-  selection_ = selection;
+  m_marked = text;
+  m_selection = selection;
 }
 
 void HeadlessClient::insertText(const std::u16string& text, TextRange) {
-  text_ += text;
-  marked_.clear();
-  selection_ = {};
-  insertions_.push_back(text);
+  m_text += text;
+  m_marked.clear();
+  m_selection = {};
+  m_insertions.push_back(text);
 }
 
-std::optional<Rect> HeadlessClient::lineRectForCharacter(std::size_t) { return caret_; }
+std::optional<Rect> HeadlessClient::lineRectForCharacter(std::size_t) { return m_caret; }
 
 void HeadlessClient::receivePassedKey(const KeyEvent& event) {
-  passed_.push_back(event);
+  m_passed.push_back(event);
   if (event.type != EventType::KeyDown || !event.characters || event.characters->empty()) return;
   if (event.has(kControlFlag | kCommandFlag)) return;
   const char16_t first = (*event.characters)[0];
   if (event.keyCode == kReturnKeyCode || event.keyCode == kEnterKeyCode) {
-    text_ += u"\n";
+    m_text += u"\n";
   } else if (first == 0x08) {
-    if (!text_.empty()) {
-      const bool pair = text_.size() > 1 && text_.back() >= 0xDC00 && text_.back() <= 0xDFFF;
-      text_.resize(text_.size() - (pair ? 2 : 1));
+    if (!m_text.empty()) {
+      const bool pair = m_text.size() > 1 && m_text.back() >= 0xDC00 && m_text.back() <= 0xDFFF;
+      m_text.resize(m_text.size() - (pair ? 2 : 1));
     }
   } else if (first == u'\t' || (first >= 0x20 && first != 0x7F && (first < 0xF700 || first > 0xF8FF))) {
-    text_ += *event.characters;
+    m_text += *event.characters;
   }
 }
 
 void HeadlessClient::clear() {
-  text_.clear();
-  marked_.clear();
-  selection_ = {};
-  insertions_.clear();
-  passed_.clear();
+  m_text.clear();
+  m_marked.clear();
+  m_selection = {};
+  m_insertions.clear();
+  m_passed.clear();
 }
 
 }  // namespace velmor::ime::headless

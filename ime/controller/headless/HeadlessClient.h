@@ -26,25 +26,25 @@ class HeadlessClient final : public InputClient {
   void receivePassedKey(const KeyEvent& event);
 
   // The committed text (without the marked text).
-  const std::u16string& text() const { return text_; }
-  const std::u16string& markedText() const { return marked_; }
-  TextRange markedSelection() const { return selection_; }
+  const std::u16string& text() const { return m_text; }
+  const std::u16string& markedText() const { return m_marked; }
+  TextRange markedSelection() const { return m_selection; }
   // Every text inserted by the controller, in order.
-  const std::vector<std::u16string>& insertions() const { return insertions_; }
+  const std::vector<std::u16string>& insertions() const { return m_insertions; }
   // Keys the controller passed on, in order.
-  const std::vector<KeyEvent>& passedKeys() const { return passed_; }
+  const std::vector<KeyEvent>& passedKeys() const { return m_passed; }
 
   // The caret line's rectangle the client reports (none: it cannot tell).
-  void setCaretLineRect(std::optional<Rect> rect) { caret_ = rect; }
+  void setCaretLineRect(std::optional<Rect> rect) { m_caret = rect; }
   void clear();
 
  private:
-  std::u16string text_;
-  std::u16string marked_;
-  TextRange selection_;
-  std::vector<std::u16string> insertions_;
-  std::vector<KeyEvent> passed_;
-  std::optional<Rect> caret_ = Rect{{100, 500}, {0, 20}};
+  std::u16string m_text;
+  std::u16string m_marked;
+  TextRange m_selection;
+  std::vector<std::u16string> m_insertions;
+  std::vector<KeyEvent> m_passed;
+  std::optional<Rect> m_caret = Rect{{100, 500}, {0, 20}};
 };
 
 }  // namespace velmor::ime::headless

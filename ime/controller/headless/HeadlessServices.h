@@ -21,21 +21,21 @@ namespace velmor::ime::headless {
 class HeadlessScreens final : public Screens {
  public:
   // One 1280 x 1024 screen whose lowest 24 points are a panel.
-  HeadlessScreens() : screens_{{{{0, 0}, {1280, 1024}}, {{0, 24}, {1280, 1000}}}} {}
-  std::vector<Screen> screens() const override { return screens_; }
+  HeadlessScreens() : m_screens{{{{0, 0}, {1280, 1024}}, {{0, 24}, {1280, 1000}}}} {}
+  std::vector<Screen> screens() const override { return m_screens; }
   std::optional<Screen> mainScreen() const override {
-    if (main_ < 0 || main_ >= static_cast<int>(screens_.size())) return std::nullopt;
-    return screens_[main_];
+    if (m_main < 0 || m_main >= static_cast<int>(m_screens.size())) return std::nullopt;
+    return m_screens[m_main];
   }
   // The screens in the system's order and the main one's index (-1: none).
   void set(std::vector<Screen> screens, int main = 0) {
-    screens_ = std::move(screens);
-    main_ = main;
+    m_screens = std::move(screens);
+    m_main = main;
   }
 
  private:
-  std::vector<Screen> screens_;
-  int main_ = 0;
+  std::vector<Screen> m_screens;
+  int m_main = 0;
 };
 
 // Answers each request at once (on the calling thread) with what the
@@ -46,25 +46,25 @@ class RecordingHttpClient final : public HttpClient {
   void send(HttpRequestSpec request, std::function<void(HttpAnswer)> done) override {
     HttpAnswer answer;
     {
-      std::lock_guard lock(mutex_);
-      requests_.push_back(request);
-      if (responder_) answer = responder_(request);
+      std::lock_guard lock(m_mutex);
+      m_requests.push_back(request);
+      if (m_responder) answer = m_responder(request);
     }
     done(std::move(answer));
   }
   void setResponder(Responder responder) {
-    std::lock_guard lock(mutex_);
-    responder_ = std::move(responder);
+    std::lock_guard lock(m_mutex);
+    m_responder = std::move(responder);
   }
   std::vector<HttpRequestSpec> requests() const {
-    std::lock_guard lock(mutex_);
-    return requests_;
+    std::lock_guard lock(m_mutex);
+    return m_requests;
   }
 
  private:
-  mutable std::mutex mutex_;
-  Responder responder_;
-  std::vector<HttpRequestSpec> requests_;
+  mutable std::mutex m_mutex;
+  Responder m_responder;
+  std::vector<HttpRequestSpec> m_requests;
 };
 
 using velmor::ime::MemoryAppGroup;
@@ -73,17 +73,17 @@ using velmor::ime::MemoryAppGroup;
 // fixed at a moment the test moves; the system clock again when destroyed.
 class FakeClock {
  public:
-  explicit FakeClock(std::time_t now) : now_(std::make_shared<std::time_t>(now)) {
-    support::SetClockForTesting([now = now_] { return *now; });
+  explicit FakeClock(std::time_t now) : m_now(std::make_shared<std::time_t>(now)) {
+    support::SetClockForTesting([now = m_now] { return *now; });
   }
   ~FakeClock() { support::SetClockForTesting({}); }
   FakeClock(const FakeClock&) = delete;
   FakeClock& operator=(const FakeClock&) = delete;
-  void set(std::time_t now) { *now_ = now; }
-  void advance(std::time_t seconds) { *now_ += seconds; }
+  void set(std::time_t now) { *m_now = now; }
+  void advance(std::time_t seconds) { *m_now += seconds; }
 
  private:
-  std::shared_ptr<std::time_t> now_;
+  std::shared_ptr<std::time_t> m_now;
 };
 
 }  // namespace velmor::ime::headless

@@ -3,29 +3,29 @@
 namespace velmor::ime::headless {
 
 HeadlessSession::HeadlessSession(HeadlessOptions options) {
-  for (const auto& [key, value] : options.settings) settings_.set(key, value);
-  shell_.setResourceFolder(options.resourceFolder);
-  FrontEnd frontEnd{surface_, screens_, shell_, http_, settings_, [group = appGroup_] { return group; }};
-  server_ = std::make_unique<InputMethodServer>(frontEnd, std::move(options.server));
-  surface_.attach(server_->candidatesWindow(), server_->preferences());
+  for (const auto& [key, value] : options.settings) m_settings.set(key, value);
+  m_shell.setResourceFolder(options.resourceFolder);
+  FrontEnd frontEnd{m_surface, m_screens, m_shell, m_http, m_settings, [group = m_appGroup] { return group; }};
+  m_server = std::make_unique<InputMethodServer>(frontEnd, std::move(options.server));
+  m_surface.attach(m_server->candidatesWindow(), m_server->preferences());
   if (options.createController) createController();
 }
 
 HeadlessSession::~HeadlessSession() {
-  controller_.reset();
-  server_.reset();
+  m_controller.reset();
+  m_server.reset();
 }
 
 InputController& HeadlessSession::createController() {
-  controller_ = server_->createController(client_);
-  shell_.runPending();
-  return *controller_;
+  m_controller = m_server->createController(m_client);
+  m_shell.runPending();
+  return *m_controller;
 }
 
 bool HeadlessSession::press(const KeyEvent& event) {
-  const bool consumed = controller_->handle(event);
-  if (!consumed) client_.receivePassedKey(event);
-  shell_.runPending();
+  const bool consumed = m_controller->handle(event);
+  if (!consumed) m_client.receivePassedKey(event);
+  m_shell.runPending();
   return consumed;
 }
 
@@ -38,9 +38,9 @@ bool HeadlessSession::type(std::string_view keys, std::string* error) {
 
 SessionState HeadlessSession::state() const {
   SessionState state;
-  state.markedText = client_.markedText();
-  state.text = client_.text();
-  const CandidateWindow& window = server_->candidatesWindow();
+  state.markedText = m_client.markedText();
+  state.text = m_client.text();
+  const CandidateWindow& window = m_server->candidatesWindow();
   state.candidatesVisible = window.isVisible();
   if (state.candidatesVisible) {
     for (const Candidate& c : window.view().candidates) state.candidates.push_back(c.text);

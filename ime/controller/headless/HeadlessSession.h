@@ -47,15 +47,15 @@ class HeadlessSession {
   ~HeadlessSession();
 
   InputController& createController();
-  InputController& controller() { return *controller_; }
-  InputMethodServer& server() { return *server_; }
-  HeadlessClient& client() { return client_; }
-  HeadlessShell& shell() { return shell_; }
-  HeadlessSurface& surface() { return surface_; }
-  HeadlessScreens& screens() { return screens_; }
-  RecordingHttpClient& http() { return http_; }
-  MemorySettingsStorage& settings() { return settings_; }
-  MemoryAppGroup& appGroup() { return *appGroup_; }
+  InputController& controller() { return *m_controller; }
+  InputMethodServer& server() { return *m_server; }
+  HeadlessClient& client() { return m_client; }
+  HeadlessShell& shell() { return m_shell; }
+  HeadlessSurface& surface() { return m_surface; }
+  HeadlessScreens& screens() { return m_screens; }
+  RecordingHttpClient& http() { return m_http; }
+  MemorySettingsStorage& settings() { return m_settings; }
+  MemoryAppGroup& appGroup() { return *m_appGroup; }
 
   // One key: the controller's answer; a key it passes on reaches the client;
   // then the main loop runs what was queued.
@@ -65,15 +65,15 @@ class HeadlessSession {
   SessionState state() const;
 
  private:
-  HeadlessClient client_;
-  HeadlessSurface surface_;
-  HeadlessScreens screens_;
-  HeadlessShell shell_;
-  RecordingHttpClient http_;
-  MemorySettingsStorage settings_;
-  std::shared_ptr<MemoryAppGroup> appGroup_ = std::make_shared<MemoryAppGroup>();
-  std::unique_ptr<InputMethodServer> server_;
-  std::unique_ptr<InputController> controller_;
+  HeadlessClient m_client;
+  HeadlessSurface m_surface;
+  HeadlessScreens m_screens;
+  HeadlessShell m_shell;
+  RecordingHttpClient m_http;
+  MemorySettingsStorage m_settings;
+  std::shared_ptr<MemoryAppGroup> m_appGroup = std::make_shared<MemoryAppGroup>();
+  std::unique_ptr<InputMethodServer> m_server;
+  std::unique_ptr<InputController> m_controller;
 };
 
 }  // namespace velmor::ime::headless

@@ -8,40 +8,40 @@ namespace {
 class RecordedSettingsWindow final : public SettingsWindow {
  public:
   explicit RecordedSettingsWindow(std::shared_ptr<HeadlessShell::SettingsWindowState> state)
-      : state_(std::move(state)) {}
-  void show() override { ++state_->shown; }
-  void close() override { ++state_->closed; }
+      : m_state(std::move(state)) {}
+  void show() override { ++m_state->shown; }
+  void close() override { ++m_state->closed; }
 
  private:
-  std::shared_ptr<HeadlessShell::SettingsWindowState> state_;
+  std::shared_ptr<HeadlessShell::SettingsWindowState> m_state;
 };
 
 }  // namespace
 
 bool HeadlessShell::openUrl(const std::string& url) {
-  urls_.push_back(url);
-  return urlHandler_;
+  m_urls.push_back(url);
+  return m_urlHandler;
 }
 
 std::unique_ptr<SettingsWindow> HeadlessShell::createSettingsWindow() {
-  settingsWindows_.push_back(std::make_shared<SettingsWindowState>());
-  return std::make_unique<RecordedSettingsWindow>(settingsWindows_.back());
+  m_settingsWindows.push_back(std::make_shared<SettingsWindowState>());
+  return std::make_unique<RecordedSettingsWindow>(m_settingsWindows.back());
 }
 
 void HeadlessShell::postToMainLoop(std::function<void()> task) {
-  std::lock_guard lock(mutex_);
-  tasks_.push_back(std::move(task));
+  std::lock_guard lock(m_mutex);
+  m_tasks.push_back(std::move(task));
 }
 
 void HeadlessShell::postAfterDelay(std::chrono::milliseconds delay, std::function<void()> task) {
-  std::lock_guard lock(mutex_);
-  delayed_.push_back({now_ + delay, std::move(task)});
+  std::lock_guard lock(m_mutex);
+  m_delayed.push_back({m_now + delay, std::move(task)});
 }
 
 std::optional<std::string> HeadlessShell::resourcePath(std::string_view name, std::string_view type) {
-  if (resourceFolder_.empty()) return std::nullopt;
+  if (m_resourceFolder.empty()) return std::nullopt;
   const std::filesystem::path path =
-      std::filesystem::path(resourceFolder_) / (std::string(name) + "." + std::string(type));
+      std::filesystem::path(m_resourceFolder) / (std::string(name) + "." + std::string(type));
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
   return path.string();
@@ -50,12 +50,12 @@ std::optional<std::string> HeadlessShell::resourcePath(std::string_view name, st
 int HeadlessShell::runPending(std::chrono::milliseconds elapsed) {
   int ran = 0;
   {
-    std::lock_guard lock(mutex_);
-    now_ += elapsed;
-    for (auto it = delayed_.begin(); it != delayed_.end();) {
-      if (it->due <= now_) {
-        tasks_.push_back(std::move(it->task));
-        it = delayed_.erase(it);
+    std::lock_guard lock(m_mutex);
+    m_now += elapsed;
+    for (auto it = m_delayed.begin(); it != m_delayed.end();) {
+      if (it->due <= m_now) {
+        m_tasks.push_back(std::move(it->task));
+        it = m_delayed.erase(it);
       } else {
         ++it;
       }
@@ -64,10 +64,10 @@ int HeadlessShell::runPending(std::chrono::milliseconds elapsed) {
   for (;;) {
     std::function<void()> task;
     {
-      std::lock_guard lock(mutex_);
-      if (tasks_.empty()) return ran;
-      task = std::move(tasks_.front());
-      tasks_.pop_front();
+      std::lock_guard lock(m_mutex);
+      if (m_tasks.empty()) return ran;
+      task = std::move(m_tasks.front());
+      m_tasks.pop_front();
     }
     task();
     ++ran;

@@ -19,10 +19,12 @@ namespace velmor::ime::headless {
 class HeadlessShell final : public Shell {
  public:
   bool openUrl(const std::string& url) override;
-  void showToast(const ToastRequest& request) override { toasts_.push_back(request); }
-  void showAlert(const std::string& title, const std::string& message) override { alerts_.push_back({title, message}); }
+  void showToast(const ToastRequest& request) override { m_toasts.push_back(request); }
+  void showAlert(const std::string& title, const std::string& message) override {
+    m_alerts.push_back({title, message});
+  }
   std::unique_ptr<SettingsWindow> createSettingsWindow() override;
-  void showAboutPanel(const std::string& version) override { aboutPanels_.push_back(version); }
+  void showAboutPanel(const std::string& version) override { m_aboutPanels.push_back(version); }
   void postToMainLoop(std::function<void()> task) override;
   void postAfterDelay(std::chrono::milliseconds delay, std::function<void()> task) override;
   std::optional<std::string> resourcePath(std::string_view name, std::string_view type) override;
@@ -32,9 +34,9 @@ class HeadlessShell final : public Shell {
   int runPending(std::chrono::milliseconds elapsed = std::chrono::milliseconds(0));
 
   // "<name>.<type>" is looked up in this folder (none when empty).
-  void setResourceFolder(std::string folder) { resourceFolder_ = std::move(folder); }
+  void setResourceFolder(std::string folder) { m_resourceFolder = std::move(folder); }
   // Whether a handler takes opened URLs (yes by default).
-  void setUrlHandlerPresent(bool present) { urlHandler_ = present; }
+  void setUrlHandlerPresent(bool present) { m_urlHandler = present; }
 
   struct Alert {
     std::string title, message;
@@ -43,29 +45,29 @@ class HeadlessShell final : public Shell {
     int shown = 0;
     int closed = 0;
   };
-  const std::vector<std::string>& openedUrls() const { return urls_; }
-  const std::vector<ToastRequest>& toasts() const { return toasts_; }
-  const std::vector<Alert>& alerts() const { return alerts_; }
-  const std::vector<std::string>& aboutPanels() const { return aboutPanels_; }
+  const std::vector<std::string>& openedUrls() const { return m_urls; }
+  const std::vector<ToastRequest>& toasts() const { return m_toasts; }
+  const std::vector<Alert>& alerts() const { return m_alerts; }
+  const std::vector<std::string>& aboutPanels() const { return m_aboutPanels; }
   // Every settings window made, in order of creation.
-  const std::vector<std::shared_ptr<SettingsWindowState>>& settingsWindows() const { return settingsWindows_; }
+  const std::vector<std::shared_ptr<SettingsWindowState>>& settingsWindows() const { return m_settingsWindows; }
 
  private:
   struct Delayed {
     std::chrono::milliseconds due;
     std::function<void()> task;
   };
-  mutable std::mutex mutex_;
-  std::deque<std::function<void()>> tasks_;
-  std::vector<Delayed> delayed_;
-  std::chrono::milliseconds now_{0};
-  std::string resourceFolder_;
-  bool urlHandler_ = true;
-  std::vector<std::string> urls_;
-  std::vector<ToastRequest> toasts_;
-  std::vector<Alert> alerts_;
-  std::vector<std::string> aboutPanels_;
-  std::vector<std::shared_ptr<SettingsWindowState>> settingsWindows_;
+  mutable std::mutex m_mutex;
+  std::deque<std::function<void()>> m_tasks;
+  std::vector<Delayed> m_delayed;
+  std::chrono::milliseconds m_now{0};
+  std::string m_resourceFolder;
+  bool m_urlHandler = true;
+  std::vector<std::string> m_urls;
+  std::vector<ToastRequest> m_toasts;
+  std::vector<Alert> m_alerts;
+  std::vector<std::string> m_aboutPanels;
+  std::vector<std::shared_ptr<SettingsWindowState>> m_settingsWindows;
 };
 
 }  // namespace velmor::ime::headless

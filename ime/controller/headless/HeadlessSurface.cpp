@@ -12,48 +12,48 @@ Size MeasureForTests(std::u16string_view text, const TextStyle& style) {
 }
 
 void HeadlessSurface::attach(CandidateWindow& window, const PreferencesManager& preferences) {
-  window_ = &window;
-  preferences_ = &preferences;
+  m_window = &window;
+  m_preferences = &preferences;
 }
 
 CandidatePageLayout HeadlessSurface::layout() const {
-  const DisplaySettings settings = preferences_ ? DisplaySettingsOf(*preferences_) : DisplaySettings{};
-  return LayoutCandidatePage(page_, settings, measure_);
+  const DisplaySettings settings = m_preferences ? DisplaySettingsOf(*m_preferences) : DisplaySettings{};
+  return LayoutCandidatePage(m_page, settings, m_measure);
 }
 
 Size HeadlessSurface::fittingSize(const CandidatePageView& page) {
-  calls_.push_back("fittingSize");
-  const DisplaySettings settings = preferences_ ? DisplaySettingsOf(*preferences_) : DisplaySettings{};
-  return LayoutCandidatePage(page, settings, measure_).size;
+  m_calls.push_back("fittingSize");
+  const DisplaySettings settings = m_preferences ? DisplaySettingsOf(*m_preferences) : DisplaySettings{};
+  return LayoutCandidatePage(page, settings, m_measure).size;
 }
 
 void HeadlessSurface::update(const CandidatePageView& page) {
-  calls_.push_back("update");
-  page_ = page;
+  m_calls.push_back("update");
+  m_page = page;
   // The window takes the view's size and keeps its top-left corner.
   const Size size = layout().size;
-  if (size == frame_.size) return;
-  const double top = frame_.maxY();
-  frame_.size = size;
-  frame_.origin.y = top - size.height;
-  if (window_) window_->windowDidResize();
+  if (size == m_frame.size) return;
+  const double top = m_frame.maxY();
+  m_frame.size = size;
+  m_frame.origin.y = top - size.height;
+  if (m_window) m_window->windowDidResize();
 }
 
 void HeadlessSurface::setTopLeft(Point topLeft) {
-  calls_.push_back("setTopLeft");
-  const Point old{frame_.minX(), frame_.maxY()};
-  frame_.origin = {topLeft.x, topLeft.y - frame_.size.height};
-  if (window_ && !(old == topLeft)) window_->windowDidMove();
+  m_calls.push_back("setTopLeft");
+  const Point old{m_frame.minX(), m_frame.maxY()};
+  m_frame.origin = {topLeft.x, topLeft.y - m_frame.size.height};
+  if (m_window && !(old == topLeft)) m_window->windowDidMove();
 }
 
 void HeadlessSurface::click(double x, double y) {
   const CandidatePageLayout current = layout();
   const PageArrowLayout* arrow = EnabledArrowAt(current, x, y);
-  if (!arrow || !window_) return;
+  if (!arrow || !m_window) return;
   if (arrow->up) {
-    window_->previousPageTapped();
+    m_window->previousPageTapped();
   } else {
-    window_->nextPageTapped();
+    m_window->nextPageTapped();
   }
 }
 

@@ -23,7 +23,7 @@ Size MeasureForTests(std::u16string_view text, const TextStyle& style);
 
 class HeadlessSurface final : public CandidateSurface {
  public:
-  explicit HeadlessSurface(TextMeasurer measure = MeasureForTests) : measure_(std::move(measure)) {}
+  explicit HeadlessSurface(TextMeasurer measure = MeasureForTests) : m_measure(std::move(measure)) {}
 
   // The model the surface reports to and the settings its views observe.
   void attach(CandidateWindow& window, const PreferencesManager& preferences);
@@ -31,26 +31,26 @@ class HeadlessSurface final : public CandidateSurface {
   Size fittingSize(const CandidatePageView& page) override;
   void update(const CandidatePageView& page) override;
   void setTopLeft(Point topLeft) override;
-  void orderFront() override { visible_ = true; }
-  void orderOut() override { visible_ = false; }
-  Rect frame() const override { return frame_; }
+  void orderFront() override { m_visible = true; }
+  void orderOut() override { m_visible = false; }
+  Rect frame() const override { return m_frame; }
 
-  bool visible() const { return visible_; }
-  const CandidatePageView& page() const { return page_; }
+  bool visible() const { return m_visible; }
+  const CandidatePageView& page() const { return m_page; }
   CandidatePageLayout layout() const;
   // A click on the list at (x, y) from its top-left corner, as on the page arrows.
   void click(double x, double y);
   // Calls in order ("fittingSize", "update", "setTopLeft", "orderFront", "orderOut").
-  const std::vector<std::string>& calls() const { return calls_; }
+  const std::vector<std::string>& calls() const { return m_calls; }
 
  private:
-  TextMeasurer measure_;
-  CandidateWindow* window_ = nullptr;
-  const PreferencesManager* preferences_ = nullptr;
-  CandidatePageView page_;
-  Rect frame_;
-  bool visible_ = false;
-  std::vector<std::string> calls_;
+  TextMeasurer m_measure;
+  CandidateWindow* m_window = nullptr;
+  const PreferencesManager* m_preferences = nullptr;
+  CandidatePageView m_page;
+  Rect m_frame;
+  bool m_visible = false;
+  std::vector<std::string> m_calls;
 };
 
 }  // namespace velmor::ime::headless

@@ -10,25 +10,25 @@ namespace velmor::ime::headless {
 // reverse-typing-order flag stays the caller's: the controller does not set it.
 class TypingSession::RecordingTranslator final : public keymap::KeyTranslator {
  public:
-  explicit RecordingTranslator(keymap::KeyTranslator& inner) : inner_(inner) {}
+  explicit RecordingTranslator(keymap::KeyTranslator& inner) : m_inner(inner) {}
   RecordingTranslator(const RecordingTranslator&) = delete;
   RecordingTranslator& operator=(const RecordingTranslator&) = delete;
 
   bool respondsTo(Operation op) const override {
-    return op != Operation::DeleteInReverseTypingOrder && inner_.respondsTo(op);
+    return op != Operation::DeleteInReverseTypingOrder && m_inner.respondsTo(op);
   }
   std::u16string translateCompositionInString(std::u16string_view composition, std::int32_t key,
                                               bool shifted) override {
-    return Note(inner_.translateCompositionInString(composition, key, shifted));
+    return Note(m_inner.translateCompositionInString(composition, key, shifted));
   }
-  void updateKeyStatesAfterDeleteForLastChar(char32_t c) override { inner_.updateKeyStatesAfterDeleteForLastChar(c); }
-  void terminateComposition() override { inner_.terminateComposition(); }
-  void setLayout(std::int32_t id) override { inner_.setLayout(id); }
-  std::int32_t getLayout() const override { return inner_.getLayout(); }
-  std::u16string deleteLastCharInString(std::u16string_view c) override { return inner_.deleteLastCharInString(c); }
-  std::u16string cleanupStrayVowelSign(std::u16string_view c) override { return inner_.cleanupStrayVowelSign(c); }
+  void updateKeyStatesAfterDeleteForLastChar(char32_t c) override { m_inner.updateKeyStatesAfterDeleteForLastChar(c); }
+  void terminateComposition() override { m_inner.terminateComposition(); }
+  void setLayout(std::int32_t id) override { m_inner.setLayout(id); }
+  std::int32_t getLayout() const override { return m_inner.getLayout(); }
+  std::u16string deleteLastCharInString(std::u16string_view c) override { return m_inner.deleteLastCharInString(c); }
+  std::u16string cleanupStrayVowelSign(std::u16string_view c) override { return m_inner.cleanupStrayVowelSign(c); }
   std::u16string getUnmappedCharFor(std::int32_t key, std::u16string_view composing, bool shifted) override {
-    return Note(inner_.getUnmappedCharFor(key, composing, shifted));
+    return Note(m_inner.getUnmappedCharFor(key, composing, shifted));
   }
 
   bool translated = false;
@@ -40,7 +40,7 @@ class TypingSession::RecordingTranslator final : public keymap::KeyTranslator {
     result = text;
     return text;
   }
-  keymap::KeyTranslator& inner_;
+  keymap::KeyTranslator& m_inner;
 };
 
 namespace {
@@ -60,7 +60,7 @@ std::string LayoutSetting(std::int32_t layoutId) {
 }  // namespace
 
 TypingSession::TypingSession(keymap::KeyTranslator& translator)
-    : recorder_(std::make_unique<RecordingTranslator>(translator)) {
+    : m_recorder(std::make_unique<RecordingTranslator>(translator)) {
   const std::int32_t layout =
       translator.respondsTo(keymap::KeyTranslator::Operation::GetLayout) ? translator.getLayout() : 0;
   HeadlessOptions options;
@@ -71,23 +71,23 @@ TypingSession::TypingSession(keymap::KeyTranslator& translator)
                       {kLearnWordsKey, false},
                       {kDisableAutoPulliKey, keymap::KeyMapState().autoPulliEnabled != 0}};
   options.server.predictors.create = [](bool) { return std::make_shared<NoEngine>(); };
-  RecordingTranslator* recorder = recorder_.get();
+  RecordingTranslator* recorder = m_recorder.get();
   options.server.createKeyTranslator = [recorder](std::int32_t) -> std::unique_ptr<keymap::KeyTranslator> {
     return std::make_unique<RecordingTranslator>(static_cast<keymap::KeyTranslator&>(*recorder));
   };
-  session_ = std::make_unique<HeadlessSession>(std::move(options));
+  m_session = std::make_unique<HeadlessSession>(std::move(options));
 }
 
 TypingSession::~TypingSession() = default;
 
 TypingStep TypingSession::Type(const NotatedKey& key) {
-  recorder_->translated = false;
-  recorder_->result.clear();
-  session_->press(key.event);
+  m_recorder->translated = false;
+  m_recorder->result.clear();
+  m_session->press(key.event);
   TypingStep step;
   step.key = key.written;
-  step.translated = recorder_->translated;
-  step.result = recorder_->result;
+  step.translated = m_recorder->translated;
+  step.result = m_recorder->result;
   step.composition = Composition();
   step.committed = Committed();
   return step;
@@ -100,10 +100,10 @@ std::vector<TypingStep> TypingSession::TypeAll(const std::vector<NotatedKey>& ke
   return steps;
 }
 
-void TypingSession::Commit() { session_->controller().commitComposition(u"", u"", false); }
+void TypingSession::Commit() { m_session->controller().commitComposition(u"", u"", false); }
 
-std::u16string TypingSession::Composition() const { return session_->controller().typedString(); }
+std::u16string TypingSession::Composition() const { return m_session->controller().typedString(); }
 
-std::u16string TypingSession::Committed() const { return session_->client().text(); }
+std::u16string TypingSession::Committed() const { return m_session->client().text(); }
 
 }  // namespace velmor::ime::headless

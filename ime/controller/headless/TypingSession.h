@@ -47,8 +47,8 @@ class TypingSession {
 
  private:
   class RecordingTranslator;
-  std::unique_ptr<RecordingTranslator> recorder_;
-  std::unique_ptr<HeadlessSession> session_;
+  std::unique_ptr<RecordingTranslator> m_recorder;
+  std::unique_ptr<HeadlessSession> m_session;
 };
 
 }  // namespace velmor::ime::headless

@@ -21,7 +21,7 @@ class CandidateKeys : public ControllerTest {
     for (const Words* page : {&kPage1, &kPage2})
       for (const std::string& w : *page) predictions.push_back(P(w, 1, false, false, w == "அப்பா" ? "father" : ""));
     predictions.push_back(P("அழகு"));  // the eighth is not taken
-    fake_->setWords("அ", predictions);
+    m_fake->setWords("அ", predictions);
     Type("a");
     ASSERT_EQ(Shown(), kPage1);
   }
@@ -72,7 +72,7 @@ TEST_F(CandidateKeys, PageKeysTurnThePageAndPassOn) {
   EXPECT_EQ(Shown(), kPage2);
   EXPECT_FALSE(Press("<PGUP>"));
   EXPECT_EQ(Shown(), kPage1);
-  EXPECT_EQ(session_->client().passedKeys().size(), 3u);
+  EXPECT_EQ(m_session->client().passedKeys().size(), 3u);
 }
 
 TEST_F(CandidateKeys, DigitsChooseOnlyAmongTheCandidatesOnScreen) {
@@ -110,20 +110,20 @@ TEST_F(CandidateKeys, OptionReturnAndOptionDigitCommitTypedAndLookTheCandidateUp
   Type("<RIGHT> <RIGHT>");
   EXPECT_TRUE(Press("<OPT-RET>"));
   EXPECT_EQ(Text(), "அ");
-  ASSERT_EQ(session_->shell().openedUrls().size(), 1u);
-  EXPECT_EQ(session_->shell().openedUrls()[0],
+  ASSERT_EQ(m_session->shell().openedUrls().size(), 1u);
+  EXPECT_EQ(m_session->shell().openedUrls()[0],
             "kivramactamildict://lookup?word=%E0%AE%85%E0%AE%AA%E0%AF%8D%E0%AE%AA%E0%AE%BE");
 
   StartWithCandidates();
   EXPECT_TRUE(Press("<OPT:1>"));
   EXPECT_EQ(Text(), "அ");
-  EXPECT_EQ(session_->shell().openedUrls().back(),
+  EXPECT_EQ(m_session->shell().openedUrls().back(),
             "kivramactamildict://lookup?word=%E0%AE%85%E0%AE%AE%E0%AF%8D%E0%AE%AE%E0%AE%BE");
 
   // In the Brahmi target script the annotation, a blank and the text.
   StartWithCandidates({{"targetScript", std::string("Tamili/Brahmi")}});
   EXPECT_TRUE(Press("<OPT:2>"));
-  EXPECT_EQ(session_->shell().openedUrls().back(),
+  EXPECT_EQ(m_session->shell().openedUrls().back(),
             "kivramactamildict://lookup?word=father%20%E0%AE%85%E0%AE%AA%E0%AF%8D%E0%AE%AA%E0%AE%BE");
 }
 
@@ -131,21 +131,21 @@ TEST_F(CandidateKeys, OptionDeleteRemovesTheCandidate) {
   StartWithCandidates();
   Type("<RIGHT> <RIGHT>");
   EXPECT_TRUE(Press("<OPT-BS>"));
-  EXPECT_EQ(fake_->callsStartingWith("remove").back(), "remove(அப்பா)");
+  EXPECT_EQ(m_fake->callsStartingWith("remove").back(), "remove(அப்பா)");
   EXPECT_EQ(Shown(), (Words{"அம்மா", "அவன்", "அவள்", "அது", "அங்கே"}));
-  EXPECT_TRUE(session_->shell().alerts().empty());
+  EXPECT_TRUE(m_session->shell().alerts().empty());
 
   // A full blacklist: the alert, and the candidate still goes.
-  fake_->setRemoveResult(2);
+  m_fake->setRemoveResult(2);
   Type("<RIGHT>");
   EXPECT_TRUE(Press("<OPT-BS>"));
-  ASSERT_EQ(session_->shell().alerts().size(), 1u);
-  EXPECT_EQ(session_->shell().alerts()[0].title, "Velmor Kivra");
-  EXPECT_EQ(session_->shell().alerts()[0].message, "Blacklist is full! Manage it from\nVelmor Kivra Settings");
+  ASSERT_EQ(m_session->shell().alerts().size(), 1u);
+  EXPECT_EQ(m_session->shell().alerts()[0].title, "Velmor Kivra");
+  EXPECT_EQ(m_session->shell().alerts()[0].message, "Blacklist is full! Manage it from\nVelmor Kivra Settings");
   EXPECT_EQ(Shown(), (Words{"அவன்", "அவள்", "அது", "அங்கே", "அன்பு"}));
 
   // A failed removal leaves the candidate in place.
-  fake_->failOn("remove");
+  m_fake->failOn("remove");
   Type("<RIGHT>");
   EXPECT_TRUE(Press("<OPT-BS>"));
   EXPECT_EQ(Shown(), (Words{"அவன்", "அவள்", "அது", "அங்கே", "அன்பு"}));
@@ -157,7 +157,7 @@ TEST_F(CandidateKeys, OptionDeleteRemovesTheCandidate) {
 TEST_F(CandidateKeys, EscapeKeepsTheWindowClosedForTheWordAndTheSuggestionKeyReopensIt) {
   // Tamil99, where the backslash key is the suggestion key (in Kivra it types the pulli).
   StartWithCandidates({{"keyboardLayout", std::string("Tamil99")}});
-  fake_->setWords("அம", {P("அம்மா")});
+  m_fake->setWords("அம", {P("அம்மா")});
   EXPECT_TRUE(Press("<ESC>"));
   EXPECT_FALSE(Window().isVisible());
   Type("k");
@@ -200,8 +200,8 @@ TEST_F(CandidateKeys, SpaceTable) {
     EXPECT_EQ(Text(), row.text);
     EXPECT_EQ(Marked(), row.marked);
     Drain();
-    EXPECT_EQ(fake_->callsStartingWith("addWord"), row.learned);
-    fake_->clearCalls();
+    EXPECT_EQ(m_fake->callsStartingWith("addWord"), row.learned);
+    m_fake->clearCalls();
   }
 }
 
@@ -215,7 +215,7 @@ TEST_F(CandidateKeys, SpaceCommitsThePreselectedWordByDefault) {
   // No "spaceCommitsBestWord" key: the settings store's default (on) holds
   // for typing too, so an exact match is preselected and a space takes it.
   Start();
-  fake_->setWords("அம்மா", {P("அம்மாவின்"), P("அம்மா")});
+  m_fake->setWords("அம்மா", {P("அம்மாவின்"), P("அம்மா")});
   Type("a m m A");
   EXPECT_EQ(Window().selectedIndex(), 1);
   EXPECT_FALSE(Window().userSelected());
@@ -223,12 +223,12 @@ TEST_F(CandidateKeys, SpaceCommitsThePreselectedWordByDefault) {
   EXPECT_EQ(Text(), "அம்மா ");
   // A candidate scoring 6.0 or more before the exact match wins.
   Start();
-  fake_->setWords("அம்மா", {P("அம்மாவின்", 6.0f), P("அம்மா")});
+  m_fake->setWords("அம்மா", {P("அம்மாவின்", 6.0f), P("அம்மா")});
   Type("a m m A <SPACE>");
   EXPECT_EQ(Text(), "அம்மாவின் ");
   // Switched off: no preselection, the typed text.
   Start({{"spaceCommitsBestWord", false}});
-  fake_->setWords("அம்மா", {P("அம்மாவின்", 6.0f), P("அம்மா")});
+  m_fake->setWords("அம்மா", {P("அம்மாவின்", 6.0f), P("அம்மா")});
   Type("a m m A");
   EXPECT_EQ(Window().selectedIndex(), -1);
   Type("<SPACE>");

@@ -17,8 +17,8 @@ Size FixedMeasure(std::u16string_view text, const TextStyle&) { return {10.0 * t
 
 class CandidateWindowModel : public ::testing::Test {
  protected:
-  CandidateWindowModel() : surface_(FixedMeasure), preferences_(settings_, changes_) {
-    surface_.attach(window_, preferences_);
+  CandidateWindowModel() : m_surface(FixedMeasure), m_preferences(m_settings, m_changes) {
+    m_surface.attach(m_window, m_preferences);
   }
 
   std::vector<PredictionResult> Words(int count, const std::string& stem = "சொல்") {
@@ -27,87 +27,87 @@ class CandidateWindowModel : public ::testing::Test {
     return list;
   }
   void Show(const std::vector<PredictionResult>& list, Point topLeft = {100, 500}, double lineHeight = 20) {
-    window_.setCandidates(list, topLeft, lineHeight);
-    shell_.runPending();
+    m_window.setCandidates(list, topLeft, lineHeight);
+    m_shell.runPending();
   }
-  Point TopLeft() const { return {surface_.frame().minX(), surface_.frame().maxY()}; }
+  Point TopLeft() const { return {m_surface.frame().minX(), m_surface.frame().maxY()}; }
 
-  MemorySettingsStorage settings_;
-  PreferenceChanges changes_;
-  headless::HeadlessSurface surface_;
-  headless::HeadlessScreens screens_;
-  headless::HeadlessShell shell_;
-  PreferencesManager preferences_;
-  CandidateWindow window_{surface_, screens_, shell_, preferences_};
+  MemorySettingsStorage m_settings;
+  PreferenceChanges m_changes;
+  headless::HeadlessSurface m_surface;
+  headless::HeadlessScreens m_screens;
+  headless::HeadlessShell m_shell;
+  PreferencesManager m_preferences;
+  CandidateWindow m_window{m_surface, m_screens, m_shell, m_preferences};
 };
 
 TEST_F(CandidateWindowModel, TakesSevenCandidatesInPagesOfFive) {
   Show(Words(10));
-  EXPECT_EQ(window_.candidateItems().size(), 7u);
-  EXPECT_EQ(window_.curPage(), 1);
-  EXPECT_EQ(window_.view().candidates.size(), 5u);
-  EXPECT_TRUE(window_.hasNext());
-  EXPECT_FALSE(window_.view().hasPrev);
-  EXPECT_TRUE(window_.isVisible());
-  EXPECT_TRUE(surface_.visible());
-  window_.setCurPage(2);
-  EXPECT_EQ(window_.view().candidates.size(), 2u);
-  EXPECT_FALSE(window_.hasNext());
-  EXPECT_TRUE(window_.view().hasPrev);
-  EXPECT_EQ(window_.view().candidates[0].text, u"சொல்5");
+  EXPECT_EQ(m_window.candidateItems().size(), 7u);
+  EXPECT_EQ(m_window.curPage(), 1);
+  EXPECT_EQ(m_window.view().candidates.size(), 5u);
+  EXPECT_TRUE(m_window.hasNext());
+  EXPECT_FALSE(m_window.view().hasPrev);
+  EXPECT_TRUE(m_window.isVisible());
+  EXPECT_TRUE(m_surface.visible());
+  m_window.setCurPage(2);
+  EXPECT_EQ(m_window.view().candidates.size(), 2u);
+  EXPECT_FALSE(m_window.hasNext());
+  EXPECT_TRUE(m_window.view().hasPrev);
+  EXPECT_EQ(m_window.view().candidates[0].text, u"சொல்5");
 }
 
 TEST_F(CandidateWindowModel, LeavesEmojiOutWhenAskedAndDoesNotCountThem) {
   std::vector<PredictionResult> list = Words(8);
   list.insert(list.begin() + 1, P("😀", 9, true, true));
-  window_.includeEmojis = false;
+  m_window.includeEmojis = false;
   Show(list);
-  ASSERT_EQ(window_.candidateItems().size(), 7u);
-  for (const Candidate& c : window_.candidateItems()) EXPECT_NE(c.text, u"😀");
-  EXPECT_EQ(window_.candidateItems()[6].text, u"சொல்6");
+  ASSERT_EQ(m_window.candidateItems().size(), 7u);
+  for (const Candidate& c : m_window.candidateItems()) EXPECT_NE(c.text, u"😀");
+  EXPECT_EQ(m_window.candidateItems()[6].text, u"சொல்6");
   // Only emoji, all left out: the window does not show an empty list.
   Show({P("😀", 9, true, true)});
-  EXPECT_FALSE(window_.isVisible());
-  EXPECT_FALSE(surface_.visible());
-  window_.includeEmojis = true;
+  EXPECT_FALSE(m_window.isVisible());
+  EXPECT_FALSE(m_surface.visible());
+  m_window.includeEmojis = true;
   Show(list);
-  EXPECT_EQ(window_.candidateItems()[1], (Candidate{u"😀", u"", CandidateSource::userdb, 9}));
-  EXPECT_EQ(window_.candidateItems()[0].source, CandidateSource::bundled);
+  EXPECT_EQ(m_window.candidateItems()[1], (Candidate{u"😀", u"", CandidateSource::userdb, 9}));
+  EXPECT_EQ(m_window.candidateItems()[0].source, CandidateSource::bundled);
 }
 
 TEST_F(CandidateWindowModel, MovesTheSelectionAcrossPagesWithoutWrapping) {
   Show(Words(7));
-  window_.selectPreviousCandidate();  // no selection: nothing
-  EXPECT_EQ(window_.selectedIndex(), -1);
-  window_.selectNextCandidate();
-  EXPECT_EQ(window_.selectedIndex(), 0);
-  window_.selectPreviousCandidate();  // index 0 on page 1: no selection
-  EXPECT_EQ(window_.selectedIndex(), -1);
-  for (int i = 0; i < 5; ++i) window_.selectNextCandidate();
-  EXPECT_EQ(window_.selectedIndex(), 4);
-  window_.selectNextCandidate();  // the last of page 1: page 2, index 0
-  EXPECT_EQ(window_.curPage(), 2);
-  EXPECT_EQ(window_.selectedIndex(), 0);
-  EXPECT_EQ(window_.view().selection, 0);
-  window_.selectNextCandidate();
-  window_.selectNextCandidate();  // the last of the last page: nothing
-  EXPECT_EQ(window_.curPage(), 2);
-  EXPECT_EQ(window_.selectedIndex(), 1);
-  window_.selectPreviousCandidate();
-  window_.selectPreviousCandidate();  // index 0 on page 2: the last of page 1
-  EXPECT_EQ(window_.curPage(), 1);
-  EXPECT_EQ(window_.selectedIndex(), 4);
-  EXPECT_EQ(window_.selectedCandidate()->text, u"சொல்4");
+  m_window.selectPreviousCandidate();  // no selection: nothing
+  EXPECT_EQ(m_window.selectedIndex(), -1);
+  m_window.selectNextCandidate();
+  EXPECT_EQ(m_window.selectedIndex(), 0);
+  m_window.selectPreviousCandidate();  // index 0 on page 1: no selection
+  EXPECT_EQ(m_window.selectedIndex(), -1);
+  for (int i = 0; i < 5; ++i) m_window.selectNextCandidate();
+  EXPECT_EQ(m_window.selectedIndex(), 4);
+  m_window.selectNextCandidate();  // the last of page 1: page 2, index 0
+  EXPECT_EQ(m_window.curPage(), 2);
+  EXPECT_EQ(m_window.selectedIndex(), 0);
+  EXPECT_EQ(m_window.view().selection, 0);
+  m_window.selectNextCandidate();
+  m_window.selectNextCandidate();  // the last of the last page: nothing
+  EXPECT_EQ(m_window.curPage(), 2);
+  EXPECT_EQ(m_window.selectedIndex(), 1);
+  m_window.selectPreviousCandidate();
+  m_window.selectPreviousCandidate();  // index 0 on page 2: the last of page 1
+  EXPECT_EQ(m_window.curPage(), 1);
+  EXPECT_EQ(m_window.selectedIndex(), 4);
+  EXPECT_EQ(m_window.selectedCandidate()->text, u"சொல்4");
 }
 
 TEST_F(CandidateWindowModel, SelectedCandidateIsNoneOutsideTheList) {
   Show(Words(7));
-  window_.setCurPage(2);
-  window_.selectIndex(4);  // page 2 holds two
-  EXPECT_FALSE(window_.selectedCandidate().has_value());
-  window_.hideCandidates();
-  window_.selectIndex(0);  // no page
-  EXPECT_FALSE(window_.selectedCandidate().has_value());
+  m_window.setCurPage(2);
+  m_window.selectIndex(4);  // page 2 holds two
+  EXPECT_FALSE(m_window.selectedCandidate().has_value());
+  m_window.hideCandidates();
+  m_window.selectIndex(0);  // no page
+  EXPECT_FALSE(m_window.selectedCandidate().has_value());
 }
 
 TEST_F(CandidateWindowModel, Preselection) {
@@ -122,36 +122,36 @@ TEST_F(CandidateWindowModel, Preselection) {
   };
   for (const Row& row : rows) {
     Show(row.list);
-    window_.matchTypedStringWithCandidate(u"அ");
-    EXPECT_EQ(window_.selectedIndex(), row.selected);
-    EXPECT_EQ(window_.userSelected(), row.selected < 0);
+    m_window.matchTypedStringWithCandidate(u"அ");
+    EXPECT_EQ(m_window.selectedIndex(), row.selected);
+    EXPECT_EQ(m_window.userSelected(), row.selected < 0);
   }
-  window_.selectPreviousCandidate();  // a move: the user's selection now
-  EXPECT_TRUE(window_.userSelected());
+  m_window.selectPreviousCandidate();  // a move: the user's selection now
+  EXPECT_TRUE(m_window.userSelected());
 }
 
 TEST_F(CandidateWindowModel, RemovingCandidates) {
   Show(Words(6));
-  window_.setCurPage(2);
-  window_.deleteItemFromCandidates(window_.candidateItems()[5]);  // the only one of page 2
-  EXPECT_EQ(window_.curPage(), 1);
-  EXPECT_EQ(window_.selectedIndex(), -1);
-  EXPECT_EQ(window_.view().candidates.size(), 5u);
-  EXPECT_FALSE(window_.view().hasNext);
-  window_.selectIndex(2);
-  window_.deleteItemFromCandidates(window_.candidateItems()[2]);
-  EXPECT_EQ(window_.view().candidates.size(), 4u);
-  EXPECT_EQ(window_.selectedIndex(), -1);
-  while (!window_.candidateItems().empty()) window_.deleteItemFromCandidates(window_.candidateItems()[0]);
-  EXPECT_FALSE(window_.isVisible());
-  EXPECT_EQ(window_.curPage(), 0);
+  m_window.setCurPage(2);
+  m_window.deleteItemFromCandidates(m_window.candidateItems()[5]);  // the only one of page 2
+  EXPECT_EQ(m_window.curPage(), 1);
+  EXPECT_EQ(m_window.selectedIndex(), -1);
+  EXPECT_EQ(m_window.view().candidates.size(), 5u);
+  EXPECT_FALSE(m_window.view().hasNext);
+  m_window.selectIndex(2);
+  m_window.deleteItemFromCandidates(m_window.candidateItems()[2]);
+  EXPECT_EQ(m_window.view().candidates.size(), 4u);
+  EXPECT_EQ(m_window.selectedIndex(), -1);
+  while (!m_window.candidateItems().empty()) m_window.deleteItemFromCandidates(m_window.candidateItems()[0]);
+  EXPECT_FALSE(m_window.isVisible());
+  EXPECT_EQ(m_window.curPage(), 0);
 }
 
 TEST_F(CandidateWindowModel, PlacedBelowTheCaretOrAboveWhenThereIsNoRoom) {
   // One candidate, horizontal, regular: content max(4 + 20, 20) = 24 high,
   // padded by 7 above and below: the window is 38 high.
   Show({P("அ")}, {100, 500}, 20);
-  EXPECT_EQ(surface_.frame().size.height, 38);
+  EXPECT_EQ(m_surface.frame().size.height, 38);
   EXPECT_EQ(TopLeft(), (Point{100, 500}));
   // y − h = 50 − 38 is below the visible frame's bottom (24): above the line.
   Show({P("அ")}, {100, 50}, 20);
@@ -160,45 +160,45 @@ TEST_F(CandidateWindowModel, PlacedBelowTheCaretOrAboveWhenThereIsNoRoom) {
 
 TEST_F(CandidateWindowModel, KeptOnItsScreen) {
   Show({P("அ")}, {1250, 500}, 20);
-  const double width = surface_.frame().size.width;
+  const double width = m_surface.frame().size.width;
   EXPECT_EQ(TopLeft(), (Point{1280 - width - 6, 500}));
   // Against the full frame's bottom with a margin of 6.
-  EXPECT_EQ(window_.transformTopLeft({100, 30}), (Point{100, 0 + 38 + 6}));
-  EXPECT_EQ(window_.transformTopLeft({100, 44}), (Point{100, 44}));
+  EXPECT_EQ(m_window.transformTopLeft({100, 30}), (Point{100, 0 + 38 + 6}));
+  EXPECT_EQ(m_window.transformTopLeft({100, 44}), (Point{100, 44}));
   // A point on no screen: the main screen's; no screen at all: unchanged.
-  screens_.set({{{{2000, 0}, {800, 600}}, {{2000, 0}, {800, 600}}}}, 0);
-  EXPECT_EQ(window_.transformTopLeft({100, 10}), (Point{100, 44}));
-  screens_.set({}, -1);
-  EXPECT_EQ(window_.transformTopLeft({5000, -10}), (Point{5000, -10}));
+  m_screens.set({{{{2000, 0}, {800, 600}}, {{2000, 0}, {800, 600}}}}, 0);
+  EXPECT_EQ(m_window.transformTopLeft({100, 10}), (Point{100, 44}));
+  m_screens.set({}, -1);
+  EXPECT_EQ(m_window.transformTopLeft({5000, -10}), (Point{5000, -10}));
   Show({P("அ")}, {5000, -10}, 20);
   EXPECT_EQ(TopLeft(), (Point{5000, -10}));
 }
 
 TEST_F(CandidateWindowModel, PageArrowsAndTheTheme) {
   Show(Words(7));
-  const std::size_t updates = surface_.calls().size();
-  window_.previousPageTapped();  // page 1 stays, nothing reloads
-  EXPECT_EQ(window_.curPage(), 1);
-  EXPECT_EQ(surface_.calls().size(), updates);
-  window_.nextPageTapped();
-  EXPECT_EQ(window_.curPage(), 2);
-  const std::size_t onPage2 = surface_.calls().size();
-  window_.nextPageTapped();  // no next page: nothing
-  EXPECT_EQ(surface_.calls().size(), onPage2);
-  window_.previousPageTapped();
-  EXPECT_EQ(window_.curPage(), 1);
+  const std::size_t updates = m_surface.calls().size();
+  m_window.previousPageTapped();  // page 1 stays, nothing reloads
+  EXPECT_EQ(m_window.curPage(), 1);
+  EXPECT_EQ(m_surface.calls().size(), updates);
+  m_window.nextPageTapped();
+  EXPECT_EQ(m_window.curPage(), 2);
+  const std::size_t onPage2 = m_surface.calls().size();
+  m_window.nextPageTapped();  // no next page: nothing
+  EXPECT_EQ(m_surface.calls().size(), onPage2);
+  m_window.previousPageTapped();
+  EXPECT_EQ(m_window.curPage(), 1);
 
-  EXPECT_EQ(window_.getCurrentTheme(), AppTheme::System);
+  EXPECT_EQ(m_window.getCurrentTheme(), AppTheme::System);
   for (const auto& [text, theme] : std::vector<std::pair<std::string, AppTheme>>{{"light", AppTheme::Light},
                                                                                  {"dark", AppTheme::Dark},
                                                                                  {"Dark", AppTheme::System},
                                                                                  {"system", AppTheme::System}}) {
-    settings_.set("AppTheme", text);
-    EXPECT_EQ(window_.getCurrentTheme(), theme) << text;
+    m_settings.set("AppTheme", text);
+    EXPECT_EQ(m_window.getCurrentTheme(), theme) << text;
   }
-  settings_.set("AppTheme", std::string("dark"));
+  m_settings.set("AppTheme", std::string("dark"));
   Show(Words(2));
-  EXPECT_EQ(surface_.page().theme, AppTheme::Dark);
+  EXPECT_EQ(m_surface.page().theme, AppTheme::Dark);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ class CommitAndLearning : public ControllerTest {
   void Commit(const std::u16string& word, bool trust = false) { Controller().commitComposition(word, u"", trust); }
   Calls Learned() {
     Drain();
-    return fake_->callsStartingWith("add");
+    return m_fake->callsStartingWith("add");
   }
 };
 
@@ -55,7 +55,7 @@ TEST_F(CommitAndLearning, LearningSwitchedOffStillMovesTheContext) {
 
 TEST_F(CommitAndLearning, ShiftSpaceKeepsTheWordAndADigitCommitLearnsWithoutItsBlank) {
   Start();
-  fake_->setWords("அம்ம்", {P("அம்மா"), P("அம்மை")});
+  m_fake->setWords("அம்ம்", {P("அம்மா"), P("அம்மை")});
   Type("a m m <SHIFT-SPACE>");
   EXPECT_EQ(Learned(), (Calls{"addWord(அம்ம்,1)"}));
   Type("a m m 2");
@@ -66,7 +66,7 @@ TEST_F(CommitAndLearning, ShiftSpaceKeepsTheWordAndADigitCommitLearnsWithoutItsB
 
 TEST_F(CommitAndLearning, AFailedLearningStepIsLoggedAndTheOthersStillRun) {
   Start();
-  fake_->failOn("addWord");
+  m_fake->failOn("addWord");
   Commit(u"காலை");
   Commit(u"வணக்கம்");
   EXPECT_EQ(Learned(), (Calls{"addWord(காலை,0)", "addWord(வணக்கம்,0)", "addBigram(காலை,வணக்கம்)"}));
@@ -77,27 +77,27 @@ TEST_F(CommitAndLearning, NextWordsBackOffToCompletionsOnly) {
   Start();
   Commit(u"காலை");
   Commit(u"வணக்கம்");
-  fake_->clearCalls();
+  m_fake->clearCalls();
   Type("n");  // ந்: the phonetic layout's trailing pulli is left out of the n-gram prefix
-  EXPECT_EQ(fake_->callsStartingWith("ngram"), Calls{"ngram(காலை|வணக்கம்|ந)"});
-  EXPECT_EQ(fake_->callsStartingWith("word"), Calls{"word(ந்)"});
+  EXPECT_EQ(m_fake->callsStartingWith("ngram"), Calls{"ngram(காலை|வணக்கம்|ந)"});
+  EXPECT_EQ(m_fake->callsStartingWith("word"), Calls{"word(ந்)"});
   // With triples found, there is no completion request.
   Start();
-  fake_->setNgrams("காலை", "வணக்கம்", "ந", {P("நண்பா")});
+  m_fake->setNgrams("காலை", "வணக்கம்", "ந", {P("நண்பா")});
   Commit(u"காலை");
   Commit(u"வணக்கம்");
-  fake_->clearCalls();
+  m_fake->clearCalls();
   Type("n");
-  EXPECT_EQ(fake_->callsStartingWith("ngram"), (Calls{"ngram(காலை|வணக்கம்|ந)"}));
-  EXPECT_TRUE(fake_->callsStartingWith("word").empty());
+  EXPECT_EQ(m_fake->callsStartingWith("ngram"), (Calls{"ngram(காலை|வணக்கம்|ந)"}));
+  EXPECT_TRUE(m_fake->callsStartingWith("word").empty());
   EXPECT_EQ(Shown(), Calls{"நண்பா"});
   // After one context word the pairs are asked for.
   Start();
   Commit(u"வணக்கம்");
-  fake_->clearCalls();
+  m_fake->clearCalls();
   Type("a");
-  EXPECT_EQ(fake_->callsStartingWith("ngram"), (Calls{"ngram(வணக்கம்||அ)"}));
-  EXPECT_EQ(fake_->callsStartingWith("word"), (Calls{"word(அ)"}));
+  EXPECT_EQ(m_fake->callsStartingWith("ngram"), (Calls{"ngram(வணக்கம்||அ)"}));
+  EXPECT_EQ(m_fake->callsStartingWith("word"), (Calls{"word(அ)"}));
 }
 
 TEST_F(CommitAndLearning, StrayLeftVowelSignIsCleanedBeforeInsertion) {
@@ -124,23 +124,23 @@ TEST_F(CommitAndLearning, BrahmiTargetScript) {
   };
   for (const BrahmiCase& c : cases) {
     SCOPED_TRACE(c.name);
-    headless::HeadlessOptions options = FakeEngineOptions(fake_);
+    headless::HeadlessOptions options = FakeEngineOptions(m_fake);
     options.settings = {{"targetScript", std::string("Tamili/Brahmi")}};
     options.server.convertToBrahmi = c.convert;
-    session_ = std::make_unique<headless::HeadlessSession>(std::move(options));
-    fake_->clearCalls();
+    m_session = std::make_unique<headless::HeadlessSession>(std::move(options));
+    m_fake->clearCalls();
     EXPECT_EQ(Controller().targetScript(), TARGET_SCRIPT_BRAHMI);
     Type("k <RET>");
     EXPECT_EQ(Insertions(), Calls{c.inserted});
     EXPECT_EQ(Controller().lastCommittedString(), u"க்");  // the composition is remembered
   }
   // A chosen candidate inserts its (Brahmi) text and learns its annotation, the Tamil word.
-  fake_->setWords("க்", {P("\U00011013\U00011046\U00011013", 1, false, false, "கக்க")});
-  session_->client().clear();
+  m_fake->setWords("க்", {P("\U00011013\U00011046\U00011013", 1, false, false, "கக்க")});
+  m_session->client().clear();
   Type("k 1");
   EXPECT_EQ(Insertions(), Calls{"\U00011013\U00011046\U00011013 "});
   EXPECT_EQ(Learned(), (Calls{"addWord(கக்க,0)"}));  // க் is one character: no pair
-  EXPECT_EQ(fake_->callsStartingWith("word").back(), "word(க்,brahmi)");
+  EXPECT_EQ(m_fake->callsStartingWith("word").back(), "word(க்,brahmi)");
 }
 
 }  // namespace

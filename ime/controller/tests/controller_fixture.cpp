@@ -17,15 +17,15 @@ headless::HeadlessOptions FakeEngineOptions(const std::shared_ptr<FakePredictor>
 
 void ControllerTest::Start(std::vector<std::pair<std::string, SettingValue>> settings, bool createController) {
   keymap::ResetKeyMapState();
-  headless::HeadlessOptions options = FakeEngineOptions(fake_);
+  headless::HeadlessOptions options = FakeEngineOptions(m_fake);
   options.settings = std::move(settings);
   options.createController = createController;
-  session_ = std::make_unique<headless::HeadlessSession>(std::move(options));
+  m_session = std::make_unique<headless::HeadlessSession>(std::move(options));
 }
 
 void ControllerTest::Type(const std::string& keys) {
   std::string error;
-  ASSERT_TRUE(session_->type(keys, &error)) << error;
+  ASSERT_TRUE(m_session->type(keys, &error)) << error;
 }
 
 bool PressKey(headless::HeadlessSession& session, const std::string& key) {
@@ -36,21 +36,21 @@ bool PressKey(headless::HeadlessSession& session, const std::string& key) {
   return session.press(keys->front().event);
 }
 
-bool ControllerTest::Press(const std::string& key) { return PressKey(*session_, key); }
+bool ControllerTest::Press(const std::string& key) { return PressKey(*m_session, key); }
 
 void ControllerTest::Drain() {
-  if (LearningQueue* learning = session_->server().predictors().learning()) learning->drain();
+  if (LearningQueue* learning = m_session->server().predictors().learning()) learning->drain();
 }
 
 std::vector<std::string> ControllerTest::Shown() const {
   std::vector<std::string> shown;
-  for (const std::u16string& c : session_->state().candidates) shown.push_back(text::utf16ToUtf8(c));
+  for (const std::u16string& c : m_session->state().candidates) shown.push_back(text::utf16ToUtf8(c));
   return shown;
 }
 
 std::vector<std::string> ControllerTest::Insertions() const {
   std::vector<std::string> insertions;
-  for (const std::u16string& text : session_->client().insertions()) insertions.push_back(text::utf16ToUtf8(text));
+  for (const std::u16string& text : m_session->client().insertions()) insertions.push_back(text::utf16ToUtf8(text));
   return insertions;
 }
 

@@ -29,15 +29,15 @@ class ControllerTest : public ::testing::Test {
   // Waits until queued learning is written.
   void Drain();
 
-  std::string Marked() const { return text::utf16ToUtf8(session_->client().markedText()); }
-  std::string Text() const { return text::utf16ToUtf8(session_->client().text()); }
+  std::string Marked() const { return text::utf16ToUtf8(m_session->client().markedText()); }
+  std::string Text() const { return text::utf16ToUtf8(m_session->client().text()); }
   std::vector<std::string> Shown() const;  // the candidates on screen (empty when hidden)
   std::vector<std::string> Insertions() const;
-  CandidateWindow& Window() { return session_->server().candidatesWindow(); }
-  InputController& Controller() { return session_->controller(); }
+  CandidateWindow& Window() { return m_session->server().candidatesWindow(); }
+  InputController& Controller() { return m_session->controller(); }
 
-  std::shared_ptr<FakePredictor> fake_ = std::make_shared<FakePredictor>();
-  std::unique_ptr<headless::HeadlessSession> session_;
+  std::shared_ptr<FakePredictor> m_fake = std::make_shared<FakePredictor>();
+  std::unique_ptr<headless::HeadlessSession> m_session;
 };
 
 }  // namespace velmor::ime::testing

@@ -20,9 +20,9 @@ PredictionResult P(const std::string& word, float score, bool userWord, bool emo
 }
 
 void FakePredictor::record(const std::string& call, const std::string& operation) {
-  std::lock_guard lock(mutex_);
-  calls_.push_back(call);
-  if (failing_.count(operation)) throw PredictorError(PredictorError::Kind::InternalError);
+  std::lock_guard lock(m_mutex);
+  m_calls.push_back(call);
+  if (m_failing.count(operation)) throw PredictorError(PredictorError::Kind::InternalError);
 }
 
 void FakePredictor::initialize(const std::string& triePath) { record("initialize(" + triePath + ")", "initialize"); }
@@ -36,11 +36,11 @@ std::vector<PredictionResult> FakePredictor::getWordPredictions(std::u16string_v
   record("word(" + U8(prefix) + (targetScript ? ",brahmi" : "") +
              (annotationType ? ",annotation=" + std::to_string(annotationType) : "") + ")",
          "word");
-  std::lock_guard lock(mutex_);
-  const auto found = words_.find(std::u16string(prefix));
-  if (found != words_.end()) return found->second;
+  std::lock_guard lock(m_mutex);
+  const auto found = m_words.find(std::u16string(prefix));
+  if (found != m_words.end()) return found->second;
   std::vector<PredictionResult> completions;
-  for (const std::u16string& word : dictionary_) {
+  for (const std::u16string& word : m_dictionary) {
     if (static_cast<int>(completions.size()) >= maxResults) break;
     if (word.starts_with(prefix)) completions.push_back(P(U8(word)));
   }
@@ -48,9 +48,9 @@ std::vector<PredictionResult> FakePredictor::getWordPredictions(std::u16string_v
 }
 
 void FakePredictor::setDictionary(const std::vector<std::string>& words) {
-  std::lock_guard lock(mutex_);
-  dictionary_.clear();
-  for (const std::string& w : words) dictionary_.push_back(text::utf8ToUtf16(w));
+  std::lock_guard lock(m_mutex);
+  m_dictionary.clear();
+  for (const std::string& w : words) m_dictionary.push_back(text::utf8ToUtf16(w));
 }
 
 std::vector<PredictionResult> FakePredictor::getNgramPredictions(std::u16string_view baseWord,
@@ -58,9 +58,9 @@ std::vector<PredictionResult> FakePredictor::getNgramPredictions(std::u16string_
                                                                  std::u16string_view prefix, TargetScript,
                                                                  AnnotationDataType, int) {
   record("ngram(" + U8(baseWord) + "|" + U8(secondWord) + "|" + U8(prefix) + ")", "ngram");
-  std::lock_guard lock(mutex_);
-  const auto found = ngrams_.find({std::u16string(baseWord), std::u16string(secondWord), std::u16string(prefix)});
-  return found == ngrams_.end() ? std::vector<PredictionResult>{} : found->second;
+  std::lock_guard lock(m_mutex);
+  const auto found = m_ngrams.find({std::u16string(baseWord), std::u16string(secondWord), std::u16string(prefix)});
+  return found == m_ngrams.end() ? std::vector<PredictionResult>{} : found->second;
 }
 
 void FakePredictor::addWord(std::u16string_view word, std::int32_t keep) {
@@ -74,7 +74,7 @@ void FakePredictor::addTrigram(std::u16string_view w1, std::u16string_view w2, s
 }
 std::int64_t FakePredictor::getAnnotationsCount() {
   record("getAnnotationsCount", "getAnnotationsCount");
-  return annotations_;
+  return m_annotations;
 }
 std::int64_t FakePredictor::importAnnotations(const std::string& f) {
   record("importAnnotations(" + f + ")", "importAnnotations");
@@ -90,28 +90,28 @@ std::int64_t FakePredictor::importBlacklist(const std::string& f) {
 }
 std::int64_t FakePredictor::remove(std::u16string_view word) {
   record("remove(" + U8(word) + ")", "remove");
-  return removeResult_;
+  return m_removeResult;
 }
 
 void FakePredictor::setWords(const std::string& prefix, std::vector<PredictionResult> results) {
-  std::lock_guard lock(mutex_);
-  words_[text::utf8ToUtf16(prefix)] = std::move(results);
+  std::lock_guard lock(m_mutex);
+  m_words[text::utf8ToUtf16(prefix)] = std::move(results);
 }
 
 void FakePredictor::setNgrams(const std::string& base, const std::string& second, const std::string& prefix,
                               std::vector<PredictionResult> results) {
-  std::lock_guard lock(mutex_);
-  ngrams_[{text::utf8ToUtf16(base), text::utf8ToUtf16(second), text::utf8ToUtf16(prefix)}] = std::move(results);
+  std::lock_guard lock(m_mutex);
+  m_ngrams[{text::utf8ToUtf16(base), text::utf8ToUtf16(second), text::utf8ToUtf16(prefix)}] = std::move(results);
 }
 
 void FakePredictor::failOn(const std::string& operation) {
-  std::lock_guard lock(mutex_);
-  failing_.insert(operation);
+  std::lock_guard lock(m_mutex);
+  m_failing.insert(operation);
 }
 
 std::vector<std::string> FakePredictor::calls() const {
-  std::lock_guard lock(mutex_);
-  return calls_;
+  std::lock_guard lock(m_mutex);
+  return m_calls;
 }
 
 std::vector<std::string> FakePredictor::callsStartingWith(const std::string& prefix) const {
@@ -122,8 +122,8 @@ std::vector<std::string> FakePredictor::callsStartingWith(const std::string& pre
 }
 
 void FakePredictor::clearCalls() {
-  std::lock_guard lock(mutex_);
-  calls_.clear();
+  std::lock_guard lock(m_mutex);
+  m_calls.clear();
 }
 
 }  // namespace velmor::ime::testing

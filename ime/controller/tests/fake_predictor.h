@@ -46,8 +46,8 @@ class FakePredictor final : public Predictor {
   // Operations ("addWord", "remove", "importShortcuts", "getAnnotationsCount",
   // "word", "ngram", ...) that throw an internal error.
   void failOn(const std::string& operation);
-  void setAnnotationsCount(std::int64_t count) { annotations_ = count; }
-  void setRemoveResult(std::int64_t result) { removeResult_ = result; }
+  void setAnnotationsCount(std::int64_t count) { m_annotations = count; }
+  void setRemoveResult(std::int64_t result) { m_removeResult = result; }
 
   std::vector<std::string> calls() const;
   // The calls that begin with `prefix` ("add", "word", ...).
@@ -57,14 +57,14 @@ class FakePredictor final : public Predictor {
  private:
   void record(const std::string& call, const std::string& operation);
 
-  mutable std::mutex mutex_;
-  std::vector<std::string> calls_;
-  std::set<std::string> failing_;
-  std::map<std::u16string, std::vector<PredictionResult>> words_;
-  std::vector<std::u16string> dictionary_;
-  std::map<std::tuple<std::u16string, std::u16string, std::u16string>, std::vector<PredictionResult>> ngrams_;
-  std::int64_t annotations_ = 1;
-  std::int64_t removeResult_ = 0;
+  mutable std::mutex m_mutex;
+  std::vector<std::string> m_calls;
+  std::set<std::string> m_failing;
+  std::map<std::u16string, std::vector<PredictionResult>> m_words;
+  std::vector<std::u16string> m_dictionary;
+  std::map<std::tuple<std::u16string, std::u16string, std::u16string>, std::vector<PredictionResult>> m_ngrams;
+  std::int64_t m_annotations = 1;
+  std::int64_t m_removeResult = 0;
 };
 
 // A prediction of a word (UTF-8).

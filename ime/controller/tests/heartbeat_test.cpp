@@ -18,67 +18,67 @@ class Heartbeat : public ::testing::Test {
     tzset();
   }
   void Send(const std::string& type = "app_used") {
-    sender_.sendIfDue(defaults_, type, "Input method activated");
-    shell_.runPending();
+    m_sender.sendIfDue(m_defaults, type, "Input method activated");
+    m_shell.runPending();
   }
 
-  headless::FakeClock clock_{1772668800};  // 2026-03-05 00:00:00 UTC
-  headless::RecordingHttpClient http_;
-  headless::HeadlessShell shell_;
-  std::shared_ptr<headless::MemoryAppGroup> defaults_ = std::make_shared<headless::MemoryAppGroup>();
-  ActivityHeartbeatSender sender_{http_, shell_, "https://activity.example.test/"};
+  headless::FakeClock m_clock{1772668800};  // 2026-03-05 00:00:00 UTC
+  headless::RecordingHttpClient m_http;
+  headless::HeadlessShell m_shell;
+  std::shared_ptr<headless::MemoryAppGroup> m_defaults = std::make_shared<headless::MemoryAppGroup>();
+  ActivityHeartbeatSender m_sender{m_http, m_shell, "https://activity.example.test/"};
 };
 
 TEST_F(Heartbeat, SendsOnceADayAndStoresTheDayOnlyOnSuccess) {
-  http_.setResponder([](const HttpRequestSpec&) { return HttpAnswer{true, 500, "", ""}; });
+  m_http.setResponder([](const HttpRequestSpec&) { return HttpAnswer{true, 500, "", ""}; });
   Send();
-  EXPECT_EQ(defaults_->getString("kKeyLastHeartbeat_app_used", ""), "");
+  EXPECT_EQ(m_defaults->getString("kKeyLastHeartbeat_app_used", ""), "");
   Send();  // rejected: tried again the same day
-  EXPECT_EQ(http_.requests().size(), 2u);
-  http_.setResponder([](const HttpRequestSpec&) { return HttpAnswer{true, 204, "", ""}; });
+  EXPECT_EQ(m_http.requests().size(), 2u);
+  m_http.setResponder([](const HttpRequestSpec&) { return HttpAnswer{true, 204, "", ""}; });
   Send();
-  EXPECT_EQ(defaults_->getString("kKeyLastHeartbeat_app_used", ""), "2026-03-05");
+  EXPECT_EQ(m_defaults->getString("kKeyLastHeartbeat_app_used", ""), "2026-03-05");
   Send();
-  EXPECT_EQ(http_.requests().size(), 3u);
+  EXPECT_EQ(m_http.requests().size(), 3u);
   Send("other_type");  // throttled on its own
-  EXPECT_EQ(http_.requests().size(), 4u);
-  clock_.advance(24 * 3600);
+  EXPECT_EQ(m_http.requests().size(), 4u);
+  m_clock.advance(24 * 3600);
   Send();
-  EXPECT_EQ(http_.requests().size(), 5u);
-  EXPECT_EQ(defaults_->getString("kKeyLastHeartbeat_app_used", ""), "2026-03-06");
+  EXPECT_EQ(m_http.requests().size(), 5u);
+  EXPECT_EQ(m_defaults->getString("kKeyLastHeartbeat_app_used", ""), "2026-03-06");
   // No answer at all stores nothing.
-  clock_.advance(24 * 3600);
-  http_.setResponder([](const HttpRequestSpec&) { return HttpAnswer{}; });
+  m_clock.advance(24 * 3600);
+  m_http.setResponder([](const HttpRequestSpec&) { return HttpAnswer{}; });
   Send();
-  EXPECT_EQ(defaults_->getString("kKeyLastHeartbeat_app_used", ""), "2026-03-06");
+  EXPECT_EQ(m_defaults->getString("kKeyLastHeartbeat_app_used", ""), "2026-03-06");
 }
 
 TEST_F(Heartbeat, OneReportUnderWayAtATime) {
-  http_.setResponder([](const HttpRequestSpec&) { return HttpAnswer{true, 204, "", ""}; });
+  m_http.setResponder([](const HttpRequestSpec&) { return HttpAnswer{true, 204, "", ""}; });
   // Contexts focused one after another before the first answer is handled.
-  sender_.sendIfDue(defaults_, "app_used", "Input method activated");
-  sender_.sendIfDue(defaults_, "app_used", "Input method activated");
-  sender_.sendIfDue(defaults_, "other_type", "x");
-  EXPECT_EQ(http_.requests().size(), 2u);
-  shell_.runPending();
-  sender_.sendIfDue(defaults_, "app_used", "Input method activated");
-  EXPECT_EQ(http_.requests().size(), 2u);
+  m_sender.sendIfDue(m_defaults, "app_used", "Input method activated");
+  m_sender.sendIfDue(m_defaults, "app_used", "Input method activated");
+  m_sender.sendIfDue(m_defaults, "other_type", "x");
+  EXPECT_EQ(m_http.requests().size(), 2u);
+  m_shell.runPending();
+  m_sender.sendIfDue(m_defaults, "app_used", "Input method activated");
+  EXPECT_EQ(m_http.requests().size(), 2u);
   // A rejected report may be tried again once its answer was handled.
-  http_.setResponder([](const HttpRequestSpec&) { return HttpAnswer{true, 500, "", ""}; });
-  clock_.advance(24 * 3600);
-  sender_.sendIfDue(defaults_, "app_used", "Input method activated");
-  sender_.sendIfDue(defaults_, "app_used", "Input method activated");
-  EXPECT_EQ(http_.requests().size(), 3u);
-  shell_.runPending();
-  sender_.sendIfDue(defaults_, "app_used", "Input method activated");
-  EXPECT_EQ(http_.requests().size(), 4u);
+  m_http.setResponder([](const HttpRequestSpec&) { return HttpAnswer{true, 500, "", ""}; });
+  m_clock.advance(24 * 3600);
+  m_sender.sendIfDue(m_defaults, "app_used", "Input method activated");
+  m_sender.sendIfDue(m_defaults, "app_used", "Input method activated");
+  EXPECT_EQ(m_http.requests().size(), 3u);
+  m_shell.runPending();
+  m_sender.sendIfDue(m_defaults, "app_used", "Input method activated");
+  EXPECT_EQ(m_http.requests().size(), 4u);
 }
 
 TEST_F(Heartbeat, TheRequest) {
-  defaults_->setString("kKeyKivraMainVersion", "12.1.10");
+  m_defaults->setString("kKeyKivraMainVersion", "12.1.10");
   Send();
-  ASSERT_EQ(http_.requests().size(), 1u);
-  const HttpRequestSpec request = http_.requests()[0];
+  ASSERT_EQ(m_http.requests().size(), 1u);
+  const HttpRequestSpec request = m_http.requests()[0];
   EXPECT_EQ(request.method, "POST");
   EXPECT_EQ(request.url, "https://activity.example.test/activity/batch");
   EXPECT_EQ(request.timeout.count(), 8000);
@@ -97,9 +97,9 @@ TEST_F(Heartbeat, TheRequest) {
 }
 
 TEST_F(Heartbeat, AServiceAddressThatIsNoWebAddressSendsNothing) {
-  ActivityHeartbeatSender broken(http_, shell_, "not a url");
-  broken.sendIfDue(defaults_, "app_used", "x");
-  EXPECT_TRUE(http_.requests().empty());
+  ActivityHeartbeatSender broken(m_http, m_shell, "not a url");
+  broken.sendIfDue(m_defaults, "app_used", "x");
+  EXPECT_TRUE(m_http.requests().empty());
 }
 
 }  // namespace

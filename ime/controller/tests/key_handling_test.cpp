@@ -75,11 +75,11 @@ TEST_F(KeyHandling, CompositionCommitsAndPassedKeys) {
 TEST_F(KeyHandling, MarkedSelectionCoversTheGraphemeClusters) {
   Start();
   Type("n a n d r i");
-  EXPECT_EQ(session_->client().markedSelection(), (TextRange{0, 3}));
+  EXPECT_EQ(m_session->client().markedSelection(), (TextRange{0, 3}));
   Start();
   Type("a m m A");  // அம்மா: five UTF-16 units, three characters
-  EXPECT_EQ(session_->client().markedText().size(), 5u);
-  EXPECT_EQ(session_->client().markedSelection(), (TextRange{0, 3}));
+  EXPECT_EQ(m_session->client().markedText().size(), 5u);
+  EXPECT_EQ(m_session->client().markedSelection(), (TextRange{0, 3}));
   EXPECT_EQ(GraphemeCount(u"\u0B85\u0BAE\u0BCD\u0BAE\u0BBE"), 3u);
 }
 
@@ -98,57 +98,57 @@ TEST_F(KeyHandling, AnswersWhichKeysReachTheClient) {
 
 TEST_F(KeyHandling, ModeToggleShowsItsToastNearTheCaret) {
   Start();
-  session_->client().setCaretLineRect(Rect{{200, 300}, {0, 18}});
+  m_session->client().setCaretLineRect(Rect{{200, 300}, {0, 18}});
   Type("a <CMD-OPT:`>");
   EXPECT_FALSE(Controller().translateKeys());
-  ASSERT_EQ(session_->shell().toasts().size(), 1u);
-  const ToastRequest& toast = session_->shell().toasts()[0];
+  ASSERT_EQ(m_session->shell().toasts().size(), 1u);
+  const ToastRequest& toast = m_session->shell().toasts()[0];
   EXPECT_EQ(toast.message, "English Mode");
   // Bottom-left at (x, y + line height + 10) with y 4 below the line: 6 above the line's top.
   EXPECT_EQ(toast.frame, (Rect{{200, 300 - 4 + 18 + 10}, {120, 30}}));
   EXPECT_EQ(toast.labelFrame, (Rect{{10, 5}, {100, 20}}));
   EXPECT_EQ(toast.duration.count(), 1500);
   Type("<CMD-OPT:`>");
-  EXPECT_EQ(session_->shell().toasts().back().message, "Tamil Input");
+  EXPECT_EQ(m_session->shell().toasts().back().message, "Tamil Input");
 }
 
 TEST_F(KeyHandling, ToastOrAlertForAControllerGoneBeforeTheMainLoopRunsShowsNothing) {
   Start();
   Controller().showBriefToast("English Mode");
   Controller().showAlert("Velmor Kivra", "Blacklist is full!");
-  session_->createController();  // the first controller is released
-  EXPECT_TRUE(session_->shell().toasts().empty());
-  EXPECT_TRUE(session_->shell().alerts().empty());
+  m_session->createController();  // the first controller is released
+  EXPECT_TRUE(m_session->shell().toasts().empty());
+  EXPECT_TRUE(m_session->shell().alerts().empty());
   // The new controller's alert shows.
   Controller().showAlert("Velmor Kivra", "Blacklist is full!");
-  session_->shell().runPending();
-  EXPECT_EQ(session_->shell().alerts().size(), 1u);
+  m_session->shell().runPending();
+  EXPECT_EQ(m_session->shell().alerts().size(), 1u);
 }
 
 TEST_F(KeyHandling, MarkedTextGoesOutBeforeItsCandidatesAndTheNextKeyMakesThemFirst) {
   Start();
-  fake_->setWords("அ", {P("அம்மா"), P("அப்பா")});
-  fake_->setWords("அம்", {P("அம்மா"), P("அம்மை")});
-  fake_->clearCalls();
+  m_fake->setWords("அ", {P("அம்மா"), P("அப்பா")});
+  m_fake->setWords("அம்", {P("அம்மா"), P("அம்மை")});
+  m_fake->clearCalls();
   // The key's answer and its marked text come before the engine is asked.
   EXPECT_TRUE(Controller().handle(headless::KeyForCharacter(U'a')));
   EXPECT_EQ(Marked(), "அ");
-  EXPECT_TRUE(fake_->callsStartingWith("word").empty());
-  session_->shell().runPending();
+  EXPECT_TRUE(m_fake->callsStartingWith("word").empty());
+  m_session->shell().runPending();
   EXPECT_EQ(Shown(), (std::vector<std::string>{"அம்மா", "அப்பா"}));
 
   // Keys faster than the main loop: the texts in between are never asked
   // for, and a key that needs the page finds the page of the text before it.
-  fake_->clearCalls();
+  m_fake->clearCalls();
   EXPECT_TRUE(Controller().handle(headless::KeyForCharacter(U'm')));
   EXPECT_TRUE(Controller().handle(headless::KeyForCharacter(U'2')));
-  EXPECT_EQ(fake_->callsStartingWith("word"), (std::vector<std::string>{"word(அம்)"}));
+  EXPECT_EQ(m_fake->callsStartingWith("word"), (std::vector<std::string>{"word(அம்)"}));
   EXPECT_EQ(Text(), "அம்மை ");
 }
 
 TEST_F(KeyHandling, CommandPressCommitsAndHidesTheWindow) {
   Start();
-  fake_->setWords("அ", {P("அம்மா"), P("அப்பா")});
+  m_fake->setWords("அ", {P("அம்மா"), P("அப்பா")});
   Type("a");
   EXPECT_TRUE(Window().isVisible());
   EXPECT_FALSE(Press("<CMD>"));
@@ -178,14 +178,14 @@ TEST_F(KeyHandling, BackslashTypesItsSignOnlyWhereTheLayoutHasOne) {
   EXPECT_EQ(Marked(), "ஷ");
   // In Tamil99 it asks for suggestions.
   Start({{"keyboardLayout", std::string("Tamil99")}});
-  fake_->setWords("", {P("வணக்கம்")});
+  m_fake->setWords("", {P("வணக்கம்")});
   EXPECT_TRUE(Press("\\"));
   EXPECT_EQ(Shown(), std::vector<std::string>{"வணக்கம்"});
 }
 
 TEST_F(KeyHandling, EnglishModeStillHasTheSpaceAndSuggestionKeys) {
   Start();
-  fake_->setWords("", {P("வணக்கம்")});
+  m_fake->setWords("", {P("வணக்கம்")});
   Type("<CMD-OPT:`>");
   EXPECT_TRUE(Press("<SUGGEST>"));
   EXPECT_EQ(Shown(), std::vector<std::string>{"வணக்கம்"});
@@ -251,7 +251,7 @@ TEST_F(KeyHandling, TypedTextReachesTheLogOnlyWhileDebugLinesAreOn) {
                      LogLines().emplace_back(line);
                    }});
     Start();
-    fake_->setWords("நன்றி", {P("நன்றி"), P("நன்றியுடன்")});
+    m_fake->setWords("நன்றி", {P("நன்றி"), P("நன்றியுடன்")});
     Type("n a n d r i <RIGHT> <SPACE> k a l a i <RET>");
     Controller().deactivateServer();
     Drain();

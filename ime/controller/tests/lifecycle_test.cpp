@@ -22,14 +22,14 @@ class Lifecycle : public ControllerTest {
   }
   void StartWith(const std::string& resources, std::vector<std::pair<std::string, SettingValue>> settings = {}) {
     keymap::ResetKeyMapState();
-    headless::HeadlessOptions options = FakeEngineOptions(fake_);
+    headless::HeadlessOptions options = FakeEngineOptions(m_fake);
     options.resourceFolder = resources;
     options.settings = std::move(settings);
-    session_ = std::make_unique<headless::HeadlessSession>(std::move(options));
+    m_session = std::make_unique<headless::HeadlessSession>(std::move(options));
   }
   Calls StoreCalls() {
     Calls calls;
-    for (const std::string& call : fake_->calls())
+    for (const std::string& call : m_fake->calls())
       if (call.rfind("import", 0) == 0 || call.rfind("remove", 0) == 0 || call == "getAnnotationsCount")
         calls.push_back(call);
     return calls;
@@ -38,40 +38,40 @@ class Lifecycle : public ControllerTest {
 
 TEST_F(Lifecycle, SeedsAnEmptyUserDictionaryInOrder) {
   const std::string folder = Resources({"sys_shortcuts", "sys_annotations", "sys_blacklist"});
-  fake_->setAnnotationsCount(0);
+  m_fake->setAnnotationsCount(0);
   StartWith(folder);
   EXPECT_EQ(StoreCalls(), (Calls{"getAnnotationsCount", "importShortcuts(" + folder + "/sys_shortcuts.txt)",
                                  "importAnnotations(" + folder + "/sys_annotations.txt)",
                                  "importBlacklist(" + folder + "/sys_blacklist.txt)", "remove()"}));
   // The start-up of the shared predictor runs once.
-  EXPECT_EQ(fake_->callsStartingWith("setUserDictionary"), Calls{"setUserDictionary(/app-support/kivrauser.data)"});
-  EXPECT_EQ(fake_->callsStartingWith("maintain"), Calls{"maintainDatabase"});
+  EXPECT_EQ(m_fake->callsStartingWith("setUserDictionary"), Calls{"setUserDictionary(/app-support/kivrauser.data)"});
+  EXPECT_EQ(m_fake->callsStartingWith("maintain"), Calls{"maintainDatabase"});
 }
 
 TEST_F(Lifecycle, SeedsNothingOverAStoreWithAnnotations) {
-  fake_->setAnnotationsCount(1);
+  m_fake->setAnnotationsCount(1);
   StartWith(Resources({"sys_shortcuts", "sys_annotations", "sys_blacklist"}));
   EXPECT_EQ(StoreCalls(), (Calls{"getAnnotationsCount", "remove()"}));
 }
 
 TEST_F(Lifecycle, SeedingStopsAtTheFirstFailure) {
-  fake_->setAnnotationsCount(0);
-  fake_->failOn("importShortcuts");
+  m_fake->setAnnotationsCount(0);
+  m_fake->failOn("importShortcuts");
   const std::string folder = Resources({"sys_shortcuts", "sys_annotations", "sys_blacklist"});
   StartWith(folder);
   EXPECT_EQ(StoreCalls(),
             (Calls{"getAnnotationsCount", "importShortcuts(" + folder + "/sys_shortcuts.txt)", "remove()"}));
   // A missing seed file is skipped and the others are imported.
-  fake_->clearCalls();
+  m_fake->clearCalls();
   const std::string partial = Resources({"sys_blacklist"});
-  fake_ = std::make_shared<FakePredictor>();
-  fake_->setAnnotationsCount(0);
+  m_fake = std::make_shared<FakePredictor>();
+  m_fake->setAnnotationsCount(0);
   StartWith(partial);
   EXPECT_EQ(StoreCalls(),
             (Calls{"getAnnotationsCount", "importBlacklist(" + partial + "/sys_blacklist.txt)", "remove()"}));
   // An annotation count that fails: no seeding, the blacklist is still loaded.
-  fake_ = std::make_shared<FakePredictor>();
-  fake_->failOn("getAnnotationsCount");
+  m_fake = std::make_shared<FakePredictor>();
+  m_fake->failOn("getAnnotationsCount");
   StartWith(folder);
   EXPECT_EQ(StoreCalls(), (Calls{"getAnnotationsCount", "remove()"}));
 }
@@ -86,33 +86,33 @@ TEST_F(Lifecycle, CreationReadsTheSettingsAndPublishesTheLayout) {
                  {"annotationType", std::string("transliteration")},
                  {"alwaysShowSuggestions", false}});
   EXPECT_EQ(Controller().keyTranslator()->getLayout(), 4);
-  EXPECT_EQ(session_->appGroup().getInt("kKeyLastSetKeyboardId", -1), 4);
+  EXPECT_EQ(m_session->appGroup().getInt("kKeyLastSetKeyboardId", -1), 4);
   EXPECT_EQ(keymap::KeyMapState().autoPulliEnabled, 1);  // 1: the automatic pulli is off
   EXPECT_EQ(Controller().targetScript(), TARGET_SCRIPT_BRAHMI);
   EXPECT_TRUE(Window().showVertical);
   EXPECT_FALSE(Window().includeEmojis);
   EXPECT_EQ(Controller().annotationDataType(), ANNOTATION_TRANSLITERATION);
   EXPECT_FALSE(Controller().showSuggestionsForCurrentWord());
-  EXPECT_FALSE(session_->appGroup().has("kKeyLastSetVCandidates"));  // written on a change only
+  EXPECT_FALSE(m_session->appGroup().has("kKeyLastSetVCandidates"));  // written on a change only
 
   StartWith("", {{"targetScript", std::string("Tamil")}});
   EXPECT_EQ(Controller().targetScript(), TARGET_SCRIPT_TAMIL);
   EXPECT_EQ(keymap::KeyMapState().autoPulliEnabled, 0);
   EXPECT_EQ(Controller().annotationDataType(), ANNOTATION_NONE);
-  EXPECT_EQ(session_->appGroup().getInt("kKeyLastSetKeyboardId", -1), 0);
+  EXPECT_EQ(m_session->appGroup().getInt("kKeyLastSetKeyboardId", -1), 0);
 }
 
 TEST_F(Lifecycle, FollowsSettingsChanges) {
   StartWith("");
-  PreferencesManager& shared = session_->server().preferences();
+  PreferencesManager& shared = m_session->server().preferences();
   shared.setKeyboardLayout("New Typewriter");
   EXPECT_EQ(Controller().keyTranslator()->getLayout(), 4);
-  EXPECT_EQ(session_->appGroup().getInt("kKeyLastSetKeyboardId", -1), 4);
+  EXPECT_EQ(m_session->appGroup().getInt("kKeyLastSetKeyboardId", -1), 4);
   shared.setShowSuggestionsVertically(true);
   EXPECT_TRUE(Window().showVertical);
-  EXPECT_EQ(session_->appGroup().getInt("kKeyLastSetVCandidates", -1), 1);
+  EXPECT_EQ(m_session->appGroup().getInt("kKeyLastSetVCandidates", -1), 1);
   shared.setShowSuggestionsVertically(false);
-  EXPECT_EQ(session_->appGroup().getInt("kKeyLastSetVCandidates", -1), 0);
+  EXPECT_EQ(m_session->appGroup().getInt("kKeyLastSetVCandidates", -1), 0);
   shared.setIncludeEmojisInSuggestions(false);
   EXPECT_FALSE(Window().includeEmojis);
   shared.setDisableAutoPulli(true);
@@ -140,7 +140,7 @@ TEST_F(Lifecycle, ActivationAndDeactivation) {
   Controller().handleGlobalMouseEvent();  // no monitor before activation
   Controller().activateServer();
   EXPECT_TRUE(Controller().hasGlobalMonitor());
-  ASSERT_EQ(session_->http().requests().size(), 1u);  // the daily report
+  ASSERT_EQ(m_session->http().requests().size(), 1u);  // the daily report
   Type("a");
   Controller().handleGlobalMouseEvent();
   EXPECT_EQ(Text(), "அ");
@@ -149,8 +149,8 @@ TEST_F(Lifecycle, ActivationAndDeactivation) {
   Controller().deactivateServer();
   EXPECT_EQ(Text(), "அஅம்");
   EXPECT_FALSE(Controller().hasGlobalMonitor());
-  ASSERT_EQ(session_->shell().settingsWindows().size(), 1u);
-  EXPECT_EQ(session_->shell().settingsWindows()[0]->closed, 1);
+  ASSERT_EQ(m_session->shell().settingsWindows().size(), 1u);
+  EXPECT_EQ(m_session->shell().settingsWindows()[0]->closed, 1);
   Type("a");
   Controller().handleGlobalMouseEvent();  // no monitor after deactivation
   EXPECT_EQ(Marked(), "அ");
@@ -176,30 +176,30 @@ TEST_F(Lifecycle, InputMenu) {
   Type("a");
   Controller().perform(MenuAction::toggleTranslateKeys);
   EXPECT_EQ(Text(), "அ");
-  session_->shell().runPending();
-  EXPECT_EQ(session_->shell().toasts().back().message, "English Mode");
+  m_session->shell().runPending();
+  EXPECT_EQ(m_session->shell().toasts().back().message, "English Mode");
   menu = Controller().menu();
   EXPECT_EQ(menu.items[0].title, "English Mode (Cmd+Opt+` to toggle)");
   EXPECT_FALSE(menu.items[0].checked);
 
   Controller().perform(MenuAction::editImeSettings);
   Controller().perform(MenuAction::editImeSettings);
-  ASSERT_EQ(session_->shell().settingsWindows().size(), 1u);  // the same window again
-  EXPECT_EQ(session_->shell().settingsWindows()[0]->shown, 2);
+  ASSERT_EQ(m_session->shell().settingsWindows().size(), 1u);  // the same window again
+  EXPECT_EQ(m_session->shell().settingsWindows()[0]->shown, 2);
 
   for (MenuAction action :
        {MenuAction::editHistoryDictionary, MenuAction::launchCharacterPalette, MenuAction::launchDictionaryManager,
         MenuAction::launchTarnelReader, MenuAction::launchKivraConsole})
     Controller().perform(action);
-  EXPECT_EQ(session_->shell().openedUrls(),
+  EXPECT_EQ(m_session->shell().openedUrls(),
             (Calls{"kivramacwordlist://action/fromKivrIME", "kivramaccharp://action/fromKivrIME",
                    "kivramactamildict://action/fromKivrIME", "tarnelmacreader://action/fromKivrIME",
                    "kivramacconsole://action/fromKivrIME"}));
 
   Controller().perform(MenuAction::showAboutPanel);
-  session_->appGroup().setString("kKeyKivraMainVersion", "12.1.10");
+  m_session->appGroup().setString("kKeyKivraMainVersion", "12.1.10");
   Controller().perform(MenuAction::showAboutPanel);
-  EXPECT_EQ(session_->shell().aboutPanels(), (Calls{"", "12.1.10"}));
+  EXPECT_EQ(m_session->shell().aboutPanels(), (Calls{"", "12.1.10"}));
 }
 
 TEST(DictionaryUrl, EncodesEverythingButUnreservedCharacters) {

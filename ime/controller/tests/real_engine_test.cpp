@@ -23,19 +23,19 @@ class RealEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     keymap::ResetKeyMapState();
-    engine_ = MakeRealEngine();
+    m_engine = MakeRealEngine();
   }
   void Start(bool seeds = false, std::vector<std::pair<std::string, SettingValue>> settings = {}) {
-    headless::HeadlessOptions options = RealEngineOptions(engine_, seeds);
+    headless::HeadlessOptions options = RealEngineOptions(m_engine, seeds);
     options.settings = std::move(settings);
-    session_ = std::make_unique<headless::HeadlessSession>(std::move(options));
+    m_session = std::make_unique<headless::HeadlessSession>(std::move(options));
   }
   void Type(const std::string& keys) {
     std::string error;
-    ASSERT_TRUE(session_->type(keys, &error)) << error;
+    ASSERT_TRUE(m_session->type(keys, &error)) << error;
   }
-  void Drain() { session_->server().predictors().learning()->drain(); }
-  const std::vector<Candidate>& Candidates() { return session_->server().candidatesWindow().candidateItems(); }
+  void Drain() { m_session->server().predictors().learning()->drain(); }
+  const std::vector<Candidate>& Candidates() { return m_session->server().candidatesWindow().candidateItems(); }
   bool Offered(const std::u16string& word, CandidateSource source) {
     for (const Candidate& c : Candidates())
       if (c.text == word && c.source == source) return true;
@@ -43,12 +43,12 @@ class RealEngineTest : public ::testing::Test {
   }
   bool Stored(const std::u16string& word) {
     userdict::QuorinUserDictionary store;
-    EXPECT_TRUE(store.initialize(engine_.userDictionary()));
+    EXPECT_TRUE(store.initialize(m_engine.userDictionary()));
     return store.getWordDetails(text::u16stringToWstring(word)) != L"WordNotFound";
   }
 
-  RealEngine engine_;
-  std::unique_ptr<headless::HeadlessSession> session_;
+  RealEngine m_engine;
+  std::unique_ptr<headless::HeadlessSession> m_session;
 };
 
 TEST_F(RealEngineTest, ACommittedWordComesBackFromTheUserDictionary) {
@@ -56,32 +56,32 @@ TEST_F(RealEngineTest, ACommittedWordComesBackFromTheUserDictionary) {
   Type("a");
   EXPECT_FALSE(Offered(u"அம்மா", CandidateSource::userdb));
   Type("<BS> a m m A <SPACE> a m m A <SPACE>");
-  EXPECT_EQ(text::utf16ToUtf8(session_->client().text()), "அம்மா அம்மா ");
+  EXPECT_EQ(text::utf16ToUtf8(m_session->client().text()), "அம்மா அம்மா ");
   Drain();
   Type("a");
   EXPECT_TRUE(Offered(u"அம்மா", CandidateSource::userdb));
-  EXPECT_TRUE(session_->server().candidatesWindow().isVisible());
+  EXPECT_TRUE(m_session->server().candidatesWindow().isVisible());
 }
 
 TEST_F(RealEngineTest, SeedsOnlyAnEmptyStore) {
   Start(true);
-  std::shared_ptr<Predictor> predictor = session_->server().predictors().getPredictor();
+  std::shared_ptr<Predictor> predictor = m_session->server().predictors().getPredictor();
   EXPECT_EQ(predictor->getAnnotationsCount(), 6);
-  session_.reset();
+  m_session.reset();
   {
     userdict::QuorinUserDictionary store;
-    ASSERT_TRUE(store.initialize(engine_.userDictionary()));
+    ASSERT_TRUE(store.initialize(m_engine.userDictionary()));
     EXPECT_TRUE(store.removeAnnotationForWord(L"அம்மா"));
   }
   Start(true);  // a new process over a store with annotations: nothing imported
-  EXPECT_EQ(session_->server().predictors().getPredictor()->getAnnotationsCount(), 5);
+  EXPECT_EQ(m_session->server().predictors().getPredictor()->getAnnotationsCount(), 5);
 }
 
 TEST_F(RealEngineTest, OptionDeleteBlacklistsAModelWord) {
   Start();
   Type("k a l a");
   ASSERT_TRUE(Offered(u"கலை", CandidateSource::bundled));
-  auto& window = session_->server().candidatesWindow();
+  auto& window = m_session->server().candidatesWindow();
   for (int i = 0; i < 5 && window.selectedCandidate().value_or(Candidate{}).text != u"கலை"; ++i) Type("<RIGHT>");
   ASSERT_EQ(window.selectedCandidate()->text, u"கலை");
   Type("<OPT-BS>");
@@ -94,8 +94,8 @@ TEST_F(RealEngineTest, OptionDeleteBlacklistsAModelWord) {
 TEST_F(RealEngineTest, BrahmiCommitInsertsTheConversionAndLearnsTamil) {
   Start(false, {{"targetScript", std::string("Tamili/Brahmi")}, {"spaceCommitsBestWord", false}});
   Type("p A l <SPACE>");
-  EXPECT_EQ(session_->client().text(), Predictor::convertToBrahmi(u"பால்") + u" ");
-  EXPECT_NE(session_->client().text(), u"பால் ");
+  EXPECT_EQ(m_session->client().text(), Predictor::convertToBrahmi(u"பால்") + u" ");
+  EXPECT_NE(m_session->client().text(), u"பால் ");
   Drain();
   EXPECT_TRUE(Stored(u"பால்"));
 }
@@ -139,20 +139,20 @@ TEST_F(RealEngineTest, NoWordIsLostWhileAnotherProgramHoldsTheWriteLock) {
   ASSERT_EQ(keys.size(), 20u);
 
   int out = -1;
-  const pid_t holder = HoldLock(engine_.userDictionary(), 5000, out);
+  const pid_t holder = HoldLock(m_engine.userDictionary(), 5000, out);
   ASSERT_GT(holder, 0);
   ASSERT_EQ(ReadLine(out), "locked");
   std::vector<std::u16string> committed;
   for (const std::string& word : keys) {
     Type(word);
-    committed.push_back(session_->controller().typedString());
+    committed.push_back(m_session->controller().typedString());
     Type("<SPACE>");
   }
   // Every key has been answered while the lock is still held, and
   // predictions still work.
   pollfd released{out, POLLIN, 0};
   EXPECT_EQ(poll(&released, 1, 0), 0) << "the lock was released before the typing ended";
-  EXPECT_GT(session_->server().predictors().learning()->pending(), 0u);
+  EXPECT_GT(m_session->server().predictors().learning()->pending(), 0u);
   Type("t a m i");
   EXPECT_TRUE(Offered(u"தமிழ்", CandidateSource::bundled));
   Type("<ESC> <RET>");

@@ -22,15 +22,15 @@ const std::vector<std::pair<std::u16string, uint32_t>>& ExampleWords() {
 
 class Out {
  public:
-  void u8(uint32_t v) { s_.push_back(static_cast<char>(v & 0xFF)); }
+  void u8(uint32_t v) { m_s.push_back(static_cast<char>(v & 0xFF)); }
   void u16(uint32_t v) { u8(v), u8(v >> 8); }
   void u24(uint32_t v) { u16(v), u8(v >> 16); }
   void u32(uint32_t v) { u16(v), u16(v >> 16); }
   void put32(size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) s_[at + i] = static_cast<char>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i) m_s[at + i] = static_cast<char>(v >> (8 * i));
   }
-  size_t size() const { return s_.size(); }
-  std::string s_;
+  size_t size() const { return m_s.size(); }
+  std::string m_s;
 };
 
 }  // namespace
@@ -96,9 +96,9 @@ std::string RawModel::bytes() const {
   }
   // Record offsets, and each node's parent from the children lists.
   Out out;
-  out.s_.assign(40, '\0');
-  std::copy_n("ZKWR", 4, out.s_.begin());
-  out.s_[4] = 2;
+  out.m_s.assign(40, '\0');
+  std::copy_n("ZKWR", 4, out.m_s.begin());
+  out.m_s[4] = 2;
   out.put32(8, static_cast<uint32_t>(nodes.size()));
   out.put32(12, static_cast<uint32_t>(out.size()));
   out.u8(static_cast<uint32_t>(table.size()));
@@ -140,7 +140,7 @@ std::string RawModel::bytes() const {
   out.put32(28, static_cast<uint32_t>(out.size()));
   out.u32(static_cast<uint32_t>(shortcuts.size()));
   for (const auto& s : shortcuts) out.u24(s[0]), out.u24(s[1]), out.u16(s[2]);
-  return out.s_;
+  return out.m_s;
 }
 
 }  // namespace velmor::enginetest

@@ -11,30 +11,30 @@
 namespace velmor::enginetest {
 
 void FlatInterfaceTest::SetUp() {
-  modelPath_ = WriteModelFile(ExampleInput());
-  dbPath_ = (velmor::testing::MakeTempDir("userdict") / "kivrauser.data").string();
+  m_modelPath = WriteModelFile(ExampleInput());
+  m_dbPath = (velmor::testing::MakeTempDir("userdict") / "kivrauser.data").string();
   PredictorStatus status = 1;
   {
     velmor::testing::CaptureFd out(1);
-    handle_ = Predictor_Create(0, &status);
-    ASSERT_NE(handle_, nullptr);
-    ASSERT_EQ(Predictor_Initialize(handle_, modelPath_.c_str()), PREDICTOR_SUCCESS);
-    ASSERT_EQ(Predictor_SetUserDictionary(handle_, dbPath_.c_str()), PREDICTOR_SUCCESS);
+    m_handle = Predictor_Create(0, &status);
+    ASSERT_NE(m_handle, nullptr);
+    ASSERT_EQ(Predictor_Initialize(m_handle, m_modelPath.c_str()), PREDICTOR_SUCCESS);
+    ASSERT_EQ(Predictor_SetUserDictionary(m_handle, m_dbPath.c_str()), PREDICTOR_SUCCESS);
   }
   ASSERT_EQ(status, PREDICTOR_SUCCESS);
-  ASSERT_EQ(sqlite3_open(dbPath_.c_str(), &raw_), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(m_dbPath.c_str(), &m_raw), SQLITE_OK);
   const std::string key = velmor::userdict::databaseKey();
-  ASSERT_EQ(sqlite3_key(raw_, key.data(), static_cast<int>(key.size())), SQLITE_OK);
+  ASSERT_EQ(sqlite3_key(m_raw, key.data(), static_cast<int>(key.size())), SQLITE_OK);
 }
 
 void FlatInterfaceTest::TearDown() {
-  Predictor_Destroy(handle_);
-  sqlite3_close(raw_);
+  Predictor_Destroy(m_handle);
+  sqlite3_close(m_raw);
 }
 
 void FlatInterfaceTest::exec(const std::string& sql) {
   char* message = nullptr;
-  const int rc = sqlite3_exec(raw_, sql.c_str(), nullptr, nullptr, &message);
+  const int rc = sqlite3_exec(m_raw, sql.c_str(), nullptr, nullptr, &message);
   EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (message ? message : "");
   sqlite3_free(message);
 }
@@ -44,12 +44,12 @@ void FlatInterfaceTest::addUserWord(const std::u16string& word, int frequency, i
   std::optional<std::wstring> storedShortcut;
   if (!shortcut.empty()) storedShortcut = text::u16stringToWstring(shortcut);
   velmor::userdict::testing::PutWord(
-      raw_, {text::u16stringToWstring(word), frequency, keep, storedShortcut, 1700000000, emoji ? 1 : 0});
+      m_raw, {text::u16stringToWstring(word), frequency, keep, storedShortcut, 1700000000, emoji ? 1 : 0});
 }
 
 int64_t FlatInterfaceTest::integer(const std::string& sql) {
   sqlite3_stmt* select = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(raw_, sql.c_str(), -1, &select, nullptr), SQLITE_OK) << sql;
+  EXPECT_EQ(sqlite3_prepare_v2(m_raw, sql.c_str(), -1, &select, nullptr), SQLITE_OK) << sql;
   const int64_t value = sqlite3_step(select) == SQLITE_ROW ? sqlite3_column_int64(select, 0) : -1;
   sqlite3_finalize(select);
   return value;
@@ -58,7 +58,7 @@ int64_t FlatInterfaceTest::integer(const std::string& sql) {
 void FlatInterfaceTest::loadBlacklist() {
   velmor::testing::CaptureFd out(1);
   int64_t result = -1;
-  ASSERT_EQ(Predictor_RemoveWord(handle_, u"", &result), PREDICTOR_SUCCESS);
+  ASSERT_EQ(Predictor_RemoveWord(m_handle, u"", &result), PREDICTOR_SUCCESS);
   ASSERT_EQ(result, 0);
 }
 
@@ -66,7 +66,7 @@ std::vector<Candidate> FlatInterfaceTest::predict(const std::u16string& prefix, 
                                                   AnnotationDataType annotations, size_t maxResults) {
   PredictorResult* results = nullptr;
   size_t count = 99;
-  EXPECT_EQ(Predictor_GetWordPredictions(handle_, prefix.c_str(), script, annotations, maxResults, &results, &count),
+  EXPECT_EQ(Predictor_GetWordPredictions(m_handle, prefix.c_str(), script, annotations, maxResults, &results, &count),
             PREDICTOR_SUCCESS);
   EXPECT_NE(results, nullptr);
   std::vector<Candidate> copied = velmor::predictordriver::copyResults(results, count);
@@ -79,7 +79,7 @@ std::vector<Candidate> FlatInterfaceTest::next(const std::u16string& first, cons
                                                AnnotationDataType annotations) {
   PredictorResult* results = nullptr;
   size_t count = 99;
-  EXPECT_EQ(Predictor_GetNgramPredictions(handle_, first.c_str(), second.c_str(), prefix.c_str(), TARGET_SCRIPT_TAMIL,
+  EXPECT_EQ(Predictor_GetNgramPredictions(m_handle, first.c_str(), second.c_str(), prefix.c_str(), TARGET_SCRIPT_TAMIL,
                                           annotations, maxResults, &results, &count),
             PREDICTOR_SUCCESS);
   EXPECT_NE(results, nullptr);

@@ -38,12 +38,12 @@ class FlatInterfaceTest : public ::testing::Test {
                               const std::u16string& prefix = u"", size_t maxResults = 10,
                               AnnotationDataType annotations = ANNOTATION_NONE);
 
-  PredictorHandle* handle_ = nullptr;
-  std::string modelPath_;
-  std::string dbPath_;
+  PredictorHandle* m_handle = nullptr;
+  std::string m_modelPath;
+  std::string m_dbPath;
 
  private:
-  sqlite3* raw_ = nullptr;
+  sqlite3* m_raw = nullptr;
 };
 
 std::vector<std::u16string> WordsOf(const std::vector<Candidate>& candidates);

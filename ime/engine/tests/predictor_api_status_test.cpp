@@ -69,15 +69,15 @@ TEST_F(FlatInterfaceTest, NullArgumentsAnswerInvalidArgumentAndLeaveTheOutputsAl
   size_t count = 42;
   const auto untouched = [&] { return results == reinterpret_cast<PredictorResult*>(0x1) && count == 42; };
   EXPECT_EQ(Predictor_GetWordPredictions(nullptr, u"க", 0, 0, 10, &results, &count), -1);
-  EXPECT_EQ(Predictor_GetWordPredictions(handle_, nullptr, 0, 0, 10, &results, &count), -1);
-  EXPECT_EQ(Predictor_GetWordPredictions(handle_, u"க", 0, 0, 10, nullptr, &count), -1);
-  EXPECT_EQ(Predictor_GetWordPredictions(handle_, u"க", 0, 0, 10, &results, nullptr), -1);
+  EXPECT_EQ(Predictor_GetWordPredictions(m_handle, nullptr, 0, 0, 10, &results, &count), -1);
+  EXPECT_EQ(Predictor_GetWordPredictions(m_handle, u"க", 0, 0, 10, nullptr, &count), -1);
+  EXPECT_EQ(Predictor_GetWordPredictions(m_handle, u"க", 0, 0, 10, &results, nullptr), -1);
   EXPECT_EQ(Predictor_GetNgramPredictions(nullptr, u"க", u"", u"", 0, 0, 10, &results, &count), -1);
-  EXPECT_EQ(Predictor_GetNgramPredictions(handle_, nullptr, u"", u"", 0, 0, 10, &results, &count), -1);
-  EXPECT_EQ(Predictor_GetNgramPredictions(handle_, u"க", nullptr, u"", 0, 0, 10, &results, &count), -1);
-  EXPECT_EQ(Predictor_GetNgramPredictions(handle_, u"க", u"", nullptr, 0, 0, 10, &results, &count), -1);
-  EXPECT_EQ(Predictor_GetNgramPredictions(handle_, u"க", u"", u"", 0, 0, 10, nullptr, &count), -1);
-  EXPECT_EQ(Predictor_GetNgramPredictions(handle_, u"க", u"", u"", 0, 0, 10, &results, nullptr), -1);
+  EXPECT_EQ(Predictor_GetNgramPredictions(m_handle, nullptr, u"", u"", 0, 0, 10, &results, &count), -1);
+  EXPECT_EQ(Predictor_GetNgramPredictions(m_handle, u"க", nullptr, u"", 0, 0, 10, &results, &count), -1);
+  EXPECT_EQ(Predictor_GetNgramPredictions(m_handle, u"க", u"", nullptr, 0, 0, 10, &results, &count), -1);
+  EXPECT_EQ(Predictor_GetNgramPredictions(m_handle, u"க", u"", u"", 0, 0, 10, nullptr, &count), -1);
+  EXPECT_EQ(Predictor_GetNgramPredictions(m_handle, u"க", u"", u"", 0, 0, 10, &results, nullptr), -1);
   EXPECT_TRUE(untouched());
 
   int64_t value = 0;
@@ -86,27 +86,27 @@ TEST_F(FlatInterfaceTest, NullArgumentsAnswerInvalidArgumentAndLeaveTheOutputsAl
     const char* name;
     PredictorStatus status;
   } cases[] = {
-      {"Initialize without handle", Predictor_Initialize(nullptr, modelPath_.c_str())},
-      {"Initialize without path", Predictor_Initialize(handle_, nullptr)},
-      {"SetUserDictionary without handle", Predictor_SetUserDictionary(nullptr, dbPath_.c_str())},
-      {"SetUserDictionary without path", Predictor_SetUserDictionary(handle_, nullptr)},
+      {"Initialize without handle", Predictor_Initialize(nullptr, m_modelPath.c_str())},
+      {"Initialize without path", Predictor_Initialize(m_handle, nullptr)},
+      {"SetUserDictionary without handle", Predictor_SetUserDictionary(nullptr, m_dbPath.c_str())},
+      {"SetUserDictionary without path", Predictor_SetUserDictionary(m_handle, nullptr)},
       {"MaintainDatabase without handle", Predictor_MaintainDatabase(nullptr)},
       {"AddWordEx without handle", Predictor_AddWordEx(nullptr, u"கலம்", 0)},
-      {"AddWordEx without word", Predictor_AddWordEx(handle_, nullptr, 0)},
-      {"AddWordEx with keep 3", Predictor_AddWordEx(handle_, u"கப்பல்", 3)},
-      {"AddWordEx with a huge keep", Predictor_AddWordEx(handle_, u"கப்பல்", 0xFFFFFFFFu)},
-      {"AddBigram without second", Predictor_AddBigram(handle_, u"கலம்", nullptr)},
+      {"AddWordEx without word", Predictor_AddWordEx(m_handle, nullptr, 0)},
+      {"AddWordEx with keep 3", Predictor_AddWordEx(m_handle, u"கப்பல்", 3)},
+      {"AddWordEx with a huge keep", Predictor_AddWordEx(m_handle, u"கப்பல்", 0xFFFFFFFFu)},
+      {"AddBigram without second", Predictor_AddBigram(m_handle, u"கலம்", nullptr)},
       {"AddBigram without handle", Predictor_AddBigram(nullptr, u"கலம்", u"கலை")},
-      {"AddTrigram without third", Predictor_AddTrigram(handle_, u"கலம்", u"கலை", nullptr)},
-      {"AddTrigram without first", Predictor_AddTrigram(handle_, nullptr, u"கலை", u"கல")},
+      {"AddTrigram without third", Predictor_AddTrigram(m_handle, u"கலம்", u"கலை", nullptr)},
+      {"AddTrigram without first", Predictor_AddTrigram(m_handle, nullptr, u"கலை", u"கல")},
       {"RemoveWord without handle", Predictor_RemoveWord(nullptr, u"கலம்", &value)},
-      {"RemoveWord without word", Predictor_RemoveWord(handle_, nullptr, &value)},
-      {"RemoveWord without result", Predictor_RemoveWord(handle_, u"கலம்", nullptr)},
+      {"RemoveWord without word", Predictor_RemoveWord(m_handle, nullptr, &value)},
+      {"RemoveWord without result", Predictor_RemoveWord(m_handle, u"கலம்", nullptr)},
       {"GetAnnotationsCount without handle", Predictor_GetAnnotationsCount(nullptr, &value)},
-      {"GetAnnotationsCount without count", Predictor_GetAnnotationsCount(handle_, nullptr)},
-      {"ImportAnnotations without path", Predictor_ImportAnnotationsFromTextFile(handle_, nullptr, &value)},
+      {"GetAnnotationsCount without count", Predictor_GetAnnotationsCount(m_handle, nullptr)},
+      {"ImportAnnotations without path", Predictor_ImportAnnotationsFromTextFile(m_handle, nullptr, &value)},
       {"ImportShortcuts without handle", Predictor_ImportShortcutsFromTextFile(nullptr, "x", &value)},
-      {"ImportBlacklist without count", Predictor_ImportBlacklistFromTextFile(handle_, "x", nullptr)},
+      {"ImportBlacklist without count", Predictor_ImportBlacklistFromTextFile(m_handle, "x", nullptr)},
       {"ConvertToBrahmi without out pointer", Predictor_ConvertToBrahmi(u"க", nullptr)},
   };
   for (const auto& c : cases) EXPECT_EQ(c.status, PREDICTOR_ERROR_INVALID_ARGUMENT) << c.name;
@@ -122,7 +122,7 @@ TEST_F(FlatInterfaceTest, EmptyAnswersAreNonNullArraysOfNoRecords) {
   for (const std::u16string prefix : {u"", u"ஜஜஜ", u"abc"}) {
     PredictorResult* results = nullptr;
     size_t count = 7;
-    EXPECT_EQ(Predictor_GetWordPredictions(handle_, prefix.c_str(), 0, 0, 10, &results, &count), PREDICTOR_SUCCESS);
+    EXPECT_EQ(Predictor_GetWordPredictions(m_handle, prefix.c_str(), 0, 0, 10, &results, &count), PREDICTOR_SUCCESS);
     EXPECT_NE(results, nullptr);
     if (!prefix.empty()) {
       EXPECT_EQ(count, 0u);
@@ -135,10 +135,10 @@ TEST_F(FlatInterfaceTest, EmptyAnswersAreNonNullArraysOfNoRecords) {
 TEST_F(FlatInterfaceTest, ImportsOfMissingFilesAnswerInternalError) {
   CaptureFd err(2);
   int64_t count = 5;
-  EXPECT_EQ(Predictor_ImportShortcutsFromTextFile(handle_, "/nonexistent/sys_shortcuts.txt", &count), -4);
-  EXPECT_EQ(Predictor_ImportAnnotationsFromTextFile(handle_, "/nonexistent/sys_annotations.txt", &count), -4);
-  EXPECT_EQ(Predictor_ImportBlacklistFromTextFile(handle_, "/nonexistent/sys_blacklist.txt", &count), -4);
-  EXPECT_EQ(Predictor_MaintainDatabase(handle_), PREDICTOR_SUCCESS);
+  EXPECT_EQ(Predictor_ImportShortcutsFromTextFile(m_handle, "/nonexistent/sys_shortcuts.txt", &count), -4);
+  EXPECT_EQ(Predictor_ImportAnnotationsFromTextFile(m_handle, "/nonexistent/sys_annotations.txt", &count), -4);
+  EXPECT_EQ(Predictor_ImportBlacklistFromTextFile(m_handle, "/nonexistent/sys_blacklist.txt", &count), -4);
+  EXPECT_EQ(Predictor_MaintainDatabase(m_handle), PREDICTOR_SUCCESS);
 }
 
 TEST_F(FlatInterfaceTest, AStoreThatDoesNotOpenIsReportedAndTheModelStillAnswers) {
@@ -148,7 +148,7 @@ TEST_F(FlatInterfaceTest, AStoreThatDoesNotOpenIsReportedAndTheModelStillAnswers
   velmor::testing::WriteFile(folder / "garbage.data", std::string(4096, 'x'));
   for (const std::string& path :
        {(folder / "garbage.data").string(), (folder / "missing" / "u.data").string(), folder.string(), std::string()}) {
-    EXPECT_EQ(Predictor_SetUserDictionary(handle_, path.c_str()), PREDICTOR_ERROR_INTERNAL) << path;
+    EXPECT_EQ(Predictor_SetUserDictionary(m_handle, path.c_str()), PREDICTOR_ERROR_INTERNAL) << path;
   }
   // Predictions from the model alone.
   const auto words = WordsOf(predict(u"கல"));
@@ -158,22 +158,22 @@ TEST_F(FlatInterfaceTest, AStoreThatDoesNotOpenIsReportedAndTheModelStillAnswers
   EXPECT_FALSE(predict(u"கல", TARGET_SCRIPT_TAMIL, ANNOTATION_MEANING).empty());
   // What needs the store is refused; the blacklist load and maintenance are no-ops.
   int64_t value = 9;
-  EXPECT_EQ(Predictor_AddWordEx(handle_, u"கப்பல்", 0), PREDICTOR_ERROR_INTERNAL);
-  EXPECT_EQ(Predictor_AddBigram(handle_, u"கப்பல்", u"கடல்"), PREDICTOR_ERROR_INTERNAL);
-  EXPECT_EQ(Predictor_GetAnnotationsCount(handle_, &value), PREDICTOR_ERROR_INTERNAL);
-  EXPECT_EQ(Predictor_RemoveWord(handle_, u"", &value), PREDICTOR_SUCCESS);
+  EXPECT_EQ(Predictor_AddWordEx(m_handle, u"கப்பல்", 0), PREDICTOR_ERROR_INTERNAL);
+  EXPECT_EQ(Predictor_AddBigram(m_handle, u"கப்பல்", u"கடல்"), PREDICTOR_ERROR_INTERNAL);
+  EXPECT_EQ(Predictor_GetAnnotationsCount(m_handle, &value), PREDICTOR_ERROR_INTERNAL);
+  EXPECT_EQ(Predictor_RemoveWord(m_handle, u"", &value), PREDICTOR_SUCCESS);
   EXPECT_EQ(value, 0);
-  EXPECT_EQ(Predictor_RemoveWord(handle_, u"கலம்", &value), PREDICTOR_ERROR_INTERNAL);
-  EXPECT_EQ(Predictor_MaintainDatabase(handle_), PREDICTOR_SUCCESS);
+  EXPECT_EQ(Predictor_RemoveWord(m_handle, u"கலம்", &value), PREDICTOR_ERROR_INTERNAL);
+  EXPECT_EQ(Predictor_MaintainDatabase(m_handle), PREDICTOR_SUCCESS);
   // A later good file is taken.
-  EXPECT_EQ(Predictor_SetUserDictionary(handle_, dbPath_.c_str()), PREDICTOR_SUCCESS);
-  EXPECT_EQ(Predictor_AddWordEx(handle_, u"கப்பல்", 0), PREDICTOR_SUCCESS);
+  EXPECT_EQ(Predictor_SetUserDictionary(m_handle, m_dbPath.c_str()), PREDICTOR_SUCCESS);
+  EXPECT_EQ(Predictor_AddWordEx(m_handle, u"கப்பல்", 0), PREDICTOR_SUCCESS);
 }
 
 TEST_F(FlatInterfaceTest, ASecondStoreReplacesTheFirst) {
   const std::string other = (velmor::testing::MakeTempDir("other") / "kivrauser.data").string();
-  ASSERT_EQ(Predictor_SetUserDictionary(handle_, other.c_str()), PREDICTOR_SUCCESS);
-  ASSERT_EQ(Predictor_AddWordEx(handle_, u"கப்பல்", 1), PREDICTOR_SUCCESS);
+  ASSERT_EQ(Predictor_SetUserDictionary(m_handle, other.c_str()), PREDICTOR_SUCCESS);
+  ASSERT_EQ(Predictor_AddWordEx(m_handle, u"கப்பல்", 1), PREDICTOR_SUCCESS);
   EXPECT_EQ(integer("SELECT COUNT(*) FROM words"), 0) << "the first file is no longer written";
   EXPECT_EQ(WordsOf(predict(u"கப")), std::vector<std::u16string>{u"கப்பல்"});
 }
@@ -191,7 +191,7 @@ TEST_F(FlatInterfaceTest, HugeMaximumsAnswerWhatWasFound) {
 TEST_F(FlatInterfaceTest, TextsStayValidUntilTheNextPredictionCall) {
   PredictorResult* first = nullptr;
   size_t firstCount = 0;
-  ASSERT_EQ(Predictor_GetWordPredictions(handle_, u"கல", 0, 0, 10, &first, &firstCount), PREDICTOR_SUCCESS);
+  ASSERT_EQ(Predictor_GetWordPredictions(m_handle, u"கல", 0, 0, 10, &first, &firstCount), PREDICTOR_SUCCESS);
   ASSERT_GE(firstCount, 2u);
   std::vector<std::u16string> words;
   std::vector<const char16_t*> pointers;
@@ -202,19 +202,19 @@ TEST_F(FlatInterfaceTest, TextsStayValidUntilTheNextPredictionCall) {
   }
   // Releasing the array, learning and failing calls leave the texts alone.
   Predictor_FreeResults(first);
-  EXPECT_EQ(Predictor_AddWordEx(handle_, u"கலகம்", 0), PREDICTOR_SUCCESS);
-  EXPECT_EQ(Predictor_GetWordPredictions(handle_, nullptr, 0, 0, 10, &first, &firstCount), -1);
+  EXPECT_EQ(Predictor_AddWordEx(m_handle, u"கலகம்", 0), PREDICTOR_SUCCESS);
+  EXPECT_EQ(Predictor_GetWordPredictions(m_handle, nullptr, 0, 0, 10, &first, &firstCount), -1);
   for (size_t i = 0; i < words.size(); ++i) EXPECT_EQ(std::u16string(pointers[i]), words[i]);
 
   // The next call replaces the texts but not an array still held.
   PredictorResult* held = nullptr;
   size_t heldCount = 0;
-  ASSERT_EQ(Predictor_GetWordPredictions(handle_, u"தமி", 0, 0, 10, &held, &heldCount), PREDICTOR_SUCCESS);
+  ASSERT_EQ(Predictor_GetWordPredictions(m_handle, u"தமி", 0, 0, 10, &held, &heldCount), PREDICTOR_SUCCESS);
   const double frequency = held[0].frequency;
   std::u16string heldWord = held[0].word;
   PredictorResult* later = nullptr;
   size_t laterCount = 0;
-  ASSERT_EQ(Predictor_GetNgramPredictions(handle_, u"வணக்கம்", u"", u"", 0, 0, 10, &later, &laterCount), 0);
+  ASSERT_EQ(Predictor_GetNgramPredictions(m_handle, u"வணக்கம்", u"", u"", 0, 0, 10, &later, &laterCount), 0);
   EXPECT_EQ(held[0].frequency, frequency);
   EXPECT_EQ(std::u16string(later[0].word), u"நன்றி");
   Predictor_FreeResults(held);
@@ -225,7 +225,7 @@ TEST_F(FlatInterfaceTest, TextsStayValidUntilTheNextPredictionCall) {
 TEST_F(FlatInterfaceTest, UsableFromC) {
   CaptureFd out(1);
   const std::string other = (velmor::testing::MakeTempDir("c") / "kivrauser.data").string();
-  EXPECT_EQ(velmor_c_api_check(modelPath_.c_str(), other.c_str()), 0);
+  EXPECT_EQ(velmor_c_api_check(m_modelPath.c_str(), other.c_str()), 0);
   // The record has the same layout in both languages.
   EXPECT_EQ(velmor_c_result_size(), sizeof(PredictorResult));
   EXPECT_EQ(velmor_c_result_offset(0), offsetof(PredictorResult, annotation));

@@ -35,7 +35,7 @@ std::string TypingSessionOutput(PredictorHandle* handle) {
 }
 
 TEST_F(FlatInterfaceTest, WithTheDebugFlagOffNothingTypedIsWritten) {
-  const std::string text = TypingSessionOutput(handle_);
+  const std::string text = TypingSessionOutput(m_handle);
   // Not a byte of Tamil text, and none of the trace lines.
   EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
       << text;
@@ -50,8 +50,8 @@ TEST_F(FlatInterfaceTest, WithTheDebugFlagOnTheTraceLinesAreWritten) {
   {
     CaptureFd out(1);
     traced = Predictor_Create(1, nullptr);
-    ASSERT_EQ(Predictor_Initialize(traced, modelPath_.c_str()), 0);
-    ASSERT_EQ(Predictor_SetUserDictionary(traced, dbPath_.c_str()), 0);
+    ASSERT_EQ(Predictor_Initialize(traced, m_modelPath.c_str()), 0);
+    ASSERT_EQ(Predictor_SetUserDictionary(traced, m_dbPath.c_str()), 0);
   }
   const std::string text = TypingSessionOutput(traced);
   for (const char* line : {
@@ -103,8 +103,8 @@ TEST_F(FlatInterfaceTest, AFuzzyOnlyAnswerIsBoostedBy197) {
   {
     CaptureFd out(1);
     traced = Predictor_Create(1, nullptr);
-    ASSERT_EQ(Predictor_Initialize(traced, modelPath_.c_str()), 0);
-    ASSERT_EQ(Predictor_SetUserDictionary(traced, dbPath_.c_str()), 0);
+    ASSERT_EQ(Predictor_Initialize(traced, m_modelPath.c_str()), 0);
+    ASSERT_EQ(Predictor_SetUserDictionary(traced, m_dbPath.c_str()), 0);
     PredictorResult* results = nullptr;
     size_t count = 0;
     ASSERT_EQ(Predictor_GetWordPredictions(traced, u"களை", 0, 0, 10, &results, &count), 0);

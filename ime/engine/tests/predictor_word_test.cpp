@@ -187,7 +187,7 @@ TEST_F(FlatInterfaceTest, BrahmiOutputGivesTheTamilWordAsAnnotation) {
 TEST_F(FlatInterfaceTest, AnnotationsByKind) {
   CaptureFd out(1);
   int64_t imported = 0;
-  ASSERT_EQ(Predictor_ImportAnnotationsFromTextFile(handle_, SeedFile("sys_annotations.txt").c_str(), &imported), 0);
+  ASSERT_EQ(Predictor_ImportAnnotationsFromTextFile(m_handle, SeedFile("sys_annotations.txt").c_str(), &imported), 0);
   EXPECT_EQ(imported, 6);
   const std::u16string latin = text::wstringToU16string(engine::ScriptConverter::transliterate(L"நன்றி"));
   const struct {

@@ -24,136 +24,136 @@ class EngineOverDbus : public ::testing::Test {
  protected:
   // The lookup table carries the candidates to the test as it does on Wayland.
   explicit EngineOverDbus(PrivateIbusSession::Environment environment = {{"VELMOR_IBUS_LOOKUP_TABLE", "on"}})
-      : session_({BuildComponentFolder()}, environment) {}
+      : m_session({BuildComponentFolder()}, environment) {}
 
   void SetUp() override {
-    ASSERT_TRUE(session_.started()) << session_.log();
-    client_ = std::make_unique<IbusTestClient>();
-    ASSERT_TRUE(client_->connected()) << session_.log();
-    ASSERT_TRUE(client_->selectEngine("velmorkivra")) << session_.log();
-    ASSERT_TRUE(client_->waitFor([&] { return !client_->properties.empty(); }, 15000)) << session_.log();
+    ASSERT_TRUE(m_session.started()) << m_session.log();
+    m_client = std::make_unique<IbusTestClient>();
+    ASSERT_TRUE(m_client->connected()) << m_session.log();
+    ASSERT_TRUE(m_client->selectEngine("velmorkivra")) << m_session.log();
+    ASSERT_TRUE(m_client->waitFor([&] { return !m_client->properties.empty(); }, 15000)) << m_session.log();
   }
 
   bool waitForPreedit(const std::string& text) {
-    return client_->waitFor([&] { return client_->preedit == text && client_->preeditVisible; });
+    return m_client->waitFor([&] { return m_client->preedit == text && m_client->preeditVisible; });
   }
   bool waitForCommitted(const std::string& text) {
-    return client_->waitFor([&] { return client_->committedText() == text; });
+    return m_client->waitFor([&] { return m_client->committedText() == text; });
   }
   // Lets what may still arrive arrive.
   void settle() {
-    client_->press(IBUS_KEY_Shift_L);  // a round trip through the engine
-    client_->waitFor([] { return false; }, 100);
+    m_client->press(IBUS_KEY_Shift_L);  // a round trip through the engine
+    m_client->waitFor([] { return false; }, 100);
   }
 
-  PrivateIbusSession session_;
-  std::unique_ptr<IbusTestClient> client_;
+  PrivateIbusSession m_session;
+  std::unique_ptr<IbusTestClient> m_client;
 };
 
 TEST_F(EngineOverDbus, TypesAWordAsPreeditAndCommitsItWithTheSpace) {
-  for (char key : std::string("nandri")) EXPECT_TRUE(client_->press(static_cast<unsigned char>(key))) << key;
-  ASSERT_TRUE(waitForPreedit("நன்றி")) << client_->preedit;
-  EXPECT_EQ(client_->preeditCursor, 5u);  // at the end, counted in characters
-  EXPECT_TRUE(client_->commits.empty());
+  for (char key : std::string("nandri")) EXPECT_TRUE(m_client->press(static_cast<unsigned char>(key))) << key;
+  ASSERT_TRUE(waitForPreedit("நன்றி")) << m_client->preedit;
+  EXPECT_EQ(m_client->preeditCursor, 5u);  // at the end, counted in characters
+  EXPECT_TRUE(m_client->commits.empty());
 
-  EXPECT_TRUE(client_->press(IBUS_KEY_space));
-  ASSERT_TRUE(waitForCommitted("நன்றி ")) << client_->committedText();
-  EXPECT_TRUE(client_->waitFor([&] { return client_->preedit.empty() || !client_->preeditVisible; }));
+  EXPECT_TRUE(m_client->press(IBUS_KEY_space));
+  ASSERT_TRUE(waitForCommitted("நன்றி ")) << m_client->committedText();
+  EXPECT_TRUE(m_client->waitFor([&] { return m_client->preedit.empty() || !m_client->preeditVisible; }));
 }
 
 TEST_F(EngineOverDbus, BackspaceEditsTheWordThenReachesTheApplication) {
-  client_->type("nan");
+  m_client->type("nan");
   ASSERT_TRUE(waitForPreedit("நன்"));
-  EXPECT_TRUE(client_->press(IBUS_KEY_BackSpace));
-  ASSERT_TRUE(waitForPreedit("நன")) << client_->preedit;
-  EXPECT_TRUE(client_->press(IBUS_KEY_BackSpace));
-  EXPECT_TRUE(client_->press(IBUS_KEY_BackSpace));
-  EXPECT_TRUE(client_->waitFor([&] { return client_->preedit.empty() || !client_->preeditVisible; }));
+  EXPECT_TRUE(m_client->press(IBUS_KEY_BackSpace));
+  ASSERT_TRUE(waitForPreedit("நன")) << m_client->preedit;
+  EXPECT_TRUE(m_client->press(IBUS_KEY_BackSpace));
+  EXPECT_TRUE(m_client->press(IBUS_KEY_BackSpace));
+  EXPECT_TRUE(m_client->waitFor([&] { return m_client->preedit.empty() || !m_client->preeditVisible; }));
   // Nothing left to edit: the application deletes in its own text.
-  EXPECT_FALSE(client_->press(IBUS_KEY_BackSpace));
+  EXPECT_FALSE(m_client->press(IBUS_KEY_BackSpace));
   settle();
-  EXPECT_TRUE(client_->commits.empty()) << client_->committedText();
+  EXPECT_TRUE(m_client->commits.empty()) << m_client->committedText();
 }
 
 TEST_F(EngineOverDbus, ReturnCommitsTheWordAndReachesTheApplication) {
-  client_->type("nan");
+  m_client->type("nan");
   ASSERT_TRUE(waitForPreedit("நன்"));
-  EXPECT_FALSE(client_->press(IBUS_KEY_Return));
-  ASSERT_TRUE(waitForCommitted("நன்")) << client_->committedText();
+  EXPECT_FALSE(m_client->press(IBUS_KEY_Return));
+  ASSERT_TRUE(waitForCommitted("நன்")) << m_client->committedText();
 }
 
 TEST_F(EngineOverDbus, PressingSuperAloneEndsTheWordAndPassesOn) {
-  client_->type("nan");
+  m_client->type("nan");
   ASSERT_TRUE(waitForPreedit("நன்"));
   // IBus reports the modifiers held before the press: none here. The engine
   // adds the pressed one, so the controller sees Command held.
-  EXPECT_FALSE(client_->press(IBUS_KEY_Super_L));
-  ASSERT_TRUE(waitForCommitted("நன்")) << client_->committedText();
+  EXPECT_FALSE(m_client->press(IBUS_KEY_Super_L));
+  ASSERT_TRUE(waitForCommitted("நன்")) << m_client->committedText();
   // Shift alone changes nothing.
-  client_->type("ka");
-  ASSERT_TRUE(waitForPreedit("க")) << client_->preedit;
-  EXPECT_FALSE(client_->press(IBUS_KEY_Shift_L));
+  m_client->type("ka");
+  ASSERT_TRUE(waitForPreedit("க")) << m_client->preedit;
+  EXPECT_FALSE(m_client->press(IBUS_KEY_Shift_L));
   settle();
-  EXPECT_EQ(client_->committedText(), "நன்");
-  EXPECT_EQ(client_->preedit, "க");
+  EXPECT_EQ(m_client->committedText(), "நன்");
+  EXPECT_EQ(m_client->preedit, "க");
 }
 
 TEST_F(EngineOverDbus, ADigitCommitsThatCandidateOfThePageWithABlank) {
-  client_->type("nan");
+  m_client->type("nan");
   ASSERT_TRUE(waitForPreedit("நன்"));
   settle();  // the candidates of the last key, made after its answer, have arrived
-  ASSERT_TRUE(client_->waitFor([&] { return client_->lookupTableVisible && client_->lookupTable.size() >= 2; }));
-  const std::string second = client_->lookupTable[1];
-  EXPECT_TRUE(client_->press(IBUS_KEY_2));
-  ASSERT_TRUE(waitForCommitted(second + " ")) << client_->committedText();
-  EXPECT_TRUE(client_->waitFor([&] { return !client_->lookupTableVisible; }));
+  ASSERT_TRUE(m_client->waitFor([&] { return m_client->lookupTableVisible && m_client->lookupTable.size() >= 2; }));
+  const std::string second = m_client->lookupTable[1];
+  EXPECT_TRUE(m_client->press(IBUS_KEY_2));
+  ASSERT_TRUE(waitForCommitted(second + " ")) << m_client->committedText();
+  EXPECT_TRUE(m_client->waitFor([&] { return !m_client->lookupTableVisible; }));
 }
 
 TEST_F(EngineOverDbus, ResetAndFocusOutEndTheWordAsTypedOnce) {
-  client_->type("nan");
+  m_client->type("nan");
   ASSERT_TRUE(waitForPreedit("நன்"));
-  client_->reset();
-  ASSERT_TRUE(waitForCommitted("நன்")) << client_->committedText();
-  client_->type("ka");
+  m_client->reset();
+  ASSERT_TRUE(waitForCommitted("நன்")) << m_client->committedText();
+  m_client->type("ka");
   ASSERT_TRUE(waitForPreedit("க"));
-  client_->focusOut();
-  ASSERT_TRUE(waitForCommitted("நன்க")) << client_->committedText();
-  client_->focusIn();
+  m_client->focusOut();
+  ASSERT_TRUE(waitForCommitted("நன்க")) << m_client->committedText();
+  m_client->focusIn();
   settle();
-  EXPECT_EQ(client_->committedText(), "நன்க");
+  EXPECT_EQ(m_client->committedText(), "நன்க");
 }
 
 TEST_F(EngineOverDbus, PageDownShowsTheSecondPageInTheLookupTable) {
-  client_->type("nan");
+  m_client->type("nan");
   ASSERT_TRUE(waitForPreedit("நன்"));
   settle();  // the candidates of the last key, made after its answer, have arrived
-  ASSERT_TRUE(client_->waitFor([&] { return client_->lookupTableVisible && client_->lookupTable.size() == 5; }));
-  const std::vector<std::string> first = client_->lookupTable;
+  ASSERT_TRUE(m_client->waitFor([&] { return m_client->lookupTableVisible && m_client->lookupTable.size() == 5; }));
+  const std::vector<std::string> first = m_client->lookupTable;
   // The page keys turn the page and still reach the application.
-  client_->press(IBUS_KEY_Page_Down);
-  ASSERT_TRUE(client_->waitFor([&] { return client_->lookupTable != first; })) << session_.log();
-  EXPECT_LE(client_->lookupTable.size(), 2u);  // seven candidates at most: two on the second page
-  client_->press(IBUS_KEY_Page_Up);
-  EXPECT_TRUE(client_->waitFor([&] { return client_->lookupTable == first; }));
+  m_client->press(IBUS_KEY_Page_Down);
+  ASSERT_TRUE(m_client->waitFor([&] { return m_client->lookupTable != first; })) << m_session.log();
+  EXPECT_LE(m_client->lookupTable.size(), 2u);  // seven candidates at most: two on the second page
+  m_client->press(IBUS_KEY_Page_Up);
+  EXPECT_TRUE(m_client->waitFor([&] { return m_client->lookupTable == first; }));
 }
 
 TEST_F(EngineOverDbus, EachContextKeepsItsWordWhenTheFocusMoves) {
-  client_->type("nan");
+  m_client->type("nan");
   ASSERT_TRUE(waitForPreedit("நன்"));
   // Another application's context takes the focus and the engine with it
   // (the first loses it first, as the toolkits tell IBus).
-  client_->focusOut();
+  m_client->focusOut();
   IbusTestClient other;
   ASSERT_TRUE(other.connected());
   other.type("kadal");
-  ASSERT_TRUE(other.waitFor([&] { return other.preedit == "கடல்" && other.preeditVisible; })) << session_.log();
+  ASSERT_TRUE(other.waitFor([&] { return other.preedit == "கடல்" && other.preeditVisible; })) << m_session.log();
   // The first word went into the field it was typed in, once, and not into
   // the other one.
-  ASSERT_TRUE(waitForCommitted("நன்")) << client_->committedText();
+  ASSERT_TRUE(waitForCommitted("நன்")) << m_client->committedText();
   other.reset();
   ASSERT_TRUE(other.waitFor([&] { return other.committedText() == "கடல்"; })) << other.committedText();
   settle();
-  EXPECT_EQ(client_->committedText(), "நன்");
+  EXPECT_EQ(m_client->committedText(), "நன்");
   EXPECT_EQ(other.committedText(), "கடல்");
 }
 
@@ -174,34 +174,34 @@ TEST_F(EngineOverDbus, TheInputMenuIsTheEnginesPropertyList) {
       {"launchKivraConsole", "Velmor Kivra Manager", PROP_TYPE_NORMAL},
       {"showAboutPanel", "About", PROP_TYPE_NORMAL},
   };
-  ASSERT_EQ(client_->properties.size(), std::size(expected));
+  ASSERT_EQ(m_client->properties.size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(client_->properties[i].type, expected[i].type);
+    EXPECT_EQ(m_client->properties[i].type, expected[i].type);
     if (expected[i].key) {
-      EXPECT_EQ(client_->properties[i].key, expected[i].key);
+      EXPECT_EQ(m_client->properties[i].key, expected[i].key);
     }
-    EXPECT_EQ(client_->properties[i].label, expected[i].label);
+    EXPECT_EQ(m_client->properties[i].label, expected[i].label);
   }
-  EXPECT_EQ(client_->properties[0].state, PROP_STATE_CHECKED);
+  EXPECT_EQ(m_client->properties[0].state, PROP_STATE_CHECKED);
 }
 
 TEST_F(EngineOverDbus, TheModeItemSwitchesToEnglishAndBack) {
-  client_->type("nan");
+  m_client->type("nan");
   ASSERT_TRUE(waitForPreedit("நன்"));
-  client_->activateProperty("toggleTranslateKeys", PROP_STATE_UNCHECKED);
+  m_client->activateProperty("toggleTranslateKeys", PROP_STATE_UNCHECKED);
   ASSERT_TRUE(waitForCommitted("நன்"));
-  ASSERT_TRUE(client_->waitFor([&] { return client_->properties[0].state == PROP_STATE_UNCHECKED; }));
-  EXPECT_EQ(client_->properties[0].label, "English Mode (Cmd+Opt+` to toggle)");
+  ASSERT_TRUE(m_client->waitFor([&] { return m_client->properties[0].state == PROP_STATE_UNCHECKED; }));
+  EXPECT_EQ(m_client->properties[0].label, "English Mode (Cmd+Opt+` to toggle)");
   // English: letters reach the application untouched.
-  EXPECT_FALSE(client_->press(IBUS_KEY_k));
+  EXPECT_FALSE(m_client->press(IBUS_KEY_k));
   settle();
-  EXPECT_TRUE(client_->preedit.empty() || !client_->preeditVisible);
+  EXPECT_TRUE(m_client->preedit.empty() || !m_client->preeditVisible);
 
   // Command+Option+grave switches back, and the menu follows.
-  EXPECT_TRUE(client_->press(IBUS_KEY_grave, IBUS_MOD4_MASK | IBUS_MOD1_MASK));
-  ASSERT_TRUE(client_->waitFor([&] { return client_->properties[0].state == PROP_STATE_CHECKED; }));
-  EXPECT_EQ(client_->properties[0].label, "Tamil Mode (Cmd+Opt+` to toggle)");
+  EXPECT_TRUE(m_client->press(IBUS_KEY_grave, IBUS_MOD4_MASK | IBUS_MOD1_MASK));
+  ASSERT_TRUE(m_client->waitFor([&] { return m_client->properties[0].state == PROP_STATE_CHECKED; }));
+  EXPECT_EQ(m_client->properties[0].label, "Tamil Mode (Cmd+Opt+` to toggle)");
 }
 
 TEST(EngineMenuLaunchers, TheManagerItemOpensTheConsolesLaunchUrl) {

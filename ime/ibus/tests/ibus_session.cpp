@@ -137,11 +137,11 @@ bool SetGlobalEngine(const std::string& name, int timeoutMs) {
 }
 
 PrivateIbusSession::PrivateIbusSession(const std::vector<fs::path>& componentFolders, const Environment& environment) {
-  folder_ = platform::MakePrivateTempDir("kivra-ibus");
+  m_folder = platform::MakePrivateTempDir("kivra-ibus");
   std::string components;
   for (const fs::path& folder : componentFolders) components += (components.empty() ? "" : ":") + folder.string();
-  const std::string dbusAddress = "unix:path=" + (folder_ / "dbus").string();
-  const std::string ibusAddress = "unix:path=" + (folder_ / "ibus").string();
+  const std::string dbusAddress = "unix:path=" + (m_folder / "dbus").string();
+  const std::string ibusAddress = "unix:path=" + (m_folder / "ibus").string();
   setenv("DBUS_SESSION_BUS_ADDRESS", dbusAddress.c_str(), 1);
   setenv("IBUS_ADDRESS", ibusAddress.c_str(), 1);
   setenv("IBUS_COMPONENT_PATH", components.c_str(), 1);
@@ -150,24 +150,24 @@ PrivateIbusSession::PrivateIbusSession(const std::vector<fs::path>& componentFol
   setenv("VELMOR_ACTIVITY_SERVICE_URL", "http://127.0.0.1:1", 1);
   for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
 
-  const fs::path log = folder_ / "ibus.log";
-  dbus_ = Spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + dbusAddress}, log);
-  if (dbus_ < 0 || !WaitForPath(folder_ / "dbus", dbus_, 10000)) return;
-  ibus_ = Spawn({"ibus-daemon", "--panel=disable", "--emoji-extension=disable", "--config=disable", "--cache=none",
-                 "--address=" + ibusAddress, "--verbose"},
-                log);
-  started_ = ibus_ > 0 && WaitForPath(folder_ / "ibus", ibus_, 10000);
+  const fs::path log = m_folder / "ibus.log";
+  m_dbus = Spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + dbusAddress}, log);
+  if (m_dbus < 0 || !WaitForPath(m_folder / "dbus", m_dbus, 10000)) return;
+  m_ibus = Spawn({"ibus-daemon", "--panel=disable", "--emoji-extension=disable", "--config=disable", "--cache=none",
+                  "--address=" + ibusAddress, "--verbose"},
+                 log);
+  m_started = m_ibus > 0 && WaitForPath(m_folder / "ibus", m_ibus, 10000);
 }
 
 PrivateIbusSession::~PrivateIbusSession() {
-  Stop(ibus_);
-  Stop(dbus_);
+  Stop(m_ibus);
+  Stop(m_dbus);
   std::error_code ignored;
-  if (!std::getenv("VELMOR_KEEP_TEST_DIR")) fs::remove_all(folder_, ignored);
+  if (!std::getenv("VELMOR_KEEP_TEST_DIR")) fs::remove_all(m_folder, ignored);
 }
 
 std::string PrivateIbusSession::log() const {
-  std::ifstream in(folder_ / "ibus.log", std::ios::binary);
+  std::ifstream in(m_folder / "ibus.log", std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
@@ -178,45 +178,45 @@ IbusTestClient::IbusTestClient() {
   (void)initialised;
   const auto end = Clock::now() + std::chrono::seconds(10);
   while (Clock::now() < end) {
-    bus_ = ibus_bus_new();
-    if (ibus_bus_is_connected(bus_)) break;
-    g_object_unref(bus_);
-    bus_ = nullptr;
+    m_bus = ibus_bus_new();
+    if (ibus_bus_is_connected(m_bus)) break;
+    g_object_unref(m_bus);
+    m_bus = nullptr;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  if (!bus_) return;
-  context_ = ibus_bus_create_input_context(bus_, "kivra-test");
-  if (!context_) return;
+  if (!m_bus) return;
+  m_context = ibus_bus_create_input_context(m_bus, "kivra-test");
+  if (!m_context) return;
   ibus_input_context_set_capabilities(
-      context_, IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_FOCUS | IBUS_CAP_LOOKUP_TABLE | IBUS_CAP_PROPERTY);
-  g_signal_connect(context_, "commit-text", G_CALLBACK(OnCommit), this);
-  g_signal_connect(context_, "update-preedit-text", G_CALLBACK(OnPreedit), this);
-  g_signal_connect(context_, "show-preedit-text", G_CALLBACK(OnShowPreedit), this);
-  g_signal_connect(context_, "hide-preedit-text", G_CALLBACK(OnHidePreedit), this);
-  g_signal_connect(context_, "update-lookup-table", G_CALLBACK(OnLookupTable), this);
-  g_signal_connect(context_, "show-lookup-table", G_CALLBACK(OnShowLookupTable), this);
-  g_signal_connect(context_, "hide-lookup-table", G_CALLBACK(OnHideLookupTable), this);
-  g_signal_connect(context_, "register-properties", G_CALLBACK(OnRegisterProperties), this);
-  g_signal_connect(context_, "update-property", G_CALLBACK(OnUpdateProperty), this);
-  ibus_input_context_focus_in(context_);
+      m_context, IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_FOCUS | IBUS_CAP_LOOKUP_TABLE | IBUS_CAP_PROPERTY);
+  g_signal_connect(m_context, "commit-text", G_CALLBACK(OnCommit), this);
+  g_signal_connect(m_context, "update-preedit-text", G_CALLBACK(OnPreedit), this);
+  g_signal_connect(m_context, "show-preedit-text", G_CALLBACK(OnShowPreedit), this);
+  g_signal_connect(m_context, "hide-preedit-text", G_CALLBACK(OnHidePreedit), this);
+  g_signal_connect(m_context, "update-lookup-table", G_CALLBACK(OnLookupTable), this);
+  g_signal_connect(m_context, "show-lookup-table", G_CALLBACK(OnShowLookupTable), this);
+  g_signal_connect(m_context, "hide-lookup-table", G_CALLBACK(OnHideLookupTable), this);
+  g_signal_connect(m_context, "register-properties", G_CALLBACK(OnRegisterProperties), this);
+  g_signal_connect(m_context, "update-property", G_CALLBACK(OnUpdateProperty), this);
+  ibus_input_context_focus_in(m_context);
 }
 
 IbusTestClient::~IbusTestClient() {
-  if (context_) {
-    g_signal_handlers_disconnect_by_data(context_, this);
-    ibus_proxy_destroy(IBUS_PROXY(context_));
-    g_object_unref(context_);
+  if (m_context) {
+    g_signal_handlers_disconnect_by_data(m_context, this);
+    ibus_proxy_destroy(IBUS_PROXY(m_context));
+    g_object_unref(m_context);
   }
-  if (bus_) g_object_unref(bus_);
+  if (m_bus) g_object_unref(m_bus);
   dispatch();
 }
 
 bool IbusTestClient::selectEngine(const std::string& name, int timeoutMs) {
-  if (!context_) return false;
-  ibus_input_context_set_engine(context_, name.c_str());
+  if (!m_context) return false;
+  ibus_input_context_set_engine(m_context, name.c_str());
   return waitFor(
       [&] {
-        IBusEngineDesc* engine = ibus_input_context_get_engine(context_);
+        IBusEngineDesc* engine = ibus_input_context_get_engine(m_context);
         return engine && name == ibus_engine_desc_get_name(engine);
       },
       timeoutMs);
@@ -229,15 +229,15 @@ bool IbusTestClient::press(unsigned keyval, unsigned state) {
 }
 
 bool IbusTestClient::pressOnly(unsigned keyval, unsigned state) {
-  if (!context_) return false;
-  const bool handled = ibus_input_context_process_key_event(context_, keyval, 0, state);
+  if (!m_context) return false;
+  const bool handled = ibus_input_context_process_key_event(m_context, keyval, 0, state);
   dispatch();
   return handled;
 }
 
 void IbusTestClient::release(unsigned keyval, unsigned state) {
-  if (!context_) return;
-  ibus_input_context_process_key_event(context_, keyval, 0, state | IBUS_RELEASE_MASK);
+  if (!m_context) return;
+  ibus_input_context_process_key_event(m_context, keyval, 0, state | IBUS_RELEASE_MASK);
   dispatch();
 }
 
@@ -245,14 +245,14 @@ void IbusTestClient::type(std::string_view ascii) {
   for (char c : ascii) press(static_cast<unsigned char>(c));
 }
 
-void IbusTestClient::reset() { ibus_input_context_reset(context_); }
-void IbusTestClient::focusIn() { ibus_input_context_focus_in(context_); }
-void IbusTestClient::focusOut() { ibus_input_context_focus_out(context_); }
+void IbusTestClient::reset() { ibus_input_context_reset(m_context); }
+void IbusTestClient::focusIn() { ibus_input_context_focus_in(m_context); }
+void IbusTestClient::focusOut() { ibus_input_context_focus_out(m_context); }
 void IbusTestClient::setCursorLocation(int x, int y, int width, int height) {
-  ibus_input_context_set_cursor_location(context_, x, y, width, height);
+  ibus_input_context_set_cursor_location(m_context, x, y, width, height);
 }
 void IbusTestClient::activateProperty(const std::string& key, unsigned state) {
-  ibus_input_context_property_activate(context_, key.c_str(), state);
+  ibus_input_context_property_activate(m_context, key.c_str(), state);
 }
 
 void IbusTestClient::dispatch() {

@@ -33,16 +33,16 @@ class PrivateIbusSession {
   PrivateIbusSession(const PrivateIbusSession&) = delete;
   PrivateIbusSession& operator=(const PrivateIbusSession&) = delete;
 
-  bool started() const { return started_; }
+  bool started() const { return m_started; }
   // What ibus-daemon and the engines it started wrote.
   std::string log() const;
-  const std::filesystem::path& folder() const { return folder_; }
+  const std::filesystem::path& folder() const { return m_folder; }
 
  private:
-  std::filesystem::path folder_;
-  pid_t dbus_ = -1;
-  pid_t ibus_ = -1;
-  bool started_ = false;
+  std::filesystem::path m_folder;
+  pid_t m_dbus = -1;
+  pid_t m_ibus = -1;
+  bool m_started = false;
 };
 
 // The build's component folder (the engine's component file).
@@ -67,7 +67,7 @@ class IbusTestClient {
   IbusTestClient(const IbusTestClient&) = delete;
   IbusTestClient& operator=(const IbusTestClient&) = delete;
 
-  bool connected() const { return context_ != nullptr; }
+  bool connected() const { return m_context != nullptr; }
   // Selects the engine and waits until it serves the context.
   bool selectEngine(const std::string& name, int timeoutMs = 15000);
   // Presses and releases the key; the answer to the press (true: the engine
@@ -102,8 +102,8 @@ class IbusTestClient {
   int textSignals = 0;
 
  private:
-  IBusBus* bus_ = nullptr;
-  IBusInputContext* context_ = nullptr;
+  IBusBus* m_bus = nullptr;
+  IBusInputContext* m_context = nullptr;
 };
 
 }  // namespace velmor::ime::ibus::testing

@@ -45,25 +45,25 @@ void OnPreeditChanged(GtkWidget*, gchar* preedit, gpointer) { Report("preedit", 
 class TypingFrame : public wxFrame {
  public:
   explicit TypingFrame(bool report) : wxFrame(nullptr, wxID_ANY, "Velmor Kivra typing", wxDefaultPosition, {640, 300}) {
-    text_ = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
-    wxFont font = text_->GetFont();
+    m_text = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
+    wxFont font = m_text->GetFont();
     font.SetPointSize(20);
-    text_->SetFont(font);
+    m_text->SetFont(font);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(text_, 1, wxEXPAND);
+    sizer->Add(m_text, 1, wxEXPAND);
     SetSizer(sizer);
     if (!report) return;
-    text_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { Report("text", text_->GetValue().utf8_string()); });
+    m_text->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { Report("text", m_text->GetValue().utf8_string()); });
     // The multi-line control is a text view inside a scrolled window.
-    void* scrolled = text_->GetHandle();
+    void* scrolled = m_text->GetHandle();
     if (IsA(scrolled, gtk_bin_get_type()))
       if (GtkWidget* view = gtk_bin_get_child(scrolled); IsA(view, gtk_text_view_get_type()))
         g_signal_connect(view, "preedit-changed", G_CALLBACK(OnPreeditChanged), nullptr);
   }
-  void focusText() { text_->SetFocus(); }
+  void focusText() { m_text->SetFocus(); }
 
  private:
-  wxTextCtrl* text_;
+  wxTextCtrl* m_text;
 };
 
 class TypingApp : public wxApp {

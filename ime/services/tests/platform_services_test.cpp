@@ -95,35 +95,35 @@ class HeartbeatOverHttp : public ::testing::Test {
   void Send(const std::string& type) {
     {
       CurlHttpClient http;
-      ActivityHeartbeatSender sender(http, shell_, server_.BaseUrl());
-      sender.sendIfDue(defaults_, type, "Input method activated");
+      ActivityHeartbeatSender sender(http, m_shell, m_server.BaseUrl());
+      sender.sendIfDue(m_defaults, type, "Input method activated");
     }  // the client waits for its request
-    shell_.runPending();
+    m_shell.runPending();
   }
   std::string StoredDay(const std::string& type) {
-    return defaults_->getString(support::ActivityHeartbeat::ThrottleKey(type), "");
+    return m_defaults->getString(support::ActivityHeartbeat::ThrottleKey(type), "");
   }
 
-  int status_ = 200;
-  velmor::testing::HttpStandin server_{
-      [this](const velmor::testing::StandinRequest&) { return velmor::testing::Reply(status_, "{}"); }};
-  headless::HeadlessShell shell_;
-  std::shared_ptr<KivraUserDefaults> defaults_ = KivraUserDefaults::Open("group.com.velmor.kivra");
+  int m_status = 200;
+  velmor::testing::HttpStandin m_server{
+      [this](const velmor::testing::StandinRequest&) { return velmor::testing::Reply(m_status, "{}"); }};
+  headless::HeadlessShell m_shell;
+  std::shared_ptr<KivraUserDefaults> m_defaults = KivraUserDefaults::Open("group.com.velmor.kivra");
 };
 
 TEST_F(HeartbeatOverHttp, StoresTheDayOnA2xxAnswerOnly) {
-  defaults_->setString("kKeyUserId", "user-7");
-  status_ = 500;
+  m_defaults->setString("kKeyUserId", "user-7");
+  m_status = 500;
   Send("app_used");
   EXPECT_EQ(StoredDay("app_used"), "");
-  status_ = 201;
+  m_status = 201;
   Send("app_used");
   EXPECT_EQ(StoredDay("app_used"), support::ActivityHeartbeat::TodayString());
   Send("app_used");         // done for today
   Send("settings_opened");  // another type is throttled apart
   EXPECT_EQ(StoredDay("settings_opened"), support::ActivityHeartbeat::TodayString());
 
-  const auto requests = server_.Requests();
+  const auto requests = m_server.Requests();
   ASSERT_EQ(requests.size(), 3u);
   for (const auto& request : requests) {
     EXPECT_EQ(request.method, "POST");
@@ -143,10 +143,10 @@ TEST_F(HeartbeatOverHttp, StoresTheDayOnA2xxAnswerOnly) {
 TEST_F(HeartbeatOverHttp, NoAnswerStoresNothing) {
   {
     CurlHttpClient http;
-    ActivityHeartbeatSender sender(http, shell_, "http://127.0.0.1:1");  // nothing listens there
-    sender.sendIfDue(defaults_, "no_answer", "x");
+    ActivityHeartbeatSender sender(http, m_shell, "http://127.0.0.1:1");  // nothing listens there
+    sender.sendIfDue(m_defaults, "no_answer", "x");
   }
-  shell_.runPending();
+  m_shell.runPending();
   EXPECT_EQ(StoredDay("no_answer"), "");
 }
 

@@ -22,22 +22,22 @@ namespace {
 class CandidateDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
-    frame_ = new wxFrame(nullptr, wxID_ANY, "List");
-    view_ = new CandidateListView(frame_, texts_);
+    m_frame = new wxFrame(nullptr, wxID_ANY, "List");
+    m_view = new CandidateListView(m_frame, m_texts);
   }
-  void TearDown() override { frame_->Destroy(); }
+  void TearDown() override { m_frame->Destroy(); }
 
   // The page drawn into an image the list's size, over magenta.
   wxImage Draw(const CandidatePageView& page, const DisplaySettings& settings) {
-    view_->show(page, settings);
-    const Size size = view_->layout().size;
+    m_view->show(page, settings);
+    const Size size = m_view->layout().size;
     wxBitmap bitmap(static_cast<int>(size.width + 1), static_cast<int>(size.height + 1), 24);
     {
       wxMemoryDC dc(bitmap);
       dc.SetBackground(wxBrush(wxColour(255, 0, 255)));
       dc.Clear();
       std::unique_ptr<wxGraphicsContext> context(wxGraphicsContext::Create(dc));
-      view_->render(*context);
+      m_view->render(*context);
     }
     return bitmap.ConvertToImage();
   }
@@ -56,9 +56,9 @@ class CandidateDrawing : public ::testing::Test {
     return wxColour(image.GetRed(px, py), image.GetGreen(px, py), image.GetBlue(px, py));
   }
 
-  CandidateTextMeasurer texts_;
-  wxFrame* frame_ = nullptr;
-  CandidateListView* view_ = nullptr;
+  CandidateTextMeasurer m_texts;
+  wxFrame* m_frame = nullptr;
+  CandidateListView* m_view = nullptr;
 };
 
 CandidatePageView Page(int selection) {
@@ -82,7 +82,7 @@ TEST_F(CandidateDrawing, RowsWordsAndArrowsInTheirColours) {
   const DisplaySettings settings{CandidatesDirection::vertical, CandidateWindowSize::Regular, true, true};
   // Row 2 (a user's word) selected.
   const wxImage image = Draw(Page(1), settings);
-  const CandidatePageLayout& layout = view_->layout();
+  const CandidatePageLayout& layout = m_view->layout();
   ASSERT_EQ(layout.rows.size(), 5u);
 
   // The selected row is filled with the accent colour over its padded box;
@@ -114,7 +114,7 @@ TEST_F(CandidateDrawing, SelectedOtherWordIsWhiteAndUserColourCanBeOff) {
   const ThemeColours light = ColoursFor(AppTheme::Light);
   const DisplaySettings settings{CandidatesDirection::horizontal, CandidateWindowSize::Medium, false, false};
   const wxImage image = Draw(Page(0), settings);
-  const CandidatePageLayout& layout = view_->layout();
+  const CandidatePageLayout& layout = m_view->layout();
   EXPECT_GT(Count(image, layout.rows[0].wordBox, *wxWHITE), 0);
   // With the colour of user words off, a user's word is in the primary colour.
   EXPECT_EQ(Count(image, layout.rows[1].wordBox, light.userWord), 0);
@@ -134,7 +134,7 @@ TEST_F(CandidateDrawing, DarkThemeDrawsOnTheDarkBackground) {
   page.theme = AppTheme::Dark;
   const ThemeColours dark = ColoursFor(AppTheme::Dark);
   const wxImage image = Draw(page, {CandidatesDirection::vertical, CandidateWindowSize::Regular, true, false});
-  const CandidatePageLayout& layout = view_->layout();
+  const CandidatePageLayout& layout = m_view->layout();
   EXPECT_EQ(At(image, layout.size.width / 2, 1), dark.background);
   EXPECT_GT(Count(image, layout.rows[0].wordBox, Over(dark.primary, dark.background)), 0);
   // Nothing selected: no row in the accent colour.

@@ -21,36 +21,36 @@ namespace {
 class SettingsWindowTest : public ::testing::Test {
  protected:
   void Open(std::vector<std::pair<std::string, SettingValue>> stored = {}) {
-    for (const auto& [key, value] : stored) settings_.set(key, value);
-    settings_.writes.clear();
-    preferences_ = std::make_unique<PreferencesManager>(settings_, changes_);
-    broadcasts_ = changes_.subscribe([this](std::string_view key) { broadcast_.emplace_back(key); });
-    shell_.attach(*preferences_);
-    window_ = shell_.createSettingsWindow();
-    ASSERT_NE(window_, nullptr);
-    window_->show();
-    frame_ = shell_.settingsFrame();
-    ASSERT_NE(frame_, nullptr);
-    velmor::testing::ShowAndWait(frame_);
-    form_ = frame_->form();
+    for (const auto& [key, value] : stored) m_settings.set(key, value);
+    m_settings.writes.clear();
+    m_preferences = std::make_unique<PreferencesManager>(m_settings, m_changes);
+    m_broadcasts = m_changes.subscribe([this](std::string_view key) { m_broadcast.emplace_back(key); });
+    m_shell.attach(*m_preferences);
+    m_window = m_shell.createSettingsWindow();
+    ASSERT_NE(m_window, nullptr);
+    m_window->show();
+    m_frame = m_shell.settingsFrame();
+    ASSERT_NE(m_frame, nullptr);
+    velmor::testing::ShowAndWait(m_frame);
+    m_form = m_frame->form();
   }
 
-  std::optional<std::string> Stored(std::string_view key) const { return ReadString(settings_, key); }
+  std::optional<std::string> Stored(std::string_view key) const { return ReadString(m_settings, key); }
 
   void Click(wxWindow* control) {
     ASSERT_NE(control, nullptr);
     velmor::testing::ClickOn(control);
   }
 
-  CountingSettings settings_;
-  PreferenceChanges changes_;
-  std::unique_ptr<PreferencesManager> preferences_;
-  Subscription broadcasts_;
-  std::vector<std::string> broadcast_;
-  AppShell shell_;
-  std::unique_ptr<SettingsWindow> window_;
-  SettingsFrame* frame_ = nullptr;
-  SettingsForm* form_ = nullptr;
+  CountingSettings m_settings;
+  PreferenceChanges m_changes;
+  std::unique_ptr<PreferencesManager> m_preferences;
+  Subscription m_broadcasts;
+  std::vector<std::string> m_broadcast;
+  AppShell m_shell;
+  std::unique_ptr<SettingsWindow> m_window;
+  SettingsFrame* m_frame = nullptr;
+  SettingsForm* m_form = nullptr;
 };
 
 TEST_F(SettingsWindowTest, TheLayoutEnablesAutoPulliAndReverseDeletion) {
@@ -65,66 +65,66 @@ TEST_F(SettingsWindowTest, TheLayoutEnablesAutoPulliAndReverseDeletion) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.layout);
-    Click(form_->layoutButton(row.layout));
-    EXPECT_TRUE(form_->layoutButton(row.layout)->GetValue());
-    EXPECT_EQ(preferences_->keyboardLayout(), row.layout);
+    Click(m_form->layoutButton(row.layout));
+    EXPECT_TRUE(m_form->layoutButton(row.layout)->GetValue());
+    EXPECT_EQ(m_preferences->keyboardLayout(), row.layout);
     EXPECT_EQ(Stored(kKeyboardLayoutKey), row.layout);
-    EXPECT_EQ(form_->checkBox(kDisableAutoPulliKey)->IsEnabled(), row.autoPulli);
-    EXPECT_EQ(form_->checkBox(kDeleteInReverseTypingOrderKey)->IsEnabled(), row.reverseDeletion);
+    EXPECT_EQ(m_form->checkBox(kDisableAutoPulliKey)->IsEnabled(), row.autoPulli);
+    EXPECT_EQ(m_form->checkBox(kDeleteInReverseTypingOrderKey)->IsEnabled(), row.reverseDeletion);
     // Disabled, the check box still shows its setting.
-    EXPECT_TRUE(form_->checkBox(kDeleteInReverseTypingOrderKey)->GetValue());
+    EXPECT_TRUE(m_form->checkBox(kDeleteInReverseTypingOrderKey)->GetValue());
   }
-  velmor::testing::SaveScreenshot(frame_, "SettingsWindow.Form");
+  velmor::testing::SaveScreenshot(m_frame, "SettingsWindow.Form");
 }
 
 TEST_F(SettingsWindowTest, AlwaysShowSuggestionsOffDisablesItsOptionsAndWritesOnlyItsKey) {
   Open();
   const char* options[] = {kShowSuggestionsVerticallyKey, kIncludeEmojisKey, kShowAnnotationsKey,
                            kShowUserWordsInColorKey, kSpaceCommitsBestWordKey};
-  for (const char* key : options) EXPECT_TRUE(form_->checkBox(key)->IsEnabled()) << key;
-  Click(form_->checkBox(kAlwaysShowSuggestionsKey));
-  EXPECT_FALSE(preferences_->alwaysShowSuggestions());
-  EXPECT_EQ(settings_.writes, std::vector<std::string>{kAlwaysShowSuggestionsKey});
-  EXPECT_EQ(broadcast_, std::vector<std::string>{kAlwaysShowSuggestionsKey});
-  for (const char* key : options) EXPECT_FALSE(form_->checkBox(key)->IsEnabled()) << key;
-  EXPECT_FALSE(form_->segments(kCandidateWindowSizeKey)->IsEnabled());
+  for (const char* key : options) EXPECT_TRUE(m_form->checkBox(key)->IsEnabled()) << key;
+  Click(m_form->checkBox(kAlwaysShowSuggestionsKey));
+  EXPECT_FALSE(m_preferences->alwaysShowSuggestions());
+  EXPECT_EQ(m_settings.writes, std::vector<std::string>{kAlwaysShowSuggestionsKey});
+  EXPECT_EQ(m_broadcast, std::vector<std::string>{kAlwaysShowSuggestionsKey});
+  for (const char* key : options) EXPECT_FALSE(m_form->checkBox(key)->IsEnabled()) << key;
+  EXPECT_FALSE(m_form->segments(kCandidateWindowSizeKey)->IsEnabled());
   // The options keep their values.
-  EXPECT_TRUE(form_->checkBox(kIncludeEmojisKey)->GetValue());
-  EXPECT_TRUE(form_->checkBox(kShowUserWordsInColorKey)->GetValue());
-  EXPECT_TRUE(preferences_->includeEmojisInSuggestions());
+  EXPECT_TRUE(m_form->checkBox(kIncludeEmojisKey)->GetValue());
+  EXPECT_TRUE(m_form->checkBox(kShowUserWordsInColorKey)->GetValue());
+  EXPECT_TRUE(m_preferences->includeEmojisInSuggestions());
   // Learning is not one of them.
-  EXPECT_TRUE(form_->checkBox(kLearnWordsKey)->IsEnabled());
+  EXPECT_TRUE(m_form->checkBox(kLearnWordsKey)->IsEnabled());
 
-  Click(form_->checkBox(kAlwaysShowSuggestionsKey));
-  for (const char* key : options) EXPECT_TRUE(form_->checkBox(key)->IsEnabled()) << key;
-  EXPECT_TRUE(form_->segments(kCandidateWindowSizeKey)->IsEnabled());
+  Click(m_form->checkBox(kAlwaysShowSuggestionsKey));
+  for (const char* key : options) EXPECT_TRUE(m_form->checkBox(key)->IsEnabled()) << key;
+  EXPECT_TRUE(m_form->segments(kCandidateWindowSizeKey)->IsEnabled());
 }
 
 TEST_F(SettingsWindowTest, AnnotationTypeFollowsShowAnnotations) {
   Open();
-  SegmentedControl* type = form_->segments(kAnnotationTypeKey);
+  SegmentedControl* type = m_form->segments(kAnnotationTypeKey);
   EXPECT_FALSE(type->IsEnabled());
-  Click(form_->checkBox(kShowAnnotationsKey));
+  Click(m_form->checkBox(kShowAnnotationsKey));
   EXPECT_TRUE(type->IsEnabled());
-  EXPECT_EQ(ReadBool(settings_, kShowAnnotationsKey, false), true);
+  EXPECT_EQ(ReadBool(m_settings, kShowAnnotationsKey, false), true);
   Click(type->segment(1));
   EXPECT_EQ(Stored(kAnnotationTypeKey), "transliteration");
-  EXPECT_EQ(preferences_->annotationType(), AnnotationType::Transliteration);
-  Click(form_->checkBox(kShowAnnotationsKey));
+  EXPECT_EQ(m_preferences->annotationType(), AnnotationType::Transliteration);
+  Click(m_form->checkBox(kShowAnnotationsKey));
   EXPECT_FALSE(type->IsEnabled());
   EXPECT_EQ(type->selection(), 1);
 }
 
 TEST_F(SettingsWindowTest, ClickingTheChosenRadioButtonOrSegmentWritesNothing) {
   Open({{kKeyboardLayoutKey, std::string("Tamil99")}, {kCandidateWindowSizeKey, std::string("medium")}});
-  ASSERT_TRUE(form_->layoutButton("Tamil99")->GetValue());
-  Click(form_->layoutButton("Tamil99"));
-  Click(form_->scriptButton("Tamil"));
-  SegmentedControl* size = form_->segments(kCandidateWindowSizeKey);
+  ASSERT_TRUE(m_form->layoutButton("Tamil99")->GetValue());
+  Click(m_form->layoutButton("Tamil99"));
+  Click(m_form->scriptButton("Tamil"));
+  SegmentedControl* size = m_form->segments(kCandidateWindowSizeKey);
   Click(size->segment(1));
-  EXPECT_TRUE(settings_.writes.empty());
-  EXPECT_TRUE(broadcast_.empty());
-  EXPECT_TRUE(form_->layoutButton("Tamil99")->GetValue());
+  EXPECT_TRUE(m_settings.writes.empty());
+  EXPECT_TRUE(m_broadcast.empty());
+  EXPECT_TRUE(m_form->layoutButton("Tamil99")->GetValue());
   EXPECT_EQ(size->selection(), 1);
   EXPECT_TRUE(size->segment(1)->GetValue());
   // Another segment writes its raw text.
@@ -136,75 +136,75 @@ TEST_F(SettingsWindowTest, ClickingTheChosenRadioButtonOrSegmentWritesNothing) {
 TEST_F(SettingsWindowTest, AStoredLayoutOutsideTheListSelectsNoButton) {
   Open({{kKeyboardLayoutKey, std::string("Dvorak")}, {kTargetScriptKey, std::string("Latin")}});
   for (const KeyboardLayoutName& layout : KeyboardLayoutNames())
-    EXPECT_FALSE(form_->layoutButton(layout.name)->GetValue()) << layout.name;
-  EXPECT_FALSE(form_->scriptButton("Tamil")->GetValue());
-  EXPECT_FALSE(form_->scriptButton("Tamili/Brahmi")->GetValue());
-  Click(form_->layoutButton("Velmor-7"));
+    EXPECT_FALSE(m_form->layoutButton(layout.name)->GetValue()) << layout.name;
+  EXPECT_FALSE(m_form->scriptButton("Tamil")->GetValue());
+  EXPECT_FALSE(m_form->scriptButton("Tamili/Brahmi")->GetValue());
+  Click(m_form->layoutButton("Velmor-7"));
   EXPECT_EQ(Stored(kKeyboardLayoutKey), "Velmor-7");
-  Click(form_->scriptButton("Tamili/Brahmi"));
+  Click(m_form->scriptButton("Tamili/Brahmi"));
   EXPECT_EQ(Stored(kTargetScriptKey), "Tamili/Brahmi");
 }
 
 TEST_F(SettingsWindowTest, TheDarkThemeWritesItsKeyAndColoursTheForm) {
   Open();
-  SegmentedControl* theme = form_->segments(kAppThemeKey);
+  SegmentedControl* theme = m_form->segments(kAppThemeKey);
   EXPECT_EQ(theme->selection(), 2);  // system while the key is absent
   Click(theme->segment(1));
   EXPECT_EQ(Stored(kAppThemeKey), "dark");
-  EXPECT_TRUE(broadcast_.empty());  // the theme has no broadcast
-  EXPECT_EQ(form_->GetBackgroundColour(), ColoursFor(AppTheme::Dark).background);
+  EXPECT_TRUE(m_broadcast.empty());  // the theme has no broadcast
+  EXPECT_EQ(m_form->GetBackgroundColour(), ColoursFor(AppTheme::Dark).background);
   velmor::testing::RunEventLoopFor(100);
-  velmor::testing::SaveScreenshot(frame_, "SettingsWindow.DarkForm");
+  velmor::testing::SaveScreenshot(m_frame, "SettingsWindow.DarkForm");
   Click(theme->segment(0));
   EXPECT_EQ(Stored(kAppThemeKey), "light");
-  EXPECT_EQ(form_->GetBackgroundColour(), ColoursFor(AppTheme::Light).background);
+  EXPECT_EQ(m_form->GetBackgroundColour(), ColoursFor(AppTheme::Light).background);
 }
 
 TEST_F(SettingsWindowTest, OneWindowHoweverOftenItIsOpened) {
   Open();
-  const wxSize minimum = form_->GetMinSize();
-  EXPECT_GE(frame_->GetClientSize().x, minimum.x);
-  EXPECT_GE(frame_->GetClientSize().y, minimum.y);
-  EXPECT_EQ(frame_->GetTitle(), "Velmor Kivra Settings");
+  const wxSize minimum = m_form->GetMinSize();
+  EXPECT_GE(m_frame->GetClientSize().x, minimum.x);
+  EXPECT_GE(m_frame->GetClientSize().y, minimum.y);
+  EXPECT_EQ(m_frame->GetTitle(), "Velmor Kivra Settings");
 
-  std::unique_ptr<SettingsWindow> other = shell_.createSettingsWindow();
-  window_->show();
+  std::unique_ptr<SettingsWindow> other = m_shell.createSettingsWindow();
+  m_window->show();
   other->show();
-  EXPECT_EQ(shell_.settingsFrame(), frame_);
+  EXPECT_EQ(m_shell.settingsFrame(), m_frame);
   int titled = 0;
   for (wxWindow* window : wxTopLevelWindows) titled += window->GetLabel() == "Velmor Kivra Settings";
   EXPECT_EQ(titled, 1);
 
   // The first controller's close leaves the window the other one showed.
-  window_->close();
-  EXPECT_TRUE(frame_->IsShown());
+  m_window->close();
+  EXPECT_TRUE(m_frame->IsShown());
 
   // The close button hides it; the next opening shows it with the values of now.
   velmor::testing::CaptureFd log(2);
-  frame_->Close();
+  m_frame->Close();
   velmor::testing::RunEventLoopFor(100);
-  EXPECT_FALSE(frame_->IsShown());
-  preferences_->setShowAnnotations(true);
-  window_->show();
+  EXPECT_FALSE(m_frame->IsShown());
+  m_preferences->setShowAnnotations(true);
+  m_window->show();
   velmor::testing::RunEventLoopFor(100);
-  EXPECT_EQ(shell_.settingsFrame(), frame_);
-  EXPECT_TRUE(frame_->IsShown());
-  EXPECT_TRUE(form_->checkBox(kShowAnnotationsKey)->GetValue());
+  EXPECT_EQ(m_shell.settingsFrame(), m_frame);
+  EXPECT_TRUE(m_frame->IsShown());
+  EXPECT_TRUE(m_form->checkBox(kShowAnnotationsKey)->GetValue());
   // Just opened, the window stays when its controller is deactivated (the
   // focus moving into it deactivates the client's controller); later it goes.
-  window_->close();
-  EXPECT_TRUE(frame_->IsShown());
+  m_window->close();
+  EXPECT_TRUE(m_frame->IsShown());
   velmor::testing::RunEventLoopFor(1100);
-  EXPECT_TRUE(frame_->IsActive());
-  window_->close();
-  EXPECT_TRUE(frame_->IsShown());  // the person is using it
+  EXPECT_TRUE(m_frame->IsActive());
+  m_window->close();
+  EXPECT_TRUE(m_frame->IsShown());  // the person is using it
   auto* client = new wxFrame(nullptr, wxID_ANY, "client");
   client->Show();
   client->Raise();
   client->SetFocus();
-  velmor::testing::WaitFor([&] { return !frame_->IsActive(); }, 3000);
-  window_->close();
-  EXPECT_FALSE(frame_->IsShown());
+  velmor::testing::WaitFor([&] { return !m_frame->IsActive(); }, 3000);
+  m_window->close();
+  EXPECT_FALSE(m_frame->IsShown());
   client->Destroy();
   const std::string lines = log.Finish();
   EXPECT_NE(lines.find("PREFERENCE_WINDOW: Window close requested"), std::string::npos) << lines;

@@ -47,15 +47,15 @@ inline std::vector<PredictionResult> TamilPredictions() {
 // Settings in memory that count their writes.
 class CountingSettings final : public SettingsStorage {
  public:
-  std::optional<SettingValue> get(std::string_view key) const override { return memory_.get(key); }
+  std::optional<SettingValue> get(std::string_view key) const override { return m_memory.get(key); }
   void set(std::string_view key, const SettingValue& value) override {
     writes.emplace_back(key);
-    memory_.set(key, value);
+    m_memory.set(key, value);
   }
   std::vector<std::string> writes;
 
  private:
-  MemorySettingsStorage memory_;
+  MemorySettingsStorage m_memory;
 };
 
 // The candidate window's model over the desktop's surface, screens and shell.

@@ -110,21 +110,21 @@ TEST(BackgroundTasks, ExceptionsArriveAsErrors) {
 // A window that owns its tasks, as the programs' windows do.
 class SearchFrame : public wxFrame {
  public:
-  explicit SearchFrame(int* delivered) : wxFrame(nullptr, wxID_ANY, "Search"), delivered_(delivered) {}
+  explicit SearchFrame(int* delivered) : wxFrame(nullptr, wxID_ANY, "Search"), m_delivered(delivered) {}
   void Search(std::shared_ptr<Gate> gate) {
-    tasks_.Run<int>(
+    m_tasks.Run<int>(
         "search",
         [gate] {
           gate->opened.wait();
           gate->finished = true;
           return 5;
         },
-        [this](TaskResult<int> result) { *delivered_ += result.value(); });
+        [this](TaskResult<int> result) { *m_delivered += result.value(); });
   }
 
  private:
-  int* delivered_;
-  BackgroundTasks tasks_;
+  int* m_delivered;
+  BackgroundTasks m_tasks;
 };
 
 TEST(BackgroundTasks, NothingReachesAWindowThatHasGone) {

@@ -51,9 +51,9 @@ class DemoFrame : public wxFrame {
   DemoFrame() : wxFrame(nullptr, wxID_ANY, "Skeleton demo", wxPoint(40, 40), wxSize(480, 160)) {
     auto* panel = new wxPanel(this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    last_ = new wxStaticText(panel, wxID_ANY, "Waiting for a hand-over");
+    m_last = new wxStaticText(panel, wxID_ANY, "Waiting for a hand-over");
     sizer->Add(new wxStaticText(panel, wxID_ANY, "The running copy"), 0, wxALL, 10);
-    sizer->Add(last_, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    sizer->Add(m_last, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
     panel->SetSizer(sizer);
   }
 
@@ -61,13 +61,13 @@ class DemoFrame : public wxFrame {
     static const char* const kinds[] = {"activate", "url", "text"};
     const wxString line = wxString("received ") + kinds[static_cast<int>(message.kind)] + ": " + message.text;
     Say(line);
-    last_->SetLabel(line);
+    m_last->SetLabel(line);
     Raise();
     if (message.kind == HandOverMessage::Kind::Url && message.text == "skeleton-demo://quit") Close(true);
   }
 
  private:
-  wxStaticText* last_;
+  wxStaticText* m_last;
 };
 
 class DemoApp : public wxApp {
@@ -78,23 +78,23 @@ class DemoApp : public wxApp {
     const auto request = velmor::app::ParseLaunchCommandLine(argc, argv, true, &usage);
     if (!request) {
       std::fprintf(stderr, "%s\n", usage.utf8_str().data());
-      exitCode_ = 2;
+      m_exitCode = 2;
       return true;
     }
     const char* lockOnly = std::getenv("SKELETON_DEMO_LOCK_ONLY");
     // The URL or selection this copy was started with: handed to the
     // running copy, or shown here when this is the first.
     const HandOverMessage own = velmor::app::HandOverFor(*request);
-    instance_ = lockOnly && *lockOnly == '1' ? SingleInstance::CheckOnly("skeleton_demo")
-                                             : SingleInstance::Start("skeleton_demo", own);
-    Say(wxString("role: ") + RoleName(instance_->role()));
-    switch (instance_->role()) {
+    m_instance = lockOnly && *lockOnly == '1' ? SingleInstance::CheckOnly("skeleton_demo")
+                                              : SingleInstance::Start("skeleton_demo", own);
+    Say(wxString("role: ") + RoleName(m_instance->role()));
+    switch (m_instance->role()) {
       case SingleInstance::Role::HandedOver:
       case SingleInstance::Role::AnotherRuns:
-        exitCode_ = 0;
+        m_exitCode = 0;
         return true;
       case SingleInstance::Role::Unreachable:
-        exitCode_ = 3;
+        m_exitCode = 3;
         return true;
       case SingleInstance::Role::First:
       case SingleInstance::Role::Unguarded:
@@ -103,20 +103,20 @@ class DemoApp : public wxApp {
     auto* frame = new DemoFrame;
     frame->Show();
     if (own.kind != HandOverMessage::Kind::Activate) frame->ShowMessage(own);
-    instance_->SetReceiver([frame](const HandOverMessage& message) { frame->ShowMessage(message); });
+    m_instance->SetReceiver([frame](const HandOverMessage& message) { frame->ShowMessage(message); });
     return true;
   }
 
-  int OnRun() override { return exitCode_ >= 0 ? exitCode_ : wxApp::OnRun(); }
+  int OnRun() override { return m_exitCode >= 0 ? m_exitCode : wxApp::OnRun(); }
 
   int OnExit() override {
-    instance_.reset();
+    m_instance.reset();
     return wxApp::OnExit();
   }
 
  private:
-  std::unique_ptr<SingleInstance> instance_;
-  int exitCode_ = -1;
+  std::unique_ptr<SingleInstance> m_instance;
+  int m_exitCode = -1;
 };
 
 }  // namespace

@@ -22,35 +22,35 @@ class FontPackTest : public ::testing::Test {
     wxTheApp->SetAppName("VelmorKivraManager");
     const fs::path data = velmor::testing::MakeTempDir("data");
     setenv("XDG_DATA_HOME", data.c_str(), 1);
-    folder_ = data / "VelmorKivraManager" / "fontpacks";
+    m_folder = data / "VelmorKivraManager" / "fontpacks";
   }
-  fs::path folder_;
+  fs::path m_folder;
 };
 
 TEST_F(FontPackTest, DownloadsFolder) {
-  EXPECT_EQ(GetDownloadedFontPacksDir(), wxString::FromUTF8(folder_.string()));
-  EXPECT_FALSE(fs::exists(folder_));  // not created by asking
+  EXPECT_EQ(GetDownloadedFontPacksDir(), wxString::FromUTF8(m_folder.string()));
+  EXPECT_FALSE(fs::exists(m_folder));  // not created by asking
   EXPECT_THAT(GetDownloadedFontPackNames(), IsEmpty());
 }
 
 TEST_F(FontPackTest, ListsPackFilesOnly) {
   for (const char* name : {"Pack.FPK2", "a.fpk", "b.fpk3", "c.fpkx", "e.txt", "fpk", ".fpk2"})
-    velmor::testing::WriteFile(folder_ / name, "x");
-  fs::create_directories(folder_ / "d.fpk");
-  velmor::testing::WriteFile(folder_ / "d.fpk" / "inner.fpk", "x");  // sub-folders are not walked
+    velmor::testing::WriteFile(m_folder / name, "x");
+  fs::create_directories(m_folder / "d.fpk");
+  velmor::testing::WriteFile(m_folder / "d.fpk" / "inner.fpk", "x");  // sub-folders are not walked
   const fs::path elsewhere = velmor::testing::MakeTempDir("elsewhere") / "target.bin";
   velmor::testing::WriteFile(elsewhere, "x");
-  fs::create_symlink(elsewhere, folder_ / "Linked.Fpk");
-  fs::create_symlink(folder_ / "gone", folder_ / "dangling.fpk");
+  fs::create_symlink(elsewhere, m_folder / "Linked.Fpk");
+  fs::create_symlink(m_folder / "gone", m_folder / "dangling.fpk");
 
   // ".fpk2" is a hidden file without an extension.
   EXPECT_THAT(GetDownloadedFontPackNames(),
-              UnorderedElementsAre((folder_ / "Pack.FPK2").string(), (folder_ / "a.fpk").string(),
-                                   (folder_ / "Linked.Fpk").string()));
+              UnorderedElementsAre((m_folder / "Pack.FPK2").string(), (m_folder / "a.fpk").string(),
+                                   (m_folder / "Linked.Fpk").string()));
 }
 
 TEST_F(FontPackTest, UnreadableFolderIsReported) {
-  velmor::testing::WriteFile(folder_, "a file where the folder should be");
+  velmor::testing::WriteFile(m_folder, "a file where the folder should be");
   velmor::testing::CaptureFd capture(STDERR_FILENO);
   EXPECT_THAT(GetDownloadedFontPackNames(), IsEmpty());
   EXPECT_THAT(capture.Finish(), ::testing::StartsWith("Error accessing downloaded fonts directory: "));

@@ -16,13 +16,13 @@ namespace {
 class ImageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    resources_ = velmor::testing::MakeTempDir("resources");
-    setenv("VELMOR_RESOURCES_DIR", resources_.c_str(), 1);
-    frame_ = new wxFrame(nullptr, wxID_ANY, "Console");
+    m_resources = velmor::testing::MakeTempDir("resources");
+    setenv("VELMOR_RESOURCES_DIR", m_resources.c_str(), 1);
+    m_frame = new wxFrame(nullptr, wxID_ANY, "Console");
   }
-  void TearDown() override { frame_->Destroy(); }
-  std::filesystem::path resources_;
-  wxFrame* frame_ = nullptr;
+  void TearDown() override { m_frame->Destroy(); }
+  std::filesystem::path m_resources;
+  wxFrame* m_frame = nullptr;
 };
 
 TEST(ThemeTable, LightAppearance) {
@@ -58,7 +58,7 @@ TEST_F(ImageTest, ScaledDownNeverUp) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " at most " << c.maxWidth);
-    velmor::testing::WritePng(resources_ / "Image.png", c.width, c.height);
+    velmor::testing::WritePng(m_resources / "Image.png", c.width, c.height);
     const wxBitmap bitmap = LoadImageBitmap("Image.png", c.maxWidth);
     ASSERT_TRUE(bitmap.IsOk());
     EXPECT_EQ(bitmap.GetSize(), c.expected);
@@ -66,36 +66,36 @@ TEST_F(ImageTest, ScaledDownNeverUp) {
 }
 
 TEST_F(ImageTest, ThemedFileAndMissingFiles) {
-  velmor::testing::WritePng(resources_ / "ThLightButtonFonts.png", 32, 16);
+  velmor::testing::WritePng(m_resources / "ThLightButtonFonts.png", 32, 16);
   EXPECT_EQ(LoadImageBitmap("ThDarkButtonFonts", 64).GetSize(), wxSize(32, 16));
 
   velmor::testing::CaptureFd capture(STDERR_FILENO);
   EXPECT_FALSE(LoadImageBitmap("Missing.png", 64).IsOk());
-  velmor::testing::WriteFile(resources_ / "Broken.png", "not a png");
+  velmor::testing::WriteFile(m_resources / "Broken.png", "not a png");
   EXPECT_FALSE(LoadImageBitmap("Broken.png", 64).IsOk());
   EXPECT_EQ(capture.Finish(), "");  // nothing is reported
 }
 
 TEST_F(ImageTest, IconButton) {
-  wxButton* plain = CreateIconButton(frame_, "Uninstall", "", 32);
-  EXPECT_EQ(plain->GetParent(), frame_);
+  wxButton* plain = CreateIconButton(m_frame, "Uninstall", "", 32);
+  EXPECT_EQ(plain->GetParent(), m_frame);
   EXPECT_EQ(plain->GetLabel(), "Uninstall");
   EXPECT_FALSE(plain->GetBitmap().IsOk());
   EXPECT_EQ(plain->GetMinSize(), wxSize(plain->GetSize().x, plain->GetSize().y + 50));
 
-  velmor::testing::WritePng(resources_ / "ThLightButtonFonts.png", 64, 64);
-  wxButton* pictured = CreateIconButton(frame_, "Fonts", "ThDarkButtonFonts", 32);
+  velmor::testing::WritePng(m_resources / "ThLightButtonFonts.png", 64, 64);
+  wxButton* pictured = CreateIconButton(m_frame, "Fonts", "ThDarkButtonFonts", 32);
   EXPECT_EQ(pictured->GetBitmap().GetSize(), wxSize(32, 32));
   EXPECT_EQ(pictured->GetMinSize().y, pictured->GetSize().y + 50);
 
   // A missing image still gives the button.
-  EXPECT_NE(CreateIconButton(frame_, "Other", "Missing.png", 32), nullptr);
+  EXPECT_NE(CreateIconButton(m_frame, "Other", "Missing.png", 32), nullptr);
 }
 
 TEST_F(ImageTest, ToolButton) {
-  velmor::testing::WritePng(resources_ / "AppIconWordbench.png", 256, 256);
+  velmor::testing::WritePng(m_resources / "AppIconWordbench.png", 256, 256);
   wxButton* button = nullptr;
-  wxBoxSizer* sizer = CreateToolButton(frame_, "Wordbench", "AppIconWordbench.png", 80, 120, button);
+  wxBoxSizer* sizer = CreateToolButton(m_frame, "Wordbench", "AppIconWordbench.png", 80, 120, button);
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->GetLabel(), "Wordbench");
   EXPECT_EQ(button->GetSize(), wxSize(120, 40));
@@ -107,12 +107,12 @@ TEST_F(ImageTest, ToolButton) {
   EXPECT_TRUE(sizer->GetItem(size_t{1})->IsSpacer());
   EXPECT_EQ(sizer->GetItem(size_t{2})->GetWindow(), button);
   EXPECT_TRUE(sizer->GetItem(size_t{2})->GetFlag() & wxEXPAND);
-  frame_->SetSizer(sizer);
+  m_frame->SetSizer(sizer);
 
   // The minimum size set on the layout (content that needs less, here an
   // image that did not load, does not lower it).
   for (const auto& [imageWidth, expected] : {std::pair{80, wxSize(120, 135)}, {150, wxSize(150, 205)}}) {
-    wxBoxSizer* tile = CreateToolButton(frame_, "Reader", "Missing.png", imageWidth, 120);
+    wxBoxSizer* tile = CreateToolButton(m_frame, "Reader", "Missing.png", imageWidth, 120);
     EXPECT_EQ(tile->GetMinSize(), expected);
     delete tile;
   }

@@ -16,12 +16,12 @@ using velmor::testing::RunEventLoopFor;
 class ToastTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    parent_ = new wxFrame(nullptr, wxID_ANY, "Main", wxPoint(100, 50), wxSize(800, 600));
-    parent_->Show();
+    m_parent = new wxFrame(nullptr, wxID_ANY, "Main", wxPoint(100, 50), wxSize(800, 600));
+    m_parent->Show();
   }
   void TearDown() override {
     // Deleting the parent deletes the toasts still over it.
-    delete parent_;
+    delete m_parent;
     EXPECT_EQ(ToastNotification::s_currentToast, nullptr);
     RunEventLoopFor(20);
   }
@@ -30,7 +30,7 @@ class ToastTest : public ::testing::Test {
       if (auto* text = dynamic_cast<wxStaticText*>(child)) return text;
     return nullptr;
   }
-  wxFrame* parent_ = nullptr;
+  wxFrame* m_parent = nullptr;
 };
 
 TEST(ToastPlacement, PartsExample) {
@@ -43,14 +43,15 @@ TEST(ToastPlacement, PartsExample) {
 }
 
 TEST_F(ToastTest, PlacedOverTheParent) {
-  auto* top = new ToastNotification(parent_, "Dictionary data is ready", ToastPosition::Top, 100000, MessageType::Info);
+  auto* top =
+      new ToastNotification(m_parent, "Dictionary data is ready", ToastPosition::Top, 100000, MessageType::Info);
   const wxSize size = top->GetSize();
   EXPECT_TRUE(top->IsShown());
   EXPECT_EQ(top->GetPosition(), wxPoint(100 + (800 - size.x) / 2, 150));
   EXPECT_TRUE(top->HasFlag(wxSTAY_ON_TOP));
   EXPECT_TRUE(top->HasFlag(wxFRAME_NO_TASKBAR));
 
-  auto* bottom = new ToastNotification(parent_, "Copied", ToastPosition::Bottom, 100000, MessageType::Info);
+  auto* bottom = new ToastNotification(m_parent, "Copied", ToastPosition::Bottom, 100000, MessageType::Info);
   const wxSize bottomSize = bottom->GetSize();
   EXPECT_EQ(bottom->GetPosition(), wxPoint(100 + (800 - bottomSize.x) / 2, 50 + 600 - bottomSize.y - 80));
 }
@@ -64,17 +65,17 @@ TEST_F(ToastTest, ColoursUnderTheLightAppearance) {
       {static_cast<MessageType>(2), wxColour(139, 64, 0)},
   };
   for (const auto& [type, colour] : cases) {
-    auto* toast = new ToastNotification(parent_, "Message", ToastPosition::Top, 100000, type);
+    auto* toast = new ToastNotification(m_parent, "Message", ToastPosition::Top, 100000, type);
     EXPECT_EQ(TextOf(toast)->GetForegroundColour(), colour);
     EXPECT_EQ(toast->GetBackgroundColour(), background);
   }
 }
 
 TEST_F(ToastTest, ANewToastReplacesTheOldOne) {
-  auto* first = new ToastNotification(parent_, "Please wait", ToastPosition::Top, 10000000, MessageType::Info);
+  auto* first = new ToastNotification(m_parent, "Please wait", ToastPosition::Top, 10000000, MessageType::Info);
   wxWeakRef<ToastNotification> firstRef(first);
   EXPECT_EQ(ToastNotification::s_currentToast, first);
-  auto* second = new ToastNotification(parent_, "Done", ToastPosition::Top, 100000, MessageType::Info);
+  auto* second = new ToastNotification(m_parent, "Done", ToastPosition::Top, 100000, MessageType::Info);
   EXPECT_EQ(ToastNotification::s_currentToast, second);
   for (int i = 0; i < 100 && firstRef; ++i) RunEventLoopFor(20);
   EXPECT_EQ(firstRef.get(), nullptr);  // closed and deleted
@@ -82,8 +83,8 @@ TEST_F(ToastTest, ANewToastReplacesTheOldOne) {
 }
 
 TEST_F(ToastTest, ALateCloseOfTheOldToastKeepsTheNewOneCurrent) {
-  auto* first = new ToastNotification(parent_, "One", ToastPosition::Top, 100000, MessageType::Info);
-  auto* second = new ToastNotification(parent_, "Two", ToastPosition::Top, 100000, MessageType::Info);
+  auto* first = new ToastNotification(m_parent, "One", ToastPosition::Top, 100000, MessageType::Info);
+  auto* second = new ToastNotification(m_parent, "Two", ToastPosition::Top, 100000, MessageType::Info);
   wxCloseEvent close(wxEVT_CLOSE_WINDOW, first->GetId());
   close.SetEventObject(first);
   first->OnClose(close);
@@ -92,14 +93,14 @@ TEST_F(ToastTest, ALateCloseOfTheOldToastKeepsTheNewOneCurrent) {
 
 TEST_F(ToastTest, ClosesItselfWhenItsTimeIsUp) {
   wxWeakRef<ToastNotification> toast(
-      new ToastNotification(parent_, "Short", ToastPosition::Bottom, 50, MessageType::Info));
+      new ToastNotification(m_parent, "Short", ToastPosition::Bottom, 50, MessageType::Info));
   for (int i = 0; i < 100 && toast; ++i) RunEventLoopFor(20);
   EXPECT_EQ(toast.get(), nullptr);
   EXPECT_EQ(ToastNotification::s_currentToast, nullptr);
 }
 
 TEST_F(ToastTest, DestroyedWithoutACloseEventLetsGoOfTheReference) {
-  auto* toast = new ToastNotification(parent_, "Gone", ToastPosition::Top, 100000, MessageType::Info);
+  auto* toast = new ToastNotification(m_parent, "Gone", ToastPosition::Top, 100000, MessageType::Info);
   EXPECT_EQ(ToastNotification::s_currentToast, toast);
   delete toast;
   EXPECT_EQ(ToastNotification::s_currentToast, nullptr);
@@ -113,7 +114,7 @@ TEST_F(ToastTest, DestroyedWithoutACloseEventLetsGoOfTheReference) {
 }
 
 TEST_F(ToastTest, NonPositiveDurationClosesAtOnce) {
-  wxWeakRef<ToastNotification> toast(new ToastNotification(parent_, "Zero", ToastPosition::Top, 0, MessageType::Info));
+  wxWeakRef<ToastNotification> toast(new ToastNotification(m_parent, "Zero", ToastPosition::Top, 0, MessageType::Info));
   for (int i = 0; i < 100 && toast; ++i) RunEventLoopFor(20);
   EXPECT_EQ(toast.get(), nullptr);
 }

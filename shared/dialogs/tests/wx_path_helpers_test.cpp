@@ -15,7 +15,7 @@ namespace {
 // it was set up.
 class FileDialogAnswerer : public wxModalDialogHook {
  public:
-  explicit FileDialogAnswerer(int answer) : answer_(answer) { Register(); }
+  explicit FileDialogAnswerer(int answer) : m_answer(answer) { Register(); }
   ~FileDialogAnswerer() override { Unregister(); }
   wxString title, wildcard;
   long style = 0;
@@ -31,12 +31,12 @@ class FileDialogAnswerer : public wxModalDialogHook {
     wildcard = files->GetWildcard();
     style = files->GetWindowStyle();
     hasParent = files->GetParent() != nullptr;
-    return answer_;
+    return m_answer;
   }
   void Exit(wxDialog*) override {}
 
  private:
-  int answer_;
+  int m_answer;
 };
 
 TEST(FileDialog, Wildcard) {

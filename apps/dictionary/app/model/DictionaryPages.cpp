@@ -21,7 +21,7 @@ std::wstring DictionaryPages::CreateHtmlContent(const std::wstring& heading, con
     }
     sections += L"</div></div>";
   }
-  return HtmlDocument(DictionariesStyleSheet(Palette::For(darkMode_)),
+  return HtmlDocument(DictionariesStyleSheet(Palette::For(m_darkMode)),
                       L"<h1>" + EscapeHtml(heading) + L"</h1>" + sections);
 }
 

@@ -21,7 +21,7 @@ using DefinitionsMap = std::map<std::wstring, std::vector<std::wstring>>;
 class DictionaryPages {
  public:
   // Colours of the light or the dark palette.
-  explicit DictionaryPages(bool darkMode) : darkMode_(darkMode) {}
+  explicit DictionaryPages(bool darkMode) : m_darkMode(darkMode) {}
 
   // The Dictionaries page: the heading, then one section per dictionary
   // (never "Nothing yet in this list") with its numbered definitions.
@@ -35,7 +35,7 @@ class DictionaryPages {
   static std::wstring CreateBlankHtmlContent(bool darkAppearance);
 
  private:
-  bool darkMode_;
+  bool m_darkMode;
 };
 
 // The answer's lexicon array: only for an object whose "success" is the

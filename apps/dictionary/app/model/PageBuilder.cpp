@@ -35,7 +35,7 @@ bool StorePage(Write write) {
 
 BuiltPage PageBuilder::DictionariesPage(const std::wstring& word, const std::wstring& heading) const {
   BuiltPage page;
-  page.html = StoredPage([&] { return local_->GetFormattedDefinitionForWord(word); });
+  page.html = StoredPage([&] { return m_local->GetFormattedDefinitionForWord(word); });
   if (!page.html.empty()) {
     page.fromStore = true;
     return page;
@@ -46,39 +46,39 @@ BuiltPage PageBuilder::DictionariesPage(const std::wstring& word, const std::wst
   dictdata::DictionaryLookup service;
   bool answered = true;
   try {
-    service = remote_->LookupWordFromService(word, dictdata::kAllDictionaries);
+    service = m_remote->LookupWordFromService(word, dictdata::kAllDictionaries);
   } catch (const std::exception& error) {
     Log(LogLevel::Error, std::string("Failed to lookup word from server: ") + error.what());
     answered = false;
   }
   dictdata::DictionaryLookup local;
   try {
-    local = local_->LookupWord(word, dictdata::kAllDictionaries);
+    local = m_local->LookupWord(word, dictdata::kAllDictionaries);
   } catch (const std::exception& error) {
     Log(LogLevel::Error, std::string("Failed to look the word up in the local dictionary: ") + error.what());
     answered = false;
   }
   const dictdata::DictionaryLookup merged = MergeLocalAndRemoteEntries(std::move(service), local);
-  page.html = pages_.CreateHtmlContent(heading.empty() ? word : heading, DefinitionsOf(merged));
-  if (answered) page.stored = StorePage([&] { return local_->SetFormattedDefinitionForWord(word, page.html); });
+  page.html = m_pages.CreateHtmlContent(heading.empty() ? word : heading, DefinitionsOf(merged));
+  if (answered) page.stored = StorePage([&] { return m_local->SetFormattedDefinitionForWord(word, page.html); });
   return page;
 }
 
 BuiltPage PageBuilder::SorkuvaiPage(const std::wstring& word) const {
   BuiltPage page;
-  page.html = StoredPage([&] { return local_->GetFormattedSorkuvaiForWord(word); });
+  page.html = StoredPage([&] { return m_local->GetFormattedSorkuvaiForWord(word); });
   if (!page.html.empty()) {
     page.fromStore = true;
     return page;
   }
-  const nlohmann::json answer = remote_->LookupWordInSorkuvai(word);
+  const nlohmann::json answer = m_remote->LookupWordInSorkuvai(word);
   std::vector<dictdata::SorkuvaiEntry> entries;
   const nlohmann::json* lexicon = SorkuvaiArrayOf(answer);
   if (lexicon) entries = dictdata::DictionaryManagerRemote::ParseSorkuvaiJson(*lexicon);
-  page.html = pages_.FormatSorkuvaiContent(answer, entries);
+  page.html = m_pages.FormatSorkuvaiContent(answer, entries);
   // A failed request, or an answer that does not report success, is shown
   // but not stored.
-  if (lexicon) page.stored = StorePage([&] { return local_->SetFormattedSorkuvaiForWord(word, page.html); });
+  if (lexicon) page.stored = StorePage([&] { return m_local->SetFormattedSorkuvaiForWord(word, page.html); });
   return page;
 }
 

@@ -21,16 +21,16 @@ class PageBuilder {
  public:
   PageBuilder(std::shared_ptr<dictdata::DictionaryManager> local,
               std::shared_ptr<dictdata::DictionaryManagerRemote> remote, bool darkMode)
-      : local_(std::move(local)), remote_(std::move(remote)), pages_(darkMode) {}
+      : m_local(std::move(local)), m_remote(std::move(remote)), m_pages(darkMode) {}
 
   // The heading, when not empty, replaces the word as the page's title.
   BuiltPage DictionariesPage(const std::wstring& word, const std::wstring& heading) const;
   BuiltPage SorkuvaiPage(const std::wstring& word) const;
 
  private:
-  std::shared_ptr<dictdata::DictionaryManager> local_;
-  std::shared_ptr<dictdata::DictionaryManagerRemote> remote_;
-  DictionaryPages pages_;
+  std::shared_ptr<dictdata::DictionaryManager> m_local;
+  std::shared_ptr<dictdata::DictionaryManagerRemote> m_remote;
+  DictionaryPages m_pages;
 };
 
 }  // namespace velmor::dictapp

@@ -62,39 +62,39 @@ std::vector<dictdata::DictionaryEntry> SearchHistory(dictdata::DictionaryManager
 }
 
 std::optional<std::vector<dictdata::DictionaryEntry>> SearchState::Cached(const std::wstring& text) const {
-  std::lock_guard lock(mutex_);
-  const auto found = cache_.find(text);
-  if (found == cache_.end()) return std::nullopt;
+  std::lock_guard lock(m_mutex);
+  const auto found = m_cache.find(text);
+  if (found == m_cache.end()) return std::nullopt;
   return found->second;
 }
 
 size_t SearchState::CachedCount() const {
-  std::lock_guard lock(mutex_);
-  return cache_.size();
+  std::lock_guard lock(m_mutex);
+  return m_cache.size();
 }
 
 void SearchState::ClearCache() {
-  std::lock_guard lock(mutex_);
-  cache_.clear();
-  clearedAt_ = latestTicket_;
+  std::lock_guard lock(m_mutex);
+  m_cache.clear();
+  m_clearedAt = m_latestTicket;
 }
 
 std::uint64_t SearchState::NewTicket() {
-  std::lock_guard lock(mutex_);
-  return ++latestTicket_;
+  std::lock_guard lock(m_mutex);
+  return ++m_latestTicket;
 }
 
 std::optional<std::vector<dictdata::DictionaryEntry>> SearchState::Search(dictdata::DictionaryManager& store,
                                                                           const std::wstring& text,
                                                                           std::uint64_t ticket) {
-  std::lock_guard turn(turn_);
+  std::lock_guard turn(m_turn);
   {
-    std::lock_guard lock(mutex_);
-    if (ticket != latestTicket_) return std::nullopt;
+    std::lock_guard lock(m_mutex);
+    if (ticket != m_latestTicket) return std::nullopt;
   }
   std::vector<dictdata::DictionaryEntry> items = SearchWords(store, text);
-  std::lock_guard lock(mutex_);
-  if (ticket > clearedAt_) cache_[text] = items;
+  std::lock_guard lock(m_mutex);
+  if (ticket > m_clearedAt) m_cache[text] = items;
   return items;
 }
 

@@ -62,11 +62,11 @@ class SearchState {
                                                                const std::wstring& text, std::uint64_t ticket);
 
  private:
-  mutable std::mutex mutex_;  // the cache and the tickets
-  std::unordered_map<std::wstring, std::vector<dictdata::DictionaryEntry>> cache_;
-  std::uint64_t latestTicket_ = 0;
-  std::uint64_t clearedAt_ = 0;  // the latest ticket when the cache was last emptied
-  std::mutex turn_;              // held while a search queries the store
+  mutable std::mutex m_mutex;  // the cache and the tickets
+  std::unordered_map<std::wstring, std::vector<dictdata::DictionaryEntry>> m_cache;
+  std::uint64_t m_latestTicket = 0;
+  std::uint64_t m_clearedAt = 0;  // the latest ticket when the cache was last emptied
+  std::mutex m_turn;              // held while a search queries the store
 };
 
 }  // namespace velmor::dictapp

@@ -62,7 +62,7 @@ std::wstring DictionaryPages::FormatSorkuvaiContent(const nlohmann::json& answer
                                              : entries.front().tamilWord + L" (" +
                                                    RemoveCharacters(entries.front().transliteration, L",") + L")";
   return HtmlDocument(
-      SorkuvaiStyleSheet(Palette::For(darkMode_)),
+      SorkuvaiStyleSheet(Palette::For(m_darkMode)),
       L"<h1>" + EscapeHtml(title) + L"</h1>" + MeaningsSection(EnglishMeaningsOf(answer)) + LexiconSection(entries));
 }
 

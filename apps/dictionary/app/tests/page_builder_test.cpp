@@ -28,21 +28,21 @@ class PageBuilderTest : public DictionaryTest {
     DictionaryTest::SetUp();
     makeDictionary({{1, "Glossary"}, {2, "Names"}},
                    {{"river", "ஆறு", 1}, {"river", "", 2}, {"தமிழ்", "Tamil", 1}, {"<script>", "markup", 1}});
-    service_.AddEntry("Glossary", "river", "நதி", 1);
-    service_.AddEntry("Online", "river", "", 8);
-    service_.AddSorkuvai("தமிழ்", {{"tamilWord", "தமிழ்"},
-                                  {"transliteration", "tamiḻ"},
-                                  {"list1", {"Tamil"}},
-                                  {"definitions", {{{"tamilText", "ஒரு மொழி"}, {"englishText", "a language"}}}}});
-    local_ = std::make_shared<dictdata::DictionaryManager>(path_);
-    remote_ = std::make_shared<dictdata::DictionaryManagerRemote>(path_, service_.BaseUrl(), service_.ApiKey());
+    m_service.AddEntry("Glossary", "river", "நதி", 1);
+    m_service.AddEntry("Online", "river", "", 8);
+    m_service.AddSorkuvai("தமிழ்", {{"tamilWord", "தமிழ்"},
+                                   {"transliteration", "tamiḻ"},
+                                   {"list1", {"Tamil"}},
+                                   {"definitions", {{{"tamilText", "ஒரு மொழி"}, {"englishText", "a language"}}}}});
+    m_local = std::make_shared<dictdata::DictionaryManager>(m_path);
+    m_remote = std::make_shared<dictdata::DictionaryManagerRemote>(m_path, m_service.BaseUrl(), m_service.ApiKey());
   }
-  PageBuilder builder(bool dark = false) const { return PageBuilder(local_, remote_, dark); }
-  size_t requests() const { return service_.Requests().size(); }
+  PageBuilder builder(bool dark = false) const { return PageBuilder(m_local, m_remote, dark); }
+  size_t requests() const { return m_service.Requests().size(); }
 
-  DictionaryServiceStandin service_;
-  std::shared_ptr<dictdata::DictionaryManager> local_;
-  std::shared_ptr<dictdata::DictionaryManagerRemote> remote_;
+  DictionaryServiceStandin m_service;
+  std::shared_ptr<dictdata::DictionaryManager> m_local;
+  std::shared_ptr<dictdata::DictionaryManagerRemote> m_remote;
 };
 
 TEST_F(PageBuilderTest, ServiceAndLocalEntriesShareTheirSectionsAndThePageIsStored) {
@@ -73,20 +73,20 @@ TEST_F(PageBuilderTest, ServiceAndLocalEntriesShareTheirSectionsAndThePageIsStor
 }
 
 TEST_F(PageBuilderTest, AFailedRequestShowsTheLocalEntriesOnceAndStoresNothing) {
-  service_.SetOverride([](const auto&) { return std::optional(Reply(500, "{}")); });
+  m_service.SetOverride([](const auto&) { return std::optional(Reply(500, "{}")); });
   const BuiltPage page = builder().DictionariesPage(L"river", L"நதி   ➙   river");
   EXPECT_FALSE(page.stored);
   EXPECT_TRUE(Has(page.html, L"<h1>நதி   ➙   river</h1>"));
   EXPECT_EQ(Count(page.html, L"ஆறு"), 1u);
-  EXPECT_EQ(local_->GetFormattedDefinitionForWord(L"river"), L"");
+  EXPECT_EQ(m_local->GetFormattedDefinitionForWord(L"river"), L"");
   // The next look-up asks again, and once the service answers, stores.
-  service_.SetOverride(nullptr);
+  m_service.SetOverride(nullptr);
   EXPECT_TRUE(builder().DictionariesPage(L"river", L"").stored);
-  EXPECT_NE(local_->GetFormattedDefinitionForWord(L"river"), L"");
+  EXPECT_NE(m_local->GetFormattedDefinitionForWord(L"river"), L"");
 }
 
 TEST_F(PageBuilderTest, AWordWithoutALocalRowIsMadeAnewEveryTime) {
-  service_.AddEntry("Online", "cloud", "மேகம்", 8);
+  m_service.AddEntry("Online", "cloud", "மேகம்", 8);
   EXPECT_TRUE(Has(builder().DictionariesPage(L"cloud", L"").html, L"மேகம்"));
   EXPECT_FALSE(builder().DictionariesPage(L"cloud", L"").fromStore);
   EXPECT_EQ(requests(), 2u);
@@ -104,7 +104,7 @@ TEST_F(PageBuilderTest, SorkuvaiPagesAreStoredOnlyAfterASuccessfulAnswer) {
   // Failing answers: the page with its title alone, not stored.
   std::string body;
   int status = 200;
-  service_.SetOverride([&](const auto&) { return std::optional(Reply(status, body)); });
+  m_service.SetOverride([&](const auto&) { return std::optional(Reply(status, body)); });
   for (const auto& [code, answer] : std::vector<std::pair<int, std::string>>{
            {500, "{}"}, {200, "not json"}, {200, R"({"success": false, "results": {"Sorkuvai": []}})"}}) {
     status = code;
@@ -112,12 +112,12 @@ TEST_F(PageBuilderTest, SorkuvaiPagesAreStoredOnlyAfterASuccessfulAnswer) {
     const BuiltPage failed = builder().SorkuvaiPage(L"river");
     EXPECT_FALSE(failed.stored) << answer;
     EXPECT_TRUE(Has(failed.html, L"<body><h1>Dictionary Entry</h1></body>")) << answer;
-    EXPECT_EQ(local_->GetFormattedSorkuvaiForWord(L"river"), L"") << answer;
+    EXPECT_EQ(m_local->GetFormattedSorkuvaiForWord(L"river"), L"") << answer;
   }
 }
 
 TEST_F(PageBuilderTest, AWordCarryingMarkupIsShownAsText) {
-  service_.AddEntry("Online", "<script>", "<script>alert(1)</script>", 8);
+  m_service.AddEntry("Online", "<script>", "<script>alert(1)</script>", 8);
   const BuiltPage page = builder().DictionariesPage(L"<script>", L"");
   EXPECT_FALSE(Has(page.html, L"<script>"));
   EXPECT_TRUE(Has(page.html, L"<h1>&lt;script&gt;</h1>"));

@@ -44,7 +44,7 @@ fs::path SocketFile() {
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("VELMOR_DICTIONARY_SERVICE_URL", service_.BaseUrl().c_str(), 1);
+    setenv("VELMOR_DICTIONARY_SERVICE_URL", m_service.BaseUrl().c_str(), 1);
     // The trace lines of the look-ups (words the user chose) are written
     // only with the debug setting on.
     setenv("VELMOR_DEBUG", "1", 1);
@@ -68,7 +68,7 @@ class ProgramTest : public ::testing::Test {
     return velmor::testing::WaitFor([&] { return program.Errors().find(text) != std::string::npos; }, 15000);
   }
 
-  velmor::dictdata::testing::DictionaryServiceStandin service_;
+  velmor::dictdata::testing::DictionaryServiceStandin m_service;
 };
 
 TEST_F(ProgramTest, ALaterCopyHandsItsUrlToTheRunningCopyAndEnds) {

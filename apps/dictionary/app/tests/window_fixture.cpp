@@ -40,25 +40,25 @@ wxStaticText* TextOf(wxWindow* toast) {
 }  // namespace
 
 ToastLog::ToastLog() {
-  timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Check(); });
-  timer_.Start(10);
+  m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Check(); });
+  m_timer.Start(10);
 }
 
 void ToastLog::Check() {
   dialogs::ToastNotification* toast = dialogs::ToastNotification::s_currentToast;
-  if (!toast || toast == last_) return;
-  last_ = toast;
+  if (!toast || toast == m_last) return;
+  m_last = toast;
   wxStaticText* text = TextOf(toast);
   const wxWindow* parent = toast->GetParent();
   const bool top = parent && toast->GetPosition().y < parent->GetPosition().y + parent->GetSize().y / 2;
-  seen_.push_back({text ? text->GetLabel() : wxString("?"), top});
+  m_seen.push_back({text ? text->GetLabel() : wxString("?"), top});
 }
 
 bool ToastLog::WaitFor(const wxString& text, int timeoutMs) {
   return velmor::testing::WaitFor(
       [&] {
         Check();
-        for (const Toast& toast : seen_)
+        for (const Toast& toast : m_seen)
           if (toast.text == text) return true;
         return false;
       },
@@ -67,29 +67,29 @@ bool ToastLog::WaitFor(const wxString& text, int timeoutMs) {
 
 wxString ToastLog::Texts() const {
   wxString all;
-  for (const Toast& toast : seen_) all += toast.text + (toast.top ? " (top)\n" : " (bottom)\n");
+  for (const Toast& toast : m_seen) all += toast.text + (toast.top ? " (top)\n" : " (bottom)\n");
   return all;
 }
 
 void WindowTest::SetUp() {
-  wikipedia_ = std::make_unique<velmor::testing::HttpStandin>(Article);
-  setenv("VELMOR_DICTIONARY_SERVICE_URL", service_.BaseUrl().c_str(), 1);
-  setenv("VELMOR_WIKIPEDIA_URL", (wikipedia_->BaseUrl() + "/en").c_str(), 1);
-  setenv("VELMOR_TAMIL_WIKIPEDIA_URL", (wikipedia_->BaseUrl() + "/ta").c_str(), 1);
-  path_ = text::GetDictionaryPath();
-  ASSERT_FALSE(path_.empty());
-  toasts_ = std::make_unique<ToastLog>();
+  m_wikipedia = std::make_unique<velmor::testing::HttpStandin>(Article);
+  setenv("VELMOR_DICTIONARY_SERVICE_URL", m_service.BaseUrl().c_str(), 1);
+  setenv("VELMOR_WIKIPEDIA_URL", (m_wikipedia->BaseUrl() + "/en").c_str(), 1);
+  setenv("VELMOR_TAMIL_WIKIPEDIA_URL", (m_wikipedia->BaseUrl() + "/ta").c_str(), 1);
+  m_path = text::GetDictionaryPath();
+  ASSERT_FALSE(m_path.empty());
+  m_toasts = std::make_unique<ToastLog>();
 }
 
 void WindowTest::TearDown() {
   Close();
-  toasts_.reset();
+  m_toasts.reset();
   velmor::testing::RunEventLoopFor(50);
 }
 
 void WindowTest::MakeDictionary(const std::vector<std::pair<int, std::string>>& sources, const Rows& rows) {
-  { dictdata::DictionaryManager tables(path_); }
-  velmor::dictdata::testing::RawDb db(path_);
+  { dictdata::DictionaryManager tables(m_path); }
+  velmor::dictdata::testing::RawDb db(m_path);
   db.exec("BEGIN");
   for (const auto& [id, name] : sources) {
     db.exec("INSERT INTO sources (id, description) VALUES (" + std::to_string(id) + ", '" + name + "')");
@@ -102,39 +102,39 @@ void WindowTest::MakeDictionary(const std::vector<std::pair<int, std::string>>& 
 }
 
 MainFrame& WindowTest::Open() {
-  frame_ = new MainFrame("Velmor Dictionary Manager");
-  frame_->SetPosition(wxPoint(40, 40));
-  toasts_->Check();
-  velmor::testing::ShowAndWait(frame_);
+  m_frame = new MainFrame("Velmor Dictionary Manager");
+  m_frame->SetPosition(wxPoint(40, 40));
+  m_toasts->Check();
+  velmor::testing::ShowAndWait(m_frame);
   // The stores open on a worker.
   EXPECT_TRUE(
-      velmor::testing::WaitFor([this] { return frame_->GetDataState() != MainFrame::DataState::Opening; }, 20000));
-  return *frame_;
+      velmor::testing::WaitFor([this] { return m_frame->GetDataState() != MainFrame::DataState::Opening; }, 20000));
+  return *m_frame;
 }
 
 void WindowTest::Close() {
-  if (!frame_) return;
-  frame_->Destroy();
-  frame_ = nullptr;
+  if (!m_frame) return;
+  m_frame->Destroy();
+  m_frame = nullptr;
   velmor::testing::RunEventLoopFor(50);
 }
 
-void WindowTest::SetSearchText(const wxString& text) { frame_->GetSearchCtrl()->SetValue(text); }
+void WindowTest::SetSearchText(const wxString& text) { m_frame->GetSearchCtrl()->SetValue(text); }
 
 std::vector<wxString> WindowTest::ListRows() const {
   std::vector<wxString> rows;
-  for (const wxString& row : frame_->GetResultsList()->GetStrings()) rows.push_back(row);
+  for (const wxString& row : m_frame->GetResultsList()->GetStrings()) rows.push_back(row);
   return rows;
 }
 
-wxString WindowTest::Label() const { return frame_->GetResultsLabel()->GetLabel(); }
+wxString WindowTest::Label() const { return m_frame->GetResultsLabel()->GetLabel(); }
 
 bool WindowTest::WaitForSearches(int shown, int timeoutMs) {
-  return velmor::testing::WaitFor([&] { return frame_->GetSearchesShown() >= shown; }, timeoutMs);
+  return velmor::testing::WaitFor([&] { return m_frame->GetSearchesShown() >= shown; }, timeoutMs);
 }
 
 wxString WindowTest::RunScriptIn(int page, const wxString& script) {
-  wxWebView* view = frame_->GetResultView(page);
+  wxWebView* view = m_frame->GetResultView(page);
   velmor::testing::WaitFor([view] { return !view->IsBusy(); }, 10000);
   wxString result;
   if (!view->RunScript(script, &result)) return "(script failed: " + result + ")";
@@ -142,15 +142,15 @@ wxString WindowTest::RunScriptIn(int page, const wxString& script) {
 }
 
 bool WindowTest::WaitForPage(int page, int count, int timeoutMs) {
-  if (!velmor::testing::WaitFor([&] { return frame_->GetShownCount(page) >= count; }, timeoutMs)) return false;
+  if (!velmor::testing::WaitFor([&] { return m_frame->GetShownCount(page) >= count; }, timeoutMs)) return false;
   // Loaded once the view's document is the page last given to it.
-  wxWebView* view = frame_->GetResultView(page);
+  wxWebView* view = m_frame->GetResultView(page);
   return velmor::testing::WaitFor(
-      [&] { return !view->IsBusy() && view->GetPageSource() == wxString(frame_->GetShownHtml(page)); }, timeoutMs);
+      [&] { return !view->IsBusy() && view->GetPageSource() == wxString(m_frame->GetShownHtml(page)); }, timeoutMs);
 }
 
 void WindowTest::SelectRow(const wxString& word) {
-  wxListBox* list = frame_->GetResultsList();
+  wxListBox* list = m_frame->GetResultsList();
   const int row = list->FindString(word, true);
   ASSERT_NE(row, wxNOT_FOUND) << word;
   list->SetSelection(row);
@@ -160,11 +160,11 @@ void WindowTest::SelectRow(const wxString& word) {
   list->GetEventHandler()->ProcessEvent(event);
 }
 
-void WindowTest::SelectPage(int page) { frame_->GetNotebook()->SetSelection(page); }
+void WindowTest::SelectPage(int page) { m_frame->GetNotebook()->SetSelection(page); }
 
 void WindowTest::SendMenu(int id) {
   wxCommandEvent event(wxEVT_MENU, id);
-  frame_->ProcessWindowEvent(event);
+  m_frame->ProcessWindowEvent(event);
 }
 
 }  // namespace velmor::dictapp::testing

@@ -32,13 +32,13 @@ class ToastLog {
   void Check();
   // Waits until a toast with the text was seen.
   bool WaitFor(const wxString& text, int timeoutMs = 10000);
-  const std::vector<Toast>& Seen() const { return seen_; }
+  const std::vector<Toast>& Seen() const { return m_seen; }
   wxString Texts() const;
 
  private:
-  wxTimer timer_;
-  std::vector<Toast> seen_;
-  const void* last_ = nullptr;
+  wxTimer m_timer;
+  std::vector<Toast> m_seen;
+  const void* m_last = nullptr;
 };
 
 class WindowTest : public ::testing::Test {
@@ -71,11 +71,11 @@ class WindowTest : public ::testing::Test {
   void SelectPage(int page);
   void SendMenu(int id);
 
-  std::string path_;
-  velmor::dictdata::testing::DictionaryServiceStandin service_;
-  std::unique_ptr<velmor::testing::HttpStandin> wikipedia_;
-  MainFrame* frame_ = nullptr;
-  std::unique_ptr<ToastLog> toasts_;
+  std::string m_path;
+  velmor::dictdata::testing::DictionaryServiceStandin m_service;
+  std::unique_ptr<velmor::testing::HttpStandin> m_wikipedia;
+  MainFrame* m_frame = nullptr;
+  std::unique_ptr<ToastLog> m_toasts;
 };
 
 }  // namespace velmor::dictapp::testing

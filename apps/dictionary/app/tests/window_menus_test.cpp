@@ -29,14 +29,14 @@ class MenuWindowTest : public WindowTest {
   wxString Import(const std::string& name, const std::string& content) {
     const auto file = velmor::testing::MakeTempDir("import") / name;
     velmor::testing::WriteFile(file, content);
-    const size_t before = toasts_->Seen().size();
-    frame_->SetFileChooser([file] { return wxString::FromUTF8(file.string()); });
+    const size_t before = m_toasts->Seen().size();
+    m_frame->SetFileChooser([file] { return wxString::FromUTF8(file.string()); });
     SendMenu(kImport);
     velmor::testing::WaitFor([&] {
-      toasts_->Check();
-      return toasts_->Seen().size() >= before + 2;
+      m_toasts->Check();
+      return m_toasts->Seen().size() >= before + 2;
     });
-    return toasts_->Seen().empty() ? wxString() : toasts_->Seen().back().text;
+    return m_toasts->Seen().empty() ? wxString() : m_toasts->Seen().back().text;
   }
 };
 
@@ -48,7 +48,7 @@ TEST_F(MenuWindowTest, ImportsReportWhatTheyDid) {
 
   const std::string dictionary = "# my words\nDICTIONARY,My Words\nkadal,sea\nkaadu,forest\n";
   EXPECT_EQ(Import("words.csv", dictionary), "2 words imported from custom dictionary!");
-  EXPECT_EQ(toasts_->Seen()[toasts_->Seen().size() - 2].text,
+  EXPECT_EQ(m_toasts->Seen()[m_toasts->Seen().size() - 2].text,
             "Importing dictionary data. Please wait. This may take some time ...");
   // The new words are found, also for a text searched before the import.
   SetSearchText("ka");
@@ -67,11 +67,11 @@ TEST_F(MenuWindowTest, ImportsReportWhatTheyDid) {
 
 TEST_F(MenuWindowTest, CancellingTheFileDialogImportsNothing) {
   Open();
-  frame_->SetFileChooser([] { return wxString(); });
+  m_frame->SetFileChooser([] { return wxString(); });
   SendMenu(kImport);
-  EXPECT_TRUE(toasts_->WaitFor("No file was selected")) << toasts_->Texts();
+  EXPECT_TRUE(m_toasts->WaitFor("No file was selected")) << m_toasts->Texts();
   RunEventLoopFor(200);
-  EXPECT_EQ(toasts_->Seen().size(), 1u) << toasts_->Texts();
+  EXPECT_EQ(m_toasts->Seen().size(), 1u) << m_toasts->Texts();
 }
 
 TEST_F(MenuWindowTest, DeletingCustomDictionariesThroughTheChooser) {
@@ -86,7 +86,7 @@ TEST_F(MenuWindowTest, DeletingCustomDictionariesThroughTheChooser) {
   EXPECT_EQ(Import("a.csv", "DICTIONARY,First\nkadal,sea\nmalai,hill\n"), "2 words imported from custom dictionary!");
   EXPECT_EQ(Import("b.csv", "DICTIONARY,Second\nvaanam,sky\n"), "1 words imported from custom dictionary!");
   {
-    velmor::dictdata::testing::RawDb db(path_);
+    velmor::dictdata::testing::RawDb db(m_path);
     db.exec("UPDATE dictionary SET formatted = '<p>x</p>', updated = datetime('now')");
   }
 
@@ -116,8 +116,8 @@ TEST_F(MenuWindowTest, DeletingCustomDictionariesThroughTheChooser) {
   EXPECT_EQ(names, (std::vector<wxString>{"First", "Second"}));
   EXPECT_FALSE(enabledAtFirst);
   EXPECT_FALSE(enabledAfterDelete);
-  EXPECT_TRUE(toasts_->WaitFor("2 words deleted from First")) << toasts_->Texts();
-  velmor::dictdata::testing::RawDb db(path_);
+  EXPECT_TRUE(m_toasts->WaitFor("2 words deleted from First")) << m_toasts->Texts();
+  velmor::dictdata::testing::RawDb db(m_path);
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM dictionary WHERE word = 'kadal'"), 0);
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM dictionary WHERE word = 'vaanam'"), 1);
   // Every stored page was dropped when the chooser closed.
@@ -138,19 +138,19 @@ TEST_F(MenuWindowTest, DeletingCustomDictionariesThroughTheChooser) {
         ended = chooser->IsModal() ? -1 : 1;
       });
   EXPECT_EQ(ended, 1);
-  EXPECT_TRUE(toasts_->WaitFor("1 words deleted from Second")) << toasts_->Texts();
+  EXPECT_TRUE(m_toasts->WaitFor("1 words deleted from Second")) << m_toasts->Texts();
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM sources WHERE id >= 100"), 0);
 }
 
 TEST_F(MenuWindowTest, ClearCachedDataDropsEveryStoredPage) {
   {
-    velmor::dictdata::testing::RawDb db(path_);
+    velmor::dictdata::testing::RawDb db(m_path);
     db.exec("UPDATE dictionary SET formatted = '<p>x</p>', sorkuvai = '<p>y</p>', updated = datetime('now')");
   }
   Open();
   SendMenu(kClearCache);
-  EXPECT_TRUE(toasts_->WaitFor("Cached data cleared"));
-  velmor::dictdata::testing::RawDb db(path_);
+  EXPECT_TRUE(m_toasts->WaitFor("Cached data cleared"));
+  velmor::dictdata::testing::RawDb db(m_path);
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM dictionary WHERE formatted IS NOT NULL OR sorkuvai IS NOT NULL"), 0);
 }
 

@@ -29,20 +29,20 @@ class PagesWindowTest : public WindowTest {
                                                                                     {"அம்மா", "mother", 1},
                                                                                     {"river", "ஆறு", 2},
                                                                                     {"<script>", "markup", 2}});
-    service_.AddEntry("Tamil-English Glossary", "தமிழ்", "Tamil", 1);
-    service_.AddEntry("Online Dictionary", "தமிழ்", "the Tamil language; sweetness", 9);
-    service_.AddSorkuvai("தமிழ்", {{"tamilWord", "தமிழ்"},
-                                  {"transliteration", "tamiḻ, n."},
-                                  {"partOfSpeech", "பெ."},
-                                  {"list1", {"Tamil", "sweetness"}},
-                                  {"definitions",
-                                   {{{"tamilText", "தமிழ்நாட்டின் மொழி"},
-                                     {"englishText", "the language of Tamil Nadu"},
-                                     {"example", "<Italics>தமிழ் இனிது</Italics>"}}}}});
+    m_service.AddEntry("Tamil-English Glossary", "தமிழ்", "Tamil", 1);
+    m_service.AddEntry("Online Dictionary", "தமிழ்", "the Tamil language; sweetness", 9);
+    m_service.AddSorkuvai("தமிழ்", {{"tamilWord", "தமிழ்"},
+                                   {"transliteration", "tamiḻ, n."},
+                                   {"partOfSpeech", "பெ."},
+                                   {"list1", {"Tamil", "sweetness"}},
+                                   {"definitions",
+                                    {{{"tamilText", "தமிழ்நாட்டின் மொழி"},
+                                      {"englishText", "the language of Tamil Nadu"},
+                                      {"example", "<Italics>தமிழ் இனிது</Italics>"}}}}});
   }
   std::vector<std::string> Requested(const std::string& endpoint) const {
     std::vector<std::string> words;
-    for (const auto& request : service_.Requests())
+    for (const auto& request : m_service.Requests())
       if (request.path == "/ptvr_dictionary/" + endpoint) words.push_back(request.QueryValues()["word"]);
     return words;
   }
@@ -76,18 +76,18 @@ TEST_F(PagesWindowTest, ATamilWordOnEachPage) {
   velmor::testing::SaveScreenshot(frame.GetScreenRect(), "PagesWindowTest.SorkuvaiPage");
 
   // Both pages were stored: shown again without asking the service.
-  const size_t asked = service_.Requests().size();
+  const size_t asked = m_service.Requests().size();
   SelectPage(0);
   ASSERT_TRUE(WaitForPage(0, 2));
   SelectPage(1);
   ASSERT_TRUE(WaitForPage(1, 2));
-  EXPECT_EQ(service_.Requests().size(), asked);
+  EXPECT_EQ(m_service.Requests().size(), asked);
   EXPECT_EQ(Requested("lookup"), (std::vector<std::string>{"தமிழ்"}));
   EXPECT_EQ(Requested("sorkuvai"), (std::vector<std::string>{"தமிழ்"}));
 }
 
 TEST_F(PagesWindowTest, AFailingServiceShowsTheLocalEntriesOnceAndIsAskedAgainNextTime) {
-  service_.SetOverride([](const auto&) { return std::optional(Reply(503, "{}")); });
+  m_service.SetOverride([](const auto&) { return std::optional(Reply(503, "{}")); });
   MainFrame& frame = Open();
   frame.ShowSearchResults(kTamil, "");
   ASSERT_TRUE(WaitForPage(0, 1));
@@ -102,13 +102,13 @@ TEST_F(PagesWindowTest, AFailingServiceShowsTheLocalEntriesOnceAndIsAskedAgainNe
   frame.ShowSearchResults(kTamil, "");
   ASSERT_TRUE(WaitFor([&] { return frame.GetShownCount(1) >= 1; }));
   EXPECT_NE(frame.GetShownHtml(1).find(L"<body><h1>Dictionary Entry</h1></body>"), std::wstring::npos);
-  velmor::dictdata::testing::RawDb db(path_);
+  velmor::dictdata::testing::RawDb db(m_path);
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM dictionary WHERE formatted IS NOT NULL OR sorkuvai IS NOT NULL"), 0);
 }
 
 TEST_F(PagesWindowTest, AWordCarryingAScriptIsShownAsText) {
-  service_.AddEntry("Online Dictionary", "<script>",
-                    "<img src=x onerror=\"window.ran=1\"><script>window.ran=2</script>", 9);
+  m_service.AddEntry("Online Dictionary", "<script>",
+                     "<img src=x onerror=\"window.ran=1\"><script>window.ran=2</script>", 9);
   MainFrame& frame = Open();
   frame.HandleCustomURL("kivratamildict://lookup?word=%3Cscript%3E");
   ASSERT_TRUE(WaitForPage(0, 1));
@@ -165,12 +165,12 @@ TEST_F(PagesWindowTest, TheEncyclopaediaPageComesFromTheSiteOfTheWordsScriptWith
   frame.ShowSearchResults(kTamil, "");
   ASSERT_TRUE(WaitFor([&] { return view->GetCurrentTitle() == kTamil && !view->IsBusy(); }, 20000));
   std::vector<std::string> targets;
-  for (const auto& request : wikipedia_->Requests()) targets.push_back(request.target);
+  for (const auto& request : m_wikipedia->Requests()) targets.push_back(request.target);
   EXPECT_EQ(targets, (std::vector<std::string>{"/en/w/index.php?title=River%20bank",
                                                "/ta/w/index.php?title=%e0%ae%a4%e0%ae%ae%e0%ae%bf%e0%ae%b4%e0%af%8d"}));
   // The other pages were not rendered.
   EXPECT_EQ(frame.GetShownCount(0), 0);
-  EXPECT_TRUE(service_.Requests().empty());
+  EXPECT_TRUE(m_service.Requests().empty());
 }
 
 TEST_F(PagesWindowTest, TheSystemDictionaryButtonOpensTheTypedTextElseTheSelectedRow) {

@@ -79,7 +79,7 @@ TEST_F(SearchWindowTest, AnEmptiedFieldShowsTheHistoryAndNoLaterAnswerReplacesIt
   ASSERT_TRUE(WaitForSearches(1));
   // The viewed word comes first in the history.
   {
-    velmor::dictdata::testing::RawDb db(path_);
+    velmor::dictdata::testing::RawDb db(m_path);
     db.exec("UPDATE dictionary SET viewed = datetime('now') WHERE word = 'rivet'");
   }
   // Typed, then emptied within the debounce: the pending search is dropped.

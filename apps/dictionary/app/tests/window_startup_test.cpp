@@ -23,16 +23,16 @@ const wxString kInitialising = "Initialising dictionary data. Please wait. This 
 TEST_F(WindowTest, FirstStartUnpacksTheShippedDataThenItsWordsAreFound) {
   // The shipped data opens only with the built-in key.
   unsetenv("VELMOR_DICTIONARY_KEY");
-  ASSERT_FALSE(fs::exists(path_));
+  ASSERT_FALSE(fs::exists(m_path));
   MainFrame& frame = Open();
-  ASSERT_FALSE(toasts_->Seen().empty());
-  EXPECT_EQ(toasts_->Seen().front().text, kInitialising);
-  EXPECT_FALSE(toasts_->Seen().front().top);
+  ASSERT_FALSE(m_toasts->Seen().empty());
+  EXPECT_EQ(m_toasts->Seen().front().text, kInitialising);
+  EXPECT_FALSE(m_toasts->Seen().front().top);
 
-  ASSERT_TRUE(toasts_->WaitFor("Dictionary data initialised", 60000)) << toasts_->Texts();
-  EXPECT_TRUE(toasts_->Seen().back().top);
+  ASSERT_TRUE(m_toasts->WaitFor("Dictionary data initialised", 60000)) << m_toasts->Texts();
+  EXPECT_TRUE(m_toasts->Seen().back().top);
   EXPECT_EQ(frame.GetDataState(), MainFrame::DataState::Ready);
-  EXPECT_TRUE(fs::exists(path_));
+  EXPECT_TRUE(fs::exists(m_path));
 
   // A word of the shipped glossary, and its page.
   SetSearchText("cance");
@@ -46,23 +46,23 @@ TEST_F(WindowTest, FirstStartUnpacksTheShippedDataThenItsWordsAreFound) {
 }
 
 TEST_F(WindowTest, ADatabaseThatCannotBeOpenedLeavesTheWindowWithoutData) {
-  fs::create_directories(fs::path(path_).parent_path());
-  velmor::testing::WriteFile(path_, std::string(4096, 'x'));
+  fs::create_directories(fs::path(m_path).parent_path());
+  velmor::testing::WriteFile(m_path, std::string(4096, 'x'));
   CaptureFd err(2);
   MainFrame& frame = Open();
   const std::string logged = err.Finish();
   EXPECT_EQ(frame.GetDataState(), MainFrame::DataState::Unavailable);
   EXPECT_NE(logged.find("Failed to initialize local dictionary: "), std::string::npos) << logged;
-  EXPECT_TRUE(toasts_->WaitFor("Failed to open the dictionary data"));
+  EXPECT_TRUE(m_toasts->WaitFor("Failed to open the dictionary data"));
 
   // Nothing crashes, nothing is searched, and the file is left as it was.
   SetSearchText("river");
   velmor::testing::RunEventLoopFor(400);
   EXPECT_EQ(frame.GetSearchesStarted(), 0);
   SendMenu(6002);
-  EXPECT_TRUE(toasts_->WaitFor("The dictionary data is not available"));
+  EXPECT_TRUE(m_toasts->WaitFor("The dictionary data is not available"));
   frame.ShowSearchResults("river", "");
-  EXPECT_EQ(velmor::testing::ReadFile(path_), std::string(4096, 'x'));
+  EXPECT_EQ(velmor::testing::ReadFile(m_path), std::string(4096, 'x'));
 }
 
 TEST_F(WindowTest, AMissingResourceFailsTheFirstStartAndTheNextStartTriesAgain) {
@@ -73,27 +73,27 @@ TEST_F(WindowTest, AMissingResourceFailsTheFirstStartAndTheNextStartTriesAgain) 
   unsetenv("VELMOR_DICTIONARY_KEY");
 
   MainFrame& frame = Open();
-  ASSERT_TRUE(toasts_->WaitFor("Failed to initialize dictionary data")) << toasts_->Texts();
-  EXPECT_EQ(toasts_->Seen().front().text, kInitialising);
-  EXPECT_TRUE(toasts_->Seen().back().top);
+  ASSERT_TRUE(m_toasts->WaitFor("Failed to initialize dictionary data")) << m_toasts->Texts();
+  EXPECT_EQ(m_toasts->Seen().front().text, kInitialising);
+  EXPECT_TRUE(m_toasts->Seen().back().top);
   EXPECT_EQ(frame.GetDataState(), MainFrame::DataState::Unavailable);
-  EXPECT_FALSE(fs::exists(path_));  // nothing half-made is left
+  EXPECT_FALSE(fs::exists(m_path));  // nothing half-made is left
   Close();
 
   setenv("VELMOR_RESOURCES_DIR", shipped.c_str(), 1);
   Open();
-  EXPECT_TRUE(toasts_->WaitFor("Dictionary data initialised", 60000)) << toasts_->Texts();
+  EXPECT_TRUE(m_toasts->WaitFor("Dictionary data initialised", 60000)) << m_toasts->Texts();
 }
 
 TEST_F(WindowTest, PagesStoredMoreThanADayAgoAreDroppedAtStart) {
   MakeDictionary({{1, "Glossary"}}, {{"old", "a", 1}, {"new", "b", 1}});
   {
-    velmor::dictdata::testing::RawDb db(path_);
+    velmor::dictdata::testing::RawDb db(m_path);
     db.exec("UPDATE dictionary SET formatted = '<p>old</p>', updated = datetime('now', '-2 days') WHERE word = 'old'");
     db.exec("UPDATE dictionary SET formatted = '<p>new</p>', updated = datetime('now', '-1 hours') WHERE word = 'new'");
   }
   Open();
-  velmor::dictdata::testing::RawDb db(path_);
+  velmor::dictdata::testing::RawDb db(m_path);
   EXPECT_EQ(db.text("SELECT formatted FROM dictionary WHERE word = 'old'"), "<null>");
   EXPECT_EQ(db.text("SELECT formatted FROM dictionary WHERE word = 'new'"), "<p>new</p>");
 }

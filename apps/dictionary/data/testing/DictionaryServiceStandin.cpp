@@ -20,35 +20,35 @@ StandinResponse json(int status, const nlohmann::json& body) { return velmor::te
 }  // namespace
 
 DictionaryServiceStandin::DictionaryServiceStandin(std::string apiKey)
-    : apiKey_(std::move(apiKey)), server_([this](const StandinRequest& request) { return Answer(request); }) {}
+    : m_apiKey(std::move(apiKey)), m_server([this](const StandinRequest& request) { return Answer(request); }) {}
 
-std::string DictionaryServiceStandin::BaseUrl() const { return server_.BaseUrl() + kBasePath; }
+std::string DictionaryServiceStandin::BaseUrl() const { return m_server.BaseUrl() + kBasePath; }
 
 void DictionaryServiceStandin::AddEntry(const std::string& dictionary, const std::string& word,
                                         const std::string& definition, int source) {
-  std::lock_guard lock(mutex_);
-  entries_.push_back({dictionary, word, definition, source});
+  std::lock_guard lock(m_mutex);
+  m_entries.push_back({dictionary, word, definition, source});
 }
 
 void DictionaryServiceStandin::AddSorkuvai(const std::string& word, nlohmann::json entry) {
-  std::lock_guard lock(mutex_);
-  sorkuvai_.emplace_back(word, std::move(entry));
+  std::lock_guard lock(m_mutex);
+  m_sorkuvai.emplace_back(word, std::move(entry));
 }
 
 void DictionaryServiceStandin::SetOverride(Override answer) {
-  std::lock_guard lock(mutex_);
-  override_ = std::move(answer);
+  std::lock_guard lock(m_mutex);
+  m_override = std::move(answer);
 }
 
 StandinResponse DictionaryServiceStandin::Answer(const StandinRequest& request) {
-  std::lock_guard lock(mutex_);
-  if (override_) {
-    if (std::optional<StandinResponse> answer = override_(request)) return *answer;
+  std::lock_guard lock(m_mutex);
+  if (m_override) {
+    if (std::optional<StandinResponse> answer = m_override(request)) return *answer;
   }
   const auto query = request.QueryValues();
   const auto key = query.find("api_key");
   const auto header = request.headers.find("x-api-key");
-  if (key == query.end() || key->second != apiKey_ || header == request.headers.end() || header->second != apiKey_) {
+  if (key == query.end() || key->second != m_apiKey || header == request.headers.end() || header->second != m_apiKey) {
     return json(401, {{"error", "invalid api key"}});
   }
   const std::string prefix = std::string(kBasePath) + "/";
@@ -64,7 +64,7 @@ StandinResponse DictionaryServiceStandin::Answer(const StandinRequest& request) 
     const std::string word = value("word");
     const std::string source = value("source");
     nlohmann::json results = nlohmann::json::object();
-    for (const Entry& entry : entries_) {
+    for (const Entry& entry : m_entries) {
       if (!sameNoCase(entry.word, word)) continue;
       if (!source.empty() && std::to_string(entry.source) != source) continue;
       results[entry.dictionary].push_back(
@@ -74,14 +74,14 @@ StandinResponse DictionaryServiceStandin::Answer(const StandinRequest& request) 
   }
   if (endpoint == "sorkuvai") {
     nlohmann::json found = nlohmann::json::array();
-    for (const auto& [word, entry] : sorkuvai_) {
+    for (const auto& [word, entry] : m_sorkuvai) {
       if (word == value("word")) found.push_back(entry);
     }
     return json(200, {{"success", true}, {"results", {{"Sorkuvai", found}}}});
   }
   if (endpoint == "wordlist") {
     nlohmann::json words = nlohmann::json::array();
-    for (const Entry& entry : entries_) words.push_back(entry.word);
+    for (const Entry& entry : m_entries) words.push_back(entry.word);
     return json(200, {{"words", words}});
   }
   return json(404, {{"error", "unknown endpoint"}});

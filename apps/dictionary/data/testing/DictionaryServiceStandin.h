@@ -34,7 +34,7 @@ class DictionaryServiceStandin {
 
   // "http://127.0.0.1:<port>/ptvr_dictionary"
   std::string BaseUrl() const;
-  const std::string& ApiKey() const { return apiKey_; }
+  const std::string& ApiKey() const { return m_apiKey; }
 
   // An entry the look-up answers, under the dictionary's name.
   void AddEntry(const std::string& dictionary, const std::string& word, const std::string& definition, int source);
@@ -43,7 +43,7 @@ class DictionaryServiceStandin {
   // Answers every request for which it returns a response.
   void SetOverride(Override answer);
 
-  std::vector<StandinRequest> Requests() const { return server_.Requests(); }
+  std::vector<StandinRequest> Requests() const { return m_server.Requests(); }
 
  private:
   struct Entry {
@@ -52,12 +52,12 @@ class DictionaryServiceStandin {
   };
   StandinResponse Answer(const StandinRequest& request);
 
-  std::string apiKey_;
-  mutable std::mutex mutex_;
-  std::vector<Entry> entries_;
-  std::vector<std::pair<std::string, nlohmann::json>> sorkuvai_;
-  Override override_;
-  velmor::testing::HttpStandin server_;  // last: it stops before the data goes
+  std::string m_apiKey;
+  mutable std::mutex m_mutex;
+  std::vector<Entry> m_entries;
+  std::vector<std::pair<std::string, nlohmann::json>> m_sorkuvai;
+  Override m_override;
+  velmor::testing::HttpStandin m_server;  // last: it stops before the data goes
 };
 
 }  // namespace velmor::dictdata::testing

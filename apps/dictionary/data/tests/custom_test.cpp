@@ -16,7 +16,7 @@ class CustomTest : public DictionaryTest {
     makeDictionary({{1, "Glossary"}}, {{"வீடு", "house", 1}});
   }
   std::string file(const std::string& name, const std::string& bytes) {
-    const std::string path = folder_ + "/" + name;
+    const std::string path = m_folder + "/" + name;
     WriteFile(path, bytes);
     return path;
   }
@@ -43,7 +43,7 @@ TEST_F(CustomTest, ImportsAFileIntoANewDictionaryNumbered101) {
   EXPECT_EQ(raw().text("SELECT definition FROM dictionary WHERE word = 'நாய்'"), "dog");
 
   // A shipped word added to the custom dictionary is listed under both.
-  const DictionaryLookup found = DictionaryManager(path_).LookupWord(L"வீடு", kAllDictionaries);
+  const DictionaryLookup found = DictionaryManager(m_path).LookupWord(L"வீடு", kAllDictionaries);
   EXPECT_EQ(found.size(), 2u);
   EXPECT_EQ(found.at("Animals").at(0).definition, L"home");
 
@@ -71,7 +71,7 @@ TEST_F(CustomTest, HeaderResults) {
   };
   for (const Case& c : cases) EXPECT_EQ(store().ImportCsvData(file("header.csv", c.bytes)), c.result) << c.bytes;
   EXPECT_EQ(rows(1), 1);
-  EXPECT_EQ(store().ImportCsvData(folder_ + "/missing.csv"), 0);
+  EXPECT_EQ(store().ImportCsvData(m_folder + "/missing.csv"), 0);
   EXPECT_TRUE(store().GetCustomDictionaryNames().empty());
 
   // Comments, blank lines and a header only: a new, empty dictionary.

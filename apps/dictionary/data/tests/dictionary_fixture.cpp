@@ -6,26 +6,26 @@
 namespace velmor::dictdata::testing {
 
 RawDb::RawDb(const std::string& path, bool keyed) {
-  EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+  EXPECT_EQ(sqlite3_open(path.c_str(), &m_db), SQLITE_OK);
   if (keyed) {
     const std::string key = dictionaryKey();
-    sqlite3_key(db_, key.data(), static_cast<int>(key.size()));
+    sqlite3_key(m_db, key.data(), static_cast<int>(key.size()));
   }
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_busy_timeout(m_db, 2000);
 }
 
-RawDb::~RawDb() { sqlite3_close_v2(db_); }
+RawDb::~RawDb() { sqlite3_close_v2(m_db); }
 
 void RawDb::exec(const std::string& sql) {
   char* message = nullptr;
-  const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
+  const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &message);
   EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (message ? message : "");
   sqlite3_free(message);
 }
 
 std::int64_t RawDb::integer(const std::string& sql) {
   sqlite3_stmt* statement = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
+  EXPECT_EQ(sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
   std::int64_t value = -1;
   if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int64(statement, 0);
   sqlite3_finalize(statement);
@@ -39,7 +39,7 @@ std::string RawDb::text(const std::string& sql) {
 
 std::vector<std::string> RawDb::column(const std::string& sql) {
   sqlite3_stmt* statement = nullptr;
-  EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
+  EXPECT_EQ(sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
   std::vector<std::string> values;
   while (sqlite3_step(statement) == SQLITE_ROW) {
     const auto* t = sqlite3_column_text(statement, 0);
@@ -58,13 +58,13 @@ std::vector<std::wstring> wordsOf(const std::vector<DictionaryEntry>& entries) {
 }
 
 void DictionaryTest::SetUp() {
-  folder_ = velmor::testing::MakeTempDir("dict").string();
-  path_ = folder_ + "/dict_collection.data";
+  m_folder = velmor::testing::MakeTempDir("dict").string();
+  m_path = m_folder + "/dict_collection.data";
 }
 
 void DictionaryTest::makeDictionary(const std::vector<std::pair<int, std::string>>& sources,
                                     const std::vector<std::tuple<std::string, std::string, int>>& rows) {
-  { DictionaryManager tables(path_); }
+  { DictionaryManager tables(m_path); }
   RawDb& db = raw();
   db.exec("BEGIN");
   sqlite3_stmt* source = nullptr;
@@ -87,17 +87,17 @@ void DictionaryTest::makeDictionary(const std::vector<std::pair<int, std::string
   }
   sqlite3_finalize(row);
   db.exec("COMMIT");
-  store_.reset();
+  m_store.reset();
 }
 
 DictionaryManager& DictionaryTest::store() {
-  if (!store_) store_ = std::make_unique<DictionaryManager>(path_);
-  return *store_;
+  if (!m_store) m_store = std::make_unique<DictionaryManager>(m_path);
+  return *m_store;
 }
 
 RawDb& DictionaryTest::raw() {
-  if (!raw_) raw_ = std::make_unique<RawDb>(path_);
-  return *raw_;
+  if (!m_raw) m_raw = std::make_unique<RawDb>(m_path);
+  return *m_raw;
 }
 
 }  // namespace velmor::dictdata::testing

@@ -36,10 +36,10 @@ class RawDb {
   std::int64_t integer(const std::string& sql);
   std::string text(const std::string& sql);
   std::vector<std::string> column(const std::string& sql);
-  sqlite3* get() { return db_; }
+  sqlite3* get() { return m_db; }
 
  private:
-  sqlite3* db_ = nullptr;
+  sqlite3* m_db = nullptr;
 };
 
 // UTF-8 of wide text.
@@ -61,12 +61,12 @@ class DictionaryTest : public ::testing::Test {
   DictionaryManager& store();
   RawDb& raw();
 
-  std::string folder_;
-  std::string path_;
+  std::string m_folder;
+  std::string m_path;
 
  private:
-  std::unique_ptr<DictionaryManager> store_;
-  std::unique_ptr<RawDb> raw_;
+  std::unique_ptr<DictionaryManager> m_store;
+  std::unique_ptr<RawDb> m_raw;
 };
 
 }  // namespace velmor::dictdata::testing

@@ -19,9 +19,9 @@ class PackingTest : public DictionaryTest {
   // A plain database made by the CSV tool: dictionary 1 "English-Tamil".
   std::string plainDatabase(const std::string& name = "plain.db",
                             const std::string& csv = "water,நீர்\nfire,நெருப்பு\nwind,காற்று\n") {
-    const std::string csvPath = folder_ + "/words.csv";
+    const std::string csvPath = m_folder + "/words.csv";
     WriteFile(csvPath, csv);
-    const std::string plain = folder_ + "/" + name;
+    const std::string plain = m_folder + "/" + name;
     CaptureFd out(1);
     EXPECT_TRUE(importCSVToDB(csvPath.c_str(), plain.c_str(), 1, "English-Tamil"));
     EXPECT_EQ(out.Finish(), "CSV import completed successfully.\n");
@@ -31,21 +31,21 @@ class PackingTest : public DictionaryTest {
   std::string container(std::uint32_t size, const std::string& payload) {
     std::string bytes(4, '\0');
     for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((size >> (8 * i)) & 0xFF);
-    const std::string path = folder_ + "/made.data";
+    const std::string path = m_folder + "/made.data";
     WriteFile(path, bytes + payload);
     return path;
   }
   // Runs an unpacking and returns what it wrote on standard error.
   std::string unpackError(const std::string& packed, bool expected = false) {
     CaptureFd err(2);
-    EXPECT_EQ(uncompressDB(packed, folder_ + "/out.db", dictionaryKey()), expected);
+    EXPECT_EQ(uncompressDB(packed, m_folder + "/out.db", dictionaryKey()), expected);
     return err.Finish();
   }
 };
 
 TEST_F(PackingTest, PackingAndUnpackingGiveBackTheSameFile) {
   const std::string plain = plainDatabase();
-  const std::string packed = folder_ + "/dictionaryz.data";
+  const std::string packed = m_folder + "/dictionaryz.data";
   CaptureFd out(1);
   ASSERT_TRUE(compressDB(plain, packed, dictionaryKey()));
   EXPECT_EQ(out.Finish(), "Compression and encryption completed successfully.\n");
@@ -61,27 +61,27 @@ TEST_F(PackingTest, PackingAndUnpackingGiveBackTheSameFile) {
   EXPECT_EQ(static_cast<unsigned char>(bytes[4] ^ key[0]), 0x78);
   EXPECT_EQ(static_cast<unsigned char>(bytes[5] ^ key[1]), 0xDA);
 
-  ASSERT_TRUE(uncompressDB(packed, folder_ + "/back.db", key));
-  EXPECT_EQ(ReadFile(folder_ + "/back.db"), original);
+  ASSERT_TRUE(uncompressDB(packed, m_folder + "/back.db", key));
+  EXPECT_EQ(ReadFile(m_folder + "/back.db"), original);
 
   // Another key of the same length fails in zlib and writes nothing.
   std::string other = key;
   other[0] = static_cast<char>(other[0] ^ 0x21);
   CaptureFd err(2);
-  EXPECT_FALSE(uncompressDB(packed, folder_ + "/wrong.db", other));
+  EXPECT_FALSE(uncompressDB(packed, m_folder + "/wrong.db", other));
   EXPECT_EQ(err.Finish(), "Decompression failed. Status: -3\n");
-  EXPECT_FALSE(fs::exists(folder_ + "/wrong.db"));
+  EXPECT_FALSE(fs::exists(m_folder + "/wrong.db"));
 }
 
 TEST_F(PackingTest, TheSizeFieldIsChecked) {
   const std::string plain = ReadFile(plainDatabase());
-  ASSERT_TRUE(compressDB(folder_ + "/plain.db", folder_ + "/good.data", dictionaryKey()));
-  const std::string payload = ReadFile(folder_ + "/good.data").substr(4);
+  ASSERT_TRUE(compressDB(m_folder + "/plain.db", m_folder + "/good.data", dictionaryKey()));
+  const std::string payload = ReadFile(m_folder + "/good.data").substr(4);
 
   // Larger than the database: unpacks to the real length.
   unpackError(container(static_cast<std::uint32_t>(plain.size() + 5000), payload), true);
-  EXPECT_EQ(ReadFile(folder_ + "/out.db"), plain);
-  fs::remove(folder_ + "/out.db");
+  EXPECT_EQ(ReadFile(m_folder + "/out.db"), plain);
+  fs::remove(m_folder + "/out.db");
 
   // Smaller than the database: zlib runs out of room.
   EXPECT_EQ(unpackError(container(static_cast<std::uint32_t>(plain.size() - 1), payload)),
@@ -93,10 +93,10 @@ TEST_F(PackingTest, TheSizeFieldIsChecked) {
             "Invalid uncompressed size: 2000000 bytes from 3 bytes of data.\n");
   // No payload, a cut-short size field, no file.
   EXPECT_NE(unpackError(container(0, "")).find("Decompression failed. Status: "), std::string::npos);
-  WriteFile(folder_ + "/short.data", "ab");
-  EXPECT_EQ(unpackError(folder_ + "/short.data"), "Input file is too short.\n");
-  EXPECT_EQ(unpackError(folder_ + "/missing.data"), "Failed to open input file.\n");
-  EXPECT_FALSE(fs::exists(folder_ + "/out.db"));
+  WriteFile(m_folder + "/short.data", "ab");
+  EXPECT_EQ(unpackError(m_folder + "/short.data"), "Input file is too short.\n");
+  EXPECT_EQ(unpackError(m_folder + "/missing.data"), "Failed to open input file.\n");
+  EXPECT_FALSE(fs::exists(m_folder + "/out.db"));
 }
 
 TEST(SplitCsv, FieldsOfALine) {
@@ -127,20 +127,20 @@ TEST_F(PackingTest, CsvToolWritesTheStoresLayout) {
             3);
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'"), 4);
 
-  const std::string csvPath = folder_ + "/malformed.csv";
+  const std::string csvPath = m_folder + "/malformed.csv";
   WriteFile(csvPath, "a,b\nx,y,z\n\n");
   CaptureFd err(2);
   EXPECT_TRUE(importCSVToDB(csvPath.c_str(), plain.c_str(), 2, "Second"));
   EXPECT_EQ(err.Finish(), "Warning: Skipping malformed line 2: x,y,z\nWarning: Skipping malformed line 3: \n");
 
   CaptureFd missing(2);
-  EXPECT_FALSE(importCSVToDB((folder_ + "/none.csv").c_str(), plain.c_str(), 3, "None"));
+  EXPECT_FALSE(importCSVToDB((m_folder + "/none.csv").c_str(), plain.c_str(), 3, "None"));
   EXPECT_NE(missing.Finish().find("Failed to open CSV file"), std::string::npos);
 }
 
 TEST_F(PackingTest, EncryptedCopyOpensInTheStore) {
   const std::string plain = plainDatabase();
-  ASSERT_TRUE(encryptDB(plain.c_str(), path_.c_str(), dictionaryKey().c_str()));
+  ASSERT_TRUE(encryptDB(plain.c_str(), m_path.c_str(), dictionaryKey().c_str()));
   EXPECT_TRUE(fs::exists(plain));
   DictionaryManager& dictionary = store();
   ASSERT_TRUE(dictionary.hasData());
@@ -151,13 +151,13 @@ TEST_F(PackingTest, EncryptedCopyOpensInTheStore) {
 
   // A second copy onto the same file stops at the existing table.
   CaptureFd err(2);
-  EXPECT_FALSE(encryptDB(plain.c_str(), path_.c_str(), dictionaryKey().c_str()));
+  EXPECT_FALSE(encryptDB(plain.c_str(), m_path.c_str(), dictionaryKey().c_str()));
   EXPECT_EQ(err.Finish(), "Failed to create table sources in encrypted database: table sources already exists\n");
 }
 
 TEST_F(PackingTest, EncryptedCopyRefusals) {
   const auto refusal = [&](const std::string& plain) {
-    const std::string target = folder_ + "/target.data";
+    const std::string target = m_folder + "/target.data";
     fs::remove(target);
     CaptureFd err(2);
     EXPECT_FALSE(encryptDB(plain.c_str(), target.c_str(), dictionaryKey().c_str()));
@@ -168,7 +168,7 @@ TEST_F(PackingTest, EncryptedCopyRefusals) {
     return message;
   };
 
-  const std::string noSources = folder_ + "/nosources.db";
+  const std::string noSources = m_folder + "/nosources.db";
   RawDb(noSources, false).exec("CREATE TABLE dictionary (word TEXT, definition TEXT)");
   EXPECT_EQ(refusal(noSources), "sources table not found in source database.\n");
 
@@ -177,11 +177,11 @@ TEST_F(PackingTest, EncryptedCopyRefusals) {
   {
     RawDb db(attached, false);
     db.exec("PRAGMA writable_schema = ON");
-    db.exec("UPDATE sqlite_master SET sql = sql || '; ATTACH DATABASE ''" + folder_ +
+    db.exec("UPDATE sqlite_master SET sql = sql || '; ATTACH DATABASE ''" + m_folder +
             "/stolen.db'' AS stolen' WHERE name = 'sources'");
   }
   EXPECT_EQ(refusal(attached), "Failed to create table sources in encrypted database: more than one statement\n");
-  EXPECT_FALSE(fs::exists(folder_ + "/stolen.db"));
+  EXPECT_FALSE(fs::exists(m_folder + "/stolen.db"));
 
   // An index statement followed by a second one.
   const std::string indexTail = plainDatabase("indextail.db");
@@ -212,40 +212,40 @@ TEST_F(PackingTest, EncryptedCopyRefusals) {
 }
 
 TEST_F(PackingTest, FirstRunUnpackingLeavesNoPlainCopy) {
-  const std::string packed = folder_ + "/dictionaryz.data";
+  const std::string packed = m_folder + "/dictionaryz.data";
   ASSERT_TRUE(compressDB(plainDatabase(), packed, dictionaryKey()));
-  fs::remove(folder_ + "/plain.db");
-  fs::remove(folder_ + "/words.csv");
+  fs::remove(m_folder + "/plain.db");
+  fs::remove(m_folder + "/words.csv");
   const fs::path runtime = velmor::platform::PrivateRuntimeDir();
   // What a first run cut off part-way left behind goes; other files stay.
-  const std::string name = fs::path(path_).filename().string();
-  WriteFile(folder_ + "/." + name + "-a1B2c3.part", "half a database");
-  WriteFile(folder_ + "/." + name + "-notes.txt", "kept");
+  const std::string name = fs::path(m_path).filename().string();
+  WriteFile(m_folder + "/." + name + "-a1B2c3.part", "half a database");
+  WriteFile(m_folder + "/." + name + "-notes.txt", "kept");
 
-  ASSERT_TRUE(unpackShippedDictionary(packed, path_, dictionaryKey()));
+  ASSERT_TRUE(unpackShippedDictionary(packed, m_path, dictionaryKey()));
   EXPECT_EQ(store().LookupWord(L"wind", kAllDictionaries).at("English-Tamil").at(0).definition, L"காற்று");
   std::vector<std::string> left;
-  for (const auto& item : fs::directory_iterator(folder_)) left.push_back(item.path().filename().string());
+  for (const auto& item : fs::directory_iterator(m_folder)) left.push_back(item.path().filename().string());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"." + name + "-notes.txt", "dict_collection.data", "dictionaryz.data"}));
   EXPECT_TRUE(fs::is_empty(runtime));
-  fs::remove(folder_ + "/." + name + "-notes.txt");
+  fs::remove(m_folder + "/." + name + "-notes.txt");
 
   // An existing database is kept as it is.
-  const std::string before = ReadFile(path_);
+  const std::string before = ReadFile(m_path);
   CaptureFd err(2);
-  EXPECT_FALSE(unpackShippedDictionary(packed, path_, dictionaryKey()));
+  EXPECT_FALSE(unpackShippedDictionary(packed, m_path, dictionaryKey()));
   EXPECT_EQ(err.Finish(), "The dictionary database already exists.\n");
-  EXPECT_EQ(ReadFile(path_), before);
+  EXPECT_EQ(ReadFile(m_path), before);
 
   // A damaged container leaves nothing behind.
-  const std::string other = folder_ + "/other.data";
+  const std::string other = m_folder + "/other.data";
   WriteFile(packed, std::string("\x10\x00\x00\x00garbage", 11));
   CaptureFd damaged(2);
   EXPECT_FALSE(unpackShippedDictionary(packed, other, dictionaryKey()));
   damaged.Finish();
   EXPECT_FALSE(fs::exists(other));
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 2);
   EXPECT_TRUE(fs::is_empty(runtime));
 }
 

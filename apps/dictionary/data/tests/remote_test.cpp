@@ -20,37 +20,37 @@ class RemoteTest : public DictionaryTest {
     DictionaryTest::SetUp();
     makeDictionary({{1, "Glossary"}}, {{"river", "ஆறு", 1}, {"தமிழ்", "Tamil", 1}});
     raw().exec("UPDATE dictionary SET bookmark = 1, viewed = '2025-02-03 04:05:06' WHERE word = 'river'");
-    service_.AddEntry("Service Glossary", "river", "நதி", 7);
-    service_.AddEntry("Online", "river", "a stream of water", 8);
-    service_.AddEntry("Online", "cloud", "மேகம்", 8);
-    service_.AddSorkuvai("தமிழ்", {{"tamilWord", "தமிழ்"},
-                                  {"transliteration", "tamil"},
-                                  {"partOfSpeech", "noun"},
-                                  {"definitions", {{{"tamilText", "ஒரு மொழி"}, {"englishText", "a language"}}}}});
+    m_service.AddEntry("Service Glossary", "river", "நதி", 7);
+    m_service.AddEntry("Online", "river", "a stream of water", 8);
+    m_service.AddEntry("Online", "cloud", "மேகம்", 8);
+    m_service.AddSorkuvai("தமிழ்", {{"tamilWord", "தமிழ்"},
+                                   {"transliteration", "tamil"},
+                                   {"partOfSpeech", "noun"},
+                                   {"definitions", {{{"tamilText", "ஒரு மொழி"}, {"englishText", "a language"}}}}});
   }
   DictionaryManagerRemote& client(const std::string& url = "") {
-    if (!client_) {
-      client_ =
-          std::make_unique<DictionaryManagerRemote>(path_, url.empty() ? service_.BaseUrl() : url, service_.ApiKey());
+    if (!m_client) {
+      m_client = std::make_unique<DictionaryManagerRemote>(m_path, url.empty() ? m_service.BaseUrl() : url,
+                                                           m_service.ApiKey());
     }
-    return *client_;
+    return *m_client;
   }
   // The request targets the service received.
   std::vector<std::string> targets() {
     std::vector<std::string> all;
-    for (const auto& request : service_.Requests()) all.push_back(request.target);
+    for (const auto& request : m_service.Requests()) all.push_back(request.target);
     return all;
   }
 
-  DictionaryServiceStandin service_;
-  std::unique_ptr<DictionaryManagerRemote> client_;
+  DictionaryServiceStandin m_service;
+  std::unique_ptr<DictionaryManagerRemote> m_client;
 };
 
 TEST_F(RemoteTest, RequestsCarryTheKeyAndTheUserId) {
   support::KivraUserDefaults(support::kKivraAppGroup).SetUserDefaultString(support::kKeyUserId, "user 42&x");
   EXPECT_TRUE(client().IsServerAvailable());
   EXPECT_TRUE(client().SyncWithServer());
-  const auto requests = service_.Requests();
+  const auto requests = m_service.Requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].method, "GET");
   EXPECT_EQ(requests[0].target, "/ptvr_dictionary/ping?api_key=velbinGlossaryArc4827PlumeTok&user_id=user%2042%26x");
@@ -62,7 +62,7 @@ TEST_F(RemoteTest, RequestsCarryTheKeyAndTheUserId) {
 TEST_F(RemoteTest, LookUpPathsEncodeTheWordAndAddTheSource) {
   // A base path ending in "/" gets no second one; no user id leaves the
   // value empty.
-  client(service_.BaseUrl() + "/").LookupWord(L"தமிழ்", kAllDictionaries);
+  client(m_service.BaseUrl() + "/").LookupWord(L"தமிழ்", kAllDictionaries);
   client().LookupWord(L"a b", 3);
   client().LookupWordInSorkuvai(L"தமிழ்");
   EXPECT_EQ(targets(), (std::vector<std::string>{
@@ -100,7 +100,7 @@ TEST_F(RemoteTest, ServiceEntriesMergeWithLocalRows) {
 
 TEST_F(RemoteTest, AnswersWithoutAResultsObjectGiveNothing) {
   std::string body;
-  service_.SetOverride([&](const auto&) { return std::optional(Reply(200, body)); });
+  m_service.SetOverride([&](const auto&) { return std::optional(Reply(200, body)); });
   for (const char* answer : {R"({"results": []})", R"({"success": true})", R"([1, 2])"}) {
     body = answer;
     EXPECT_TRUE(client().LookupWord(L"river", kAllDictionaries).empty()) << answer;
@@ -108,7 +108,7 @@ TEST_F(RemoteTest, AnswersWithoutAResultsObjectGiveNothing) {
 }
 
 TEST_F(RemoteTest, FailuresFallBackToTheLocalEntries) {
-  const DictionaryLookup local = DictionaryManager(path_).LookupWord(L"river", kAllDictionaries);
+  const DictionaryLookup local = DictionaryManager(m_path).LookupWord(L"river", kAllDictionaries);
   const auto expectLocal = [&](const std::string& why) -> std::string {
     CaptureFd err(2);
     const DictionaryLookup found = client().LookupWord(L"river", kAllDictionaries);
@@ -123,7 +123,7 @@ TEST_F(RemoteTest, FailuresFallBackToTheLocalEntries) {
 
   std::string body;
   int status = 200;
-  service_.SetOverride([&](const auto&) { return std::optional(Reply(status, body)); });
+  m_service.SetOverride([&](const auto&) { return std::optional(Reply(status, body)); });
   body = "<html>not json</html>";
   EXPECT_NE(expectLocal("not JSON").find("Failed to parse server response as JSON"), std::string::npos);
   body = R"({"results": {"Online": [{"word": "river", "definition": 5, "source": 1}]}})";
@@ -135,16 +135,16 @@ TEST_F(RemoteTest, FailuresFallBackToTheLocalEntries) {
   EXPECT_NE(expectLocal("server error").find("Failed to get response from server"), std::string::npos);
 
   // A port nobody listens on.
-  client_.reset();
+  m_client.reset();
   client("http://127.0.0.1:1/ptvr_dictionary");
   EXPECT_NE(expectLocal("unreachable").find("Failed to connect to server: 127.0.0.1:1"), std::string::npos);
 }
 
 TEST_F(RemoteTest, TheLookUpWithoutFallBackThrowsTheFailure) {
   EXPECT_EQ(client().LookupWordFromService(L"river", kAllDictionaries).at("Service Glossary").at(0).definition, L"நதி");
-  service_.SetOverride([](const auto&) { return std::optional(Reply(500, "{}")); });
+  m_service.SetOverride([](const auto&) { return std::optional(Reply(500, "{}")); });
   EXPECT_THROW(client().LookupWordFromService(L"river", kAllDictionaries), std::runtime_error);
-  service_.SetOverride([](const auto&) { return std::optional(Reply(200, R"({"results": {"A": [{"word": 1}]}})")); });
+  m_service.SetOverride([](const auto&) { return std::optional(Reply(200, R"({"results": {"A": [{"word": 1}]}})")); });
   EXPECT_THROW(client().LookupWordFromService(L"river", kAllDictionaries), std::exception);
 }
 
@@ -154,7 +154,7 @@ TEST_F(RemoteTest, SilentAndHugeAnswersAreCutOff) {
   limits.totalTimeoutMs = 500;
   client().SetRequestLimits(limits);
 
-  service_.SetOverride([](const auto&) {
+  m_service.SetOverride([](const auto&) {
     velmor::testing::StandinResponse silent;
     silent.silent = true;
     return std::optional(silent);
@@ -171,7 +171,7 @@ TEST_F(RemoteTest, SilentAndHugeAnswersAreCutOff) {
   client().SetRequestLimits({});
   const std::string huge = R"({"results": {"Online": [{"word": "river", "definition": ")" + std::string(5u << 20, 'x') +
                            R"(", "source": 1}]}})";
-  service_.SetOverride([&](const auto&) { return std::optional(Reply(200, huge)); });
+  m_service.SetOverride([&](const auto&) { return std::optional(Reply(200, huge)); });
   const DictionaryLookup found = client().LookupWord(L"river", kAllDictionaries);
   EXPECT_EQ(found.at("Glossary").at(0).definition, L"ஆறு");
 }
@@ -181,19 +181,19 @@ TEST_F(RemoteTest, TheKeyNeverGoesOutInTheClearForAnHttpsAddress) {
   CaptureFd err(2);
   // The stand-in speaks plain HTTP; an HTTPS address makes a TLS handshake,
   // which fails before any request is sent.
-  const std::string address = "https://" + service_.BaseUrl().substr(std::string("http://").size());
+  const std::string address = "https://" + m_service.BaseUrl().substr(std::string("http://").size());
   DictionaryManagerRemote::RequestLimits limits;
   limits.totalTimeoutMs = 1000;
   client(address).SetRequestLimits(limits);
   EXPECT_FALSE(client().IsServerAvailable());
   const std::string logged = err.Finish();
-  for (const auto& request : service_.Requests()) {
+  for (const auto& request : m_service.Requests()) {
     EXPECT_EQ(request.target.find("api_key"), std::string::npos) << request.target;
   }
   // The debug line shows the path, never the key.
   EXPECT_NE(logged.find("Parsed server: 127.0.0.1:"), std::string::npos) << logged;
   EXPECT_NE(logged.find("path: /ptvr_dictionary/ping?api_key=(hidden)&user_id="), std::string::npos) << logged;
-  EXPECT_EQ(logged.find(service_.ApiKey()), std::string::npos) << logged;
+  EXPECT_EQ(logged.find(m_service.ApiKey()), std::string::npos) << logged;
 }
 
 TEST_F(RemoteTest, LexiconAnswersAreParsed) {
@@ -236,10 +236,10 @@ TEST_F(RemoteTest, JsonEntriesAndStoresWithoutData) {
 
   // A store without data asks nothing.
   DictionaryTest::SetUp();
-  DictionaryManagerRemote empty(path_, service_.BaseUrl(), service_.ApiKey());
+  DictionaryManagerRemote empty(m_path, m_service.BaseUrl(), m_service.ApiKey());
   EXPECT_TRUE(empty.LookupWord(L"river", kAllDictionaries).empty());
   EXPECT_EQ(empty.LookupWordInSorkuvai(L"தமிழ்"), nlohmann::json(""));
-  EXPECT_TRUE(service_.Requests().empty());
+  EXPECT_TRUE(m_service.Requests().empty());
 }
 
 TEST(ServiceSettings, BuiltInValuesAndOverrides) {

@@ -25,7 +25,7 @@ class ShippedDataTest : public DictionaryTest {};
 TEST_F(ShippedDataTest, UnpacksAndItsKnownWordsAreFound) {
   ASSERT_EQ(std::getenv("VELMOR_DICTIONARY_KEY"), nullptr);
   ASSERT_TRUE(std::filesystem::exists(VELMOR_DICTIONARY_DATA)) << VELMOR_DICTIONARY_DATA;
-  ASSERT_TRUE(unpackShippedDictionary(VELMOR_DICTIONARY_DATA, path_, dictionaryKey()));
+  ASSERT_TRUE(unpackShippedDictionary(VELMOR_DICTIONARY_DATA, m_path, dictionaryKey()));
 
   DictionaryManager& dictionary = store();
   ASSERT_TRUE(dictionary.hasData());
@@ -55,33 +55,33 @@ TEST_F(ShippedDataTest, UnpacksAndItsKnownWordsAreFound) {
 }
 
 TEST_F(ShippedDataTest, TheDatabaseOpensOnlyWithItsKey) {
-  ASSERT_TRUE(unpackShippedDictionary(VELMOR_DICTIONARY_DATA, path_, dictionaryKey()));
+  ASSERT_TRUE(unpackShippedDictionary(VELMOR_DICTIONARY_DATA, m_path, dictionaryKey()));
   setenv("VELMOR_DICTIONARY_KEY", "another key, 15b", 1);
   try {
-    DictionaryManager wrong(path_);
+    DictionaryManager wrong(m_path);
     ADD_FAILURE() << "opened with another key";
   } catch (const std::runtime_error& error) {
     EXPECT_EQ(std::string(error.what()), "SQL error: file is not a database");
   }
   CaptureFd err(2);
-  EXPECT_FALSE(uncompressDB(VELMOR_DICTIONARY_DATA, folder_ + "/plain.db", dictionaryKey()));
+  EXPECT_FALSE(uncompressDB(VELMOR_DICTIONARY_DATA, m_folder + "/plain.db", dictionaryKey()));
   EXPECT_EQ(err.Finish(), "Decompression failed. Status: -3\n");
 }
 
 TEST_F(ShippedDataTest, PackingToolRoundTrip) {
   const std::string tool = VELMOR_DICTPACK;
-  const std::string csv = folder_ + "/words.csv";
+  const std::string csv = m_folder + "/words.csv";
   WriteFile(csv, "kite,பட்டம்\n\"sea, ocean\",கடல்\n");
   const auto run = [&](const std::string& arguments) {
     return std::system((tool + " " + arguments + " > /dev/null").c_str());
   };
-  EXPECT_EQ(run("import-csv " + csv + " " + folder_ + "/plain.db 5 Mine"), 0);
-  EXPECT_EQ(run("compress " + folder_ + "/plain.db " + folder_ + "/packed.data"), 0);
-  EXPECT_EQ(run("uncompress " + folder_ + "/packed.data " + folder_ + "/back.db"), 0);
-  EXPECT_EQ(ReadFile(folder_ + "/back.db"), ReadFile(folder_ + "/plain.db"));
-  EXPECT_EQ(run("encrypt " + folder_ + "/back.db " + path_), 0);
+  EXPECT_EQ(run("import-csv " + csv + " " + m_folder + "/plain.db 5 Mine"), 0);
+  EXPECT_EQ(run("compress " + m_folder + "/plain.db " + m_folder + "/packed.data"), 0);
+  EXPECT_EQ(run("uncompress " + m_folder + "/packed.data " + m_folder + "/back.db"), 0);
+  EXPECT_EQ(ReadFile(m_folder + "/back.db"), ReadFile(m_folder + "/plain.db"));
+  EXPECT_EQ(run("encrypt " + m_folder + "/back.db " + m_path), 0);
   EXPECT_EQ(store().LookupWord(L"sea, ocean", kAllDictionaries).at("Mine").at(0).definition, L"கடல்");
-  EXPECT_NE(run("uncompress " + folder_ + "/missing.data " + folder_ + "/x.db 2> /dev/null"), 0);
+  EXPECT_NE(run("uncompress " + m_folder + "/missing.data " + m_folder + "/x.db 2> /dev/null"), 0);
   EXPECT_EQ(run("frobnicate 2> /dev/null"), 2 << 8);
 }
 

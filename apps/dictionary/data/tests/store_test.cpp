@@ -21,21 +21,21 @@ using namespace std::chrono_literals;
 class ScopedTimeZone {
  public:
   explicit ScopedTimeZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) saved_ = old;
+    if (const char* old = std::getenv("TZ")) m_saved = old;
     setenv("TZ", zone, 1);
     tzset();
   }
   ~ScopedTimeZone() {
-    if (saved_.empty()) {
+    if (m_saved.empty()) {
       unsetenv("TZ");
     } else {
-      setenv("TZ", saved_.c_str(), 1);
+      setenv("TZ", m_saved.c_str(), 1);
     }
     tzset();
   }
 
  private:
-  std::string saved_;
+  std::string m_saved;
 };
 
 std::string errorOf(const std::function<void()>& action) {
@@ -65,7 +65,7 @@ class StoreTest : public DictionaryTest {
 
 TEST_F(StoreTest, OpensANewFileWithBothTablesAndTheFourIndexes) {
   DictionaryManager& dictionary = store();
-  EXPECT_TRUE(std::filesystem::exists(path_));
+  EXPECT_TRUE(std::filesystem::exists(m_path));
   EXPECT_FALSE(dictionary.hasData());
   EXPECT_TRUE(dictionary.LookupWord(L"water", kAllDictionaries).empty());
   EXPECT_EQ(
@@ -74,7 +74,7 @@ TEST_F(StoreTest, OpensANewFileWithBothTablesAndTheFourIndexes) {
   EXPECT_EQ(raw().column("SELECT name FROM sqlite_master WHERE type='index' ORDER BY name"),
             (std::vector<std::string>{"idx_bookmark_viewed", "idx_updated", "idx_viewed", "idx_word_nocase"}));
   // The file is encrypted: without the key it is no database.
-  RawDb plain(path_, false);
+  RawDb plain(m_path, false);
   sqlite3_stmt* statement = nullptr;
   EXPECT_NE(sqlite3_prepare_v2(plain.get(), "SELECT COUNT(*) FROM sqlite_master", -1, &statement, nullptr), SQLITE_OK);
   sqlite3_finalize(statement);
@@ -84,7 +84,7 @@ TEST_F(StoreTest, OpeningFailuresNameTheirCause) {
   EXPECT_THROW(DictionaryManager(""), std::invalid_argument);
   EXPECT_EQ(errorOf([] { DictionaryManager(""); }), "SQLite: Filename required");
   EXPECT_EQ(errorOf([this] {
-              DictionaryManager(folder_ + "/missing/folder/db.data");
+              DictionaryManager(m_folder + "/missing/folder/db.data");
             }).rfind("SQLite: Can't open database: ", 0),
             0u);
 
@@ -92,26 +92,26 @@ TEST_F(StoreTest, OpeningFailuresNameTheirCause) {
   makeWaterDictionary();
   const std::string key = dictionaryKey();
   setenv("VELMOR_DICTIONARY_KEY", "x'00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff'", 1);
-  const std::string wrongKey = errorOf([this] { DictionaryManager wrong(path_); });
+  const std::string wrongKey = errorOf([this] { DictionaryManager wrong(m_path); });
   setenv("VELMOR_DICTIONARY_KEY", key.c_str(), 1);
   EXPECT_EQ(wrongKey, "SQL error: file is not a database");
 }
 
 TEST_F(StoreTest, ADictionaryTableWithoutTheUpdatedColumnIsRefused) {
   {
-    RawDb db(path_);
+    RawDb db(m_path);
     db.exec(
         "CREATE TABLE dictionary (id INTEGER PRIMARY KEY AUTOINCREMENT, word TEXT NOT NULL COLLATE NOCASE, "
         "definition TEXT NOT NULL, viewed TIMESTAMP, bookmark BOOLEAN DEFAULT 0, source INTEGER)");
   }
-  const std::string error = errorOf([this] { DictionaryManager store(path_); });
+  const std::string error = errorOf([this] { DictionaryManager store(m_path); });
   EXPECT_EQ(error.rfind("SQL error: ", 0), 0u) << error;
   EXPECT_NE(error.find("updated"), std::string::npos) << error;
 }
 
 TEST_F(StoreTest, ADatabaseWithoutSourcesGetsTheTableAndLooksUpWithoutError) {
   {
-    DictionaryManager tables(path_);
+    DictionaryManager tables(m_path);
     raw().exec("DROP TABLE sources");
     raw().exec("INSERT INTO dictionary (word, definition, source) VALUES ('kite', 'பட்டம்', 4)");
   }

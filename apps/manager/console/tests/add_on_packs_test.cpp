@@ -39,7 +39,7 @@ class AddOnPacks : public ConsoleWindow {
   std::string PackJson(const std::string& id, const std::string& description, std::size_t size,
                        const std::string& bundledFrom = "") const {
     return R"({"pack_id": ")" + id + R"(", "description": ")" + description + R"(", "download_url": ")" +
-           service_.BaseUrl() + "/packs/" + id + R"(", "file_size": )" + std::to_string(size) +
+           m_service.BaseUrl() + "/packs/" + id + R"(", "file_size": )" + std::to_string(size) +
            R"(, "version_introduced": "12.1.10", "version_bundled_from": ")" + bundledFrom +
            R"(", "platform": "Linux", "status": "active"})";
   }
@@ -50,8 +50,8 @@ class AddOnPacks : public ConsoleWindow {
 
 TEST_F(AddOnPacks, ANewPackIsOfferedDownloadedAndInstalled) {
   const std::string pack = ExtraPack();
-  service_.SetPack("kivra-extra", pack);
-  service_.SetCheckAnswer(OfferOf(PackJson("kivra-extra", "Kivra Extra Slanted", pack.size())));
+  m_service.SetPack("kivra-extra", pack);
+  m_service.SetCheckAnswer(OfferOf(PackJson("kivra-extra", "Kivra Extra Slanted", pack.size())));
 
   wxString offerText;
   std::set<std::string> shippedFonts;  // installed by the start-up refresh, before the offer
@@ -86,14 +86,14 @@ TEST_F(AddOnPacks, ANewPackIsOfferedDownloadedAndInstalled) {
   EXPECT_TRUE(offerText.Contains("Would you like to download these font packs now?"));
 
   EXPECT_EQ(velmor::testing::ReadFile(DownloadFolder() / "kivra-extra.fpk2"), pack);
-  EXPECT_TRUE(frame_->GetFontPackManager()->IsPackAlreadyDownloaded("kivra-extra"));
+  EXPECT_TRUE(m_frame->GetFontPackManager()->IsPackAlreadyDownloaded("kivra-extra"));
   EXPECT_EQ(velmor::platform::FontFilesInUse(PrivateFontFolder()).size(), shippedFonts.size() + 1);
 
   // The next start offers nothing: the pack is there.
-  frame_->Destroy();
-  frame_ = nullptr;
+  m_frame->Destroy();
+  m_frame = nullptr;
   velmor::testing::RunEventLoopFor(100);
-  const std::size_t checks = service_.Checks().size();
+  const std::size_t checks = m_service.Checks().size();
   OpenWindow();
   ASSERT_TRUE(WaitForChecks(checks + 1));
   EXPECT_EQ(offer.Count(), 1);
@@ -101,33 +101,33 @@ TEST_F(AddOnPacks, ANewPackIsOfferedDownloadedAndInstalled) {
 
 TEST_F(AddOnPacks, TheWindowGoesOnWhileTheServiceTakesItsTime) {
   const std::string pack = ExtraPack();
-  service_.SetPack("kivra-extra", pack);
-  service_.SetCheckAnswer(OfferOf(PackJson("kivra-extra", "Kivra Extra Slanted", pack.size())));
-  service_.SetCheckDelay(3000);
+  m_service.SetPack("kivra-extra", pack);
+  m_service.SetCheckAnswer(OfferOf(PackJson("kivra-extra", "Kivra Extra Slanted", pack.size())));
+  m_service.SetCheckDelay(3000);
 
   // The window's own event loop at work while the service has the check
   // but has not answered: a timer's ticks and calls queued on the window.
   int ticksWhileWaiting = 0;
   int callsWhileWaiting = 0;
-  const auto waiting = [&] { return service_.Checks().size() == 1 && service_.ChecksAnswered() == 0; };
+  const auto waiting = [&] { return m_service.Checks().size() == 1 && m_service.ChecksAnswered() == 0; };
   wxTimer ticker;
   ticker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     if (!waiting()) return;
     ++ticksWhileWaiting;
-    frame_->CallAfter([&] { callsWhileWaiting += waiting(); });
+    m_frame->CallAfter([&] { callsWhileWaiting += waiting(); });
   });
   ticker.Start(50);
   WhenShown<dialogs::BulletPointDialog> offer(
       [](dialogs::BulletPointDialog* dialog) { Press(dialog->FindWindow(wxID_YES)); });
 
   OpenWindow();
-  ASSERT_TRUE(velmor::testing::WaitFor([&] { return service_.Checks().size() == 1; }));
+  ASSERT_TRUE(velmor::testing::WaitFor([&] { return m_service.Checks().size() == 1; }));
   EXPECT_TRUE(velmor::testing::WaitFor([&] { return callsWhileWaiting >= 5 || !waiting(); }));
   EXPECT_TRUE(waiting()) << "the window was held until the service answered";
   EXPECT_GE(ticksWhileWaiting, 5);
   EXPECT_GE(callsWhileWaiting, 5);
   EXPECT_EQ(offer.Count(), 0);
-  velmor::testing::SaveScreenshot(frame_, "Console.CheckUnderWay");
+  velmor::testing::SaveScreenshot(m_frame, "Console.CheckUnderWay");
 
   // Then the answer is handled as before: offered, accepted, downloaded.
   ASSERT_TRUE(velmor::testing::WaitFor([&] { return offer.Count() == 1; }, 10000));
@@ -136,21 +136,21 @@ TEST_F(AddOnPacks, TheWindowGoesOnWhileTheServiceTakesItsTime) {
 }
 
 TEST_F(AddOnPacks, ClosingTheWindowDuringTheCheckDoesNotWaitForTheService) {
-  service_.SetCheckDelay(8000);
+  m_service.SetCheckDelay(8000);
   OpenWindow();
-  ASSERT_TRUE(velmor::testing::WaitFor([&] { return service_.Checks().size() == 1; }));
-  frame_->Destroy();
-  frame_ = nullptr;
+  ASSERT_TRUE(velmor::testing::WaitFor([&] { return m_service.Checks().size() == 1; }));
+  m_frame->Destroy();
+  m_frame = nullptr;
   velmor::testing::RunEventLoopFor(100);
   // Gone before the service answered, and nothing arrived for it later.
-  EXPECT_EQ(service_.ChecksAnswered(), 0u);
+  EXPECT_EQ(m_service.ChecksAnswered(), 0u);
 }
 
 TEST_F(AddOnPacks, ACancelStopsTheRestAndInstallsWhatArrived) {
   const std::string pack = ExtraPack();
-  service_.SetPack("arrives", pack);
-  service_.SetSilentPack("never-arrives");  // only a stop ends its download
-  service_.SetCheckAnswer(
+  m_service.SetPack("arrives", pack);
+  m_service.SetSilentPack("never-arrives");  // only a stop ends its download
+  m_service.SetCheckAnswer(
       OfferOf(PackJson("arrives", "Arrives", pack.size()) + ", " + PackJson("never-arrives", "Never Arrives", 4096)));
   std::set<std::string> shippedFonts;
   std::vector<wxString> offers;
@@ -182,8 +182,8 @@ TEST_F(AddOnPacks, ACancelStopsTheRestAndInstallsWhatArrived) {
 }
 
 TEST_F(AddOnPacks, ADeclinedOfferDownloadsNothing) {
-  service_.SetPack("kivra-extra", ExtraPack());
-  service_.SetCheckAnswer(OfferOf(PackJson("kivra-extra", "", 1572864)));
+  m_service.SetPack("kivra-extra", ExtraPack());
+  m_service.SetCheckAnswer(OfferOf(PackJson("kivra-extra", "", 1572864)));
   wxString offerText;
   std::set<std::string> shippedFonts;  // installed by the start-up refresh, before the offer
   WhenShown<dialogs::BulletPointDialog> offer([&](dialogs::BulletPointDialog* dialog) {
@@ -196,7 +196,7 @@ TEST_F(AddOnPacks, ADeclinedOfferDownloadsNothing) {
   velmor::testing::RunEventLoopFor(300);
   EXPECT_TRUE(offerText.Contains("kivra-extra - 1.5 MB"));  // no description: the id
   EXPECT_FALSE(fs::exists(DownloadFolder() / "kivra-extra.fpk2"));
-  for (const auto& request : service_.Requests()) EXPECT_EQ(request.path.find("/packs/"), std::string::npos);
+  for (const auto& request : m_service.Requests()) EXPECT_EQ(request.path.find("/packs/"), std::string::npos);
 }
 
 TEST_F(AddOnPacks, ObsoletePacksAreDeletedAndTheFontsRebuiltOnce) {
@@ -211,8 +211,8 @@ TEST_F(AddOnPacks, ObsoletePacksAreDeletedAndTheFontsRebuiltOnce) {
     for (const char* id : {"shipped", "current"})
       record.MarkPackAsDownloaded(id, wxString::FromUTF8((DownloadFolder() / (std::string(id) + ".fpk2")).string()));
   }
-  service_.SetCheckAnswer(R"({"success": true, "has_updates": false, "packs": [)" +
-                          PackJson("shipped", "", 1, "12.1.9") + ", " + PackJson("current", "", 1) + "]}");
+  m_service.SetCheckAnswer(R"({"success": true, "has_updates": false, "packs": [)" +
+                           PackJson("shipped", "", 1, "12.1.9") + ", " + PackJson("current", "", 1) + "]}");
 
   StartConsole();
   // The start-up refresh installed both; the answer deleted one and rebuilt
@@ -220,9 +220,9 @@ TEST_F(AddOnPacks, ObsoletePacksAreDeletedAndTheFontsRebuiltOnce) {
   ASSERT_TRUE(WaitForChecks(2));  // the rebuild ends with a limited check
   EXPECT_FALSE(fs::exists(DownloadFolder() / "shipped.fpk2"));
   EXPECT_TRUE(fs::exists(DownloadFolder() / "current.fpk2"));
-  EXPECT_EQ(frame_->GetFontPackManager()->GetDownloadedPackIds(), std::vector<wxString>{"current"});
+  EXPECT_EQ(m_frame->GetFontPackManager()->GetDownloadedPackIds(), std::vector<wxString>{"current"});
   velmor::testing::RunEventLoopFor(500);
-  EXPECT_EQ(service_.Checks().size(), 2u);  // the second answer removed nothing: no further rebuild
+  EXPECT_EQ(m_service.Checks().size(), 2u);  // the second answer removed nothing: no further rebuild
 }
 
 TEST_F(AddOnPacks, AnswersThatCannotBeTrustedChangeNothing) {
@@ -240,14 +240,14 @@ TEST_F(AddOnPacks, AnswersThatCannotBeTrustedChangeNothing) {
         std::string(R"({"success": true, "has_updates": true, "packs": [{"pack_id": "a"}, {"pack_id": )"),
         std::string(R"({"success": true, "has_updates": false, "packs": [{"pack_id": "a", "file_size": "big"}]})")}) {
     SCOPED_TRACE(answer);
-    service_.SetCheckAnswer(answer);
-    const std::size_t checks = service_.Checks().size();
+    m_service.SetCheckAnswer(answer);
+    const std::size_t checks = m_service.Checks().size();
     OpenWindow();
     ASSERT_TRUE(WaitForChecks(checks + 1));
     EXPECT_TRUE(fs::exists(DownloadFolder() / "kept.fpk2"));
-    EXPECT_EQ(frame_->GetFontPackManager()->GetDownloadedPackIds(), std::vector<wxString>{"kept"});
-    frame_->Destroy();
-    frame_ = nullptr;
+    EXPECT_EQ(m_frame->GetFontPackManager()->GetDownloadedPackIds(), std::vector<wxString>{"kept"});
+    m_frame->Destroy();
+    m_frame = nullptr;
     velmor::testing::RunEventLoopFor(100);
   }
 }

@@ -34,8 +34,8 @@ int ClosedPort() {
 class ShippedFontsPage : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("VELMOR_FONT_SERVICE_URL", service_.ServiceUrl().c_str(), 1);
-    service_.SetPage(
+    setenv("VELMOR_FONT_SERVICE_URL", m_service.ServiceUrl().c_str(), 1);
+    m_service.SetPage(
         "<html><head><meta charset=\"utf-8\"><title>Fonts</title></head>"
         "<body style=\"font-family: 'Noto Sans Tamil'\"><h1>Bundled fonts</h1>"
         "<p>\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD "
@@ -45,12 +45,12 @@ class ShippedFontsPage : public ::testing::Test {
 
   std::vector<std::string> PageRequests() const {
     std::vector<std::string> targets;
-    for (const auto& request : service_.Requests())
+    for (const auto& request : m_service.Requests())
       if (request.path == kPagePath) targets.push_back(request.target);
     return targets;
   }
 
-  FontService service_;
+  FontService m_service;
 };
 
 TEST_F(ShippedFontsPage, AskedForWithTheUserAndPlatformAndTitledByThePage) {

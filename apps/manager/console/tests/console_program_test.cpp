@@ -37,7 +37,7 @@ class ConsoleProgram : public ::testing::Test {
   std::unique_ptr<ChildProgram> Start(std::vector<std::string> arguments = {}) {
     return std::make_unique<ChildProgram>(
         VELMOR_CONSOLE, std::move(arguments),
-        ChildProgram::Environment{{"VELMOR_FONT_SERVICE_URL", service_.ServiceUrl()}});
+        ChildProgram::Environment{{"VELMOR_FONT_SERVICE_URL", m_service.ServiceUrl()}});
   }
 
   // Starts a console and waits for its window.
@@ -61,7 +61,7 @@ class ConsoleProgram : public ::testing::Test {
     EXPECT_EQ(console.WaitForExit(), 0) << console.Errors();
   }
 
-  velmor::console::testing::FontService service_;
+  velmor::console::testing::FontService m_service;
 };
 
 TEST_F(ConsoleProgram, UninstallRemovesTheFontsWithoutAWindow) {

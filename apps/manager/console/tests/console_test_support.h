@@ -67,29 +67,29 @@ template <typename T>
 class WhenShown {
  public:
   using Act = std::function<void(T*)>;
-  explicit WhenShown(Act act, std::function<bool(T*)> ready = {}) : act_(std::move(act)), ready_(std::move(ready)) {
-    timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Poll(); });
-    timer_.Start(50);
+  explicit WhenShown(Act act, std::function<bool(T*)> ready = {}) : m_act(std::move(act)), m_ready(std::move(ready)) {
+    m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Poll(); });
+    m_timer.Start(50);
   }
-  ~WhenShown() { timer_.Stop(); }
-  int Count() const { return count_; }
+  ~WhenShown() { m_timer.Stop(); }
+  int Count() const { return m_count; }
 
  private:
   void Poll() {
     T* dialog = velmor::testing::FindModalDialog<T>();
     // A later dialog may reuse an earlier one's address (dialogs on the stack).
-    if (!dialog) seen_.clear();
-    if (!dialog || seen_.count(dialog) || !dialog->IsShownOnScreen()) return;
-    if (ready_ && !ready_(dialog)) return;
-    seen_.insert(dialog);
-    ++count_;
-    act_(dialog);
+    if (!dialog) m_seen.clear();
+    if (!dialog || m_seen.count(dialog) || !dialog->IsShownOnScreen()) return;
+    if (m_ready && !m_ready(dialog)) return;
+    m_seen.insert(dialog);
+    ++m_count;
+    m_act(dialog);
   }
-  Act act_;
-  std::function<bool(T*)> ready_;
-  std::set<T*> seen_;
-  int count_ = 0;
-  wxTimer timer_;
+  Act m_act;
+  std::function<bool(T*)> m_ready;
+  std::set<T*> m_seen;
+  int m_count = 0;
+  wxTimer m_timer;
 };
 
 // The font service: the update check answers `checkAnswer`; "/packs/<id>"
@@ -98,58 +98,58 @@ class FontService {
  public:
   static constexpr char kCheckPath[] = "/ptvr_fonts/check_updates.php";
 
-  FontService() : server_([this](const velmor::testing::StandinRequest& request) { return Answer(request); }) {}
+  FontService() : m_server([this](const velmor::testing::StandinRequest& request) { return Answer(request); }) {}
   // A check still waiting is answered at once, so the server can stop.
-  ~FontService() { stopping_ = true; }
+  ~FontService() { m_stopping = true; }
 
   // "http://127.0.0.1:<port>/ptvr_fonts", the setting FONT_SERVICE_URL.
-  std::string ServiceUrl() const { return server_.BaseUrl() + "/ptvr_fonts"; }
-  std::string BaseUrl() const { return server_.BaseUrl(); }
+  std::string ServiceUrl() const { return m_server.BaseUrl() + "/ptvr_fonts"; }
+  std::string BaseUrl() const { return m_server.BaseUrl(); }
 
   void SetCheckAnswer(const std::string& json) {
-    std::lock_guard lock(mutex_);
-    checkAnswer_ = json;
+    std::lock_guard lock(m_mutex);
+    m_checkAnswer = json;
   }
   void SetPack(const std::string& id, const std::string& bytes) {
-    std::lock_guard lock(mutex_);
-    packs_[id] = bytes;
+    std::lock_guard lock(m_mutex);
+    m_packs[id] = bytes;
   }
   // The pack's download never answers (until the service stops).
   void SetSilentPack(const std::string& id) {
-    std::lock_guard lock(mutex_);
-    silentPacks_.insert(id);
+    std::lock_guard lock(m_mutex);
+    m_silentPacks.insert(id);
   }
   void SetPage(const std::string& html) {
-    std::lock_guard lock(mutex_);
-    page_ = html;
+    std::lock_guard lock(m_mutex);
+    m_page = html;
   }
   // The update check answers only after `ms` milliseconds (0: at once).
-  void SetCheckDelay(int ms) { checkDelayMs_ = ms; }
+  void SetCheckDelay(int ms) { m_checkDelayMs = ms; }
   // How many update checks have been answered so far.
-  std::size_t ChecksAnswered() const { return checksAnswered_; }
+  std::size_t ChecksAnswered() const { return m_checksAnswered; }
   std::vector<velmor::testing::StandinRequest> Checks() const {
     std::vector<velmor::testing::StandinRequest> checks;
-    for (const auto& request : server_.Requests())
+    for (const auto& request : m_server.Requests())
       if (request.path == kCheckPath) checks.push_back(request);
     return checks;
   }
-  std::vector<velmor::testing::StandinRequest> Requests() const { return server_.Requests(); }
+  std::vector<velmor::testing::StandinRequest> Requests() const { return m_server.Requests(); }
 
  private:
   velmor::testing::StandinResponse Answer(const velmor::testing::StandinRequest& request) {
     if (request.path == kCheckPath) return AnswerCheck();
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     if (request.path.rfind("/packs/", 0) == 0) {
-      if (silentPacks_.count(request.path.substr(7))) {
+      if (m_silentPacks.count(request.path.substr(7))) {
         velmor::testing::StandinResponse silent;
         silent.silent = true;
         return silent;
       }
-      const auto it = packs_.find(request.path.substr(7));
-      if (it != packs_.end()) return velmor::testing::Reply(200, it->second, "application/octet-stream");
+      const auto it = m_packs.find(request.path.substr(7));
+      if (it != m_packs.end()) return velmor::testing::Reply(200, it->second, "application/octet-stream");
     }
     if (request.path.find("kivra_2025_fonts_bundled_list") != std::string::npos)
-      return velmor::testing::Reply(200, page_, "text/html; charset=utf-8");
+      return velmor::testing::Reply(200, m_page, "text/html; charset=utf-8");
     return velmor::testing::Reply(404, "not here", "text/plain");
   }
 
@@ -158,25 +158,25 @@ class FontService {
   velmor::testing::StandinResponse AnswerCheck() {
     std::string answer;
     {
-      std::lock_guard lock(mutex_);
-      answer = checkAnswer_;
+      std::lock_guard lock(m_mutex);
+      answer = m_checkAnswer;
     }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(checkDelayMs_.load());
-    while (!stopping_ && std::chrono::steady_clock::now() < until)
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_checkDelayMs.load());
+    while (!m_stopping && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ++checksAnswered_;
+    ++m_checksAnswered;
     return velmor::testing::Reply(200, answer);
   }
 
-  mutable std::mutex mutex_;
-  std::string checkAnswer_ = R"({"success": true, "has_updates": false, "packs": []})";
-  std::map<std::string, std::string> packs_;
-  std::set<std::string> silentPacks_;
-  std::string page_ = "<html><head><title>Fonts</title></head><body></body></html>";
-  std::atomic<int> checkDelayMs_{0};
-  std::atomic<std::size_t> checksAnswered_{0};
-  std::atomic<bool> stopping_{false};
-  velmor::testing::HttpStandin server_;
+  mutable std::mutex m_mutex;
+  std::string m_checkAnswer = R"({"success": true, "has_updates": false, "packs": []})";
+  std::map<std::string, std::string> m_packs;
+  std::set<std::string> m_silentPacks;
+  std::string m_page = "<html><head><title>Fonts</title></head><body></body></html>";
+  std::atomic<int> m_checkDelayMs{0};
+  std::atomic<std::size_t> m_checksAnswered{0};
+  std::atomic<bool> m_stopping{false};
+  velmor::testing::HttpStandin m_server;
 };
 
 }  // namespace velmor::console::testing

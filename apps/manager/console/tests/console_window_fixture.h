@@ -23,17 +23,17 @@ class ConsoleWindow : public ::testing::Test {
     const fs::path osRelease = velmor::testing::MakeTempDir("os") / "os-release";
     velmor::testing::WriteFile(osRelease, "NAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n");
     setenv("VELMOR_OS_RELEASE_FILE", osRelease.c_str(), 1);
-    setenv("VELMOR_FONT_SERVICE_URL", service_.ServiceUrl().c_str(), 1);
+    setenv("VELMOR_FONT_SERVICE_URL", m_service.ServiceUrl().c_str(), 1);
     setenv("VELMOR_RESOURCES_DIR", (velmor::testing::BinaryDir() / "apps/manager/resources").c_str(), 1);
     // The download folder is named after the program, as in the console.
     wxTheApp->SetAppName("VelmorKivraManager");
     support::ActivityBatcher::Initialize(support::kKivraAppGroup);
-    defaults_ = std::make_unique<support::KivraUserDefaults>(support::kKivraAppGroup);
+    m_defaults = std::make_unique<support::KivraUserDefaults>(support::kKivraAppGroup);
   }
 
   void TearDown() override {
-    if (frame_) {
-      frame_->Destroy();
+    if (m_frame) {
+      m_frame->Destroy();
       velmor::testing::RunEventLoopFor(100);
     }
     support::ActivityBatcher::Shutdown();
@@ -41,10 +41,10 @@ class ConsoleWindow : public ::testing::Test {
 
   // Builds and shows the window as the console does.
   void OpenWindow() {
-    frame_ = new MainFrame("Velmor Kivra", wxDefaultPosition, wxSize(800, 550));
-    frame_->SetSizeHints(wxSize(800, 550), wxDefaultSize, wxDefaultSize);
-    frame_->SetWindowStyleFlag(frame_->GetWindowStyleFlag() & ~wxRESIZE_BORDER);
-    velmor::testing::ShowAndWait(frame_);
+    m_frame = new MainFrame("Velmor Kivra", wxDefaultPosition, wxSize(800, 550));
+    m_frame->SetSizeHints(wxSize(800, 550), wxDefaultSize, wxDefaultSize);
+    m_frame->SetWindowStyleFlag(m_frame->GetWindowStyleFlag() & ~wxRESIZE_BORDER);
+    velmor::testing::ShowAndWait(m_frame);
   }
 
   // Opens the window and waits until the start-up refresh has checked with
@@ -57,7 +57,7 @@ class ConsoleWindow : public ::testing::Test {
   // Waits until the service has seen `n` checks and the window's event loop
   // has handled their answers.
   bool WaitForChecks(std::size_t n, int timeoutMs = 10000) {
-    const bool seen = velmor::testing::WaitFor([&] { return service_.Checks().size() >= n; }, timeoutMs);
+    const bool seen = velmor::testing::WaitFor([&] { return m_service.Checks().size() >= n; }, timeoutMs);
     velmor::testing::RunEventLoopFor(300);
     return seen;
   }
@@ -69,12 +69,12 @@ class ConsoleWindow : public ::testing::Test {
     return pending;
   }
 
-  std::string Stored(const char* key) const { return defaults_->GetUserDefaultString(key, "(absent)"); }
-  int StoredInt(const char* key) const { return defaults_->GetUserDefaultInt(key, -1); }
+  std::string Stored(const char* key) const { return m_defaults->GetUserDefaultString(key, "(absent)"); }
+  int StoredInt(const char* key) const { return m_defaults->GetUserDefaultInt(key, -1); }
 
-  FontService service_;
-  std::unique_ptr<support::KivraUserDefaults> defaults_;
-  MainFrame* frame_ = nullptr;
+  FontService m_service;
+  std::unique_ptr<support::KivraUserDefaults> m_defaults;
+  MainFrame* m_frame = nullptr;
 };
 
 }  // namespace velmor::console::testing

@@ -32,20 +32,20 @@ void InstallEarlierFonts(support::KivraUserDefaults& defaults, const std::string
 }
 
 TEST_F(ConsoleWindow, StartPublishesTheVersionThenInstallsTheFontsAndChecks) {
-  defaults_->SetUserDefaultString(support::kKeyUserId, "user 42");
+  m_defaults->SetUserDefaultString(support::kKeyUserId, "user 42");
   OpenWindow();
   // At construction, before the start-up tick.
   EXPECT_EQ(Stored(support::kKeyKivraMainVersion), "12.1.10");
   EXPECT_EQ(StoredInt(kKeyCheckFontPacksNow), 1);
-  EXPECT_EQ(frame_->m_versionText->GetLabel(), "Velmor Kivra version 12.1.10");
-  EXPECT_EQ(frame_->GetClientSize(), wxSize(800, 600));
-  EXPECT_FALSE(frame_->HasFlag(wxRESIZE_BORDER));
-  EXPECT_EQ(frame_->m_legacyFontsLink->GetLabel(), wxString::FromUTF8("\u2610  Install Legacy Kivra 10 Fonts"));
+  EXPECT_EQ(m_frame->m_versionText->GetLabel(), "Velmor Kivra version 12.1.10");
+  EXPECT_EQ(m_frame->GetClientSize(), wxSize(800, 600));
+  EXPECT_FALSE(m_frame->HasFlag(wxRESIZE_BORDER));
+  EXPECT_EQ(m_frame->m_legacyFontsLink->GetLabel(), wxString::FromUTF8("\u2610  Install Legacy Kivra 10 Fonts"));
 
   ASSERT_TRUE(WaitForChecks(1));
   // The first refresh of a machine: every shipped pack is written and
   // registered, and the check runs at once without touching its schedule.
-  const auto query = service_.Checks()[0].QueryValues();
+  const auto query = m_service.Checks()[0].QueryValues();
   EXPECT_EQ(query.at("user_id"), "user 42");
   EXPECT_EQ(query.at("kivra_version"), "12.1.10");
   EXPECT_EQ(query.at("platform"), "Linux");
@@ -59,15 +59,15 @@ TEST_F(ConsoleWindow, StartPublishesTheVersionThenInstallsTheFontsAndChecks) {
   EXPECT_TRUE(PendingActivities().empty());
 
   velmor::testing::RunEventLoopFor(300);
-  velmor::testing::SaveScreenshot(frame_, "Console.MainWindow");
+  velmor::testing::SaveScreenshot(m_frame, "Console.MainWindow");
 }
 
 TEST_F(ConsoleWindow, TheReinstallFlagReinstallsOnce) {
   for (const int flag : {1, 2}) {
     SCOPED_TRACE(flag);
-    InstallEarlierFonts(*defaults_, "Linux 12");
-    defaults_->SetUserDefaultInt(kKeyReinstallFonts, flag);
-    const std::size_t checks = service_.Checks().size();
+    InstallEarlierFonts(*m_defaults, "Linux 12");
+    m_defaults->SetUserDefaultInt(kKeyReinstallFonts, flag);
+    const std::size_t checks = m_service.Checks().size();
     OpenWindow();
     ASSERT_TRUE(WaitForChecks(checks + 1));
     if (flag == 1) {
@@ -78,14 +78,14 @@ TEST_F(ConsoleWindow, TheReinstallFlagReinstallsOnce) {
       EXPECT_EQ(StoredInt(kKeyReinstallFonts), 2);                   // asks for nothing and stays
       EXPECT_EQ(FontFiles(), std::set<std::string>{"earlier.ttf"});  // installed fonts: no pack is read
     }
-    frame_->Destroy();
-    frame_ = nullptr;
+    m_frame->Destroy();
+    m_frame = nullptr;
     velmor::testing::RunEventLoopFor(100);
   }
 }
 
 TEST_F(ConsoleWindow, ASystemUpdateIsToldAndReinstalls) {
-  InstallEarlierFonts(*defaults_, "Linux 11");
+  InstallEarlierFonts(*m_defaults, "Linux 11");
   MessageBoxAnswerer answerer(wxID_OK);
   StartConsole();
   ASSERT_EQ(answerer.asked.size(), 1u);
@@ -103,45 +103,45 @@ TEST_F(ConsoleWindow, LegacyFontsToggledOnYesOnly) {
   velmor::testing::WriteFile(PrivateFontFolder() / "stray.ttf", "gone with a reinstall");
   {
     MessageBoxAnswerer no(wxID_NO);
-    velmor::testing::ClickOn(frame_->m_legacyFontsLink);
+    velmor::testing::ClickOn(m_frame->m_legacyFontsLink);
     ASSERT_EQ(no.asked.size(), 1u);
     EXPECT_EQ(no.asked[0].caption, "Velmor Kivra 10 Fonts");
     EXPECT_TRUE(no.asked[0].message.StartsWith("This option installs legacy fonts from Velmor Kivra 10."));
     EXPECT_TRUE(no.asked[0].message.EndsWith("Would you like to ENABLE the legacy fonts?"));
   }
   EXPECT_EQ(StoredInt(kKeyInstallOldFonts), 0);
-  EXPECT_EQ(frame_->m_legacyFontsLink->GetLabel(), wxString::FromUTF8("\u2610  Install Legacy Kivra 10 Fonts"));
+  EXPECT_EQ(m_frame->m_legacyFontsLink->GetLabel(), wxString::FromUTF8("\u2610  Install Legacy Kivra 10 Fonts"));
   EXPECT_TRUE(PendingActivities().empty());
   EXPECT_TRUE(FontFiles().count("stray.ttf"));
-  EXPECT_EQ(service_.Checks().size(), 1u);
+  EXPECT_EQ(m_service.Checks().size(), 1u);
 
   {
     MessageBoxAnswerer yes(wxID_YES);
-    velmor::testing::ClickOn(frame_->m_legacyFontsLink);
+    velmor::testing::ClickOn(m_frame->m_legacyFontsLink);
     ASSERT_EQ(yes.asked.size(), 1u);
   }
   EXPECT_EQ(StoredInt(kKeyInstallOldFonts), 1);
-  EXPECT_EQ(frame_->m_legacyFontsLink->GetLabel(), wxString::FromUTF8("\u2611  Install Legacy Kivra 10 Fonts"));
+  EXPECT_EQ(m_frame->m_legacyFontsLink->GetLabel(), wxString::FromUTF8("\u2611  Install Legacy Kivra 10 Fonts"));
   EXPECT_FALSE(FontFiles().count("stray.ttf"));  // every font reinstalled
   EXPECT_GE(FontFiles().size(), 6u);
   // The refresh ends with a limited check (the first one: due), which sends
   // the toggle's record.
   ASSERT_TRUE(WaitForChecks(2));
   EXPECT_NE(Stored(kKeyLastFontCheck), "(absent)");
-  const std::string batch = service_.Checks()[1].QueryValues()["batch_activities"];
+  const std::string batch = m_service.Checks()[1].QueryValues()["batch_activities"];
   EXPECT_FALSE(batch.empty());
   EXPECT_TRUE(PendingActivities().empty());
 
   {
     MessageBoxAnswerer yes(wxID_YES);
-    velmor::testing::ClickOn(frame_->m_legacyFontsLink);
+    velmor::testing::ClickOn(m_frame->m_legacyFontsLink);
     ASSERT_EQ(yes.asked.size(), 1u);
     EXPECT_TRUE(yes.asked[0].message.StartsWith("Legacy fonts from Velmor Kivra 10 are currently ENABLED."));
   }
   EXPECT_EQ(StoredInt(kKeyInstallOldFonts), 0);
   // Within the hour of the last limited check: no request, the record waits.
   velmor::testing::RunEventLoopFor(300);
-  EXPECT_EQ(service_.Checks().size(), 2u);
+  EXPECT_EQ(m_service.Checks().size(), 2u);
   EXPECT_EQ(PendingActivities(), (Activities{{"legacy_fonts_toggle", "legacy_fonts_disabled"}}));
 }
 
@@ -170,20 +170,20 @@ TEST_F(ConsoleWindow, LimitedChecksRunOnceAnHour) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     now = 1772373909 + step.minutes * 60;
-    const std::size_t checks = service_.Checks().size();
-    frame_->CheckForFontUpdates(step.throttle);
+    const std::size_t checks = m_service.Checks().size();
+    m_frame->CheckForFontUpdates(step.throttle);
     // The request goes out from the check's own thread.
     if (step.runs)
-      EXPECT_TRUE(velmor::testing::WaitFor([&] { return service_.Checks().size() == checks + 1; }));
+      EXPECT_TRUE(velmor::testing::WaitFor([&] { return m_service.Checks().size() == checks + 1; }));
     else
       velmor::testing::RunEventLoopFor(200);
-    EXPECT_EQ(service_.Checks().size(), checks + (step.runs ? 1 : 0));
+    EXPECT_EQ(m_service.Checks().size(), checks + (step.runs ? 1 : 0));
     EXPECT_EQ(Stored(kKeyLastFontCheck), step.storedAfter);
   }
   velmor::testing::RunEventLoopFor(200);
   velmor::support::SetClockForTesting({});
-  EXPECT_TRUE(frame_->IsCurrentVersionNewerOrEqual("12.1.9"));
-  EXPECT_FALSE(frame_->IsCurrentVersionNewerOrEqual("12.2"));
+  EXPECT_TRUE(m_frame->IsCurrentVersionNewerOrEqual("12.1.9"));
+  EXPECT_FALSE(m_frame->IsCurrentVersionNewerOrEqual("12.2"));
 }
 
 TEST_F(ConsoleWindow, LaunchersOpenTheProgramsThatAreThere) {
@@ -191,14 +191,14 @@ TEST_F(ConsoleWindow, LaunchersOpenTheProgramsThatAreThere) {
   // editor and the dictionary are not.
   const fs::path reader = velmor::testing::RegisterRecordingUrlHandler("tarnelmacreader");
   StartConsole();
-  Press(frame_->m_readerButton);
+  Press(m_frame->m_readerButton);
   EXPECT_EQ(velmor::testing::WaitForOpenedUrl(reader), "tarnelmacreader://action/fromKivraIME");
-  Press(frame_->m_wordListButton);
-  Press(frame_->m_dictionaryButton);
+  Press(m_frame->m_wordListButton);
+  Press(m_frame->m_dictionaryButton);
   EXPECT_EQ(PendingActivities(), (Activities{{"TarnelReader_launched", "From Kivra Console"}}));
-  EXPECT_EQ(frame_->m_readerButton->GetLabel(), "Tarnel Reader");
-  EXPECT_EQ(frame_->m_wordListButton->GetLabel(), "Word List");
-  EXPECT_EQ(frame_->m_dictionaryButton->GetLabel(), "Dictionary");
+  EXPECT_EQ(m_frame->m_readerButton->GetLabel(), "Tarnel Reader");
+  EXPECT_EQ(m_frame->m_wordListButton->GetLabel(), "Word List");
+  EXPECT_EQ(m_frame->m_dictionaryButton->GetLabel(), "Dictionary");
 }
 
 TEST_F(ConsoleWindow, TheFontsButtonRecordsThePageViewBeforeThePageShows) {
@@ -208,7 +208,7 @@ TEST_F(ConsoleWindow, TheFontsButtonRecordsThePageViewBeforeThePageShows) {
     whileShown = PendingActivities();
     dialog->EndModal(wxID_CLOSE);
   });
-  Press(frame_->m_fontsButton);
+  Press(m_frame->m_fontsButton);
   EXPECT_EQ(viewer.Count(), 1);
   EXPECT_EQ(whileShown, (Activities{{"page_view", "bundled_fonts_page"}}));
 }

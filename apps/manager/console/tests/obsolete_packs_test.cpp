@@ -17,13 +17,13 @@ using velmor::testing::WriteFile;
 
 class ObsoletePacks : public ::testing::Test {
  protected:
-  fs::path Folder() const { return std::string(manager_.GetDownloadDirectory().utf8_str()); }
+  fs::path Folder() const { return std::string(m_manager.GetDownloadDirectory().utf8_str()); }
 
   // A downloaded pack: its file in the folder and its record entry.
   fs::path Download(const std::string& id) {
     const fs::path file = Folder() / (id + ".fpk2");
     WriteFile(file, "pack " + id);
-    manager_.MarkPackAsDownloaded(wxString::FromUTF8(id), wxString::FromUTF8(file.string()));
+    m_manager.MarkPackAsDownloaded(wxString::FromUTF8(id), wxString::FromUTF8(file.string()));
     return file;
   }
 
@@ -41,7 +41,7 @@ class ObsoletePacks : public ::testing::Test {
     return names;
   }
 
-  fonts::AddOnFontPackManager manager_{"u1", "http://127.0.0.1:9", "12.1.10", "Linux", nullptr};
+  fonts::AddOnFontPackManager m_manager{"u1", "http://127.0.0.1:9", "12.1.10", "Linux", nullptr};
 };
 
 TEST_F(ObsoletePacks, ShippedFromThisVersionOrNoLongerListed) {
@@ -60,7 +60,7 @@ TEST_F(ObsoletePacks, ShippedFromThisVersionOrNoLongerListed) {
     if (c.bundledFrom) offered.push_back(Listed(c.id, c.bundledFrom));
   }
 
-  const std::vector<wxString> removed = RemoveObsoletePacks(manager_, offered);
+  const std::vector<wxString> removed = RemoveObsoletePacks(m_manager, offered);
 
   std::vector<wxString> expectedRemoved, expectedKept;
   for (const Case& c : cases) {
@@ -68,7 +68,7 @@ TEST_F(ObsoletePacks, ShippedFromThisVersionOrNoLongerListed) {
     EXPECT_EQ(fs::exists(Folder() / (c.id + ".fpk2")), !c.deleted) << c.id;
   }
   EXPECT_EQ(removed, expectedRemoved);
-  EXPECT_EQ(manager_.GetDownloadedPackIds(), expectedKept);
+  EXPECT_EQ(m_manager.GetDownloadedPackIds(), expectedKept);
   fonts::AddOnFontPackManager reloaded("u1", "http://127.0.0.1:9", "12.1.10", "Linux", nullptr);
   EXPECT_EQ(reloaded.GetDownloadedPackIds(), expectedKept);
 }
@@ -78,11 +78,11 @@ TEST_F(ObsoletePacks, AnEntryGoesOnlyWithItsFile) {
   // A record edited to name a file elsewhere: that file is not the console's.
   const fs::path elsewhere = velmor::testing::MakeTempDir("documents") / "letter.fpk2";
   WriteFile(elsewhere, "the user's");
-  manager_.MarkPackAsDownloaded("elsewhere", wxString::FromUTF8(elsewhere.string()));
+  m_manager.MarkPackAsDownloaded("elsewhere", wxString::FromUTF8(elsewhere.string()));
 
-  EXPECT_TRUE(RemoveObsoletePacks(manager_, {}).empty());
+  EXPECT_TRUE(RemoveObsoletePacks(m_manager, {}).empty());
   EXPECT_TRUE(fs::exists(elsewhere));
-  EXPECT_EQ(manager_.GetDownloadedPackIds(), (std::vector<wxString>{"gone-already", "elsewhere"}));
+  EXPECT_EQ(m_manager.GetDownloadedPackIds(), (std::vector<wxString>{"gone-already", "elsewhere"}));
 }
 
 TEST_F(ObsoletePacks, UnrecordedPackFilesAreDeleted) {
@@ -92,7 +92,7 @@ TEST_F(ObsoletePacks, UnrecordedPackFilesAreDeleted) {
   WriteFile(Folder() / "partial.fpk2.part", "a download being written");
   WriteFile(Folder() / "notes.txt", "not a pack");
 
-  std::vector<wxString> removed = RemoveObsoletePacks(manager_, {Listed("kept", "")});
+  std::vector<wxString> removed = RemoveObsoletePacks(m_manager, {Listed("kept", "")});
   std::sort(removed.begin(), removed.end());
   EXPECT_EQ(removed, (std::vector<wxString>{"OLD", "lost"}));
   EXPECT_EQ(FolderFiles(),

@@ -37,18 +37,18 @@ class UninstallGuide : public ConsoleWindow {
       if (!screenshot.empty()) velmor::testing::SaveScreenshot(dialog, screenshot);
       Press(dialog->FindWindow(button));
       if (dialog->IsModal()) {
-        stayedOpen_ = true;
+        m_stayedOpen = true;
         Press(dialog->FindWindow(wxID_NO));
       }
     });
-    stayedOpen_ = false;
-    Press(frame_->m_uninstallButton);
+    m_stayedOpen = false;
+    Press(m_frame->m_uninstallButton);
     EXPECT_EQ(guide.Count(), 1);
-    confirmations_ = confirmation.asked.size();
+    m_confirmations = confirmation.asked.size();
     return text;
   }
-  std::size_t confirmations_ = 0;
-  bool stayedOpen_ = false;
+  std::size_t m_confirmations = 0;
+  bool m_stayedOpen = false;
 };
 
 TEST_F(UninstallGuide, SaysItRemovesTheFontsAndDoesOnYes) {
@@ -61,7 +61,7 @@ TEST_F(UninstallGuide, SaysItRemovesTheFontsAndDoesOnYes) {
   ASSERT_FALSE(FontFiles().empty());
   const std::string lastCheck = Stored(kKeyLastFontCheck);
   const wxString text = Answer(wxID_YES, wxID_YES, "Console.UninstallGuide");
-  EXPECT_EQ(confirmations_, 1u);
+  EXPECT_EQ(m_confirmations, 1u);
   EXPECT_TRUE(
       text.Contains("This will delete the Velmor Kivra fonts installed for you so you can safely remove "
                     "Velmor Kivra from this computer."));
@@ -78,7 +78,7 @@ TEST_F(UninstallGuide, SaysItRemovesTheFontsAndDoesOnYes) {
   EXPECT_EQ(velmor::testing::ReadFile(opened), folders.programs.string() + "\n");
   // The record goes out at once with an unlimited check.
   ASSERT_TRUE(WaitForChecks(2));
-  EXPECT_FALSE(service_.Checks()[1].QueryValues()["batch_activities"].empty());
+  EXPECT_FALSE(m_service.Checks()[1].QueryValues()["batch_activities"].empty());
   EXPECT_EQ(Stored(kKeyLastFontCheck), lastCheck);
 }
 
@@ -92,14 +92,14 @@ TEST_F(UninstallGuide, NoOrAnUnconfirmedYesRemovesNothing) {
     bool stayedOpen;  // an unconfirmed Yes returns to the guide
   };
   for (const Case& c : {Case{wxID_NO, wxID_YES, 0, false}, Case{wxID_YES, wxID_NO, 1, true}}) {
-    const std::size_t checks = service_.Checks().size();
+    const std::size_t checks = m_service.Checks().size();
     Answer(c.button, c.confirm);
-    EXPECT_EQ(confirmations_, c.confirmations);
-    EXPECT_EQ(stayedOpen_, c.stayedOpen);
+    EXPECT_EQ(m_confirmations, c.confirmations);
+    EXPECT_EQ(m_stayedOpen, c.stayedOpen);
     EXPECT_EQ(FontFiles(), fonts);
     // Recorded and sent all the same.
     ASSERT_TRUE(WaitForChecks(checks + 1));
-    EXPECT_FALSE(service_.Checks()[checks].QueryValues()["batch_activities"].empty());
+    EXPECT_FALSE(m_service.Checks()[checks].QueryValues()["batch_activities"].empty());
     EXPECT_TRUE(PendingActivities().empty());
   }
   EXPECT_FALSE(velmor::testing::PollUntil([&] { return fs::exists(opened); }, 500));
@@ -121,11 +121,11 @@ TEST_F(UninstallGuide, AFontFolderThatCannotBeMadeIsReportedAndTheConsoleGoesOn)
   MessageBoxAnswerer answers(wxID_YES);  // "Confirm", then the error box
   WhenShown<dialogs::BulletPointDialog> guide(
       [](dialogs::BulletPointDialog* dialog) { Press(dialog->FindWindow(wxID_YES)); });
-  Press(frame_->m_uninstallButton);
+  Press(m_frame->m_uninstallButton);
   ASSERT_EQ(answers.asked.size(), 2u);
   EXPECT_EQ(answers.asked[0].caption, "Confirm");
   EXPECT_TRUE(answers.asked[1].message.StartsWith("The Velmor Kivra fonts could not all be removed."));
-  EXPECT_TRUE(frame_->IsShown());
+  EXPECT_TRUE(m_frame->IsShown());
   ASSERT_TRUE(WaitForChecks(2));
 }
 

@@ -41,19 +41,19 @@ class PackDownloads : public ::testing::Test {
   void SetUp() override {
     setenv("TZ", "UTC0", 1);
     tzset();
-    velmor::support::SetClockForTesting([this] { return now_.load(); });
+    velmor::support::SetClockForTesting([this] { return m_now.load(); });
     support::ActivityBatcher::Initialize(support::kKivraAppGroup);
-    target_.Bind(wxEVT_DOWNLOAD_PROGRESS, [this](wxCommandEvent& e) {
-      seen_.push_back({"progress", std::string(e.GetString().utf8_str()), e.GetExtraLong()});
+    m_target.Bind(wxEVT_DOWNLOAD_PROGRESS, [this](wxCommandEvent& e) {
+      m_seen.push_back({"progress", std::string(e.GetString().utf8_str()), e.GetExtraLong()});
     });
-    target_.Bind(wxEVT_DOWNLOAD_COMPLETE, [this](wxCommandEvent& e) {
-      seen_.push_back({"complete", std::string(e.GetString().utf8_str()), e.GetInt()});
+    m_target.Bind(wxEVT_DOWNLOAD_COMPLETE, [this](wxCommandEvent& e) {
+      m_seen.push_back({"complete", std::string(e.GetString().utf8_str()), e.GetInt()});
     });
-    manager_ = std::make_unique<AddOnFontPackManager>("u1", wxString::FromUTF8(server_.BaseUrl()), "12.1.10", "Linux",
-                                                      &target_);
+    m_manager = std::make_unique<AddOnFontPackManager>("u1", wxString::FromUTF8(m_server.BaseUrl()), "12.1.10", "Linux",
+                                                       &m_target);
   }
   void TearDown() override {
-    manager_.reset();
+    m_manager.reset();
     support::ActivityBatcher::Shutdown();
     velmor::support::SetClockForTesting({});
   }
@@ -61,18 +61,18 @@ class PackDownloads : public ::testing::Test {
   AddOnFontPackInfo Pack(const std::string& id, const std::string& path = "/packs/good") const {
     AddOnFontPackInfo pack;
     pack.pack_id = wxString::FromUTF8(id);
-    pack.download_url = wxString::FromUTF8(server_.BaseUrl() + path);
+    pack.download_url = wxString::FromUTF8(m_server.BaseUrl() + path);
     return pack;
   }
   std::size_t Completions() const {
     std::size_t n = 0;
-    for (const auto& s : seen_) n += s.type == "complete";
+    for (const auto& s : m_seen) n += s.type == "complete";
     return n;
   }
   bool WaitForCompletions(std::size_t n) {
     return fonts::testing::PumpUntil([&] { return Completions() >= n; });
   }
-  fs::path Folder() const { return std::string(manager_->GetDownloadDirectory().utf8_str()); }
+  fs::path Folder() const { return std::string(m_manager->GetDownloadDirectory().utf8_str()); }
   std::vector<std::string> FolderEntries() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(Folder())) names.push_back(e.path().filename().string());
@@ -81,36 +81,36 @@ class PackDownloads : public ::testing::Test {
   }
   std::string Record() const { return ReadFile(Folder() / "downloaded_packs.json"); }
 
-  std::atomic<std::time_t> now_{1738332309};  // 2025-01-31 14:05:09 UTC
-  std::atomic<int> delayMs_{0};
-  std::atomic<bool> silent_{false};
-  HttpStandin server_{[this](const StandinRequest& request) -> StandinResponse {
+  std::atomic<std::time_t> m_now{1738332309};  // 2025-01-31 14:05:09 UTC
+  std::atomic<int> m_delayMs{0};
+  std::atomic<bool> m_silent{false};
+  HttpStandin m_server{[this](const StandinRequest& request) -> StandinResponse {
     StandinResponse r = Reply(404, "no");
     if (request.path == "/packs/good") r = Reply(200, kPackBytes, "application/octet-stream");
     if (request.path == "/packs/json") r = Reply(200, R"({"error": "pack withdrawn"})");
-    r.delayMs = delayMs_;
-    r.silent = silent_;
+    r.delayMs = m_delayMs;
+    r.silent = m_silent;
     return r;
   }};
-  wxEvtHandler target_;
-  std::vector<Seen> seen_;
-  std::unique_ptr<AddOnFontPackManager> manager_;
+  wxEvtHandler m_target;
+  std::vector<Seen> m_seen;
+  std::unique_ptr<AddOnFontPackManager> m_manager;
 };
 
 TEST_F(PackDownloads, ThePacksBytesArrive) {
   EXPECT_EQ(Folder(), fs::path(getenv("XDG_DATA_HOME")) / Folder().parent_path().filename() / "fontpacks");
-  manager_->DownloadFontPackAsync(Pack("kivra-extra"));
+  m_manager->DownloadFontPackAsync(Pack("kivra-extra"));
   ASSERT_TRUE(WaitForCompletions(1));
-  ASSERT_EQ(seen_.size(), 2u);
-  EXPECT_EQ(seen_[0].type, "progress");
-  EXPECT_EQ(seen_[0].packId, "kivra-extra");
-  EXPECT_EQ(seen_[0].value, static_cast<long>(kPackBytes.size()));
-  EXPECT_EQ(seen_[1].type, "complete");
-  EXPECT_EQ(seen_[1].value, 1);
+  ASSERT_EQ(m_seen.size(), 2u);
+  EXPECT_EQ(m_seen[0].type, "progress");
+  EXPECT_EQ(m_seen[0].packId, "kivra-extra");
+  EXPECT_EQ(m_seen[0].value, static_cast<long>(kPackBytes.size()));
+  EXPECT_EQ(m_seen[1].type, "complete");
+  EXPECT_EQ(m_seen[1].value, 1);
   EXPECT_EQ(ReadFile(Folder() / "kivra-extra.fpk2"), kPackBytes);
   EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"downloaded_packs.json", "kivra-extra.fpk2"}));
-  EXPECT_TRUE(manager_->IsPackAlreadyDownloaded("kivra-extra"));
-  EXPECT_EQ(manager_->GetDownloadedPackPath("kivra-extra"), (Folder() / "kivra-extra.fpk2").string());
+  EXPECT_TRUE(m_manager->IsPackAlreadyDownloaded("kivra-extra"));
+  EXPECT_EQ(m_manager->GetDownloadedPackPath("kivra-extra"), (Folder() / "kivra-extra.fpk2").string());
   EXPECT_EQ(Record(),
             "{\n  \"downloaded_packs\": [\n    {\n      \"download_date\": \"2025-01-31T14:05:09\",\n"
             "      \"file_path\": \"" +
@@ -136,68 +136,68 @@ TEST_F(PackDownloads, FailuresWriteNothing) {
       Pack("missing", "/packs/none"),
       Pack("bad-url", "/packs/with space"),
   };
-  manager_->DownloadAllAvailablePacksAsync(packs);
+  m_manager->DownloadAllAvailablePacksAsync(packs);
   ASSERT_TRUE(WaitForCompletions(packs.size()));
-  for (const auto& s : seen_) {
+  for (const auto& s : m_seen) {
     EXPECT_EQ(s.type, "complete") << s.packId;
     EXPECT_EQ(s.value, 0) << s.packId;
   }
   EXPECT_TRUE(FolderEntries().empty());
   EXPECT_FALSE(fs::exists(Folder().parent_path() / "evil.fpk2"));
-  EXPECT_TRUE(manager_->GetDownloadedPackIds().empty());
-  for (const auto& request : server_.Requests()) EXPECT_NE(request.path, "/packs/good") << "a refused id was fetched";
+  EXPECT_TRUE(m_manager->GetDownloadedPackIds().empty());
+  for (const auto& request : m_server.Requests()) EXPECT_NE(request.path, "/packs/good") << "a refused id was fetched";
   EXPECT_EQ(support::ActivityBatcher::GetInstance()->GetPendingCount(), 0u);
 }
 
 TEST_F(PackDownloads, AlreadyDownloadedCompletesAtOnce) {
-  manager_->DownloadFontPackAsync(Pack("p1"));
+  m_manager->DownloadFontPackAsync(Pack("p1"));
   ASSERT_TRUE(WaitForCompletions(1));
-  const std::size_t requests = server_.Requests().size();
-  seen_.clear();
-  manager_->DownloadFontPackAsync(Pack("p1"));
+  const std::size_t requests = m_server.Requests().size();
+  m_seen.clear();
+  m_manager->DownloadFontPackAsync(Pack("p1"));
   ASSERT_TRUE(WaitForCompletions(1));
-  ASSERT_EQ(seen_.size(), 1u);  // no progress event
-  EXPECT_EQ(seen_[0].type, "complete");
-  EXPECT_EQ(seen_[0].value, 1);
-  EXPECT_EQ(server_.Requests().size(), requests);
+  ASSERT_EQ(m_seen.size(), 1u);  // no progress event
+  EXPECT_EQ(m_seen[0].type, "complete");
+  EXPECT_EQ(m_seen[0].value, 1);
+  EXPECT_EQ(m_server.Requests().size(), requests);
 
   // A recorded file that was deleted is fetched again.
   fs::remove(Folder() / "p1.fpk2");
-  EXPECT_FALSE(manager_->IsPackAlreadyDownloaded("p1"));
-  seen_.clear();
-  manager_->DownloadFontPackAsync(Pack("p1"));
+  EXPECT_FALSE(m_manager->IsPackAlreadyDownloaded("p1"));
+  m_seen.clear();
+  m_manager->DownloadFontPackAsync(Pack("p1"));
   ASSERT_TRUE(WaitForCompletions(1));
-  EXPECT_EQ(server_.Requests().size(), requests + 1);
-  EXPECT_EQ(manager_->GetDownloadedPackIds(), (std::vector<wxString>{"p1"}));
+  EXPECT_EQ(m_server.Requests().size(), requests + 1);
+  EXPECT_EQ(m_manager->GetDownloadedPackIds(), (std::vector<wxString>{"p1"}));
 }
 
 TEST_F(PackDownloads, ARepeatedIdDownloadsOnce) {
-  delayMs_ = 300;
-  manager_->DownloadAllAvailablePacksAsync({Pack("twice"), Pack("twice"), Pack("other")});
+  m_delayMs = 300;
+  m_manager->DownloadAllAvailablePacksAsync({Pack("twice"), Pack("twice"), Pack("other")});
   ASSERT_TRUE(WaitForCompletions(3));
   std::map<std::string, int> completions;
-  for (const auto& s : seen_)
+  for (const auto& s : m_seen)
     if (s.type == "complete" && s.value == 1) ++completions[s.packId];
   EXPECT_EQ(completions, (std::map<std::string, int>{{"other", 1}, {"twice", 2}}));
-  EXPECT_EQ(server_.Requests().size(), 2u);
+  EXPECT_EQ(m_server.Requests().size(), 2u);
 }
 
 TEST_F(PackDownloads, ASwitchedTargetGetsNoMoreEvents) {
-  delayMs_ = 300;
-  manager_->DownloadFontPackAsync(Pack("late"));
+  m_delayMs = 300;
+  m_manager->DownloadFontPackAsync(Pack("late"));
   wxEvtHandler later;
   int laterEvents = 0;
   later.Bind(wxEVT_DOWNLOAD_COMPLETE, [&](wxCommandEvent&) { ++laterEvents; });
-  manager_->SetEventTarget(&later);
+  m_manager->SetEventTarget(&later);
   ASSERT_TRUE(fonts::testing::PumpUntil([&] { return laterEvents == 1; }));
-  EXPECT_TRUE(seen_.empty());
+  EXPECT_TRUE(m_seen.empty());
 }
 
 TEST_F(PackDownloads, DestroyingTheManagerWaitsForItsDownloads) {
-  delayMs_ = 300;
-  manager_->DownloadFontPackAsync(Pack("slow"));
+  m_delayMs = 300;
+  m_manager->DownloadFontPackAsync(Pack("slow"));
   const fs::path folder = Folder();
-  manager_.reset();  // waits: the download ends and is recorded, but not announced
+  m_manager.reset();  // waits: the download ends and is recorded, but not announced
   EXPECT_EQ(ReadFile(folder / "slow.fpk2"), kPackBytes);
   fonts::testing::PumpUntil([] { return false; }, 200);
   EXPECT_EQ(Completions(), 0u);
@@ -206,40 +206,40 @@ TEST_F(PackDownloads, DestroyingTheManagerWaitsForItsDownloads) {
 }
 
 TEST_F(PackDownloads, StoppedDownloadsEndWithoutWaitingForTheServer) {
-  silent_ = true;  // the server never answers: only a stop ends these downloads
-  manager_->DownloadAllAvailablePacksAsync({Pack("never"), Pack("nor-this")});
+  m_silent = true;  // the server never answers: only a stop ends these downloads
+  m_manager->DownloadAllAvailablePacksAsync({Pack("never"), Pack("nor-this")});
   const fs::path folder = Folder();
-  manager_->StopDownloads();
-  manager_.reset();
+  m_manager->StopDownloads();
+  m_manager.reset();
   fonts::testing::PumpUntil([] { return false; }, 200);
-  EXPECT_TRUE(seen_.empty());
+  EXPECT_TRUE(m_seen.empty());
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 0);
 }
 
 TEST_F(PackDownloads, MarkingAndRemovingKeepTheRecordInOrder) {
-  manager_->MarkPackAsDownloaded("a", "/x/a.fpk2");
-  manager_->MarkPackAsDownloaded("b", "/x/b.fpk2");
-  now_ += 60;
-  manager_->MarkPackAsDownloaded("a", "/x/a2.fpk2");
-  EXPECT_EQ(manager_->GetDownloadedPackIds(), (std::vector<wxString>{"b", "a"}));
-  EXPECT_EQ(manager_->GetDownloadedPackPath("a"), "/x/a2.fpk2");
+  m_manager->MarkPackAsDownloaded("a", "/x/a.fpk2");
+  m_manager->MarkPackAsDownloaded("b", "/x/b.fpk2");
+  m_now += 60;
+  m_manager->MarkPackAsDownloaded("a", "/x/a2.fpk2");
+  EXPECT_EQ(m_manager->GetDownloadedPackIds(), (std::vector<wxString>{"b", "a"}));
+  EXPECT_EQ(m_manager->GetDownloadedPackPath("a"), "/x/a2.fpk2");
   EXPECT_NE(Record().find("2025-01-31T14:06:09"), std::string::npos);
 
-  manager_->RemovePackFromRecord("b");
-  EXPECT_EQ(manager_->GetDownloadedPackIds(), (std::vector<wxString>{"a"}));
+  m_manager->RemovePackFromRecord("b");
+  EXPECT_EQ(m_manager->GetDownloadedPackIds(), (std::vector<wxString>{"a"}));
   fs::remove(Folder() / "downloaded_packs.json");
-  manager_->RemovePackFromRecord("never-recorded");  // still written
+  m_manager->RemovePackFromRecord("never-recorded");  // still written
   EXPECT_NE(Record().find("\"pack_id\": \"a\""), std::string::npos);
 }
 
 TEST_F(PackDownloads, AnObsoletePackIsDeletedAndForgotten) {
-  manager_->DownloadAllAvailablePacksAsync({Pack("keep"), Pack("gone")});
+  m_manager->DownloadAllAvailablePacksAsync({Pack("keep"), Pack("gone")});
   ASSERT_TRUE(WaitForCompletions(2));
   // What the console does for a pack the service no longer lists.
-  const wxString path = manager_->GetDownloadedPackPath("gone");
+  const wxString path = m_manager->GetDownloadedPackPath("gone");
   ASSERT_TRUE(fs::remove(std::string(path.utf8_str())));
-  manager_->RemovePackFromRecord("gone");
-  EXPECT_EQ(manager_->GetDownloadedPackIds(), (std::vector<wxString>{"keep"}));
+  m_manager->RemovePackFromRecord("gone");
+  EXPECT_EQ(m_manager->GetDownloadedPackIds(), (std::vector<wxString>{"keep"}));
   EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"downloaded_packs.json", "keep.fpk2"}));
   AddOnFontPackManager reloaded("u1", "http://127.0.0.1:9", "12.1.10", "Linux", nullptr);
   EXPECT_EQ(reloaded.GetDownloadedPackIds(), (std::vector<wxString>{"keep"}));

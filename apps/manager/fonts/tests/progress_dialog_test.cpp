@@ -53,12 +53,12 @@ class ProgressDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     support::ActivityBatcher::Initialize(support::kKivraAppGroup);
-    console_.Bind(wxEVT_DOWNLOAD_COMPLETE, [this](wxCommandEvent&) { ++consoleCompletions_; });
-    manager_ = std::make_unique<AddOnFontPackManager>("u1", wxString::FromUTF8(server_.BaseUrl()), "12.1.10", "Linux",
-                                                      &console_);
+    m_console.Bind(wxEVT_DOWNLOAD_COMPLETE, [this](wxCommandEvent&) { ++m_consoleCompletions; });
+    m_manager = std::make_unique<AddOnFontPackManager>("u1", wxString::FromUTF8(m_server.BaseUrl()), "12.1.10", "Linux",
+                                                       &m_console);
   }
   void TearDown() override {
-    manager_.reset();
+    m_manager.reset();
     support::ActivityBatcher::Shutdown();
   }
 
@@ -67,30 +67,30 @@ class ProgressDialog : public ::testing::Test {
     AddOnFontPackInfo pack;
     pack.pack_id = wxString::FromUTF8(id);
     pack.description = wxString::FromUTF8(description);
-    pack.download_url = wxString::FromUTF8(server_.BaseUrl() + path);
+    pack.download_url = wxString::FromUTF8(m_server.BaseUrl() + path);
     pack.file_size = size;
     return pack;
   }
 
-  std::atomic<int> delayMs_{300};
-  HttpStandin server_{[this](const StandinRequest& request) -> StandinResponse {
+  std::atomic<int> m_delayMs{300};
+  HttpStandin m_server{[this](const StandinRequest& request) -> StandinResponse {
     StandinResponse r = request.path == "/ok" ? Reply(200, std::string(4096, 'F'), "application/octet-stream")
                                               : Reply(404, "gone", "text/plain");
-    r.delayMs = delayMs_;
+    r.delayMs = m_delayMs;
     return r;
   }};
-  wxEvtHandler console_;  // the manager's target before the dialog
-  int consoleCompletions_ = 0;
-  std::unique_ptr<AddOnFontPackManager> manager_;
+  wxEvtHandler m_console;  // the manager's target before the dialog
+  int m_consoleCompletions = 0;
+  std::unique_ptr<AddOnFontPackManager> m_manager;
 };
 
 TEST_F(ProgressDialog, AllSucceedAndTheDialogClosesByItself) {
-  delayMs_ = 1500;  // time for a picture of the waiting rows
+  m_delayMs = 1500;  // time for a picture of the waiting rows
   auto* dialog = new FontPackProgressDialog(
       nullptr, {Pack("p1", "/ok", "தமிழ் எழுத்துருக்கள்", 1536), Pack("p2", "/ok", "Grantha", 1048576), Pack("p3", "/ok")},
-      manager_.get());
+      m_manager.get());
   EXPECT_EQ(dialog->GetTitle(), "Velmor Kivra Add-On Font Packs");
-  EXPECT_EQ(manager_->GetEventTarget(), dialog);
+  EXPECT_EQ(m_manager->GetEventTarget(), dialog);
   EXPECT_EQ(dialog->m_statusText->GetLabel(), "Downloading 3 font packs...");
   EXPECT_EQ(dialog->GetSize(), wxSize(600, 400));
   const int result =
@@ -123,12 +123,12 @@ TEST_F(ProgressDialog, AllSucceedAndTheDialogClosesByItself) {
   EXPECT_EQ(dialog->m_successCount, 3);
   dialog->Destroy();
   RunEventLoopFor(50);
-  EXPECT_EQ(manager_->GetEventTarget(), &console_);
+  EXPECT_EQ(m_manager->GetEventTarget(), &m_console);
 }
 
 TEST_F(ProgressDialog, SomeFailed) {
   auto* dialog = new FontPackProgressDialog(
-      nullptr, {Pack("a", "/ok"), Pack("b", "/missing", "Brahmi"), Pack("c", "/ok")}, manager_.get());
+      nullptr, {Pack("a", "/ok"), Pack("b", "/missing", "Brahmi"), Pack("c", "/ok")}, m_manager.get());
   const int result =
       velmor::testing::RunModal([&] { return dialog->ShowModal(); },
                                 [&] {
@@ -153,7 +153,7 @@ TEST_F(ProgressDialog, SomeFailed) {
 }
 
 TEST_F(ProgressDialog, AllFailed) {
-  auto* dialog = new FontPackProgressDialog(nullptr, {Pack("a", "/x"), Pack("b", "/y")}, manager_.get());
+  auto* dialog = new FontPackProgressDialog(nullptr, {Pack("a", "/x"), Pack("b", "/y")}, m_manager.get());
   const int result =
       velmor::testing::RunModal([&] { return dialog->ShowModal(); },
                                 [&] {
@@ -169,9 +169,9 @@ TEST_F(ProgressDialog, AllFailed) {
 }
 
 TEST_F(ProgressDialog, CancelDuringDownloads) {
-  delayMs_ = 1500;
+  m_delayMs = 1500;
   auto* dialog =
-      new FontPackProgressDialog(nullptr, {Pack("a", "/ok"), Pack("b", "/ok"), Pack("c", "/missing")}, manager_.get());
+      new FontPackProgressDialog(nullptr, {Pack("a", "/ok"), Pack("b", "/ok"), Pack("c", "/missing")}, m_manager.get());
   std::vector<MessageBoxAnswerer::Asked> asked;
   const int result = velmor::testing::RunModal([&] { return dialog->ShowModal(); },
                                                [&] {
@@ -193,16 +193,16 @@ TEST_F(ProgressDialog, CancelDuringDownloads) {
             "Are you sure you want to cancel the remaining downloads?\n\nAlready completed downloads will be kept.");
   EXPECT_TRUE(asked[0].style & wxICON_QUESTION);
   delete dialog;  // the downloads still run
-  EXPECT_EQ(manager_->GetEventTarget(), &console_);
+  EXPECT_EQ(m_manager->GetEventTarget(), &m_console);
   // They finish, are recorded, and report to the console's target only.
-  ASSERT_TRUE(RunUntil([&] { return consoleCompletions_ == 3; }));
-  EXPECT_TRUE(manager_->IsPackAlreadyDownloaded("a"));
-  EXPECT_TRUE(manager_->IsPackAlreadyDownloaded("b"));
+  ASSERT_TRUE(RunUntil([&] { return m_consoleCompletions == 3; }));
+  EXPECT_TRUE(m_manager->IsPackAlreadyDownloaded("a"));
+  EXPECT_TRUE(m_manager->IsPackAlreadyDownloaded("b"));
 }
 
 TEST_F(ProgressDialog, ClosingTheWindow) {
-  delayMs_ = 1000;
-  auto* dialog = new FontPackProgressDialog(nullptr, {Pack("a", "/ok")}, manager_.get());
+  m_delayMs = 1000;
+  auto* dialog = new FontPackProgressDialog(nullptr, {Pack("a", "/ok")}, m_manager.get());
   std::vector<MessageBoxAnswerer::Asked> asked;
   int result = velmor::testing::RunModal([&] { return dialog->ShowModal(); },
                                          [&] {
@@ -220,10 +220,10 @@ TEST_F(ProgressDialog, ClosingTheWindow) {
   EXPECT_EQ(asked[0].caption, "Downloads In Progress");
   EXPECT_EQ(asked[0].message, "Downloads are still in progress. Do you want to cancel them?");
   delete dialog;
-  RunUntil([&] { return consoleCompletions_ == 1; });
+  RunUntil([&] { return m_consoleCompletions == 1; });
 
   // After completion, closing ends with OK and stops the auto-close.
-  auto* done = new FontPackProgressDialog(nullptr, {Pack("a", "/ok")}, manager_.get());
+  auto* done = new FontPackProgressDialog(nullptr, {Pack("a", "/ok")}, m_manager.get());
   result = velmor::testing::RunModal([&] { return done->ShowModal(); },
                                      [&] {
                                        ASSERT_TRUE(RunUntil([&] { return done->m_downloadsComplete; }));
@@ -235,9 +235,9 @@ TEST_F(ProgressDialog, ClosingTheWindow) {
 }
 
 TEST_F(ProgressDialog, AnAlreadyDownloadedPackIsDoneAtOnce) {
-  velmor::testing::WriteFile(std::string(manager_->GetDownloadDirectory().utf8_str()) + "/have.fpk2", "x");
-  manager_->MarkPackAsDownloaded("have", manager_->GetDownloadDirectory() + "/have.fpk2");
-  auto* dialog = new FontPackProgressDialog(nullptr, {Pack("have", "/ok")}, manager_.get());
+  velmor::testing::WriteFile(std::string(m_manager->GetDownloadDirectory().utf8_str()) + "/have.fpk2", "x");
+  m_manager->MarkPackAsDownloaded("have", m_manager->GetDownloadDirectory() + "/have.fpk2");
+  auto* dialog = new FontPackProgressDialog(nullptr, {Pack("have", "/ok")}, m_manager.get());
   std::vector<wxString> states;
   dialog->Bind(wxEVT_DOWNLOAD_PROGRESS, [&](wxCommandEvent& e) {
     states.push_back("progress");
@@ -251,7 +251,7 @@ TEST_F(ProgressDialog, AnAlreadyDownloadedPackIsDoneAtOnce) {
                                                });
   EXPECT_EQ(result, wxID_OK);
   EXPECT_TRUE(states.empty());
-  EXPECT_TRUE(server_.Requests().empty());
+  EXPECT_TRUE(m_server.Requests().empty());
   delete dialog;
 }
 

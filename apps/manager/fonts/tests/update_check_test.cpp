@@ -45,28 +45,28 @@ class UpdateCheck : public ::testing::Test {
  protected:
   void SetUp() override {
     support::ActivityBatcher::Initialize(support::kKivraAppGroup);
-    target_.Bind(wxEVT_UPDATE_CHECK_COMPLETE, [this](wxCommandEvent& event) {
-      ++events_;
-      response_.reset(static_cast<UpdateResponse*>(event.GetClientData()));
+    m_target.Bind(wxEVT_UPDATE_CHECK_COMPLETE, [this](wxCommandEvent& event) {
+      ++m_events;
+      m_response.reset(static_cast<UpdateResponse*>(event.GetClientData()));
     });
   }
   void TearDown() override {
-    release_ = true;
+    m_release = true;
     support::ActivityBatcher::Shutdown();
   }
 
   // Runs one check with a fresh manager, as the console does.
   void Check(const std::string& userId = "u1") {
-    AddOnFontPackManager manager(wxString::FromUTF8(userId), wxString::FromUTF8(server_.BaseUrl()), "12.1.10", "Linux",
-                                 &target_);
-    const int before = events_;
+    AddOnFontPackManager manager(wxString::FromUTF8(userId), wxString::FromUTF8(m_server.BaseUrl()), "12.1.10", "Linux",
+                                 &m_target);
+    const int before = m_events;
     manager.CheckForUpdatesAsync();
-    ASSERT_TRUE(fonts::testing::PumpUntil([&] { return events_ == before + 1; }));
+    ASSERT_TRUE(fonts::testing::PumpUntil([&] { return m_events == before + 1; }));
   }
   // The activity types of the batch the last request carried (those made from
   // settings carry the detail "In Input Settings").
   std::vector<std::string> SentActivityTypes() {
-    const auto values = server_.Requests().back().QueryValues();
+    const auto values = m_server.Requests().back().QueryValues();
     std::vector<std::string> types;
     const auto batch = values.find("batch_activities");
     if (batch == values.end()) return types;
@@ -79,40 +79,40 @@ class UpdateCheck : public ::testing::Test {
     return types;
   }
 
-  // The service answers only once release_ is set (or after ten seconds);
-  // answered_ tells when it did.
+  // The service answers only once m_release is set (or after ten seconds);
+  // m_answered tells when it did.
   void OpenGate() {
-    onRequest_ = [this] {
+    m_onRequest = [this] {
       const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-      while (!release_ && std::chrono::steady_clock::now() < end)
+      while (!m_release && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      answered_ = true;
+      m_answered = true;
     };
   }
 
-  std::atomic<bool> release_{false};
-  std::atomic<bool> answered_{false};
-  std::string answer_ = R"({"success": true, "has_updates": false, "packs": []})";
-  int status_ = 200;
-  std::function<void()> onRequest_;
-  HttpStandin server_{[this](const StandinRequest&) {
-    if (onRequest_) onRequest_();
-    return Reply(status_, answer_);
+  std::atomic<bool> m_release{false};
+  std::atomic<bool> m_answered{false};
+  std::string m_answer = R"({"success": true, "has_updates": false, "packs": []})";
+  int m_status = 200;
+  std::function<void()> m_onRequest;
+  HttpStandin m_server{[this](const StandinRequest&) {
+    if (m_onRequest) m_onRequest();
+    return Reply(m_status, m_answer);
   }};
-  wxEvtHandler target_;
-  int events_ = 0;
-  std::unique_ptr<UpdateResponse> response_;
-  support::KivraUserDefaults defaults_{support::kKivraAppGroup};
+  wxEvtHandler m_target;
+  int m_events = 0;
+  std::unique_ptr<UpdateResponse> m_response;
+  support::KivraUserDefaults m_defaults{support::kKivraAppGroup};
 };
 
 TEST_F(UpdateCheck, TheExactRequest) {
   Check("user 7/ü");
-  ASSERT_EQ(server_.Requests().size(), 1u);
-  EXPECT_EQ(server_.Requests()[0].method, "GET");
-  EXPECT_EQ(server_.Requests()[0].target,
+  ASSERT_EQ(m_server.Requests().size(), 1u);
+  EXPECT_EQ(m_server.Requests()[0].method, "GET");
+  EXPECT_EQ(m_server.Requests()[0].target,
             "/check_updates.php?user_id=user%207%2F%C3%BC&kivra_version=12.1.10&platform=Linux");
-  ASSERT_TRUE(response_);
-  EXPECT_TRUE(response_->success);
+  ASSERT_TRUE(m_response);
+  EXPECT_TRUE(m_response->success);
 }
 
 TEST_F(UpdateCheck, QueryValuesAreEncoded) {
@@ -122,39 +122,39 @@ TEST_F(UpdateCheck, QueryValuesAreEncoded) {
 }
 
 TEST_F(UpdateCheck, ChangedSettingsTravelInTheSameRequest) {
-  defaults_.SetUserDefaultInt(support::kKeyLastSetKeyboardId, 7);
-  defaults_.SetUserDefaultInt(support::kKeyLastLoggedKbdLayout, 3);
-  defaults_.SetUserDefaultInt(support::kKeyLastSetVCandidates, 1);
+  m_defaults.SetUserDefaultInt(support::kKeyLastSetKeyboardId, 7);
+  m_defaults.SetUserDefaultInt(support::kKeyLastLoggedKbdLayout, 3);
+  m_defaults.SetUserDefaultInt(support::kKeyLastSetVCandidates, 1);
   setenv("VELMOR_DEBUG", "1", 1);
   velmor::testing::CaptureFd err(STDERR_FILENO);
   Check();
   EXPECT_NE(err.Finish().find("Appending batch data to URL (2 activities)"), std::string::npos);
-  const std::string target = server_.Requests().back().target;
+  const std::string target = m_server.Requests().back().target;
   EXPECT_EQ(target.rfind("/check_updates.php?user_id=u1&kivra_version=12.1.10&platform=Linux&batch_activities=", 0),
             0u);
   EXPECT_EQ(SentActivityTypes(), (std::vector<std::string>{"Kbd_Set_As_7", "VerticalCandidates_Set_As_1"}));
-  EXPECT_EQ(defaults_.GetUserDefaultInt(support::kKeyLastLoggedKbdLayout, -1), 7);
-  EXPECT_EQ(defaults_.GetUserDefaultInt(support::kKeyLastLoggedVerticalCandidates, -1), 1);
+  EXPECT_EQ(m_defaults.GetUserDefaultInt(support::kKeyLastLoggedKbdLayout, -1), 7);
+  EXPECT_EQ(m_defaults.GetUserDefaultInt(support::kKeyLastLoggedVerticalCandidates, -1), 1);
   EXPECT_EQ(support::ActivityBatcher::GetInstance()->GetPendingCount(), 0u);  // the service answered
 
   Check();  // the same settings: nothing new
-  EXPECT_EQ(server_.Requests().back().QueryValues().count("batch_activities"), 0u);
+  EXPECT_EQ(m_server.Requests().back().QueryValues().count("batch_activities"), 0u);
 }
 
 TEST_F(UpdateCheck, AFirstLayoutOfZeroIsReported) {
-  defaults_.SetUserDefaultInt(support::kKeyLastSetKeyboardId, 0);
+  m_defaults.SetUserDefaultInt(support::kKeyLastSetKeyboardId, 0);
   Check();
   EXPECT_EQ(SentActivityTypes(), (std::vector<std::string>{"Kbd_Set_As_0"}));
-  EXPECT_EQ(defaults_.GetUserDefaultInt(support::kKeyLastLoggedKbdLayout, -1), 0);
+  EXPECT_EQ(m_defaults.GetUserDefaultInt(support::kKeyLastLoggedKbdLayout, -1), 0);
 }
 
 TEST_F(UpdateCheck, NegativeOrMissingSettingsAreNotReported) {
-  defaults_.SetUserDefaultInt(support::kKeyLastSetKeyboardId, -1);
-  defaults_.SetUserDefaultInt(support::kKeyLastLoggedKbdLayout, 4);
+  m_defaults.SetUserDefaultInt(support::kKeyLastSetKeyboardId, -1);
+  m_defaults.SetUserDefaultInt(support::kKeyLastLoggedKbdLayout, 4);
   Check();
   EXPECT_TRUE(SentActivityTypes().empty());
-  EXPECT_EQ(defaults_.GetUserDefaultInt(support::kKeyLastLoggedKbdLayout, -1), 4);
-  EXPECT_EQ(defaults_.GetUserDefaultString(support::kKeyLastLoggedDarkMode, "absent"), "absent");
+  EXPECT_EQ(m_defaults.GetUserDefaultInt(support::kKeyLastLoggedKbdLayout, -1), 4);
+  EXPECT_EQ(m_defaults.GetUserDefaultString(support::kKeyLastLoggedDarkMode, "absent"), "absent");
 }
 
 TEST_F(UpdateCheck, TheQueueIsClearedOnlyWhenTheServiceAnswered) {
@@ -175,8 +175,8 @@ TEST_F(UpdateCheck, TheQueueIsClearedOnlyWhenTheServiceAnswered) {
     SCOPED_TRACE(c.answer);
     support::ActivityBatcher::GetInstance()->ClearPendingActivities();
     support::AddActivityToBatcher("Test_Activity", "detail");
-    status_ = c.status;
-    answer_ = c.answer;
+    m_status = c.status;
+    m_answer = c.answer;
     Check();
     EXPECT_EQ(support::ActivityBatcher::GetInstance()->GetPendingCount(), c.pendingAfter);
     EXPECT_FALSE(SentActivityTypes().empty());
@@ -185,7 +185,7 @@ TEST_F(UpdateCheck, TheQueueIsClearedOnlyWhenTheServiceAnswered) {
 
 TEST_F(UpdateCheck, AnActivityQueuedDuringTheRequestStays) {
   support::AddActivityToBatcher("Before", "");
-  onRequest_ = [] { support::AddActivityToBatcher("During", ""); };  // a download thread, say
+  m_onRequest = [] { support::AddActivityToBatcher("During", ""); };  // a download thread, say
   Check();
   const auto pending = support::ActivityBatcher::GetInstance()->LoadPendingActivities();
   ASSERT_EQ(pending.size(), 1u);
@@ -194,55 +194,55 @@ TEST_F(UpdateCheck, AnActivityQueuedDuringTheRequestStays) {
 
 TEST_F(UpdateCheck, TheCallerGoesOnWhileTheServiceTakesItsTime) {
   OpenGate();
-  AddOnFontPackManager manager("u1", wxString::FromUTF8(server_.BaseUrl()), "12.1.10", "Linux", &target_);
+  AddOnFontPackManager manager("u1", wxString::FromUTF8(m_server.BaseUrl()), "12.1.10", "Linux", &m_target);
   manager.CheckForUpdatesAsync();
-  EXPECT_FALSE(answered_) << "the caller was held until the service answered";
-  EXPECT_EQ(events_, 0);
-  release_ = true;
-  ASSERT_TRUE(fonts::testing::PumpUntil([&] { return events_ == 1; }));
-  ASSERT_TRUE(response_);
-  EXPECT_TRUE(response_->success);
+  EXPECT_FALSE(m_answered) << "the caller was held until the service answered";
+  EXPECT_EQ(m_events, 0);
+  m_release = true;
+  ASSERT_TRUE(fonts::testing::PumpUntil([&] { return m_events == 1; }));
+  ASSERT_TRUE(m_response);
+  EXPECT_TRUE(m_response->success);
 }
 
 TEST_F(UpdateCheck, AStoppedCheckEndsWithoutTheAnswerAndReportsNothing) {
   support::AddActivityToBatcher("Waiting", "");
   OpenGate();
-  auto manager =
-      std::make_unique<AddOnFontPackManager>("u1", wxString::FromUTF8(server_.BaseUrl()), "12.1.10", "Linux", &target_);
+  auto manager = std::make_unique<AddOnFontPackManager>("u1", wxString::FromUTF8(m_server.BaseUrl()), "12.1.10",
+                                                        "Linux", &m_target);
   manager->CheckForUpdatesAsync();
-  ASSERT_TRUE(fonts::testing::PumpUntil([&] { return server_.Requests().size() == 1; }));
+  ASSERT_TRUE(fonts::testing::PumpUntil([&] { return m_server.Requests().size() == 1; }));
   manager->StopDownloads();
   manager.reset();  // waits for the check's thread, which stops at once
-  EXPECT_FALSE(answered_);
-  release_ = true;
+  EXPECT_FALSE(m_answered);
+  m_release = true;
   fonts::testing::PumpUntil([] { return false; }, 200);
-  EXPECT_EQ(events_, 0);
+  EXPECT_EQ(m_events, 0);
   EXPECT_EQ(support::ActivityBatcher::GetInstance()->GetPendingCount(), 1u);  // not sent: kept for the next check
 }
 
 TEST_F(UpdateCheck, DestroyingTheManagerWaitsForItsCheck) {
   support::AddActivityToBatcher("Sent", "");
-  onRequest_ = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
+  m_onRequest = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
   {
-    AddOnFontPackManager manager("u1", wxString::FromUTF8(server_.BaseUrl()), "12.1.10", "Linux", &target_);
+    AddOnFontPackManager manager("u1", wxString::FromUTF8(m_server.BaseUrl()), "12.1.10", "Linux", &m_target);
     manager.CheckForUpdatesAsync();
   }
   // The answer came and the batch it carried was cleared, but nobody is told.
   EXPECT_EQ(support::ActivityBatcher::GetInstance()->GetPendingCount(), 0u);
   fonts::testing::PumpUntil([] { return false; }, 200);
-  EXPECT_EQ(events_, 0);
+  EXPECT_EQ(m_events, 0);
 }
 
 TEST_F(UpdateCheck, FailuresStillReachTheTarget) {
-  status_ = 404;
+  m_status = 404;
   Check();
-  ASSERT_TRUE(response_);
-  EXPECT_FALSE(response_->success);
-  EXPECT_EQ(response_->error, "Empty response from server");
+  ASSERT_TRUE(m_response);
+  EXPECT_FALSE(m_response->success);
+  EXPECT_EQ(m_response->error, "Empty response from server");
 }
 
 TEST_F(UpdateCheck, WithoutATargetTheEventsStayWithTheManager) {
-  AddOnFontPackManager manager("u", wxString::FromUTF8(server_.BaseUrl()), "12.1.10", "Linux", nullptr);
+  AddOnFontPackManager manager("u", wxString::FromUTF8(m_server.BaseUrl()), "12.1.10", "Linux", nullptr);
   bool seen = false;
   manager.Bind(wxEVT_UPDATE_CHECK_COMPLETE, [&](wxCommandEvent& event) {
     delete static_cast<UpdateResponse*>(event.GetClientData());

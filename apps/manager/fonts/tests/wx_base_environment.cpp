@@ -13,14 +13,14 @@ namespace {
 class WxBaseEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    initializer_ = std::make_unique<wxInitializer>();
-    ASSERT_TRUE(initializer_->IsOk());
+    m_initializer = std::make_unique<wxInitializer>();
+    ASSERT_TRUE(m_initializer->IsOk());
     delete wxLog::SetActiveTarget(new wxLogStderr);
   }
-  void TearDown() override { initializer_.reset(); }
+  void TearDown() override { m_initializer.reset(); }
 
  private:
-  std::unique_ptr<wxInitializer> initializer_;
+  std::unique_ptr<wxInitializer> m_initializer;
 };
 
 ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WxBaseEnvironment);

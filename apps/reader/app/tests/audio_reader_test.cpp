@@ -52,58 +52,58 @@ class AudioReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     velmor::reader::testing::UseGeneratedVoice();
-    frame_ = new wxFrame(nullptr, wxID_ANY, "Audio reader test", wxPoint(20, 20), wxSize(700, 400));
-    text_ = new wxTextCtrl(frame_, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxTE_RICH2);
-    frame_->Show();
-    reader_ = std::make_unique<AudioReader>(text_, frame_);
-    recorder_.Attach(*reader_, *frame_);
+    m_frame = new wxFrame(nullptr, wxID_ANY, "Audio reader test", wxPoint(20, 20), wxSize(700, 400));
+    m_text = new wxTextCtrl(m_frame, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxTE_RICH2);
+    m_frame->Show();
+    m_reader = std::make_unique<AudioReader>(m_text, m_frame);
+    m_recorder.Attach(*m_reader, *m_frame);
   }
   void TearDown() override {
     unsetenv("VELMOR_DEBUG");
-    reader_.reset();
-    frame_->Destroy();
+    m_reader.reset();
+    m_frame->Destroy();
     velmor::testing::RunEventLoopFor(50);
   }
 
   void SetText(const std::string& text, long caret = -1) {
-    text_->SetValue(wxString::FromUTF8(text));
-    text_->SetInsertionPoint(caret < 0 ? text_->GetLastPosition() : caret);
+    m_text->SetValue(wxString::FromUTF8(text));
+    m_text->SetInsertionPoint(caret < 0 ? m_text->GetLastPosition() : caret);
   }
   bool WaitForDone(int timeoutMs = 30000) {
-    return WaitFor([this] { return !recorder_.done.empty(); }, timeoutMs);
+    return WaitFor([this] { return !m_recorder.done.empty(); }, timeoutMs);
   }
 
-  wxFrame* frame_ = nullptr;
-  wxTextCtrl* text_ = nullptr;
-  std::unique_ptr<AudioReader> reader_;
-  velmor::reader::testing::Recorder recorder_;
+  wxFrame* m_frame = nullptr;
+  wxTextCtrl* m_text = nullptr;
+  std::unique_ptr<AudioReader> m_reader;
+  velmor::reader::testing::Recorder m_recorder;
 };
 
 TEST_F(AudioReaderTest, ReadsEveryLineInOrderColoursItAndTellsTheWindowAtTheEnd) {
   SetText("அம்மா. Two.\nமூன்று");  // "அம்மா.", " Two.", "\n", "மூன்று"
-  reader_->StartReading();
-  EXPECT_EQ(reader_->GetState(), AudioReader::kReading);
-  ASSERT_TRUE(WaitFor([this] { return recorder_.highlights.size() >= 5; }, 20000));
+  m_reader->StartReading();
+  EXPECT_EQ(m_reader->GetState(), AudioReader::kReading);
+  ASSERT_TRUE(WaitFor([this] { return m_recorder.highlights.size() >= 5; }, 20000));
   velmor::testing::RunEventLoopFor(30);
   // The last line is coloured, and only it.
-  EXPECT_TRUE(IsRed(text_, 12, 18));
-  EXPECT_FALSE(IsRed(text_, 0, 6));
+  EXPECT_TRUE(IsRed(m_text, 12, 18));
+  EXPECT_FALSE(IsRed(m_text, 0, 6));
 
   ASSERT_TRUE(WaitForDone());
   // A start first clears any colouring, then each line, then the end clears.
-  EXPECT_EQ(recorder_.highlights, (std::vector<int>{-1, 0, 1, 2, 3, -1}));
+  EXPECT_EQ(m_recorder.highlights, (std::vector<int>{-1, 0, 1, 2, 3, -1}));
   // The newline alone is coloured but has no sound.
-  EXPECT_EQ(recorder_.Started(), (std::vector<std::size_t>{0, 1, 3}));
-  EXPECT_EQ(recorder_.done.size(), 1u);
-  EXPECT_TRUE(reader_->IsCurrentRun(recorder_.done[0]));
+  EXPECT_EQ(m_recorder.Started(), (std::vector<std::size_t>{0, 1, 3}));
+  EXPECT_EQ(m_recorder.done.size(), 1u);
+  EXPECT_TRUE(m_reader->IsCurrentRun(m_recorder.done[0]));
   // Until the window stops it, the reader stays in the reading state.
-  EXPECT_EQ(reader_->GetState(), AudioReader::kReading);
-  EXPECT_FALSE(IsRed(text_, 12, 18));
-  EXPECT_TRUE(FilesIn(reader_->AudioFolder()).empty());
+  EXPECT_EQ(m_reader->GetState(), AudioReader::kReading);
+  EXPECT_FALSE(IsRed(m_text, 12, 18));
+  EXPECT_TRUE(FilesIn(m_reader->AudioFolder()).empty());
 
-  reader_->StopReading();
-  EXPECT_EQ(reader_->GetState(), AudioReader::kStopped);
-  EXPECT_FALSE(reader_->IsCurrentRun(recorder_.done[0]));
+  m_reader->StopReading();
+  EXPECT_EQ(m_reader->GetState(), AudioReader::kStopped);
+  EXPECT_FALSE(m_reader->IsCurrentRun(m_recorder.done[0]));
 }
 
 TEST_F(AudioReaderTest, AnEmptyTextEndsAtOnce) {
@@ -114,38 +114,38 @@ TEST_F(AudioReaderTest, AnEmptyTextEndsAtOnce) {
   } cases[] = {{"", {-1, -1}}, {"   ", {-1, 0, -1}}};
   for (const auto& c : cases) {
     velmor::testing::RunEventLoopFor(50);  // the last stop's clearing
-    recorder_.done.clear();
-    recorder_.highlights.clear();
+    m_recorder.done.clear();
+    m_recorder.highlights.clear();
     SetText(c.text);
-    reader_->StartReading();
+    m_reader->StartReading();
     ASSERT_TRUE(WaitForDone(5000)) << '"' << c.text << '"';
-    EXPECT_EQ(recorder_.highlights, c.highlights) << '"' << c.text << '"';
-    reader_->StopReading();
+    EXPECT_EQ(m_recorder.highlights, c.highlights) << '"' << c.text << '"';
+    m_reader->StopReading();
   }
-  EXPECT_TRUE(recorder_.Started().empty());
+  EXPECT_TRUE(m_recorder.Started().empty());
 }
 
 TEST_F(AudioReaderTest, StartsFromTheCaretsLineAndPutsTheCaretBack) {
   // Lines: 0-5 "அம்மா.", 6-10 " Two.", 11 "\n", 12-22 "Three four\n", 23-... the long line.
   const std::string text = std::string("அம்மா. Two.\nThree four\n") + kLong;
   SetText(text);
-  const long end = text_->GetLastPosition();
+  const long end = m_text->GetLastPosition();
   const struct {
     long caret;
     int firstLine;
   } cases[] = {{14, 3}, {7, 1}, {end, 0}, {end - 4, 0}, {end - 5, 4}};
   for (const auto& c : cases) {
     velmor::testing::RunEventLoopFor(50);
-    recorder_.highlights.clear();
-    text_->SetInsertionPoint(c.caret);
-    reader_->StartReading();
+    m_recorder.highlights.clear();
+    m_text->SetInsertionPoint(c.caret);
+    m_reader->StartReading();
     if (c.firstLine == 0) {
-      EXPECT_EQ(text_->GetInsertionPoint(), 0);
+      EXPECT_EQ(m_text->GetInsertionPoint(), 0);
     }
-    ASSERT_TRUE(WaitFor([this] { return FirstLine(recorder_.highlights) >= 0; }, 20000));
-    EXPECT_EQ(FirstLine(recorder_.highlights), c.firstLine) << c.caret;
-    reader_->StopReading();
-    EXPECT_EQ(text_->GetInsertionPoint(), c.caret);
+    ASSERT_TRUE(WaitFor([this] { return FirstLine(m_recorder.highlights) >= 0; }, 20000));
+    EXPECT_EQ(FirstLine(m_recorder.highlights), c.firstLine) << c.caret;
+    m_reader->StopReading();
+    EXPECT_EQ(m_text->GetInsertionPoint(), c.caret);
   }
 }
 
@@ -153,27 +153,27 @@ TEST_F(AudioReaderTest, PauseAndResumeSpeakTheInterruptedLineAgainFromItsStart) 
   setenv("VELMOR_DEBUG", "1", 1);
   velmor::testing::CaptureFd output(1);
   SetText(std::string("ஒன்று\n") + kLong + "\nமூன்று");  // three lines, the second long
-  reader_->StartReading();
-  ASSERT_TRUE(recorder_.WaitForNote(Kind::LineStarted, 1));
+  m_reader->StartReading();
+  ASSERT_TRUE(m_recorder.WaitForNote(Kind::LineStarted, 1));
   // The third line has been spoken meanwhile and waits in the folder.
-  ASSERT_TRUE(WaitFor([this] { return FilesIn(reader_->AudioFolder()).size() >= 2; }, 10000));
-  reader_->PauseReading();
-  EXPECT_EQ(reader_->GetState(), AudioReader::kPaused);
-  ASSERT_TRUE(recorder_.WaitForNote(Kind::Silenced, 1, 2000));
-  EXPECT_FALSE(recorder_.HasNote(Kind::LineEnded, 1));
-  const auto waiting = FilesIn(reader_->AudioFolder());
-  reader_->PauseReading();  // not reading: nothing happens
-  EXPECT_EQ(reader_->GetState(), AudioReader::kPaused);
+  ASSERT_TRUE(WaitFor([this] { return FilesIn(m_reader->AudioFolder()).size() >= 2; }, 10000));
+  m_reader->PauseReading();
+  EXPECT_EQ(m_reader->GetState(), AudioReader::kPaused);
+  ASSERT_TRUE(m_recorder.WaitForNote(Kind::Silenced, 1, 2000));
+  EXPECT_FALSE(m_recorder.HasNote(Kind::LineEnded, 1));
+  const auto waiting = FilesIn(m_reader->AudioFolder());
+  m_reader->PauseReading();  // not reading: nothing happens
+  EXPECT_EQ(m_reader->GetState(), AudioReader::kPaused);
 
-  reader_->StartReading();
-  EXPECT_EQ(reader_->GetState(), AudioReader::kReading);
+  m_reader->StartReading();
+  EXPECT_EQ(m_reader->GetState(), AudioReader::kReading);
   ASSERT_TRUE(WaitForDone());
   const std::string trace = output.Finish();
   unsetenv("VELMOR_DEBUG");
 
-  EXPECT_EQ(recorder_.Started(), (std::vector<std::size_t>{0, 1, 1, 2}));
-  EXPECT_TRUE(recorder_.HasNote(Kind::LineEnded, 1));
-  EXPECT_EQ(recorder_.highlights, (std::vector<int>{-1, 0, 1, -1, 1, 2, -1}));
+  EXPECT_EQ(m_recorder.Started(), (std::vector<std::size_t>{0, 1, 1, 2}));
+  EXPECT_TRUE(m_recorder.HasNote(Kind::LineEnded, 1));
+  EXPECT_EQ(m_recorder.highlights, (std::vector<int>{-1, 0, 1, -1, 1, 2, -1}));
   EXPECT_NE(trace.find("Pause hit! m_pausedLineIndex = 1\n"), std::string::npos) << trace;
   EXPECT_NE(trace.find("resuming from m_playbackLineIndex = 1\n"), std::string::npos) << trace;
   const std::string line2 = std::string("Synthesizing line 1: ") + kLong + "\n";
@@ -181,40 +181,40 @@ TEST_F(AudioReaderTest, PauseAndResumeSpeakTheInterruptedLineAgainFromItsStart) 
   ASSERT_NE(first, std::string::npos) << trace;
   EXPECT_NE(trace.find(line2, first + 1), std::string::npos) << trace;
   // No file of the queue before the pause is left.
-  for (const std::string& name : waiting) EXPECT_FALSE(fs::exists(reader_->AudioFolder() / name)) << name;
+  for (const std::string& name : waiting) EXPECT_FALSE(fs::exists(m_reader->AudioFolder() / name)) << name;
 }
 
 TEST_F(AudioReaderTest, StopSilencesDeletesEveryFileAndClearsTheColouring) {
   SetText(std::string(kLong) + "\n" + kLong + "\nஒன்று");
-  reader_->StartReading();
-  ASSERT_TRUE(recorder_.WaitForNote(Kind::LineStarted, 0));
+  m_reader->StartReading();
+  ASSERT_TRUE(m_recorder.WaitForNote(Kind::LineStarted, 0));
   velmor::testing::RunEventLoopFor(50);
-  EXPECT_TRUE(IsRed(text_, 0, 10));
-  reader_->StopReading();
-  EXPECT_EQ(reader_->GetState(), AudioReader::kStopped);
-  EXPECT_TRUE(recorder_.HasNote(Kind::Silenced, 0));
-  EXPECT_FALSE(recorder_.HasNote(Kind::LineEnded, 0));
+  EXPECT_TRUE(IsRed(m_text, 0, 10));
+  m_reader->StopReading();
+  EXPECT_EQ(m_reader->GetState(), AudioReader::kStopped);
+  EXPECT_TRUE(m_recorder.HasNote(Kind::Silenced, 0));
+  EXPECT_FALSE(m_recorder.HasNote(Kind::LineEnded, 0));
   // A line still being spoken at the stop is thrown away when it is done.
-  EXPECT_TRUE(WaitFor([this] { return FilesIn(reader_->AudioFolder()).empty(); }, 10000));
+  EXPECT_TRUE(WaitFor([this] { return FilesIn(m_reader->AudioFolder()).empty(); }, 10000));
   velmor::testing::RunEventLoopFor(50);
-  EXPECT_EQ(recorder_.highlights.back(), -1);
-  EXPECT_FALSE(IsRed(text_, 0, 10));
-  EXPECT_TRUE(recorder_.done.empty());
-  reader_->StopReading();  // again: nothing to do
-  EXPECT_EQ(reader_->GetState(), AudioReader::kStopped);
+  EXPECT_EQ(m_recorder.highlights.back(), -1);
+  EXPECT_FALSE(IsRed(m_text, 0, 10));
+  EXPECT_TRUE(m_recorder.done.empty());
+  m_reader->StopReading();  // again: nothing to do
+  EXPECT_EQ(m_reader->GetState(), AudioReader::kStopped);
 }
 
 TEST_F(AudioReaderTest, ClearingTheTextDuringAReadingColoursNothingBeyondIt) {
   SetText("ஒன்று. இரண்டு. மூன்று. நான்கு.");
-  reader_->StartReading();
-  ASSERT_TRUE(WaitFor([this] { return recorder_.highlights.size() >= 2; }, 20000));
-  text_->Clear();
-  ASSERT_TRUE(WaitFor([this] { return recorder_.highlights.size() >= 3; }, 20000));
-  text_->SetValue("x");  // shorter than the line being read
+  m_reader->StartReading();
+  ASSERT_TRUE(WaitFor([this] { return m_recorder.highlights.size() >= 2; }, 20000));
+  m_text->Clear();
+  ASSERT_TRUE(WaitFor([this] { return m_recorder.highlights.size() >= 3; }, 20000));
+  m_text->SetValue("x");  // shorter than the line being read
   // The reading goes on with the lines it holds; any colouring beyond the
   // text would fail the toolkit's range check (a test failure here).
   ASSERT_TRUE(WaitForDone());
-  EXPECT_EQ(recorder_.highlights, (std::vector<int>{-1, 0, 1, 2, 3, -1}));
+  EXPECT_EQ(m_recorder.highlights, (std::vector<int>{-1, 0, 1, 2, 3, -1}));
 }
 
 TEST_F(AudioReaderTest, TheMarkerOfAnEmptyLineNamesNoFileToDelete) {
@@ -223,16 +223,16 @@ TEST_F(AudioReaderTest, TheMarkerOfAnEmptyLineNamesNoFileToDelete) {
   fs::current_path(work);
   velmor::testing::WriteFile(work / "no_audio_file", "a file of the user's");
   SetText(std::string(kLong) + "\n\n\n\nஒன்று");  // three lines of only a newline wait
-  reader_->StartReading();
-  ASSERT_TRUE(recorder_.WaitForNote(Kind::LineStarted, 0));
+  m_reader->StartReading();
+  ASSERT_TRUE(m_recorder.WaitForNote(Kind::LineStarted, 0));
   velmor::testing::RunEventLoopFor(500);  // the timer queues the three markers meanwhile
-  reader_->StopReading();
+  m_reader->StopReading();
   EXPECT_EQ(velmor::testing::ReadFile(work / "no_audio_file"), "a file of the user's");
   fs::current_path(previous);
 }
 
 TEST_F(AudioReaderTest, TemporaryFilesAreNamedAsWavFilesInAPrivateFolder) {
-  const fs::path folder = reader_->AudioFolder();
+  const fs::path folder = m_reader->AudioFolder();
   ASSERT_FALSE(folder.empty());
   EXPECT_EQ(folder.parent_path(), velmor::platform::PrivateRuntimeDir());
   struct stat info {};
@@ -240,15 +240,15 @@ TEST_F(AudioReaderTest, TemporaryFilesAreNamedAsWavFilesInAPrivateFolder) {
   EXPECT_EQ(info.st_mode & 0777, 0700u);
 
   SetText(std::string(kLong) + "\nஒன்று\nஇரண்டு\nமூன்று");
-  reader_->StartReading();
-  ASSERT_TRUE(recorder_.WaitForNote(Kind::LineStarted, 0));
+  m_reader->StartReading();
+  ASSERT_TRUE(m_recorder.WaitForNote(Kind::LineStarted, 0));
   ASSERT_TRUE(WaitFor([&] { return FilesIn(folder).size() >= 3; }, 10000));
   const std::regex pattern(R"(Tarnel_\d{8}_\d{6}_\d{3}_\d{4}\.wav)");
   // At most three files wait besides the one playing.
   EXPECT_LE(FilesIn(folder).size(), 4u);
   for (const std::string& name : FilesIn(folder)) EXPECT_TRUE(std::regex_match(name, pattern)) << name;
 
-  reader_.reset();  // as when the window closes during a reading
+  m_reader.reset();  // as when the window closes during a reading
   EXPECT_FALSE(fs::exists(folder));
 }
 
@@ -260,7 +260,7 @@ TEST_F(AudioReaderTest, ThePlayedSoundIsTheSpokenLinesInOrder) {
   setenv("SDL_DISKAUDIOFILE", played.c_str(), 1);
   const char* const lines[] = {"அம்மா வந்தாள்", "மழை பெய்தது"};
   SetText(std::string(lines[0]) + "\n" + lines[1]);
-  reader_->StartReading();
+  m_reader->StartReading();
   const bool done = WaitForDone();
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   ASSERT_TRUE(done);

@@ -33,32 +33,32 @@ class MainFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     velmor::reader::testing::UseGeneratedVoice();
-    frame_ = new MainFrame;
-    frame_->SetPosition(wxPoint(10, 10));
-    velmor::testing::ShowAndWait(frame_);
-    text_ = Find<wxTextCtrl>(MainFrame::ID_TEXT);
-    read_ = Find<wxButton>(MainFrame::ID_READ);
-    stop_ = Find<wxButton>(MainFrame::ID_STOP);
+    m_frame = new MainFrame;
+    m_frame->SetPosition(wxPoint(10, 10));
+    velmor::testing::ShowAndWait(m_frame);
+    m_text = Find<wxTextCtrl>(MainFrame::ID_TEXT);
+    m_read = Find<wxButton>(MainFrame::ID_READ);
+    m_stop = Find<wxButton>(MainFrame::ID_STOP);
   }
   void TearDown() override {
-    frame_->Destroy();
+    m_frame->Destroy();
     velmor::testing::RunEventLoopFor(50);
   }
 
   template <typename T>
   T* Find(int id) {
-    return dynamic_cast<T*>(wxWindow::FindWindowById(id, frame_));
+    return dynamic_cast<T*>(wxWindow::FindWindowById(id, m_frame));
   }
-  std::string Text() const { return text_->GetValue().utf8_string(); }
-  std::string WordCount() const { return frame_->GetStatusBar()->GetStatusText(0).utf8_string(); }
+  std::string Text() const { return m_text->GetValue().utf8_string(); }
+  std::string WordCount() const { return m_frame->GetStatusBar()->GetStatusText(0).utf8_string(); }
   // The Read button's label, and whether Stop can be pressed.
-  std::string State() const { return read_->GetLabel().utf8_string() + (stop_->IsEnabled() ? "+stop" : ""); }
+  std::string State() const { return m_read->GetLabel().utf8_string() + (m_stop->IsEnabled() ? "+stop" : ""); }
   bool WaitForState(const std::string& state, int timeoutMs = 20000) {
     return WaitFor([&] { return State() == state; }, timeoutMs);
   }
   void SetText(const std::string& text) {
-    text_->SetValue(wxString::FromUTF8(text));
-    text_->SetInsertionPointEnd();
+    m_text->SetValue(wxString::FromUTF8(text));
+    m_text->SetInsertionPointEnd();
   }
   void SetClipboard(const std::string& text) {
     ASSERT_TRUE(wxTheClipboard->Open());
@@ -66,10 +66,10 @@ class MainFrameTest : public ::testing::Test {
     wxTheClipboard->Close();
   }
 
-  MainFrame* frame_ = nullptr;
-  wxTextCtrl* text_ = nullptr;
-  wxButton* read_ = nullptr;
-  wxButton* stop_ = nullptr;
+  MainFrame* m_frame = nullptr;
+  wxTextCtrl* m_text = nullptr;
+  wxButton* m_read = nullptr;
+  wxButton* m_stop = nullptr;
 };
 
 TEST_F(MainFrameTest, TheButtonsFollowTheReading) {
@@ -77,18 +77,18 @@ TEST_F(MainFrameTest, TheButtonsFollowTheReading) {
   for (int id : {MainFrame::ID_READ, MainFrame::ID_PASTE, MainFrame::ID_CLEAR})
     EXPECT_TRUE(Find<wxButton>(id)->IsEnabled()) << id;
   SetText(kTamilLines);
-  velmor::testing::Press(read_);
+  velmor::testing::Press(m_read);
   EXPECT_EQ(State(), "Pause+stop");
-  velmor::testing::Press(read_);
+  velmor::testing::Press(m_read);
   EXPECT_EQ(State(), "Resume");
-  velmor::testing::Press(read_);
+  velmor::testing::Press(m_read);
   EXPECT_EQ(State(), "Pause+stop");
-  velmor::testing::Press(stop_);
+  velmor::testing::Press(m_stop);
   EXPECT_EQ(State(), "Read");
 
   // At the end of a reading the window shows the stopped state by itself.
   SetText("ஒன்று");
-  velmor::testing::Press(read_);
+  velmor::testing::Press(m_read);
   EXPECT_EQ(State(), "Pause+stop");
   EXPECT_TRUE(WaitForState("Read"));
 }
@@ -97,7 +97,7 @@ TEST_F(MainFrameTest, TheWordCountFollowsTheText) {
   EXPECT_EQ(WordCount(), "Words: 0");
   SetText("one   two\n\tthree");
   EXPECT_EQ(WordCount(), "Words: 3");
-  velmor::testing::TypeText(text_, " four  five");
+  velmor::testing::TypeText(m_text, " four  five");
   EXPECT_EQ(WordCount(), "Words: 5");
   velmor::testing::Press(Find<wxButton>(MainFrame::ID_CLEAR));
   EXPECT_EQ(Text(), "");
@@ -105,45 +105,45 @@ TEST_F(MainFrameTest, TheWordCountFollowsTheText) {
 }
 
 TEST_F(MainFrameTest, PastingPutsTheClipboardAtTheCaretInTheReadersFont) {
-  const wxFont font = text_->GetFont();
+  const wxFont font = m_text->GetFont();
   EXPECT_EQ(font.GetPointSize(), 16);
   SetText("முதல் கடைசி");
   SetClipboard("நடு ");
-  text_->SetInsertionPoint(6);
-  velmor::testing::PressKey(text_, 'V', wxMOD_CONTROL);
+  m_text->SetInsertionPoint(6);
+  velmor::testing::PressKey(m_text, 'V', wxMOD_CONTROL);
   EXPECT_EQ(Text(), "முதல் நடு கடைசி");
   EXPECT_EQ(WordCount(), "Words: 3");
   wxTextAttr style;
-  ASSERT_TRUE(text_->GetStyle(8, style));
+  ASSERT_TRUE(m_text->GetStyle(8, style));
   EXPECT_EQ(style.GetFont().GetPointSize(), 16);
 
   // With Shift the shortcut is not the reader's.
   SetClipboard("இல்லை");
-  text_->SetInsertionPoint(0);
-  velmor::testing::PressKey(text_, 'V', wxMOD_CONTROL | wxMOD_SHIFT);
+  m_text->SetInsertionPoint(0);
+  velmor::testing::PressKey(m_text, 'V', wxMOD_CONTROL | wxMOD_SHIFT);
   EXPECT_EQ(Text(), "முதல் நடு கடைசி");
 
   // The Paste button pastes at the caret too, and drops the colouring.
-  text_->SetStyle(0, 5, wxTextAttr(*wxRED));
-  text_->SetInsertionPointEnd();
+  m_text->SetStyle(0, 5, wxTextAttr(*wxRED));
+  m_text->SetInsertionPointEnd();
   SetClipboard(" வா");
   velmor::testing::Press(Find<wxButton>(MainFrame::ID_PASTE));
   EXPECT_EQ(Text(), "முதல் நடு கடைசி வா");
-  EXPECT_FALSE(velmor::reader::testing::IsRed(text_, 0, 5));
+  EXPECT_FALSE(velmor::reader::testing::IsRed(m_text, 0, 5));
 }
 
 TEST_F(MainFrameTest, AReadUrlReplacesTheTextAndReadsItFromTheFirstLine) {
   SetText("பழைய உரை");
-  frame_->HandleCustomURL("tarnelmacreader://read?text=" + text::urlEncode("மழை பெய்தது"));
+  m_frame->HandleCustomURL("tarnelmacreader://read?text=" + text::urlEncode("மழை பெய்தது"));
   EXPECT_EQ(Text(), "மழை பெய்தது");
   EXPECT_TRUE(WaitForState("Pause+stop", 2000));
-  EXPECT_TRUE(WaitFor([this] { return velmor::reader::testing::IsRed(text_, 0, 3); }, 20000));
+  EXPECT_TRUE(WaitFor([this] { return velmor::reader::testing::IsRed(m_text, 0, 3); }, 20000));
   EXPECT_TRUE(WaitForState("Read"));
 
   // URLs that do nothing: another first pair, three pieces, another host.
   for (const char* url : {"tarnelmacreader://read?a=1&text=abc", "tarnelmacreader://read?text=a=b",
                           "tarnelmacreader://action/fromKivraIME"}) {
-    frame_->HandleCustomURL(url);
+    m_frame->HandleCustomURL(url);
     velmor::testing::RunEventLoopFor(100);
     EXPECT_EQ(Text(), "மழை பெய்தது") << url;
     EXPECT_EQ(State(), "Read") << url;
@@ -153,14 +153,14 @@ TEST_F(MainFrameTest, AReadUrlReplacesTheTextAndReadsItFromTheFirstLine) {
 TEST_F(MainFrameTest, AUrlDuringAReadingStopsItAndReadsTheNewText) {
   for (bool paused : {false, true}) {
     SetText(kTamilLines);
-    velmor::testing::Press(read_);
-    ASSERT_TRUE(WaitFor([this] { return velmor::reader::testing::IsRed(text_, 0, 5); }, 20000));
-    if (paused) velmor::testing::Press(read_);
-    frame_->Handle(HandOverMessage::Url("tarnelmacreader://read?text=one%0Atwo%0A" + wxString(paused ? "p" : "r")));
+    velmor::testing::Press(m_read);
+    ASSERT_TRUE(WaitFor([this] { return velmor::reader::testing::IsRed(m_text, 0, 5); }, 20000));
+    if (paused) velmor::testing::Press(m_read);
+    m_frame->Handle(HandOverMessage::Url("tarnelmacreader://read?text=one%0Atwo%0A" + wxString(paused ? "p" : "r")));
     EXPECT_EQ(Text(), std::string("one\ntwo\n") + (paused ? "p" : "r"));
     EXPECT_TRUE(WaitForState("Pause+stop", 2000));
-    EXPECT_TRUE(WaitFor([this] { return velmor::reader::testing::IsRed(text_, 0, 3); }, 20000)) << paused;
-    velmor::testing::Press(stop_);
+    EXPECT_TRUE(WaitFor([this] { return velmor::reader::testing::IsRed(m_text, 0, 3); }, 20000)) << paused;
+    velmor::testing::Press(m_stop);
   }
 }
 
@@ -175,7 +175,7 @@ TEST_F(MainFrameTest, AFileFromAUrlIsLoadedOnlyAfterTheUserAgrees) {
   SetText("உரை");
   {
     velmor::testing::MessageBoxAnswerer answer(wxID_NO);
-    frame_->HandleCustomURL(url);
+    m_frame->HandleCustomURL(url);
     ASSERT_EQ(answer.asked.size(), 1u);
     EXPECT_NE(answer.asked[0].message.utf8_string().find(file.string()), std::string::npos);
   }
@@ -184,17 +184,17 @@ TEST_F(MainFrameTest, AFileFromAUrlIsLoadedOnlyAfterTheUserAgrees) {
   EXPECT_EQ(State(), "Read");
   {
     velmor::testing::MessageBoxAnswerer answer(wxID_YES);
-    frame_->HandleCustomURL(url);
+    m_frame->HandleCustomURL(url);
     EXPECT_EQ(answer.asked.size(), 1u);
   }
   EXPECT_EQ(Text(), "அம்மா வந்தாள்\nமழை");
   EXPECT_TRUE(WaitForState("Pause+stop", 2000));
-  velmor::testing::Press(stop_);
+  velmor::testing::Press(m_stop);
 
   // A file that cannot be read: the user is told, nothing is read.
   {
     velmor::testing::MessageBoxAnswerer answer(wxID_YES);
-    frame_->HandleCustomURL("tarnelmacreader://read?file=/nowhere/missing.txt");
+    m_frame->HandleCustomURL("tarnelmacreader://read?file=/nowhere/missing.txt");
     ASSERT_EQ(answer.asked.size(), 2u);
     EXPECT_NE(answer.asked[1].message.Find("/nowhere/missing.txt"), wxNOT_FOUND);
     EXPECT_NE(answer.asked[1].message.Find("Failed to open file for reading"), wxNOT_FOUND);
@@ -205,12 +205,12 @@ TEST_F(MainFrameTest, AFileFromAUrlIsLoadedOnlyAfterTheUserAgrees) {
 }
 
 TEST_F(MainFrameTest, TheSelectionEntryPointReadsTheSelectedText) {
-  frame_->Handle(HandOverMessage::Text(wxString::FromUTF8("தேர்ந்த உரை")));
+  m_frame->Handle(HandOverMessage::Text(wxString::FromUTF8("தேர்ந்த உரை")));
   EXPECT_EQ(Text(), "தேர்ந்த உரை");
   EXPECT_TRUE(WaitForState("Pause+stop", 2000));
-  velmor::testing::Press(stop_);
+  velmor::testing::Press(m_stop);
   // Nothing selected: nothing changes.
-  frame_->Handle(HandOverMessage::Text(""));
+  m_frame->Handle(HandOverMessage::Text(""));
   velmor::testing::RunEventLoopFor(100);
   EXPECT_EQ(Text(), "தேர்ந்த உரை");
   EXPECT_EQ(State(), "Read");
@@ -228,14 +228,14 @@ TEST_F(MainFrameTest, AMissingFaceIsReportedAndTheDefaultFaceTaken) {
 
 TEST_F(MainFrameTest, ReadingTamilTextShowsTheCurrentLineInRed) {
   SetText(kTamilLines);
-  velmor::testing::Press(read_);
+  velmor::testing::Press(m_read);
   // The second line (after the first's 24 characters) is being read.
-  ASSERT_TRUE(WaitFor([this] { return velmor::reader::testing::IsRed(text_, 24, 40); }, 20000));
+  ASSERT_TRUE(WaitFor([this] { return velmor::reader::testing::IsRed(m_text, 24, 40); }, 20000));
   velmor::testing::RunEventLoopFor(200);
-  EXPECT_TRUE(velmor::reader::testing::IsRed(text_, 24, 40));
-  EXPECT_FALSE(velmor::reader::testing::IsRed(text_, 0, 10));
-  velmor::testing::SaveScreenshot(frame_);
-  velmor::testing::Press(stop_);
+  EXPECT_TRUE(velmor::reader::testing::IsRed(m_text, 24, 40));
+  EXPECT_FALSE(velmor::reader::testing::IsRed(m_text, 0, 10));
+  velmor::testing::SaveScreenshot(m_frame);
+  velmor::testing::Press(m_stop);
 }
 
 }  // namespace

@@ -45,14 +45,14 @@ class Recorder {
       event.Skip();
     });
     reader.SetPlaybackObserver([this](const Note& note) {
-      std::lock_guard lock(mutex_);
-      notes_.push_back(note);
+      std::lock_guard lock(m_mutex);
+      m_notes.push_back(note);
     });
   }
 
   std::vector<Note> Notes() const {
-    std::lock_guard lock(mutex_);
-    return notes_;
+    std::lock_guard lock(m_mutex);
+    return m_notes;
   }
   // The lines whose sound started, in order.
   std::vector<std::size_t> Started() const {
@@ -73,8 +73,8 @@ class Recorder {
   std::vector<long> done;
 
  private:
-  mutable std::mutex mutex_;
-  std::vector<Note> notes_;
+  mutable std::mutex m_mutex;
+  std::vector<Note> m_notes;
 };
 
 inline std::set<std::string> FilesIn(const std::filesystem::path& folder) {

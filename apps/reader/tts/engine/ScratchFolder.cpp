@@ -6,11 +6,11 @@
 
 namespace velmor::tts {
 
-ScratchFolder::ScratchFolder(const std::string& stem) : path_(velmor::platform::MakePrivateTempDir(stem)) {}
+ScratchFolder::ScratchFolder(const std::string& stem) : m_path(velmor::platform::MakePrivateTempDir(stem)) {}
 
 ScratchFolder::~ScratchFolder() {
   std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
+  std::filesystem::remove_all(m_path, ignored);
 }
 
 }  // namespace velmor::tts

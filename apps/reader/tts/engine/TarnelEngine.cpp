@@ -30,24 +30,24 @@ uint32_t SampleRateOf(const std::string& path) {
 
 }  // namespace
 
-TarnelEngine::TarnelEngine() { Flite_HTS_Engine_initialize(&engine_); }
+TarnelEngine::TarnelEngine() { Flite_HTS_Engine_initialize(&m_engine); }
 
-TarnelEngine::~TarnelEngine() { Flite_HTS_Engine_clear(&engine_); }
+TarnelEngine::~TarnelEngine() { Flite_HTS_Engine_clear(&m_engine); }
 
 bool TarnelEngine::LoadVoiceFile(const std::string& path) {
-  if (!path.empty() && Flite_HTS_Engine_load(&engine_, path.c_str())) return true;
+  if (!path.empty() && Flite_HTS_Engine_load(&m_engine, path.c_str())) return true;
   if (path.empty())
     std::cerr << "No Tamil voice is installed; Tamil is spoken by the system voice." << std::endl;
   else
     std::cerr << "Cannot load the Tamil voice " << path << "; Tamil is spoken by the system voice." << std::endl;
-  Flite_HTS_Engine_clear(&engine_);
+  Flite_HTS_Engine_clear(&m_engine);
   return false;
 }
 
-bool TarnelEngine::HasTamilVoice() { return Flite_HTS_Engine_has_voice(&engine_); }
+bool TarnelEngine::HasTamilVoice() { return Flite_HTS_Engine_has_voice(&m_engine); }
 
 std::string TarnelEngine::AudioFileForString(const std::string& text, const std::string& wavPath, float speed) {
-  Flite_HTS_Engine_set_speed(&engine_, static_cast<double>(speed));
+  Flite_HTS_Engine_set_speed(&m_engine, static_cast<double>(speed));
   bool ok = false;
   try {
     ok = SpeakLine(text, wavPath);
@@ -81,7 +81,7 @@ bool TarnelEngine::SpeakSegment(const std::string& segment, const std::string& w
   const bool tamil = StringExtensions::hasOnlyTamilForTTS(wide) && !StringExtensions::hasLatin(wide);
   if (!tamil) return SystemTextToSpeech(wide, wavPath);
   if (!HasTamilVoice()) return SystemTextToSpeech(wide, wavPath, SystemVoiceLanguage::Tamil);
-  if (!Flite_HTS_Engine_synthesize(&engine_, segment.c_str(), wavPath.c_str())) return false;
+  if (!Flite_HTS_Engine_synthesize(&m_engine, segment.c_str(), wavPath.c_str())) return false;
   // A joined line needs every segment at the system voice's rate; a voice at
   // another rate is resampled rather than leaving the line without sound.
   if (!joined || SampleRateOf(wavPath) == kJoinRate) return true;

@@ -45,7 +45,7 @@ class TarnelEngine {
   bool SpeakLine(const std::string& text, const std::string& wavPath);
   bool SpeakSegment(const std::string& segment, const std::string& wavPath, bool joined);
 
-  Flite_HTS_Engine engine_;
+  Flite_HTS_Engine m_engine;
 };
 
 }  // namespace velmor::tts

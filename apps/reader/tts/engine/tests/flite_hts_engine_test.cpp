@@ -21,15 +21,15 @@ using velmor::testing::WriteFile;
 
 class FliteHtsEngineTest : public ::testing::Test {
  protected:
-  void SetUp() override { Flite_HTS_Engine_initialize(&engine_); }
-  void TearDown() override { Flite_HTS_Engine_clear(&engine_); }
-  Flite_HTS_Engine engine_;
-  fs::path dir_ = MakeTempDir();
+  void SetUp() override { Flite_HTS_Engine_initialize(&m_engine); }
+  void TearDown() override { Flite_HTS_Engine_clear(&m_engine); }
+  Flite_HTS_Engine m_engine;
+  fs::path m_dir = MakeTempDir();
 };
 
 TEST_F(FliteHtsEngineTest, AWordIsSpokenForExactlyItsSegments) {
   const TestVoiceOptions voice;
-  ASSERT_TRUE(Flite_HTS_Engine_load(&engine_, tts::testing::Generated(voice).c_str()));
+  ASSERT_TRUE(Flite_HTS_Engine_load(&m_engine, tts::testing::Generated(voice).c_str()));
   const struct {
     const char* text;
     uint64_t segments;
@@ -39,8 +39,8 @@ TEST_F(FliteHtsEngineTest, AWordIsSpokenForExactlyItsSegments) {
       {"அகம் காசு", 12},
   };
   for (const auto& c : cases) {
-    const fs::path wav = dir_ / "out.wav";
-    ASSERT_TRUE(Flite_HTS_Engine_synthesize(&engine_, c.text, wav.string().c_str())) << c.text;
+    const fs::path wav = m_dir / "out.wav";
+    ASSERT_TRUE(Flite_HTS_Engine_synthesize(&m_engine, c.text, wav.string().c_str())) << c.text;
     const tts::testing::Wav read = tts::testing::ReadWav(wav);
     EXPECT_EQ(read.header.sampleRate, 48000u);
     EXPECT_EQ(read.header.channels, 1u);
@@ -52,10 +52,10 @@ TEST_F(FliteHtsEngineTest, AWordIsSpokenForExactlyItsSegments) {
 
 TEST_F(FliteHtsEngineTest, MarksAndQuotesAroundWordsAreSpokenAsPauses) {
   const TestVoiceOptions voice;
-  ASSERT_TRUE(Flite_HTS_Engine_load(&engine_, tts::testing::Generated(voice).c_str()));
+  ASSERT_TRUE(Flite_HTS_Engine_load(&m_engine, tts::testing::Generated(voice).c_str()));
   for (const char* text : {".", ",", "!?", "\"அகம்\"", "(அகம்)", "அகம் - காசு", "[அ] {ஆ}", "50% @ #"}) {
-    const fs::path wav = dir_ / "out.wav";
-    ASSERT_TRUE(Flite_HTS_Engine_synthesize(&engine_, text, wav.string().c_str())) << text;
+    const fs::path wav = m_dir / "out.wav";
+    ASSERT_TRUE(Flite_HTS_Engine_synthesize(&m_engine, text, wav.string().c_str())) << text;
     const tts::testing::Wav read = tts::testing::ReadWav(wav);
     EXPECT_GT(read.samples.size(), 0u) << text;
     EXPECT_EQ(read.samples.size() % TestVoiceSamples(voice, 1), 0u) << text;
@@ -64,24 +64,24 @@ TEST_F(FliteHtsEngineTest, MarksAndQuotesAroundWordsAreSpokenAsPauses) {
 
 TEST_F(FliteHtsEngineTest, TheSpeakingRateScalesTheLength) {
   const TestVoiceOptions voice;
-  ASSERT_TRUE(Flite_HTS_Engine_load(&engine_, tts::testing::Generated(voice).c_str()));
-  Flite_HTS_Engine_set_speed(&engine_, 2.0);
-  const fs::path wav = dir_ / "fast.wav";
-  ASSERT_TRUE(Flite_HTS_Engine_synthesize(&engine_, "அகம்", wav.string().c_str()));
+  ASSERT_TRUE(Flite_HTS_Engine_load(&m_engine, tts::testing::Generated(voice).c_str()));
+  Flite_HTS_Engine_set_speed(&m_engine, 2.0);
+  const fs::path wav = m_dir / "fast.wav";
+  ASSERT_TRUE(Flite_HTS_Engine_synthesize(&m_engine, "அகம்", wav.string().c_str()));
   EXPECT_EQ(tts::testing::ReadWav(wav).header.dataSize, TestVoiceSamples(voice, 7));  // half of 2 * samples
   // A rate near zero or not a number is ignored: the last one stays.
   CaptureFd err(2);
-  Flite_HTS_Engine_set_speed(&engine_, 0.0);
-  Flite_HTS_Engine_set_speed(&engine_, std::nan(""));
+  Flite_HTS_Engine_set_speed(&m_engine, 0.0);
+  Flite_HTS_Engine_set_speed(&m_engine, std::nan(""));
   EXPECT_EQ(err.Finish(), "Speaking rate 0 ignored.\nSpeaking rate nan ignored.\n");
-  ASSERT_TRUE(Flite_HTS_Engine_synthesize(&engine_, "அகம்", wav.string().c_str()));
+  ASSERT_TRUE(Flite_HTS_Engine_synthesize(&m_engine, "அகம்", wav.string().c_str()));
   EXPECT_EQ(tts::testing::ReadWav(wav).header.dataSize, TestVoiceSamples(voice, 7));
 }
 
 TEST_F(FliteHtsEngineTest, TheSltVoiceSpeaksTamilPhonesAtAPlausibleLength) {
-  ASSERT_TRUE(Flite_HTS_Engine_load(&engine_, tts::testing::kSltVoice));
-  const fs::path wav = dir_ / "slt.wav";
-  ASSERT_TRUE(Flite_HTS_Engine_synthesize(&engine_, "அகம் படித்தேன்", wav.string().c_str()));
+  ASSERT_TRUE(Flite_HTS_Engine_load(&m_engine, tts::testing::kSltVoice));
+  const fs::path wav = m_dir / "slt.wav";
+  ASSERT_TRUE(Flite_HTS_Engine_synthesize(&m_engine, "அகம் படித்தேன்", wav.string().c_str()));
   const tts::testing::Wav read = tts::testing::ReadWav(wav);
   EXPECT_EQ(read.header.sampleRate, 32000u);
   // 17 segments (3 pauses, 14 phones): between 30 and 300 ms each.
@@ -94,18 +94,18 @@ TEST_F(FliteHtsEngineTest, TheSltVoiceSpeaksTamilPhonesAtAPlausibleLength) {
 }
 
 TEST_F(FliteHtsEngineTest, FailuresAreReportedAndLeaveNoFile) {
-  const fs::path wav = dir_ / "out.wav";
-  EXPECT_FALSE(Flite_HTS_Engine_synthesize(&engine_, "அகம்", wav.string().c_str())) << "no voice";
-  ASSERT_TRUE(Flite_HTS_Engine_load(&engine_, tts::testing::Generated().c_str()));
-  EXPECT_FALSE(Flite_HTS_Engine_synthesize(&engine_, nullptr, wav.string().c_str()));
+  const fs::path wav = m_dir / "out.wav";
+  EXPECT_FALSE(Flite_HTS_Engine_synthesize(&m_engine, "அகம்", wav.string().c_str())) << "no voice";
+  ASSERT_TRUE(Flite_HTS_Engine_load(&m_engine, tts::testing::Generated().c_str()));
+  EXPECT_FALSE(Flite_HTS_Engine_synthesize(&m_engine, nullptr, wav.string().c_str()));
   EXPECT_FALSE(fs::exists(wav));
-  const fs::path unwritable = dir_ / "no-folder" / "out.wav";
+  const fs::path unwritable = m_dir / "no-folder" / "out.wav";
   CaptureFd err(2);
-  EXPECT_FALSE(Flite_HTS_Engine_synthesize(&engine_, "அகம்", unwritable.string().c_str()));
+  EXPECT_FALSE(Flite_HTS_Engine_synthesize(&m_engine, "அகம்", unwritable.string().c_str()));
   EXPECT_EQ(err.Finish(), "Failed to create WAV file: " + unwritable.string() + "\n");
   EXPECT_FALSE(fs::exists(unwritable));
   // The engine goes on after a failure.
-  EXPECT_TRUE(Flite_HTS_Engine_synthesize(&engine_, "அகம்", wav.string().c_str()));
+  EXPECT_TRUE(Flite_HTS_Engine_synthesize(&m_engine, "அகம்", wav.string().c_str()));
 }
 
 TEST_F(FliteHtsEngineTest, VoicesThatCannotBeUsedAreRefusedAndTheProcessGoesOn) {
@@ -127,12 +127,12 @@ TEST_F(FliteHtsEngineTest, VoicesThatCannotBeUsedAreRefusedAndTheProcessGoesOn) 
       {"one-stream.htsvoice", oneStream},
   };
   for (const auto& c : cases) {
-    WriteFile(dir_ / c.name, c.bytes);
-    EXPECT_FALSE(Flite_HTS_Engine_load(&engine_, (dir_ / c.name).string().c_str())) << c.name;
-    EXPECT_FALSE(Flite_HTS_Engine_has_voice(&engine_)) << c.name;
+    WriteFile(m_dir / c.name, c.bytes);
+    EXPECT_FALSE(Flite_HTS_Engine_load(&m_engine, (m_dir / c.name).string().c_str())) << c.name;
+    EXPECT_FALSE(Flite_HTS_Engine_has_voice(&m_engine)) << c.name;
   }
-  EXPECT_FALSE(Flite_HTS_Engine_load(&engine_, (dir_ / "missing.htsvoice").string().c_str()));
-  EXPECT_TRUE(Flite_HTS_Engine_load(&engine_, tts::testing::Generated().c_str()));
+  EXPECT_FALSE(Flite_HTS_Engine_load(&m_engine, (m_dir / "missing.htsvoice").string().c_str()));
+  EXPECT_TRUE(Flite_HTS_Engine_load(&m_engine, tts::testing::Generated().c_str()));
 }
 
 }  // namespace

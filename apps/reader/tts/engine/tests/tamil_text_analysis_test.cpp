@@ -21,10 +21,10 @@ using Utterance = std::unique_ptr<cst_utterance, UtteranceDeleter>;
 
 class TamilTextAnalysis : public ::testing::Test {
  protected:
-  void SetUp() override { voice_ = tts::register_cmu_us_kal(nullptr); }
-  void TearDown() override { tts::unregister_cmu_us_kal(voice_); }
+  void SetUp() override { m_voice = tts::register_cmu_us_kal(nullptr); }
+  void TearDown() override { tts::unregister_cmu_us_kal(m_voice); }
 
-  Utterance Analyse(const char* text) { return Utterance(tts::TamilTextToUtterance(voice_, text)); }
+  Utterance Analyse(const char* text) { return Utterance(tts::TamilTextToUtterance(m_voice, text)); }
 
   static std::vector<std::string> Names(cst_utterance* u, const char* relation) {
     std::vector<std::string> names;
@@ -32,7 +32,7 @@ class TamilTextAnalysis : public ::testing::Test {
     return names;
   }
 
-  cst_voice* voice_ = nullptr;
+  cst_voice* m_voice = nullptr;
 };
 
 using Strings = std::vector<std::string>;
@@ -121,11 +121,11 @@ TEST_F(TamilTextAnalysis, EveryLabelFeatureIsAFunctionOrAnItemFeatureThatIsSet) 
       for (const cst_item* s = relation_head(utt_relation(u.get(), "Syllable")); s; s = item_next(s))
         EXPECT_TRUE(item_feat_present(s, "stress"));
     } else {
-      EXPECT_TRUE(feat_present(voice_->ffunctions, feature)) << path;
+      EXPECT_TRUE(feat_present(m_voice->ffunctions, feature)) << path;
     }
   }
   for (std::string_view name : tts::HtsLabelFeatureNames())
-    EXPECT_TRUE(feat_present(voice_->ffunctions, std::string(name).c_str())) << name;
+    EXPECT_TRUE(feat_present(m_voice->ffunctions, std::string(name).c_str())) << name;
 }
 
 TEST_F(TamilTextAnalysis, TotalsAboveNineteenAreExact) {

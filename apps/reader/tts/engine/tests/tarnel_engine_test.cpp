@@ -60,30 +60,30 @@ class TarnelEngineTest : public ::testing::Test {
   // The line's file and nothing else is in its folder, and no scratch folder
   // is left in the private runtime folder.
   void ExpectNoTemporaryFiles(const std::set<std::string>& expected) {
-    EXPECT_EQ(FilesIn(dir_), expected);
+    EXPECT_EQ(FilesIn(m_dir), expected);
     EXPECT_EQ(FilesIn(velmor::platform::PrivateRuntimeDir()), std::set<std::string>{});
   }
 
-  TarnelEngine engine_;
-  fs::path dir_ = MakeTempDir("lines");
-  std::string wav_ = (dir_ / "Tarnel_line.wav").string();
-  TestVoiceOptions voice_;
+  TarnelEngine m_engine;
+  fs::path m_dir = MakeTempDir("lines");
+  std::string m_wav = (m_dir / "Tarnel_line.wav").string();
+  TestVoiceOptions m_voice;
 };
 
 TEST_F(TarnelEngineTest, ALineWithNothingToSayGivesAHeaderOnlyFile) {
   for (const char* text : {"", "   "}) {
-    EXPECT_EQ(engine_.AudioFileForString(text, wav_, 1.0f), wav_);
-    EXPECT_EQ(ReadFile(wav_), tts::testing::Header(0, 48000)) << '"' << text << '"';
+    EXPECT_EQ(m_engine.AudioFileForString(text, m_wav, 1.0f), m_wav);
+    EXPECT_EQ(ReadFile(m_wav), tts::testing::Header(0, 48000)) << '"' << text << '"';
   }
   ExpectNoTemporaryFiles({"Tarnel_line.wav"});
 }
 
 TEST_F(TarnelEngineTest, EnglishIsSpokenByTheSystemVoiceAtFortyEightKilohertz) {
-  ASSERT_TRUE(engine_.LoadVoiceFile(tts::testing::Generated(voice_)));
+  ASSERT_TRUE(m_engine.LoadVoiceFile(tts::testing::Generated(m_voice)));
   CaptureFd out(1);
-  EXPECT_EQ(engine_.AudioFileForString("Hello", wav_, 1.0f), wav_);
+  EXPECT_EQ(m_engine.AudioFileForString("Hello", m_wav, 1.0f), m_wav);
   EXPECT_NE(out.Finish().find("Resampling complete.\nAudio trimming complete.\n"), std::string::npos);
-  const tts::testing::Wav wav = tts::testing::ReadWav(wav_);
+  const tts::testing::Wav wav = tts::testing::ReadWav(m_wav);
   EXPECT_EQ(wav.header.sampleRate, 48000u);
   EXPECT_EQ(wav.header.channels, 1u);
   EXPECT_EQ(wav.header.bitsPerSample, 16u);
@@ -93,46 +93,46 @@ TEST_F(TarnelEngineTest, EnglishIsSpokenByTheSystemVoiceAtFortyEightKilohertz) {
 }
 
 TEST_F(TarnelEngineTest, PureTamilGoesStraightToTheTamilVoice) {
-  ASSERT_TRUE(engine_.LoadVoiceFile(tts::testing::Generated(voice_)));
-  EXPECT_EQ(engine_.AudioFileForString("அகம்", wav_, 1.0f), wav_);
-  const tts::testing::Wav wav = tts::testing::ReadWav(wav_);
+  ASSERT_TRUE(m_engine.LoadVoiceFile(tts::testing::Generated(m_voice)));
+  EXPECT_EQ(m_engine.AudioFileForString("அகம்", m_wav, 1.0f), m_wav);
+  const tts::testing::Wav wav = tts::testing::ReadWav(m_wav);
   EXPECT_EQ(wav.header.sampleRate, 48000u);
-  EXPECT_EQ(wav.samples.size(), TestVoiceSamples(voice_, 7));
+  EXPECT_EQ(wav.samples.size(), TestVoiceSamples(m_voice, 7));
   ExpectNoTemporaryFiles({"Tarnel_line.wav"});
 }
 
 TEST_F(TarnelEngineTest, AMixedLineIsSpokenInSegmentsAndJoined) {
-  ASSERT_TRUE(engine_.LoadVoiceFile(tts::testing::Generated(voice_)));
-  EXPECT_EQ(engine_.AudioFileForString("அகம் Hello காசு", wav_, 1.0f), wav_);
-  const tts::testing::Wav wav = tts::testing::ReadWav(wav_);
+  ASSERT_TRUE(m_engine.LoadVoiceFile(tts::testing::Generated(m_voice)));
+  EXPECT_EQ(m_engine.AudioFileForString("அகம் Hello காசு", m_wav, 1.0f), m_wav);
+  const tts::testing::Wav wav = tts::testing::ReadWav(m_wav);
   EXPECT_EQ(wav.header.sampleRate, 48000u);
   // The Tamil parts are exact; what is left is the system voice's "Hello".
-  const uint64_t tamil = 2 * TestVoiceSamples(voice_, 7);
+  const uint64_t tamil = 2 * TestVoiceSamples(m_voice, 7);
   ASSERT_GT(wav.samples.size(), tamil);
   EXPECT_TRUE(AboutTheSame(wav.samples.size() - tamil, SystemVoiceSamples("Hello", "en")));
   ExpectNoTemporaryFiles({"Tarnel_line.wav"});
 }
 
 TEST_F(TarnelEngineTest, TamilWithASlashIsSpokenByTheSystemVoice) {
-  ASSERT_TRUE(engine_.LoadVoiceFile(tts::testing::Generated(voice_)));
-  EXPECT_EQ(engine_.AudioFileForString("அகம்/காசு", wav_, 1.0f), wav_);
-  const tts::testing::Wav wav = tts::testing::ReadWav(wav_);
+  ASSERT_TRUE(m_engine.LoadVoiceFile(tts::testing::Generated(m_voice)));
+  EXPECT_EQ(m_engine.AudioFileForString("அகம்/காசு", m_wav, 1.0f), m_wav);
+  const tts::testing::Wav wav = tts::testing::ReadWav(m_wav);
   EXPECT_EQ(wav.header.sampleRate, 48000u);
   EXPECT_TRUE(AboutTheSame(wav.samples.size(), SystemVoiceSamples("அகம்/காசு", "en"))) << wav.samples.size();
 }
 
 TEST_F(TarnelEngineTest, WithoutATamilVoiceTamilIsSpokenByTheSystemVoicesTamil) {
   CaptureFd err(2);
-  EXPECT_FALSE(engine_.LoadVoiceFile((dir_ / "malaytam.htsvoice").string()));
-  EXPECT_FALSE(engine_.LoadVoiceFile(""));
+  EXPECT_FALSE(m_engine.LoadVoiceFile((m_dir / "malaytam.htsvoice").string()));
+  EXPECT_FALSE(m_engine.LoadVoiceFile(""));
   const std::string errors = err.Finish();
   EXPECT_EQ(errors.substr(errors.find("Cannot load")),
-            "Cannot load the Tamil voice " + (dir_ / "malaytam.htsvoice").string() +
+            "Cannot load the Tamil voice " + (m_dir / "malaytam.htsvoice").string() +
                 "; Tamil is spoken by the system voice.\n"
                 "No Tamil voice is installed; Tamil is spoken by the system voice.\n");
-  EXPECT_FALSE(engine_.HasTamilVoice());
-  EXPECT_EQ(engine_.AudioFileForString("அகம் காசு", wav_, 1.0f), wav_);
-  const tts::testing::Wav wav = tts::testing::ReadWav(wav_);
+  EXPECT_FALSE(m_engine.HasTamilVoice());
+  EXPECT_EQ(m_engine.AudioFileForString("அகம் காசு", m_wav, 1.0f), m_wav);
+  const tts::testing::Wav wav = tts::testing::ReadWav(m_wav);
   EXPECT_EQ(wav.header.sampleRate, 48000u);
   EXPECT_TRUE(AboutTheSame(wav.samples.size(), SystemVoiceSamples("அகம் காசு", "ta"))) << wav.samples.size();
   EXPECT_GT(Peak(wav.samples), 1000);
@@ -143,13 +143,13 @@ TEST_F(TarnelEngineTest, AVoiceAtAnotherRateIsResampledToJoinAMixedLine) {
   TestVoiceOptions voice;
   voice.sampleRate = 32000;
   voice.framePeriod = 160;
-  ASSERT_TRUE(engine_.LoadVoiceFile(tts::testing::Generated(voice)));
+  ASSERT_TRUE(m_engine.LoadVoiceFile(tts::testing::Generated(voice)));
   // Alone, the Tamil segment keeps the voice's rate.
-  EXPECT_EQ(engine_.AudioFileForString("அகம்", wav_, 1.0f), wav_);
-  EXPECT_EQ(tts::testing::ReadWav(wav_).header.sampleRate, 32000u);
+  EXPECT_EQ(m_engine.AudioFileForString("அகம்", m_wav, 1.0f), m_wav);
+  EXPECT_EQ(tts::testing::ReadWav(m_wav).header.sampleRate, 32000u);
   // Joined with the system voice, it is resampled to 48000 Hz (x 1.5).
-  EXPECT_EQ(engine_.AudioFileForString("அகம் Hello", wav_, 1.0f), wav_);
-  const tts::testing::Wav wav = tts::testing::ReadWav(wav_);
+  EXPECT_EQ(m_engine.AudioFileForString("அகம் Hello", m_wav, 1.0f), m_wav);
+  const tts::testing::Wav wav = tts::testing::ReadWav(m_wav);
   EXPECT_EQ(wav.header.sampleRate, 48000u);
   const uint64_t tamil = TestVoiceSamples(voice, 7) * 3 / 2;
   ASSERT_GT(wav.samples.size(), tamil);
@@ -158,11 +158,11 @@ TEST_F(TarnelEngineTest, AVoiceAtAnotherRateIsResampledToJoinAMixedLine) {
 }
 
 TEST_F(TarnelEngineTest, ALineThatCannotBeWrittenIsReportedAsFailed) {
-  ASSERT_TRUE(engine_.LoadVoiceFile(tts::testing::Generated(voice_)));
+  ASSERT_TRUE(m_engine.LoadVoiceFile(tts::testing::Generated(m_voice)));
   for (const char* text : {"அகம்", "Hello", "அகம் Hello", ""}) {
-    const std::string unwritable = (dir_ / "no-folder" / "line.wav").string();
+    const std::string unwritable = (m_dir / "no-folder" / "line.wav").string();
     CaptureFd err(2);
-    EXPECT_EQ(engine_.AudioFileForString(text, unwritable, 1.0f), "") << text;
+    EXPECT_EQ(m_engine.AudioFileForString(text, unwritable, 1.0f), "") << text;
     EXPECT_FALSE(err.Finish().empty());
     EXPECT_FALSE(fs::exists(unwritable));
   }
