@@ -65,7 +65,7 @@ TEST(PathHelpers, SaveStringToFile) {
 TEST(PathHelpers, ExecutablePathIsTheFolderOfTheTestProgram) {
   const std::string dir = GetExecutablePath();
   EXPECT_TRUE(fs::is_directory(dir));
-  EXPECT_TRUE(fs::exists(fs::path(dir) / "text_helpers_tests"));
+  EXPECT_TRUE(fs::exists(fs::path(dir) / "velmor_text_helpers_tests"));
 }
 
 TEST(PathHelpers, DictionaryPathIsInTheSharedContainer) {
