@@ -16,6 +16,7 @@ inline constexpr char kShowSuggestionsVerticallyKey[] = "showSuggestionsVertical
 inline constexpr char kIncludeEmojisKey[] = "includeEmojisInSuggestions";
 inline constexpr char kLearnWordsKey[] = "learnWordsAsIType";
 inline constexpr char kSpaceCommitsBestWordKey[] = "spaceCommitsBestWord";
+// Kept under its name, true switching the automatic pulli off: stored preferences use it.
 inline constexpr char kDisableAutoPulliKey[] = "disableAutoPulli";
 inline constexpr char kDeleteInReverseTypingOrderKey[] = "deleteInReverseTypingOrder";
 inline constexpr char kShowAnnotationsKey[] = "showAnnotations";

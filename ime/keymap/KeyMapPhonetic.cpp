@@ -187,7 +187,7 @@ int FreshSequence(KivraKeyMapState& s, const LayoutRows& rows, std::int32_t key,
     s.vowelChar = column;
     Trace("---- key is a conso. checking for autopulli");
     Trace("----- Enabled: %d, Handled %d, Type %d", 1, 0, 1);
-    if (layout == 1 && s.autoPulliEnabled == 0 && !s.T99PulliHandled) {
+    if (layout == 1 && s.autoPulli && !s.T99PulliHandled) {
       const int p = FindKey(rows[C1Keys], prevKey, true);
       if (p >= 0 && TakesAutoPulli(prevKey, key)) {
         Trace("------ Adding (auto)pulli");

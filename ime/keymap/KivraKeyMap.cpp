@@ -72,8 +72,8 @@ void UpdatePrevKeyTypesForLastChar(char32_t ch) { g_state.prevKeyType = PrevKeyT
 
 void ResetPrevKeyType() { g_state.prevKeyType = FRESH_SEQ; }
 
-void EnableAutoPulli() { g_state.autoPulliEnabled = 0; }
-void DisableAutoPulli() { g_state.autoPulliEnabled = 1; }
+void EnableAutoPulli() { g_state.autoPulli = true; }
+void DisableAutoPulli() { g_state.autoPulli = false; }
 
 void SetWytiwygVowelLeftHalf(char32_t ch) { g_state.wytiwygVowelLeftHalf = static_cast<std::int32_t>(ch); }
 

@@ -60,7 +60,7 @@ struct KivraKeyMapState {
   std::int32_t wytiwygVowelLeftHalf = 0;  // typewriter: left sign or ஒ waiting
   std::uint8_t T99PulliHandled = 0;       // Tamil99: previous key added a pulli
   std::int32_t lastCompositionChar = 0;
-  std::uint8_t autoPulliEnabled = 0;  // 0: the Tamil99 rule applies; 1: off
+  bool autoPulli = true;  // the Tamil99 automatic pulli applies
   std::uint8_t startFreshSeq = 0;
   char32_t compoundStringBuffer[kCompoundBufferSize] = {};
 };

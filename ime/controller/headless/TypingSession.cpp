@@ -69,7 +69,7 @@ TypingSession::TypingSession(keymap::KeyTranslator& translator)
   options.settings = {{kKeyboardLayoutKey, layout == 0 ? std::string("Kivra") : LayoutSetting(layout)},
                       {kAlwaysShowSuggestionsKey, false},
                       {kLearnWordsKey, false},
-                      {kDisableAutoPulliKey, keymap::KeyMapState().autoPulliEnabled != 0}};
+                      {kDisableAutoPulliKey, !keymap::KeyMapState().autoPulli}};
   options.server.predictors.create = [](bool) { return std::make_shared<NoEngine>(); };
   RecordingTranslator* recorder = m_recorder.get();
   options.server.createKeyTranslator = [recorder](std::int32_t) -> std::unique_ptr<keymap::KeyTranslator> {

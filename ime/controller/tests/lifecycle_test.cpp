@@ -87,7 +87,7 @@ TEST_F(Lifecycle, CreationReadsTheSettingsAndPublishesTheLayout) {
                  {"alwaysShowSuggestions", false}});
   EXPECT_EQ(Controller().keyTranslator()->getLayout(), 4);
   EXPECT_EQ(m_session->appGroup().getInt("kKeyLastSetKeyboardId", -1), 4);
-  EXPECT_EQ(keymap::KeyMapState().autoPulliEnabled, 1);  // 1: the automatic pulli is off
+  EXPECT_FALSE(keymap::KeyMapState().autoPulli);
   EXPECT_EQ(Controller().targetScript(), TARGET_SCRIPT_BRAHMI);
   EXPECT_TRUE(Window().showVertical);
   EXPECT_FALSE(Window().includeEmojis);
@@ -97,7 +97,7 @@ TEST_F(Lifecycle, CreationReadsTheSettingsAndPublishesTheLayout) {
 
   StartWith("", {{"targetScript", std::string("Tamil")}});
   EXPECT_EQ(Controller().targetScript(), TARGET_SCRIPT_TAMIL);
-  EXPECT_EQ(keymap::KeyMapState().autoPulliEnabled, 0);
+  EXPECT_TRUE(keymap::KeyMapState().autoPulli);
   EXPECT_EQ(Controller().annotationDataType(), ANNOTATION_NONE);
   EXPECT_EQ(m_session->appGroup().getInt("kKeyLastSetKeyboardId", -1), 0);
 }
@@ -116,9 +116,9 @@ TEST_F(Lifecycle, FollowsSettingsChanges) {
   shared.setIncludeEmojisInSuggestions(false);
   EXPECT_FALSE(Window().includeEmojis);
   shared.setDisableAutoPulli(true);
-  EXPECT_EQ(keymap::KeyMapState().autoPulliEnabled, 1);
+  EXPECT_FALSE(keymap::KeyMapState().autoPulli);
   shared.setDisableAutoPulli(false);
-  EXPECT_EQ(keymap::KeyMapState().autoPulliEnabled, 0);
+  EXPECT_TRUE(keymap::KeyMapState().autoPulli);
   shared.setShowAnnotations(true);
   EXPECT_EQ(Controller().annotationDataType(), ANNOTATION_MEANING);
   shared.setAnnotationType(AnnotationType::Transliteration);

@@ -118,7 +118,7 @@ TEST_F(KeyMapTest, CharacterClasses) {
 
 TEST_F(KeyMapTest, LayoutChangesResetTheSequenceButNotTheAutoPulliSwitch) {
   EXPECT_EQ(GetKeyboardLayout(), 0);
-  EXPECT_EQ(KeyMapState().autoPulliEnabled, 0);
+  EXPECT_TRUE(KeyMapState().autoPulli);
   char32_t out[kKeyOutputSize];
   SetKeyboardLayout(1);
   DisableAutoPulli();
@@ -130,7 +130,7 @@ TEST_F(KeyMapTest, LayoutChangesResetTheSequenceButNotTheAutoPulliSwitch) {
   EXPECT_EQ(KeyMapState().prevKeyType, RESET_SEQ);
   EXPECT_EQ(KeyMapState().lastConsoChar, 0);
   EXPECT_EQ(KeyMapState().startFreshSeq, 1);
-  EXPECT_EQ(KeyMapState().autoPulliEnabled, 1);
+  EXPECT_FALSE(KeyMapState().autoPulli);
   EXPECT_TRUE(IsCurrentKeyboardWytiwyg());
   for (int id : {0, 1, 2, 6, 7, 10}) {
     SetKeyboardLayout(id);
