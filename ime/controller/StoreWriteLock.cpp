@@ -1,7 +1,6 @@
 #include "ime/controller/StoreWriteLock.h"
 
 #include "ime/log/InputMethodLog.h"
-#include "userdict/StoreWriteLock.h"
 
 namespace velmor::ime {
 namespace {
@@ -12,18 +11,12 @@ class UserDictionaryLockWaiter final : public StoreWriteLockWaiter {
   explicit UserDictionaryLockWaiter(std::string path) : m_lock(std::move(path)) {}
 
   Result WaitUntilWritable() override {
-    const auto result =
+    const Result result =
         m_lock.waitUntilWritable([] { Log("Learning waits for the user dictionary's write lock", {}, LogType::Info); });
-    switch (result) {
-      case userdict::StoreWriteLock::Result::Free:
-        return Result::Free;
-      case userdict::StoreWriteLock::Result::Waited:
-        Log("Learning goes on: the user dictionary's write lock is free again", {}, LogType::Info);
-        return Result::Waited;
-      case userdict::StoreWriteLock::Result::Unavailable:
-        break;
+    if (result == Result::Waited) {
+      Log("Learning goes on: the user dictionary's write lock is free again", {}, LogType::Info);
     }
-    return Result::Unavailable;
+    return result;
   }
 
  private:

@@ -8,15 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "userdict/StoreWriteLock.h"
+
 namespace velmor::ime {
 
 class StoreWriteLockWaiter {
  public:
-  enum class Result {
-    Free,         // the write lock was free at once: a failed write was refused, not locked out
-    Waited,       // another connection held the lock; it has been released now
-    Unavailable,  // the database could not be opened or locked for another reason
-  };
+  // Free, Waited or Unavailable, as the store's own write lock answers.
+  using Result = userdict::StoreWriteLock::Result;
   virtual ~StoreWriteLockWaiter() = default;
   // Blocks until the write lock can be taken, takes it and gives it back.
   virtual Result WaitUntilWritable() = 0;
