@@ -136,6 +136,29 @@ TEST_F(PaletteWindow, AnotherCategoryPreviewsTheSameGridPosition) {
   EXPECT_EQ(m_frame->characterDisplay()->character(), "");
 }
 
+TEST_F(PaletteWindow, AShorterCategoryLeavesTheStatusBarOnTheSelectedCharacter) {
+  // Removing rows moves the grid's cursor; the status bar still names what
+  // the user selected, not the old category's character at the new cursor.
+  wxString error;
+  ASSERT_TRUE(CategoryStore().Save({UnicodeCategory{UnicodeString("Two rows"),
+                                                    UnicodeString(std::u32string(U"\u0B95\u0B99\u0B9A\u0B9E\u0B9F"
+                                                                                 U"\u0BA3\u0BA4\u0BA8\u0BAA\u0BAE"
+                                                                                 U"\u0BAF\u0BB0")),
+                                                    true}},
+                                   &error));
+  m_frame = ShowPalette();
+  SelectCategory(m_frame, 3);  // Tamili & Brahmi: twelve rows
+  SelectCell(m_frame, 10, 0);
+  const wxString selected = StatusText(m_frame);
+  ASSERT_EQ(selected, "U+11068 : BRAHMI DIGIT TWO");
+  SelectCategory(m_frame, 5);
+  EXPECT_EQ(m_frame->grid()->GetNumberRows(), 2);
+  EXPECT_EQ(StatusText(m_frame), selected);
+  EXPECT_EQ(m_frame->characterDisplay()->character(), "");  // row 10 lies outside the two rows
+  SelectCell(m_frame, 1, 1);
+  EXPECT_EQ(StatusText(m_frame), "U+0BB0 : TAMIL LETTER RA");
+}
+
 TEST_F(PaletteWindow, CellsAndTheirFontFollowTheGridsWidth) {
   m_frame = ShowPalette();
   wxGrid* grid = m_frame->grid();

@@ -160,6 +160,7 @@ void MainFrame::UpdateGrid(int index) {
   const int columns = m_grid->GetNumberCols();
   const int needed = RowsNeeded(cells.size(), columns);
   const int rows = m_grid->GetNumberRows();
+  m_reshapingGrid = true;
   if (rows < needed) {
     m_grid->AppendRows(needed - rows);
   } else if (rows > needed) {
@@ -168,6 +169,7 @@ void MainFrame::UpdateGrid(int index) {
   m_grid->ForceRefresh();
   m_grid->ClearSelection();
   m_grid->ClearGrid();
+  m_reshapingGrid = false;
   const std::size_t capacity = static_cast<std::size_t>(needed) * static_cast<std::size_t>(columns);
   for (std::size_t i = 0; i < cells.size() && i < capacity; ++i) {
     const int row = static_cast<int>(i) / columns;
@@ -207,6 +209,10 @@ void MainFrame::OnListItemSelected(wxListEvent& event) {
 }
 
 void MainFrame::OnGridCellSelect(wxGridEvent& event) {
+  if (m_reshapingGrid) {
+    event.Skip();
+    return;
+  }
   m_selectedRow = event.GetRow();
   m_selectedCol = event.GetCol();
   const wxString value = CellValue(m_selectedRow, m_selectedCol);

@@ -85,6 +85,10 @@ class MainFrame : public wxFrame {
   int m_rows = 10;
   int m_selectedCol = -1;
   int m_selectedRow = -1;
+  // True while UpdateGrid reshapes the grid: removing rows moves the grid's
+  // cursor, and the cell selection it reports then lies in the old
+  // category's characters, which the user neither sees nor chose.
+  bool m_reshapingGrid = false;
 };
 
 }  // namespace velmor::palette
