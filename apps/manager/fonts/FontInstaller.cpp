@@ -213,6 +213,14 @@ bool FontInstaller::WriteFont(FontInfo& font, const std::string& data, bool repl
       if (earlier) break;
     }
   }
+  // A second record of the same name in this pack gets a file of its own:
+  // two fonts taking over one file would leave one of them lost and the
+  // file listed twice.
+  if (earlier) {
+    const std::string earlierPath = (fs::path(earlier->directory) / earlier->extractedName).string();
+    for (const auto& takeOver : write.takeOvers)
+      if (takeOver.finalPath == earlierPath) earlier = nullptr;
+  }
   const std::string fileName = NewFileName(write.directory, font.name);
   const std::string filePath = (fs::path(write.directory) / fileName).string();
   std::ofstream out(filePath, std::ios::binary | std::ios::trunc);

@@ -253,19 +253,21 @@ TEST(FontPackReading, TakeOverOfAnEarlierPacksFont) {
   EXPECT_EQ(AddPack(installer, resource, true, false).result, 2);
   const std::string file = installer.packs[0].fonts[0].extractedName;
   EXPECT_EQ(AddPack(installer, download, true, true).result, 2);
-  // Both records take over the resource pack's file: same name, the later
-  // bytes; both packs list it.
+  // The first record takes over the resource pack's file (same name, its
+  // bytes; both packs list it); the second record of that name gets a file
+  // of its own, so neither font is lost and no file is listed twice.
   const auto& fonts = installer.packs[1].fonts;
   EXPECT_EQ(fonts[0].extractedName, file);
-  EXPECT_EQ(fonts[1].extractedName, file);
-  EXPECT_EQ(ReadFile(PrivateFolder() / file), "two");
+  EXPECT_EQ(ReadFile(PrivateFolder() / file), "new");
+  EXPECT_NE(fonts[1].extractedName, file);
+  EXPECT_EQ(ReadFile(PrivateFolder() / fonts[1].extractedName), "two");
   EXPECT_EQ(installer.packs[0].fonts[0].extractedName, file);
-  EXPECT_EQ(FolderEntries().size(), 2u);
+  EXPECT_EQ(FolderEntries().size(), 3u);
 
   // Without take-over the same name gets a file of its own.
   EXPECT_EQ(AddPack(installer, download, true, false).result, 2);
   EXPECT_NE(installer.packs[2].fonts[0].extractedName, file);
-  EXPECT_EQ(FolderEntries().size(), 4u);
+  EXPECT_EQ(FolderEntries().size(), 5u);
 }
 
 TEST(FontPackReading, AFailedTakeOverLeavesTheEarlierFontAlone) {
