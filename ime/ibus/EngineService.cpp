@@ -52,6 +52,7 @@ EngineService::EngineService() : m_windows(CreateFrontEndWindows()) {
 
 EngineService::~EngineService() {
   for (EngineSession* session : std::set<EngineSession*>(m_sessions)) session->releaseControllers();
+  m_releases.reset();
   if (m_factory) {
     ibus_object_destroy(IBUS_OBJECT(m_factory));
     g_object_unref(m_factory);
@@ -77,7 +78,7 @@ double EngineService::primaryScreenHeight() const {
 IBusEngine* EngineService::CreateEngine(IBusFactory* factory, const char* name, void* self) {
   auto* service = static_cast<EngineService*>(self);
   if (!name || std::string(name) != kEngineName) return nullptr;
-  const std::string path = "/com/velmor/Kivra/Engine/" + std::to_string(++service->m_engineNumber);
+  const std::string path = kEngineObjectPaths + std::to_string(++service->m_engineNumber);
   LogDebug("Creating the engine object " + path);
   return NewKivraEngine(*service, name, path.c_str(), ibus_service_get_connection(IBUS_SERVICE(factory)));
 }
@@ -91,6 +92,7 @@ bool EngineService::start(bool startedByIbus, std::function<void()> disconnected
     return false;
   }
   g_signal_connect(m_bus, "disconnected", G_CALLBACK(Disconnected), &m_disconnected);
+  m_releases = std::make_unique<ReleaseAnswerer>(ibus_bus_get_connection(m_bus), kEngineObjectPaths);
   m_factory = ibus_factory_new(ibus_bus_get_connection(m_bus));
   g_object_ref_sink(m_factory);
   g_signal_connect(m_factory, "create-engine", G_CALLBACK(CreateEngine), this);

@@ -11,6 +11,7 @@
 #include "ime/controller/InputMethodServer.h"
 #include "ime/ibus/FrontEndWindows.h"
 #include "ime/ibus/LookupTableMirror.h"
+#include "ime/ibus/ReleaseAnswerer.h"
 #include "ime/services/PlatformServices.h"
 
 typedef struct _IBusBus IBusBus;
@@ -21,6 +22,8 @@ namespace velmor::ime::ibus {
 
 inline constexpr char kEngineName[] = "velmorkivra";
 inline constexpr char kComponentName[] = "com.velmor.inputmethod.VelmorKivra";
+// The engine objects' paths: this followed by their number.
+inline constexpr char kEngineObjectPaths[] = "/com/velmor/Kivra/Engine/";
 
 class EngineSession;
 
@@ -59,6 +62,7 @@ class EngineService {
   std::unique_ptr<InputMethodServer> m_server;
   IBusBus* m_bus = nullptr;
   IBusFactory* m_factory = nullptr;
+  std::unique_ptr<ReleaseAnswerer> m_releases;
   IBusEngine* m_focusedEngine = nullptr;
   std::set<EngineSession*> m_sessions;
   std::function<void()> m_disconnected;

@@ -1,0 +1,87 @@
+#include "ime/ibus/ReleaseAnswerer.h"
+
+#include <ibus.h>
+
+#include <mutex>
+#include <set>
+
+namespace velmor::ime::ibus {
+namespace {
+
+constexpr char kEngineInterface[] = "org.freedesktop.IBus.Engine";
+constexpr char kProcessKeyEvent[] = "ProcessKeyEvent";
+
+bool IsKeyEvent(GDBusMessage* message, const std::string& objectPaths) {
+  if (g_dbus_message_get_message_type(message) != G_DBUS_MESSAGE_TYPE_METHOD_CALL) return false;
+  const char* path = g_dbus_message_get_path(message);
+  return g_strcmp0(g_dbus_message_get_member(message), kProcessKeyEvent) == 0 &&
+         g_strcmp0(g_dbus_message_get_interface(message), kEngineInterface) == 0 && path &&
+         g_str_has_prefix(path, objectPaths.c_str());
+}
+
+bool IsRelease(GDBusMessage* message) {
+  GVariant* body = g_dbus_message_get_body(message);
+  if (!body || !g_variant_is_of_type(body, G_VARIANT_TYPE("(uuu)"))) return false;
+  guint32 keyval = 0, keycode = 0, state = 0;
+  g_variant_get(body, "(uuu)", &keyval, &keycode, &state);
+  return (state & IBUS_RELEASE_MASK) != 0;
+}
+
+}  // namespace
+
+struct ReleaseAnswerer::State {
+  std::string objectPaths;
+  std::mutex mutex;
+  std::set<guint32> unanswered;  // serials of the key events on their way through the main loop
+  std::uint64_t answered = 0;
+
+  // Runs on the connection's thread for every message in and out.
+  GDBusMessage* filter(GDBusConnection* connection, GDBusMessage* message, bool incoming) {
+    if (!incoming) {
+      const GDBusMessageType type = g_dbus_message_get_message_type(message);
+      if (type == G_DBUS_MESSAGE_TYPE_METHOD_RETURN || type == G_DBUS_MESSAGE_TYPE_ERROR) {
+        std::lock_guard lock(mutex);
+        if (!unanswered.empty()) unanswered.erase(g_dbus_message_get_reply_serial(message));
+      }
+      return message;
+    }
+    if (!IsKeyEvent(message, objectPaths)) return message;
+    std::lock_guard lock(mutex);
+    if (!unanswered.empty() || !IsRelease(message)) {
+      unanswered.insert(g_dbus_message_get_serial(message));
+      return message;
+    }
+    GDBusMessage* reply = g_dbus_message_new_method_reply(message);
+    g_dbus_message_set_body(reply, g_variant_new("(b)", FALSE));
+    g_dbus_connection_send_message(connection, reply, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
+    g_object_unref(reply);
+    ++answered;
+    // Answered here: the main loop never sees this release.
+    g_object_unref(message);
+    return nullptr;
+  }
+};
+
+ReleaseAnswerer::ReleaseAnswerer(GDBusConnection* connection, std::string objectPaths)
+    : m_connection(connection), m_state(std::make_shared<State>()) {
+  m_state->objectPaths = std::move(objectPaths);
+  g_object_ref(m_connection);
+  m_filter = g_dbus_connection_add_filter(
+      m_connection,
+      [](GDBusConnection* c, GDBusMessage* m, gboolean incoming, gpointer state) {
+        return (*static_cast<std::shared_ptr<State>*>(state))->filter(c, m, incoming);
+      },
+      new std::shared_ptr<State>(m_state), [](gpointer state) { delete static_cast<std::shared_ptr<State>*>(state); });
+}
+
+ReleaseAnswerer::~ReleaseAnswerer() {
+  g_dbus_connection_remove_filter(m_connection, m_filter);
+  g_object_unref(m_connection);
+}
+
+std::uint64_t ReleaseAnswerer::answered() const {
+  std::lock_guard lock(m_state->mutex);
+  return m_state->answered;
+}
+
+}  // namespace velmor::ime::ibus

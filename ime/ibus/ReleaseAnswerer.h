@@ -1,0 +1,45 @@
+// Answers key releases as soon as they arrive. The engine never takes a
+// release (the controller acts on presses only), yet an answer given on the
+// main loop waits for whatever the loop is doing: drawing the candidate
+// window, the start of the engine. A filter on the D-Bus connection's own
+// thread answers "not taken" to every ProcessKeyEvent release for the
+// engine's objects at once, so the application has its release back without
+// waiting for the main loop.
+//
+// The answers keep the order of the keys: while a key sent earlier is still
+// unanswered (its press being handled on the main loop), a release goes the
+// ordinary way and is answered after it. An application that forwards the
+// keys the engine does not take therefore never sees a release before its
+// press.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+typedef struct _GDBusConnection GDBusConnection;
+typedef struct _GDBusMessage GDBusMessage;
+
+namespace velmor::ime::ibus {
+
+class ReleaseAnswerer {
+ public:
+  // Watches the key events for objects whose path starts with `objectPaths`.
+  ReleaseAnswerer(GDBusConnection* connection, std::string objectPaths);
+  ~ReleaseAnswerer();
+  ReleaseAnswerer(const ReleaseAnswerer&) = delete;
+  ReleaseAnswerer& operator=(const ReleaseAnswerer&) = delete;
+
+  // Releases answered by the filter so far.
+  std::uint64_t answered() const;
+
+ private:
+  // What the filter uses, kept until the connection lets go of the filter
+  // (it may still run on the connection's thread after its removal).
+  struct State;
+  GDBusConnection* m_connection;
+  std::shared_ptr<State> m_state;
+  unsigned m_filter = 0;
+};
+
+}  // namespace velmor::ime::ibus
