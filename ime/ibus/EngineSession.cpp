@@ -138,7 +138,10 @@ bool EngineSession::processKeyEvent(std::uint32_t keyval, std::uint32_t keycode,
     return "IBus key " + std::to_string(keyval) + " code " + std::to_string(keycode) + " state " +
            std::to_string(state);
   });
+  IbusClient& client = *context->client;
+  client.beginKey();
   const bool consumed = context->controller->handle(*event);
+  client.endKey();
   refreshModeProperty();
   return consumed;
 }

@@ -23,6 +23,44 @@ void IbusClient::setCaret(const CaretLocation& caret) {
 
 void IbusClient::updatePreedit(const std::u16string& text) {
   if (!m_engine || m_handedOver) return;
+  if (!m_batching) {
+    sendPreedit(text);
+    return;
+  }
+  // The preedit IBus will show: a change to the same is none.
+  const std::optional<std::u16string>& shown = m_pendingPreedit ? m_pendingPreedit : m_sentPreedit;
+  if (shown && *shown == text) return;
+  if (!m_pendingCommit.empty()) {
+    sendCommit(m_pendingCommit);
+    m_pendingCommit.clear();
+  }
+  m_pendingPreedit = text;
+}
+
+void IbusClient::commit(const std::u16string& text) {
+  if (!m_batching) {
+    sendCommit(text);
+    return;
+  }
+  if (m_pendingPreedit) {
+    sendPreedit(*m_pendingPreedit);
+    m_pendingPreedit.reset();
+  }
+  m_pendingCommit += text;
+}
+
+void IbusClient::endKey() {
+  m_batching = false;
+  // At most one of the two is pending: each sends the other before it.
+  if (m_pendingPreedit) sendPreedit(*m_pendingPreedit);
+  if (!m_pendingCommit.empty()) sendCommit(m_pendingCommit);
+  m_pendingPreedit.reset();
+  m_pendingCommit.clear();
+}
+
+void IbusClient::sendPreedit(const std::u16string& text) {
+  if (!m_engine || (m_sentPreedit && *m_sentPreedit == text)) return;
+  m_sentPreedit = text;
   const std::string utf8 = text::utf16ToUtf8Lenient(text);
   IBusText* preedit = ibus_text_new_from_string(utf8.c_str());
   // IBus counts preedit positions in characters (code points).
@@ -45,7 +83,11 @@ void IbusClient::insertText(const std::u16string& text, TextRange) {
   if (m_handedOver) return;  // IBus has put the shown word into its field
   if (!m_engine) return;
   updatePreedit(u"");
-  if (text.empty()) return;
+  if (!text.empty()) commit(text);
+}
+
+void IbusClient::sendCommit(const std::u16string& text) {
+  if (!m_engine) return;
   const std::string utf8 = text::utf16ToUtf8Lenient(text);
   IBusText* commit = ibus_text_new_from_string(utf8.c_str());
   g_object_ref_sink(commit);

@@ -40,14 +40,21 @@ class IbusClient final : public InputClient {
   void attach(IBusEngine* engine) {
     m_engine = engine;
     m_handedOver = false;
+    m_sentPreedit.reset();
   }
   IBusEngine* engine() const { return m_engine; }
   // Between these two calls IBus has taken the shown word (the context lost
   // the focus, was reset, or the engine was switched off): insertions and
   // preedit changes are not sent.
-  void handOver() { m_handedOver = true; }
+  void handOver() {
+    m_handedOver = true;
+    m_sentPreedit.reset();  // IBus takes the preedit and clears it
+  }
   void takeBack() { m_handedOver = false; }
   void setCaret(const CaretLocation& caret);
+  // The messages of one key: collected from beginKey on, sent by endKey.
+  void beginKey() { m_batching = true; }
+  void endKey();
 
   void setMarkedText(const std::u16string& text, TextRange selection, TextRange replacement) override;
   void insertText(const std::u16string& text, TextRange replacement) override;
@@ -56,12 +63,19 @@ class IbusClient final : public InputClient {
 
  private:
   void updatePreedit(const std::u16string& text);
+  void commit(const std::u16string& text);
+  void sendPreedit(const std::u16string& text);
+  void sendCommit(const std::u16string& text);
 
   std::string m_description;
   std::function<double()> m_primaryHeight;
   IBusEngine* m_engine = nullptr;
   bool m_handedOver = false;
   bool m_composing = false;
+  bool m_batching = false;
+  std::optional<std::u16string> m_pendingPreedit;  // during a key: to be shown before what follows
+  std::u16string m_pendingCommit;                  // during a key: committed texts not yet sent
+  std::optional<std::u16string> m_sentPreedit;     // what IBus shows (none: not known)
   CaretLocation m_caret;
   CaretLocation m_wordStart;  // the caret when the shown word began
 };

@@ -56,9 +56,16 @@ TEST_F(EngineOverDbus, TypesAWordAsPreeditAndCommitsItWithTheSpace) {
   EXPECT_EQ(m_client->preeditCursor, 5u);  // at the end, counted in characters
   EXPECT_TRUE(m_client->commits.empty());
 
+  const int signalsBefore = m_client->textSignals;
   EXPECT_TRUE(m_client->press(IBUS_KEY_space));
   ASSERT_TRUE(waitForCommitted("நன்றி ")) << m_client->committedText();
   EXPECT_TRUE(m_client->waitFor([&] { return m_client->preedit.empty() || !m_client->preeditVisible; }));
+  // What the key changed comes in as few messages as keep their order (each
+  // one passes through the daemon before the key's answer): the preedit
+  // cleared once, the word and its blank as one commit.
+  settle();
+  EXPECT_EQ(m_client->commits, std::vector<std::string>{"நன்றி "});
+  EXPECT_EQ(m_client->textSignals - signalsBefore, 2);
 }
 
 TEST_F(EngineOverDbus, BackspaceEditsTheWordThenReachesTheApplication) {
