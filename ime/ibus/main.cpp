@@ -79,6 +79,10 @@ int main(int argc, char** argv) {
   // The candidate window is an X11 popup placed at the caret (through
   // XWayland on a Wayland desktop).
   g_setenv("GDK_BACKEND", "x11", FALSE);
+  // The windows are drawn with cairo alone. Without OpenGL, GDK does not load
+  // the system's GL driver (tens of megabytes, more than the rest of the
+  // engine together) only to choose the visuals of windows that never use it.
+  g_setenv("GDK_GL", "disable", FALSE);
   // A private IBus session (`make run`) keeps the daemon's files away from
   // the desktop's own IBus and hands the user's configuration folder here.
   if (const char* own = g_getenv("VELMOR_XDG_CONFIG_HOME"); own && *own) g_setenv("XDG_CONFIG_HOME", own, TRUE);

@@ -7,6 +7,7 @@
 #include <ibus.h>
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "ime/ibus/tests/ibus_session.h"
@@ -66,6 +67,20 @@ TEST_F(EngineOverDbus, TypesAWordAsPreeditAndCommitsItWithTheSpace) {
   settle();
   EXPECT_EQ(m_client->commits, std::vector<std::string>{"நன்றி "});
   EXPECT_EQ(m_client->textSignals - signalsBefore, 2);
+}
+
+TEST_F(EngineOverDbus, TheEngineProcessLoadsNoGlDriver) {
+  // Its windows are drawn without OpenGL: a GL driver in the process would
+  // be most of its memory.
+  const std::optional<pid_t> engine = m_session.engineProcess("VelmorKivra");
+  ASSERT_TRUE(engine) << m_session.log();
+  std::ifstream maps("/proc/" + std::to_string(*engine) + "/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    EXPECT_EQ(line.find("/dri/"), std::string::npos) << line;
+    EXPECT_EQ(line.find("libLLVM"), std::string::npos) << line;
+    EXPECT_EQ(line.find("libGLX"), std::string::npos) << line;
+  }
 }
 
 TEST_F(EngineOverDbus, BackspaceEditsTheWordThenReachesTheApplication) {

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,6 +38,9 @@ class PrivateIbusSession {
   // What ibus-daemon and the engines it started wrote.
   std::string log() const;
   const std::filesystem::path& folder() const { return m_folder; }
+  // The process of an engine the daemon started, by its program's file name
+  // ("VelmorKivra", "ibus-engine-m17n"); none while there is none.
+  std::optional<pid_t> engineProcess(const std::string& program) const;
 
  private:
   std::filesystem::path m_folder;
