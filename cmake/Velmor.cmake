@@ -43,11 +43,12 @@ function(velmor_add_gtest name)
 endfunction()
 
 # velmor_add_bench(<name> SOURCES ... [LIBS ...])
-# A Google Benchmark program placed in <build>/bench/ where `make bench` finds it.
+# A Google Benchmark program placed in <build>/bench/ where `make bench` finds
+# it, with the suite's report (bench/report/BenchReport.h).
 function(velmor_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark velmor_bench_report ${ARG_LIBS})
   velmor_warnings(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()

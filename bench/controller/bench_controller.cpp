@@ -28,6 +28,7 @@
 
 #include "bench/controller/timing_predictor.h"
 #include "bench/predictor/user_dictionary_fill.h"
+#include "bench/report/BenchReport.h"
 #include "ime/controller/headless/HeadlessSession.h"
 #include "ime/engine/VectorBasedPredictor.h"
 #include "ime/keymap/KivraKeyMap.h"
@@ -285,7 +286,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Backspace", Backspace)
       ->Iterations(static_cast<benchmark::IterationCount>(bench.words.size()) * kRounds)
       ->Unit(benchmark::kMicrosecond);
-  benchmark::RunSpecifiedBenchmarks();
+  velmor::bench::RunBenchmarks();
   benchmark::Shutdown();
   {
     QuietStdout quiet;

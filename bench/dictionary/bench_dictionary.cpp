@@ -26,6 +26,7 @@
 #include "apps/dictionary/data/DictionaryPacking.h"
 #include "apps/dictionary/data/DictionarySettings.h"
 #include "apps/dictionary/data/SimilarLetters.h"
+#include "bench/report/BenchReport.h"
 #include "bench/words/tamil_words.h"
 #include "shared/text/StringConvert.h"
 
@@ -302,7 +303,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("BM_FirstRunUnpacking", BM_FirstRunUnpacking)
       ->Iterations(3)
       ->Unit(benchmark::kMillisecond);
-  benchmark::RunSpecifiedBenchmarks();
+  velmor::bench::RunBenchmarks();
   benchmark::Shutdown();
   printSummary(*f);
 

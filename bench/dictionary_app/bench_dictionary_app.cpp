@@ -32,6 +32,7 @@
 #include "apps/dictionary/data/DictionarySettings.h"
 #include "apps/dictionary/data/SimilarLetters.h"
 #include "apps/dictionary/data/testing/DictionaryServiceStandin.h"
+#include "bench/report/BenchReport.h"
 #include "shared/text/PathHelpers.h"
 #include "shared/text/StringConvert.h"
 #include "testing/child_program.h"
@@ -330,7 +331,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("BM_StoredPage/loaded", BM_StoredPage, true)
       ->Iterations(40)
       ->Unit(benchmark::kMillisecond);
-  benchmark::RunSpecifiedBenchmarks();
+  velmor::bench::RunBenchmarks();
   benchmark::Shutdown();
   PrintSummary();
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/report/BenchReport.h"
 #include "ime/engine/VectorBasedPredictor.h"
 
 namespace {
@@ -165,4 +166,4 @@ BENCHMARK_CAPTURE(NgramPredictions, default_model, VELMOR_DEFAULT_MODEL)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return velmor::bench::BenchmarkMain(argc, argv); }

@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/report/BenchReport.h"
 #include "ime/engine/TamilEnhancer.h"
 #include "ime/engine/TamilPrefixVariations.h"
 #include "ime/engine/VectorBasedPredictor.h"
@@ -194,4 +195,4 @@ BENCHMARK_CAPTURE(StoreQuery, Bounded_Confusable, true, true)->VELMOR_STORE_LETT
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return velmor::bench::BenchmarkMain(argc, argv); }

@@ -22,6 +22,7 @@
 
 #include "apps/manager/fonts/AddOnFontPackManager.h"
 #include "apps/manager/fonts/FontInstaller.h"
+#include "bench/report/BenchReport.h"
 #include "testing/http_standin.h"
 #include "tools/fontpack/FontPackWriter.h"
 
@@ -206,7 +207,7 @@ int main(int argc, char** argv) {
       ->Iterations(2)
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond);
-  benchmark::RunSpecifiedBenchmarks();
+  velmor::bench::RunBenchmarks();
   benchmark::Shutdown();
   std::error_code ec;
   fs::remove_all(f.root, ec);

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench/predictor/user_dictionary_fill.h"
+#include "bench/report/BenchReport.h"
 #include "ime/controller/Predictor.h"
 #include "ime/engine/VectorBasedPredictor.h"
 #include "ime/ibus/tests/ibus_session.h"
@@ -183,7 +184,7 @@ int main(int argc, char** argv) {
                                    [engine](benchmark::State& state) { TypeWords(state, engine); })
           ->Iterations(static_cast<benchmark::IterationCount>(keys))
           ->Unit(benchmark::kMicrosecond);
-  benchmark::RunSpecifiedBenchmarks();
+  velmor::bench::RunBenchmarks();
   benchmark::Shutdown();
   bench.session.reset();
   velmor::testing::StopPrivateDisplay();

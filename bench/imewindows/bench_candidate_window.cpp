@@ -21,6 +21,7 @@
 #include <memory>
 #include <random>
 
+#include "bench/report/BenchReport.h"
 #include "bench/words/tamil_words.h"
 #include "ime/controller/CandidateWindow.h"
 #include "ime/controller/PreferencesManager.h"
@@ -140,15 +141,19 @@ int main(int argc, char** argv) {
   }
   wxLog::SetLogLevel(wxLOG_Info);
   Register();
-  benchmark::RunSpecifiedBenchmarks();
-  bool met = !g_results.empty();
+  velmor::bench::RunBenchmarks();
+  double slowest = 0;
   std::printf("\nOne update of a page of five with annotations (milliseconds):\n");
   for (const auto& [name, t] : g_results) {
     std::printf("%20s  mean %6.3f  p95 %6.3f  (processor time p95 %6.3f)\n", name.c_str(), t.meanMs, t.p95Ms,
                 t.cpuP95Ms);
-    met = met && t.p95Ms <= 3.0;
+    slowest = std::max(slowest, t.p95Ms);
   }
-  std::printf("Target (p95 <= 3 ms in every size and direction): %s\n", met ? "met" : "NOT met");
+  if (!g_results.empty())
+    velmor::bench::PrintSummary({.figure = "candidate window page update p95, slowest size and direction",
+                                 .value = slowest,
+                                 .unit = "ms",
+                                 .target = 3.0});
   wxEntryCleanup();
   velmor::testing::StopPrivateDisplay();
   return 0;

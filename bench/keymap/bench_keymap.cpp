@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bench/report/BenchReport.h"
 #include "ime/keymap/CompositionEdit.h"
 #include "ime/keymap/KeyTranslatorKivraWindows.h"
 #include "ime/keymap/KivraKeyMap.h"
@@ -53,4 +54,4 @@ BENCHMARK(BM_TranslateWord)->DenseRange(0, 3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return velmor::bench::BenchmarkMain(argc, argv); }

@@ -18,6 +18,7 @@
 #include "apps/palette/names/UnicodeNameLookup.h"
 #include "apps/palette/window/CharacterDisplay.h"
 #include "apps/palette/window/MainFrame.h"
+#include "bench/report/BenchReport.h"
 #include "testing/private_display.h"
 
 namespace {
@@ -146,7 +147,7 @@ int main(int argc, char** argv) {
   g_frame = new velmor::palette::MainFrame("Velmor Character Palette");
   g_frame->Show();
   wxTheApp->ProcessPendingEvents();
-  benchmark::RunSpecifiedBenchmarks();
+  velmor::bench::RunBenchmarks();
   delete g_frame;
   wxEntryCleanup();
   velmor::testing::StopPrivateDisplay();

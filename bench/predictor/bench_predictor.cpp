@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "bench/predictor/user_dictionary_fill.h"
+#include "bench/report/BenchReport.h"
 #include "ime/engine/PredictorApi.h"
 #include "ime/engine/VectorBasedPredictor.h"
 #include "tools/predictor-driver/PredictorSession.h"
@@ -245,25 +246,34 @@ void Learning(benchmark::State& state, Scenario* s) {
 
 void PrintSummary() {
   std::printf("\nEngine through the flat interface, user dictionary of %zu words (milliseconds):\n", kUserWords);
-  bool met = true;
+  struct Kind {
+    const char* figure;
+    double target;
+    double worst = 0;
+  };
   for (const auto& s : scenarios) {
+    Kind kinds[] = {{"word predictions p95, first letter", kFirstLetterTargetMs},
+                    {"word predictions p95, longest of the prefix lengths", kWordTargetMs},
+                    {"next-word predictions p95", kNgramTargetMs},
+                    {"a commit's learning p95", kLearningTargetMs}};
     std::printf("%s model\n%-36s %8s %8s %8s %8s\n", s->name.c_str(), "", "p50", "p95", "p99", "target");
     for (const auto& [row, ms] : s->samples) {
       if (ms.empty()) continue;
       const Percentiles p = Summarise(ms);
-      const double target = row.ends_with("first letter") ? kFirstLetterTargetMs
-                            : row.starts_with("word")     ? kWordTargetMs
-                            : row.starts_with("next")     ? kNgramTargetMs
-                                                          : kLearningTargetMs;
-      if (p.p95 > target) met = false;
-      std::printf("%-36s %8.3f %8.3f %8.3f %8.1f%s\n", row.c_str(), p.p50, p.p95, p.p99, target,
-                  p.p95 > target ? "  NOT met" : "");
+      Kind& kind = row.ends_with("first letter") ? kinds[0]
+                   : row.starts_with("word")     ? kinds[1]
+                   : row.starts_with("next")     ? kinds[2]
+                                                 : kinds[3];
+      kind.worst = std::max(kind.worst, p.p95);
+      std::printf("%-36s %8.3f %8.3f %8.3f %8.1f%s\n", row.c_str(), p.p50, p.p95, p.p99, kind.target,
+                  p.p95 > kind.target ? "  NOT met" : "");
     }
+    for (const Kind& kind : kinds)
+      velmor::bench::PrintSummary({.figure = kind.figure + std::string(", ") + s->name + " model",
+                                   .value = kind.worst,
+                                   .unit = "ms",
+                                   .target = kind.target});
   }
-  std::printf(
-      "Targets (p95): word predictions <= 5 ms (a first letter <= 2 ms), next words <= 2 ms, learning <= 10 ms: "
-      "%s\n",
-      met ? "met" : "NOT met");
 }
 
 }  // namespace
@@ -294,7 +304,7 @@ int main(int argc, char** argv) {
         ->Iterations(kLearningSamples)
         ->Unit(benchmark::kMillisecond);
   }
-  benchmark::RunSpecifiedBenchmarks();
+  velmor::bench::RunBenchmarks();
   benchmark::Shutdown();
   PrintSummary();
 

@@ -24,6 +24,7 @@
 
 #include "apps/reader/app/AudioReader.h"
 #include "apps/reader/app/ReaderEvents.h"
+#include "bench/report/BenchReport.h"
 #include "testing/gui_test_support.h"
 #include "testing/private_display.h"
 #include "testing/test_support.h"
@@ -214,7 +215,7 @@ int main(int argc, char** argv) {
   char* wxArgv[] = {argv[0], nullptr};
   if (!wxEntryStart(wxArgc, wxArgv)) return 1;
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  velmor::bench::RunBenchmarks();
   benchmark::Shutdown();
   wxEntryCleanup();
   velmor::testing::StopPrivateDisplay();

@@ -20,6 +20,7 @@
 #include "apps/reader/tts/engine/TarnelEngine.h"
 #include "apps/reader/tts/engine/WavFormat.h"
 #include "apps/reader/tts/engine/WavUtilities.h"
+#include "bench/report/BenchReport.h"
 #include "platform/private_dir.h"
 
 namespace {
@@ -178,4 +179,4 @@ void BM_ResampleTenSeconds(benchmark::State& state) {
 BENCHMARK(BM_ResampleTenSeconds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return velmor::bench::BenchmarkMain(argc, argv); }

@@ -10,6 +10,7 @@
 #include "apps/reader/tts/PreformatterStrings.h"
 #include "apps/reader/tts/TamilPhoneFrontEnd.h"
 #include "apps/reader/tts/TarnelPreformatterCpp.h"
+#include "bench/report/BenchReport.h"
 #include "shared/text/StringConvert.h"
 
 namespace {
@@ -68,4 +69,4 @@ BENCHMARK(BM_PhoneStringPerWord)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return velmor::bench::BenchmarkMain(argc, argv); }

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/report/BenchReport.h"
 #include "userdict/CsvFormat.h"
 #include "userdict/DocxText.h"
 
@@ -79,4 +80,4 @@ BENCHMARK(BM_CsvUnclosedQuotes)->Arg(35)->Arg(140)->Arg(280)->Unit(benchmark::kM
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return velmor::bench::BenchmarkMain(argc, argv); }

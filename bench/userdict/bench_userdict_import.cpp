@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/report/BenchReport.h"
 #include "platform/private_dir.h"
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/tests/data_file_documents.h"
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
   setenv("VELMOR_USERDICT_KEY", kRawKey, 0);
   folder = velmor::platform::MakePrivateTempDir("bench-import");
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  velmor::bench::RunBenchmarks();
   benchmark::Shutdown();
   std::filesystem::remove_all(folder);
   return 0;

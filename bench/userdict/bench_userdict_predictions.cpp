@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/report/BenchReport.h"
 #include "bench/words/tamil_words.h"
 #include "userdict/DatabaseKey.h"
 #include "userdict/QuorinUserDictionary.h"
@@ -199,15 +200,19 @@ void printSummary(const Fixture& f) {
   std::printf("\nCompletion query at %d words (milliseconds):\n", kWords);
   std::printf("%10s %14s %13s %14s %13s %8s\n", "variations", "literal mean", "literal p95", "indexed mean",
               "indexed p95", "ratio");
-  bool met = true;
   for (int count : kVariationCounts) {
     const Timings literal = f.results.at({count, false});
     const Timings indexed = f.results.at({count, true});
     std::printf("%10d %14.3f %13.3f %14.3f %13.3f %7.0fx\n", count, literal.meanMs, literal.p95Ms, indexed.meanMs,
                 indexed.p95Ms, literal.meanMs / indexed.meanMs);
-    if (count == 30) met = indexed.p95Ms <= 5.0;
   }
-  std::printf("Target (indexed p95 <= 5 ms at 30 variations): %s\n", met ? "met" : "NOT met");
+  const Timings literal = f.results.at({30, false});
+  const Timings indexed = f.results.at({30, true});
+  velmor::bench::PrintSummary({.figure = "completion query p95 at 30 variations",
+                               .value = indexed.p95Ms,
+                               .unit = "ms",
+                               .target = 5.0,
+                               .baseline = velmor::bench::Baseline{"the literal LIKE query", literal.p95Ms}});
 }
 
 }  // namespace
@@ -242,7 +247,7 @@ int main(int argc, char** argv) {
         ->Iterations(kIndexedSamples)
         ->Unit(benchmark::kMillisecond);
   }
-  benchmark::RunSpecifiedBenchmarks();
+  velmor::bench::RunBenchmarks();
   benchmark::Shutdown();
   if (f->results.size() == 2 * std::size(kVariationCounts)) printSummary(*f);
 

@@ -21,6 +21,7 @@
 #include "apps/wordbench/DDListView.h"
 #include "apps/wordbench/KivraPDictFrame.h"
 #include "apps/wordbench/WordbenchConfig.h"
+#include "bench/report/BenchReport.h"
 #include "bench/words/tamil_words.h"
 #include "shared/dialogs/AppGroupAccess.h"
 #include "shared/text/StringConvert.h"
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
   {
     wxGUIEventLoop loop;
     wxEventLoopActivator active(&loop);
-    benchmark::RunSpecifiedBenchmarks();
+    velmor::bench::RunBenchmarks();
   }
   benchmark::Shutdown();
   wxEntryCleanup();
