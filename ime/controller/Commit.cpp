@@ -1,5 +1,5 @@
-// Ending a word: commit, learning (queued), the context, and the requests
-// for the next words.
+// Ending a word: commit, learning (queued), the context, and where the
+// candidates for the next words are shown.
 #include "ime/controller/CandidateWindow.h"
 #include "ime/controller/ControllerLog.h"
 #include "ime/controller/InputClient.h"
@@ -10,18 +10,6 @@
 #include "ime/keymap/KivraKeyMap.h"
 
 namespace velmor::ime {
-namespace {
-
-constexpr int kMaxPredictions = 10;
-
-std::string Listed(const std::vector<PredictionResult>& predictions) {
-  std::string list = "[";
-  for (const PredictionResult& p : predictions) list += (list.size() > 1 ? ", " : "") + Utf8(p.word);
-  return list + "]";
-}
-
-}  // namespace
-
 void InputController::commitComposition(std::u16string_view commitString, std::u16string_view commitAnnotation,
                                         bool trustWord) {
   LogDebug([&] {
@@ -88,52 +76,20 @@ void InputController::queueLearning(const std::u16string& word, const LearningPl
   job.earlierWord = m_earlierCommittedString;
   job.learnPair = plan.pair;
   job.learnTriple = plan.triple;
+  // Through the engine thread, which knows whether there is a predictor: a
+  // word committed before the start has made it is learned once it has.
   PredictorManager& predictors = m_server.predictors();
-  if (predictors.getPredictor() && predictors.learning()) {
-    predictors.learning()->enqueue(std::move(job));
-    return;
-  }
-  // No predictor: nothing can be learned.
-  LogDebug(
-      [&] { return "   commitComposition Saving unigram: " + Utf8(word) + ". Keeping word? " + BoolText(trustWord); });
-  LogDebug("      commitComposition Saving unigram: DONE!");
-}
-
-std::vector<PredictionResult> InputController::getNextWordPredictions() {
-  std::shared_ptr<Predictor> predictor = m_server.predictors().getPredictor();
-  std::vector<PredictionResult> results;
-  if (!m_lastCommittedString.empty()) {
-    std::u16string_view prefix = m_typedString;
-    if (LastScalar(prefix) == kPulli && m_preferencesManager.keyboardLayoutId() == 0) prefix = DropLastScalar(prefix);
-    try {
-      const auto [first, second] = NextWordContext(m_lastCommittedString, m_earlierCommittedString);
-      LogDebug([&, &first = first, &second = second] {
-        return second.empty()
-                   ? "GNWP Getting bigrams for '" + Utf8(first) + "' ... next word prefix '" + Utf8(prefix) + "'"
-                   : "GNWP Getting trigrams for " + Utf8(first) + " " + Utf8(second) + "..";
-      });
-      if (predictor)
-        results = predictor->getNgramPredictions(first, second, prefix, m_targetScript, m_annotationDataType,
-                                                 kMaxPredictions);
-    } catch (const std::exception&) {
-      results.clear();
+  predictors.post([&predictors, job = std::move(job)](Predictor* predictor) mutable {
+    if (LearningQueue* learning = predictor ? predictors.learning() : nullptr) {
+      learning->enqueue(std::move(job));
+      return;
     }
-    LogDebug([&] { return "GNWP    Received ... " + std::to_string(results.size()) + " " + Listed(results); });
-    if (!results.empty()) {
-      LogDebug([&] { return "GNWP Cumulative predictions received: " + Listed(results); });
-      return results;
-    }
-  }
-  LogDebug([&] { return "GNWP Getting unigrams for " + Utf8(m_typedString) + ".."; });
-  try {
-    if (predictor)
-      results = predictor->getWordPredictions(m_typedString, m_targetScript, m_annotationDataType, kMaxPredictions);
-  } catch (const std::exception&) {
-    results.clear();
-  }
-  LogDebug([&] { return "GNWP    Received ... " + std::to_string(results.size()) + " " + Listed(results); });
-  LogDebug([&] { return "GNWP Cumulative predictions received: " + Listed(results); });
-  return results;
+    // No predictor: nothing can be learned.
+    LogDebug([&] {
+      return "   commitComposition Saving unigram: " + Utf8(job.word) + ". Keeping word? " + BoolText(job.trusted);
+    });
+    LogDebug("      commitComposition Saving unigram: DONE!");
+  });
 }
 
 void InputController::showCandidates(const std::vector<PredictionResult>& predictions) {

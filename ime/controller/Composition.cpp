@@ -12,9 +12,9 @@ namespace velmor::ime {
 
 bool InputController::handle(const KeyEvent& event) {
   LogDebug([&] { return "handleEvent: " + event.describe(); });
-  // Candidates for the text an earlier key left, not shown yet, are made
-  // first: every key acts on the page of the text typed before it.
-  refreshCandidatesIfPending();
+  // A key that acts on the page on screen acts on the page of the text typed
+  // before it, made first if it is still to come.
+  if (ReadsTheCandidatePage(event)) settleCandidates();
   using Handler = Answer (InputController::*)(const KeyEvent&);
   static constexpr Handler kHandlers[] = {
       &InputController::flagChangedHandler,     &InputController::candidateSelectionHandler,
@@ -33,46 +33,18 @@ void InputController::setTypedString(std::u16string value) {
 }
 
 void InputController::typedStringChanged() {
-  m_candidatesPending = false;
+  // Candidates asked for an earlier text are not shown.
+  dropCandidateRequest();
   if (m_typedString.empty()) {
     m_candidatesWindow.hideCandidates();
     return;
   }
   if (!m_showSuggestionsForCurrentWord) return;
   if (!setting(kAlwaysShowSuggestionsKey, kDefaultAlwaysShowSuggestions)) return;
-  // The predictions are made once the key's answer has gone back to the
-  // client, on the main loop: the marked text is shown without waiting for
-  // them, and a key typed before they are made makes them first. Keys typed
-  // faster than that skip the predictions of the texts in between.
-  m_candidatesPending = true;
-  if (m_candidatesQueued) return;
-  m_candidatesQueued = true;
-  m_server.frontEnd().shell.postAfterKeyAnswer([this, alive = std::weak_ptr<int>(m_alive)] {
-    if (!alive.lock()) return;
-    m_candidatesQueued = false;
-    refreshCandidatesIfPending();
-  });
-}
-
-void InputController::refreshCandidatesIfPending() {
-  if (!m_candidatesPending) return;
-  m_candidatesPending = false;
-  const std::vector<PredictionResult> predictions = getNextWordPredictions();
-  if (predictions.empty()) {
-    LogDebug("No suggestions to show!");
-    m_candidatesWindow.clearCandidates();
-    m_candidatesWindow.hideCandidates();
-    return;
-  }
-  LogDebug([&] {
-    std::string line = "Showing candidates window with " + std::to_string(predictions.size()) + " predictions: ";
-    for (const PredictionResult& p : predictions) line += Utf8(p.word) + " ";
-    return line;
-  });
-  showCandidates(predictions);
-  LogDebug([&] { return "Trying to select " + Utf8(m_typedString) + " from candidates"; });
-  if (setting(kSpaceCommitsBestWordKey, kDefaultSpaceCommitsBestWord))
-    m_candidatesWindow.matchTypedStringWithCandidate(m_typedString);
+  // The marked text goes out at once; the candidates follow (see
+  // CandidateRequests.cpp). Keys typed faster than they are made skip the
+  // candidates of the texts in between.
+  requestCandidates(false);
 }
 
 void InputController::setMarkedText() {

@@ -1,11 +1,14 @@
 // Creation, activation, deactivation and the settings reactions.
 #include "ime/controller/InputController.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include "ime/controller/ControllerLog.h"
 #include "ime/controller/InputClient.h"
 #include "ime/controller/InputMethodServer.h"
+#include "ime/controller/UserDictionarySeeds.h"
 #include "ime/keymap/KivraKeyMap.h"
 
 namespace velmor::ime {
@@ -27,20 +30,27 @@ InputController::InputController(InputMethodServer& server, InputClient& client)
   m_keyTranslator = m_server.options().createKeyTranslator(layoutId);
   m_kivraUserDefaults->setInt(kKeyLastSetKeyboardIdKey, layoutId);
 
-  if (std::shared_ptr<Predictor> predictor = m_server.predictors().getPredictor()) {
-    try {
-      if (predictor->getAnnotationsCount() == 0) seedUserDictionary();
-    } catch (const std::exception& error) {
-      LogDebug([&] { return std::string("Error loading : ") + error.what(); });
+  // On the engine thread, after the predictor's start (the first controller's
+  // job starts it): typing does not wait for either.
+  Shell& shell = frontEnd.shell;
+  const std::vector<SeedFile> seeds =
+      FindSeedFiles([&shell](std::string_view name) { return shell.resourcePath(name, "txt"); });
+  m_server.predictors().post([seeds](Predictor* predictor) {
+    if (predictor) {
+      try {
+        if (predictor->getAnnotationsCount() == 0) SeedUserDictionary(*predictor, seeds);
+      } catch (const std::exception& error) {
+        LogDebug([&] { return std::string("Error loading : ") + error.what(); });
+      }
     }
-  }
-  LogDebug("Deleting blank word to reload blacklist");
-  if (std::shared_ptr<Predictor> predictor = m_server.predictors().getPredictor()) {
-    try {
-      predictor->remove(u"");
-    } catch (const std::exception&) {
+    LogDebug("Deleting blank word to reload blacklist");
+    if (predictor) {
+      try {
+        predictor->remove(u"");
+      } catch (const std::exception&) {
+      }
     }
-  }
+  });
 
   m_showSuggestionsForCurrentWord = setting(kAlwaysShowSuggestionsKey, kDefaultAlwaysShowSuggestions);
   m_candidatesWindow.showVertical = setting(kShowSuggestionsVerticallyKey, kDefaultShowSuggestionsVertically);
@@ -70,44 +80,6 @@ AnnotationDataType InputController::annotationRule() const {
                                                                                      : ANNOTATION_MEANING;
 }
 
-void InputController::seedUserDictionary() {
-  struct SeedFile {
-    const char* resource;
-    const char* what;      // for "Loading ..." and "Error loading ..."
-    const char* loaded;    // " shortcuts loaded", ...
-    const char* fromFile;  // the line before the import
-    bool reportMissing;
-    std::int64_t (Predictor::*import)(const std::string&);
-  };
-  static const SeedFile kSeeds[] = {
-      {"sys_shortcuts", "Shortcuts", " shortcuts loaded", "   Loading shortcuts from file: ", true,
-       &Predictor::importShortcuts},
-      {"sys_annotations", "Annotations", " annotations loaded", "   Loading from file: ", false,
-       &Predictor::importAnnotations},
-      {"sys_blacklist", "Blacklist", " blacklist words loaded", "   Loading from file: ", false,
-       &Predictor::importBlacklist},
-  };
-  for (const SeedFile& seed : kSeeds) {
-    std::string lower = seed.what;
-    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    LogDebug("Loading " + lower);
-    const std::optional<std::string> path = m_server.frontEnd().shell.resourcePath(seed.resource, "txt");
-    if (!path) {
-      if (seed.reportMissing) LogDebug(lower + " file not found");
-      continue;
-    }
-    LogDebug(seed.fromFile + *path);
-    try {
-      std::shared_ptr<Predictor> predictor = m_server.predictors().getPredictor();
-      const std::int64_t count = predictor ? ((*predictor).*seed.import)(*path) : 0;
-      LogDebug(std::to_string(count) + seed.loaded);
-    } catch (const std::exception& error) {
-      LogDebug(std::string("Error loading ") + seed.what + ": " + error.what());
-      return;
-    }
-  }
-}
-
 void InputController::activateServer() {
   LogDebug([&] { return "activateServer: client " + m_client.description(); });
   m_globalMonitor = true;
@@ -120,9 +92,17 @@ void InputController::deactivateServer() {
   commitAsTyped();
   m_globalMonitor = false;
   // What this client learned is in the store when another program (the
-  // word-list editor) looks next, unless the store stays locked longer.
-  if (LearningQueue* learning = m_server.predictors().learning())
-    learning->drain(m_server.options().deactivationDrainLimit);
+  // word-list editor) looks next, unless the store stays locked longer. The
+  // learning reaches the queue through the engine thread; before the start
+  // there is nothing written to wait for.
+  PredictorManager& predictors = m_server.predictors();
+  if (!predictors.started()) return;
+  const auto limit = m_server.options().deactivationDrainLimit;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  if (!predictors.waitIdle(limit)) return;
+  if (LearningQueue* learning = predictors.learning())
+    learning->drain(std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::max(deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero())));
 }
 
 void InputController::handlePreferenceChange(std::string_view key) {

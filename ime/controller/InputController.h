@@ -12,6 +12,7 @@
 // One object per client, used on the main thread only.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -76,7 +77,6 @@ class InputController {
 
   // Operations the handlers share (public for the front ends and tests).
   void commitComposition(std::u16string_view commitString, std::u16string_view commitAnnotation, bool trustWord);
-  std::vector<PredictionResult> getNextWordPredictions();
   void showCandidates(const std::vector<PredictionResult>& predictions);
   struct Origin {
     Point point;
@@ -121,14 +121,24 @@ class InputController {
   // The composition: every assignment runs the change reaction.
   void setTypedString(std::u16string value);
   void typedStringChanged();
-  // Shows the candidates of the composition when they are still to be made.
-  void refreshCandidatesIfPending();
   void setMarkedText();
+
+  // The candidates, made on the engine thread (CandidateRequests.cpp).
+  struct CandidateRequest;
+  static bool ReadsTheCandidatePage(const KeyEvent& event);
+  // Asks for the candidates of the composition (the suggestion key's at once,
+  // the others once the key's answer has gone).
+  void requestCandidates(bool suggestionKey);
+  void submitCandidates(const std::shared_ptr<CandidateRequest>& request);
+  void showRequestedCandidates(const std::shared_ptr<CandidateRequest>& request);
+  void dropCandidateRequest();
+  // Shows the candidates asked for and not shown yet, waiting for them once
+  // the predictor has started.
+  void settleCandidates();
   void commitAsTyped(bool trustWord = false) { commitComposition(u"", u"", trustWord); }
   void queueLearning(const std::u16string& word, const LearningPlan& plan, bool trustWord);
 
-  // Creation and settings.
-  void seedUserDictionary();
+  // Settings.
   void handlePreferenceChange(std::string_view key);
   AnnotationDataType annotationRule() const;
   bool setting(std::string_view key, bool defaultValue) const;
@@ -150,8 +160,10 @@ class InputController {
   bool m_globalMonitor = false;
   std::shared_ptr<AppGroupDefaults> m_kivraUserDefaults;
   std::u16string m_typedString;
-  bool m_candidatesPending = false;  // the composition's candidates are still to be made
-  bool m_candidatesQueued = false;   // a task on the main loop will make them
+  std::shared_ptr<CandidateRequest> m_candidateRequest;  // asked for and not shown yet
+  std::uint64_t m_requestCount = 0;
+  // The request whose candidates are wanted, for the engine thread (0: none).
+  std::shared_ptr<std::atomic<std::uint64_t>> m_currentRequest = std::make_shared<std::atomic<std::uint64_t>>(0);
   Subscription m_preferenceChangeObserver;
   // Work queued on the main loop holds this weakly and does nothing once the
   // controller is gone.

@@ -35,19 +35,30 @@ void InputController::showAlert(const std::string& title, const std::string& mes
 
 void InputController::removeWordFromSuggestions(const Candidate& itemToDelete) {
   LogDebug([&] { return "Removing word from suggestion: " + Utf8(itemToDelete.text); });
-  if (std::shared_ptr<Predictor> predictor = m_server.predictors().getPredictor()) {
-    // A learning still queued must not bring the word back after its removal.
-    if (LearningQueue* learning = m_server.predictors().learning())
-      learning->drain(m_server.options().deactivationDrainLimit);
-    try {
-      if (predictor->remove(itemToDelete.text) == 2)
-        showAlert("Velmor Kivra", "Blacklist is full! Manage it from\nVelmor Kivra Settings");
-    } catch (const std::exception& error) {
-      LogDebug(std::string("Error deleting word from suggestion: ") + error.what());
-      return;
-    }
-  }
-  m_candidatesWindow.deleteItemFromCandidates(itemToDelete);
+  // On the engine thread; the window follows on the main loop once the
+  // predictor has answered.
+  PredictorManager& predictors = m_server.predictors();
+  const std::chrono::milliseconds drainLimit = m_server.options().deactivationDrainLimit;
+  Shell& shell = m_server.frontEnd().shell;
+  predictors.post(
+      [this, itemToDelete, &predictors, drainLimit, &shell, alive = std::weak_ptr<int>(m_alive)](Predictor* predictor) {
+        bool full = false;
+        if (predictor) {
+          // A learning still queued must not bring the word back after its removal.
+          if (LearningQueue* learning = predictors.learning()) learning->drain(drainLimit);
+          try {
+            full = predictor->remove(itemToDelete.text) == 2;
+          } catch (const std::exception& error) {
+            LogDebug(std::string("Error deleting word from suggestion: ") + error.what());
+            return;  // the candidate stays
+          }
+        }
+        shell.postToMainLoop([this, itemToDelete, full, alive] {
+          if (!alive.lock()) return;
+          if (full) showAlert("Velmor Kivra", "Blacklist is full! Manage it from\nVelmor Kivra Settings");
+          m_candidatesWindow.deleteItemFromCandidates(itemToDelete);
+        });
+      });
 }
 
 void InputController::lookupWordInDictionary(std::u16string_view word) {

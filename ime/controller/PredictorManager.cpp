@@ -16,20 +16,77 @@ std::shared_ptr<Predictor> OpenOnUserDictionary(const std::string& path) {
 PredictorManager::PredictorManager(PredictorStartup startup) : m_startup(std::move(startup)) {
   if (!m_startup.create) m_startup.create = &Predictor::Create;
   if (!m_startup.openLearningPredictor) m_startup.openLearningPredictor = &OpenOnUserDictionary;
+  m_engine = std::thread([this] { run(); });
 }
 
 PredictorManager::~PredictorManager() {
+  {
+    std::lock_guard lock(m_mutex);
+    m_stopping = true;
+  }
+  m_wake.notify_all();
+  m_engine.join();
   m_learning.reset();  // drains the queue first
   m_predictor.reset();
 }
 
+void PredictorManager::startInBackground() {
+  {
+    std::lock_guard lock(m_mutex);
+    m_startRequested = true;
+  }
+  m_wake.notify_one();
+}
+
+void PredictorManager::post(Job job) {
+  {
+    std::lock_guard lock(m_mutex);
+    m_jobs.push_back(std::move(job));
+  }
+  m_wake.notify_one();
+}
+
+bool PredictorManager::waitIdle(std::optional<std::chrono::milliseconds> limit) {
+  std::unique_lock lock(m_mutex);
+  const auto idle = [this] { return m_jobs.empty() && !m_startRequested && !m_running; };
+  if (!limit) {
+    m_idle.wait(lock, idle);
+    return true;
+  }
+  return m_idle.wait_for(lock, *limit, idle);
+}
+
 std::shared_ptr<Predictor> PredictorManager::getPredictor() {
-  if (!m_predictor) start();
+  post([](Predictor*) {});
+  waitIdle();
   return m_predictor;
+}
+
+void PredictorManager::run() {
+  std::unique_lock lock(m_mutex);
+  for (;;) {
+    m_wake.wait(lock, [this] { return m_stopping || m_startRequested || !m_jobs.empty(); });
+    if (!m_startRequested && m_jobs.empty()) return;  // stopping, and every job has run
+    Job job;
+    if (!m_jobs.empty()) {
+      job = std::move(m_jobs.front());
+      m_jobs.pop_front();
+    }
+    m_startRequested = false;
+    m_running = true;
+    lock.unlock();
+    if (!m_predictor) start();
+    if (job) job(m_predictor.get());
+    job = nullptr;  // what the job holds goes on this thread, before the engine is idle
+    lock.lock();
+    m_running = false;
+    if (m_jobs.empty() && !m_startRequested) m_idle.notify_all();
+  }
 }
 
 void PredictorManager::start() {
   LogDebug("About to create predictor...");
+  std::string userDictionaryPath;
   try {
     m_predictor = m_startup.create(false);
     if (!m_predictor) throw PredictorError(PredictorError::Kind::InitializationFailed);
@@ -51,7 +108,7 @@ void PredictorManager::start() {
       const std::string path = *folder + "/" + kUserDictionaryFileName;
       LogDebug([&] { return "Setting SQLite dictionary in Input method to " + path; });
       m_predictor->setUserDictionary(path);
-      m_userDictionaryPath = path;
+      userDictionaryPath = path;
       LogDebug("Maintaining the user dictionary ...");
       m_predictor->maintainDatabase();
       LogDebug("User dictionary maintenance done");
@@ -60,12 +117,22 @@ void PredictorManager::start() {
     LogDebug([&] { return std::string("Failed to initialize predictor: ") + error.what(); });
   }
   LogDebug(m_predictor ? "Predictor Initialized!" : "Predictor is NIL!!");
-  if (!m_predictor || m_learning) return;
-  const std::string path = m_userDictionaryPath;
-  auto open = m_startup.openLearningPredictor;
-  m_learning = std::make_unique<LearningQueue>(
-      [open, path] { return open(path); },
-      m_startup.waitForStoreLock && !path.empty() ? MakeStoreWriteLockWaiter(path) : nullptr);
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_predictor && !m_learning) {
+      auto open = m_startup.openLearningPredictor;
+      const bool waitForLock = m_startup.waitForStoreLock && !userDictionaryPath.empty();
+      m_learning =
+          std::make_unique<LearningQueue>([open, userDictionaryPath] { return open(userDictionaryPath); },
+                                          waitForLock ? MakeStoreWriteLockWaiter(userDictionaryPath) : nullptr);
+    }
+  }
+  m_started = true;
+}
+
+LearningQueue* PredictorManager::learning() {
+  std::lock_guard lock(m_mutex);
+  return m_learning.get();
 }
 
 }  // namespace velmor::ime

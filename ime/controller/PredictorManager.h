@@ -1,17 +1,32 @@
 // The one predictor of the process and its start-up: create the engine, load
 // the language model from the resources, attach the user dictionary in the
-// app group's Application Support folder and maintain it. Every caller takes
-// the predictor from getPredictor() and holds it for one operation only.
+// app group's Application Support folder and maintain it.
+//
+// The predictor lives on an engine thread of its own, which starts it and
+// then runs the jobs the controllers post (making candidates, seeding a new
+// store, removing a word) one after another. Neither the start nor a job ever
+// holds up a key: the controllers post and go on, and the results come back
+// to them on the main loop. A front end starts the predictor when the program
+// starts (startInBackground); otherwise the first job starts it.
 //
 // The manager also owns the learning queue (LearningQueue.h), whose worker
-// writes through a predictor of its own on the same user dictionary.
+// writes through a predictor of its own on the same user dictionary. The
+// queue exists once the start has made the shared predictor; a controller
+// hands its learning to it through a job, so what it learns before then
+// waits for the start instead of being lost.
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "ime/controller/LearningQueue.h"
 #include "ime/controller/Predictor.h"
@@ -36,25 +51,54 @@ inline constexpr char kUserDictionaryFileName[] = "kivrauser.data";
 
 class PredictorManager {
  public:
+  // A job on the engine thread, with the shared predictor (null when it
+  // could not be created).
+  using Job = std::function<void(Predictor*)>;
+
   explicit PredictorManager(PredictorStartup startup);
-  // Writes the queued learning, then releases the predictor.
+  // Runs the jobs still queued, writes the queued learning, then releases the
+  // predictor.
   ~PredictorManager();
   PredictorManager(const PredictorManager&) = delete;
   PredictorManager& operator=(const PredictorManager&) = delete;
 
-  // The shared predictor, or none when it could not be created. The first
-  // call creates and starts it; while creation fails, every call tries again.
+  // Starts the predictor on the engine thread now.
+  void startInBackground();
+  // Runs `job` on the engine thread after the jobs posted before it. While
+  // there is no predictor, the start (creation, model, store) runs first;
+  // while creation fails, it is tried again before each job.
+  void post(Job job);
+  // Whether the start has run (whatever its outcome): from then on a job
+  // waits for no model or store.
+  bool started() const { return m_started.load(); }
+  // Waits until every job posted so far has run, at most `limit` (none: as
+  // long as it takes). True when the engine thread is idle.
+  bool waitIdle(std::optional<std::chrono::milliseconds> limit = std::nullopt);
+
+  // The shared predictor, or none when it could not be created; waits for
+  // the engine thread (starting the predictor if need be). For callers off
+  // the key path, such as tools and tests, that use it while no job runs.
   std::shared_ptr<Predictor> getPredictor();
 
-  // The learning queue: present once the predictor exists.
-  LearningQueue* learning() { return m_learning.get(); }
+  // The learning queue: present once the start has made the predictor.
+  LearningQueue* learning();
 
  private:
+  void run();
   void start();
 
   PredictorStartup m_startup;
-  std::shared_ptr<Predictor> m_predictor;
-  std::string m_userDictionaryPath;
+  std::shared_ptr<Predictor> m_predictor;  // the engine thread's
+  std::atomic<bool> m_started{false};
+
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::condition_variable m_idle;
+  std::deque<Job> m_jobs;
+  bool m_startRequested = false;
+  bool m_running = false;
+  bool m_stopping = false;
+  std::thread m_engine;
   std::unique_ptr<LearningQueue> m_learning;
 };
 

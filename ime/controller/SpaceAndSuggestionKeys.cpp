@@ -27,11 +27,7 @@ InputController::Answer InputController::suggestionsKeysHandler(const KeyEvent& 
     if (m_translateKeys && BackslashTypesTamil(layout)) return std::nullopt;
     if (!window.isVisible()) {
       LogDebug("Candidate window is NOT showing, getting next word predictions ...");
-      const std::vector<PredictionResult> predictions = getNextWordPredictions();
-      if (!predictions.empty()) {
-        const Origin origin = getOriginPoint();
-        window.setCandidates(predictions, origin.point, origin.lineHeight);
-      }
+      requestCandidates(true);  // shown when they come, if there are any
     } else {
       window.hideCandidates();
     }

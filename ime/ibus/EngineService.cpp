@@ -48,6 +48,10 @@ EngineService::EngineService() : m_windows(CreateFrontEndWindows()) {
   frontEnd.openAppGroup = OpenAppGroupOrDefaults(frontEnd.openAppGroup);
   m_server = std::make_unique<InputMethodServer>(frontEnd, m_platform.serverOptions());
   m_windows->attach(*m_server);
+  // Model and store are made ready while the program connects to IBus: the
+  // first keys are answered at once, and their candidates come as soon as
+  // the predictor is there.
+  m_server->predictors().startInBackground();
 }
 
 EngineService::~EngineService() {

@@ -158,7 +158,7 @@ bool TypeLine(HeadlessSession& session, const std::string& text, const Options& 
     std::fprintf(report, "%s\t%s\t%s\t%s%s\n", key.written.c_str(), Visible(state.markedText).c_str(),
                  Candidates(session).c_str(), Visible(state.text).c_str(), consumed ? "" : "\t(passed on)");
   }
-  if (auto* learning = session.server().predictors().learning()) learning->drain();
+  session.drainLearning();
   const velmor::ime::headless::SessionState state = session.state();
   std::fprintf(report, "%s%s%s\n", options.finalOnly ? "" : "= ", velmor::text::utf16ToUtf8Lenient(state.text).c_str(),
                velmor::text::utf16ToUtf8Lenient(state.markedText).c_str());

@@ -18,15 +18,26 @@ HeadlessSession::~HeadlessSession() {
 
 InputController& HeadlessSession::createController() {
   m_controller = m_server->createController(m_client);
-  m_shell.runPending();
+  settle();
   return *m_controller;
 }
 
 bool HeadlessSession::press(const KeyEvent& event) {
   const bool consumed = m_controller->handle(event);
   if (!consumed) m_client.receivePassedKey(event);
-  m_shell.runPending();
+  settle();
   return consumed;
+}
+
+void HeadlessSession::settle() {
+  do {
+    m_server->predictors().waitIdle();
+  } while (m_shell.runPending() > 0);
+}
+
+void HeadlessSession::drainLearning() {
+  settle();
+  if (LearningQueue* learning = m_server->predictors().learning()) learning->drain();
 }
 
 bool HeadlessSession::type(std::string_view keys, std::string* error) {

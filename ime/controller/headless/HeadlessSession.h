@@ -58,8 +58,13 @@ class HeadlessSession {
   MemoryAppGroup& appGroup() { return *m_appGroup; }
 
   // One key: the controller's answer; a key it passes on reaches the client;
-  // then the main loop runs what was queued.
+  // then the session settles.
   bool press(const KeyEvent& event);
+  // Runs the engine thread's jobs and the main loop's tasks until neither
+  // has anything left (the candidates of the last key are shown).
+  void settle();
+  // Settles, then waits until everything learned so far is written.
+  void drainLearning();
   // A written key sequence (KeyNotation.h); false when it cannot be read.
   bool type(std::string_view keys, std::string* error = nullptr);
   SessionState state() const;

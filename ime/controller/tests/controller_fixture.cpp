@@ -38,9 +38,7 @@ bool PressKey(headless::HeadlessSession& session, const std::string& key) {
 
 bool ControllerTest::Press(const std::string& key) { return PressKey(*m_session, key); }
 
-void ControllerTest::Drain() {
-  if (LearningQueue* learning = m_session->server().predictors().learning()) learning->drain();
-}
+void ControllerTest::Drain() { m_session->drainLearning(); }
 
 std::vector<std::string> ControllerTest::Shown() const {
   std::vector<std::string> shown;

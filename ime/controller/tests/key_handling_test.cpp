@@ -134,7 +134,7 @@ TEST_F(KeyHandling, MarkedTextGoesOutBeforeItsCandidatesAndTheNextKeyMakesThemFi
   EXPECT_TRUE(Controller().handle(headless::KeyForCharacter(U'a')));
   EXPECT_EQ(Marked(), "அ");
   EXPECT_TRUE(m_fake->callsStartingWith("word").empty());
-  m_session->shell().runPending();
+  m_session->settle();
   EXPECT_EQ(Shown(), (std::vector<std::string>{"அம்மா", "அப்பா"}));
 
   // Keys faster than the main loop: the texts in between are never asked

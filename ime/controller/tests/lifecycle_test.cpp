@@ -2,9 +2,14 @@
 // the settings reactions, the input menu and the dictionary look-up URL.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include "ime/controller/CompanionUrls.h"
 #include "ime/controller/tests/controller_fixture.h"
 #include "ime/keymap/KivraKeyMap.h"
+#include "shared/text/StringConvert.h"
 #include "testing/test_support.h"
 
 namespace velmor::ime::testing {
@@ -200,6 +205,74 @@ TEST_F(Lifecycle, InputMenu) {
   m_session->appGroup().setString("kKeyKivraMainVersion", "12.1.10");
   Controller().perform(MenuAction::showAboutPanel);
   EXPECT_EQ(m_session->shell().aboutPanels(), (Calls{"", "12.1.10"}));
+}
+
+// Holds the predictor's start (as a model still loading) until opened.
+class StartGate {
+ public:
+  void open() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_open = true;
+    }
+    m_opened.notify_all();
+  }
+  // A generous bound only, so that a start that waits where it must not
+  // fails the test instead of hanging it.
+  void wait() {
+    std::unique_lock lock(m_mutex);
+    m_opened.wait_for(lock, std::chrono::seconds(60), [this] { return m_open; });
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_opened;
+  bool m_open = false;
+};
+
+TEST(ControllerStart, KeysTypedBeforeThePredictorIsReadyGiveTheirTextAndThenTheirCandidates) {
+  keymap::ResetKeyMapState();
+  auto fake = std::make_shared<FakePredictor>();
+  fake->setWords("அ", {P("அம்மா"), P("அப்பா")});
+  StartGate gate;
+  headless::HeadlessOptions options = FakeEngineOptions(fake);
+  options.server.predictors.create = [fake, &gate](bool) {
+    gate.wait();
+    return std::static_pointer_cast<Predictor>(fake);
+  };
+  options.createController = false;
+  headless::HeadlessSession session(std::move(options));
+  // Made while the predictor's start waits: the controller does not wait.
+  const std::unique_ptr<InputController> controller = session.server().createController(session.client());
+  const auto type = [&](const char* keys) {
+    const std::optional<std::vector<headless::NotatedKey>> parsed = headless::ParseKeys(keys, nullptr);
+    ASSERT_TRUE(parsed);
+    for (const headless::NotatedKey& key : *parsed) {
+      if (!controller->handle(key.event)) session.client().receivePassedKey(key.event);
+      session.shell().runPending();
+    }
+  };
+  controller->activateServer();
+  type("a m <SPACE> a");
+  EXPECT_FALSE(session.server().predictors().started());
+  // The word went out as typed (the space found no page to wait for), and
+  // the new one is shown; no candidates yet.
+  EXPECT_EQ(text::utf16ToUtf8(session.client().text()), "அம் ");
+  EXPECT_EQ(text::utf16ToUtf8(session.client().markedText()), "அ");
+  EXPECT_FALSE(session.server().candidatesWindow().isVisible());
+
+  // The start ends: the candidates of the composition come, and the word
+  // committed before is learned.
+  gate.open();
+  session.settle();
+  EXPECT_TRUE(session.server().predictors().started());
+  EXPECT_TRUE(session.server().candidatesWindow().isVisible());
+  EXPECT_EQ(session.state().candidates, (std::vector<std::u16string>{u"அம்மா", u"அப்பா"}));
+  session.drainLearning();
+  EXPECT_EQ(fake->callsStartingWith("add"), Calls{"addWord(அம்,0)"});
+  // Deactivation during the start waited for nothing; now it writes what
+  // was learned.
+  controller->deactivateServer();
 }
 
 TEST(DictionaryUrl, EncodesEverythingButUnreservedCharacters) {

@@ -34,7 +34,7 @@ class RealEngineTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(m_session->type(keys, &error)) << error;
   }
-  void Drain() { m_session->server().predictors().learning()->drain(); }
+  void Drain() { m_session->drainLearning(); }
   const std::vector<Candidate>& Candidates() { return m_session->server().candidatesWindow().candidateItems(); }
   bool Offered(const std::u16string& word, CandidateSource source) {
     for (const Candidate& c : Candidates())

@@ -65,7 +65,7 @@ void RunScenarios(MakeSession makeSession, Learned learnedWords) {
     EXPECT_EQ(text::utf16ToUtf8(session->client().markedText()), s.marked);
     EXPECT_EQ(text::utf16ToUtf8(session->client().text()), s.text);
     EXPECT_EQ(session->server().candidatesWindow().isVisible(), s.windowShown);
-    session->server().predictors().learning()->drain();
+    session->drainLearning();
     EXPECT_EQ(learnedWords(*session, s.learned), s.learned);
   }
 }
@@ -99,7 +99,7 @@ TEST(Scenarios, WithTheRealEngine) {
         return std::make_unique<headless::HeadlessSession>(std::move(options));
       },
       [&](headless::HeadlessSession& session, const std::vector<std::string>& expected) {
-        session.server().predictors().learning()->drain();
+        session.drainLearning();
         userdict::QuorinUserDictionary store;
         EXPECT_TRUE(store.initialize(engine.userDictionary()));
         // The expected words that were stored, and a count of every learned word.

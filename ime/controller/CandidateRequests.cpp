@@ -1,0 +1,156 @@
+// The candidates of the composition, made off the key path. A change of the
+// composition asks for them once the key's answer has gone back to the
+// client; the engine thread makes them and the main loop shows them, unless
+// the composition has changed again meanwhile (then they are dropped unmade
+// or unshown). A key that acts on the page on screen first waits for the
+// page of the text typed before it, as long as the predictor has started:
+// before that there are no candidates to wait for, and typing goes on.
+#include <condition_variable>
+#include <mutex>
+
+#include "ime/controller/CandidateWindow.h"
+#include "ime/controller/ControllerLog.h"
+#include "ime/controller/InputController.h"
+#include "ime/controller/InputMethodServer.h"
+#include "ime/controller/NextWordPredictions.h"
+#include "ime/controller/TextScalars.h"
+
+namespace velmor::ime {
+namespace {
+
+bool IsDigitOneToNine(const std::optional<std::u16string>& text) {
+  return text && text->size() == 1 && (*text)[0] >= u'1' && (*text)[0] <= u'9';
+}
+
+}  // namespace
+
+struct InputController::CandidateRequest {
+  std::uint64_t id = 0;
+  bool suggestionKey = false;  // asked for by the suggestion key
+  bool submitted = false;      // handed to the engine thread (main thread only)
+
+  std::mutex mutex;
+  std::condition_variable madeSignal;
+  bool made = false;
+  std::vector<PredictionResult> predictions;
+
+  void finish(std::vector<PredictionResult> results) {
+    {
+      std::lock_guard lock(mutex);
+      predictions = std::move(results);
+      made = true;
+    }
+    madeSignal.notify_all();
+  }
+  void wait() {
+    std::unique_lock lock(mutex);
+    madeSignal.wait(lock, [this] { return made; });
+  }
+};
+
+bool InputController::ReadsTheCandidatePage(const KeyEvent& event) {
+  if (event.type == EventType::FlagsChanged) return false;
+  switch (event.keyCode) {
+    case kUpArrowKeyCode:
+    case kDownArrowKeyCode:
+    case kLeftArrowKeyCode:
+    case kRightArrowKeyCode:
+    case kPageUpKeyCode:
+    case kPageDownKeyCode:
+    case kReturnKeyCode:
+    case kEscapeKeyCode:
+    case kSuggestionKeyCode:
+      return true;
+    case kDeleteKeyCode:
+      return event.has(kOptionFlag);  // Option-Delete removes the selected candidate
+    default:
+      break;
+  }
+  if (IsDigitOneToNine(event.charactersIgnoringModifiers)) return true;
+  const char32_t first = event.characters && !event.characters->empty() ? FirstScalar(*event.characters) : 0;
+  return first == U' ' || first == 0x00A0;
+}
+
+void InputController::requestCandidates(bool suggestionKey) {
+  dropCandidateRequest();
+  auto request = std::make_shared<CandidateRequest>();
+  request->id = ++m_requestCount;
+  request->suggestionKey = suggestionKey;
+  m_candidateRequest = request;
+  m_currentRequest->store(request->id);
+  if (suggestionKey) {
+    submitCandidates(request);
+    return;
+  }
+  // Made once the key's answer has reached the client: the engine's work
+  // never comes before it.
+  m_server.frontEnd().shell.postAfterKeyAnswer([this, request, alive = std::weak_ptr<int>(m_alive)] {
+    if (alive.lock() && m_candidateRequest == request && !request->submitted) submitCandidates(request);
+  });
+}
+
+void InputController::submitCandidates(const std::shared_ptr<CandidateRequest>& request) {
+  request->submitted = true;
+  NextWordQuery query;
+  query.typed = m_typedString;
+  query.lastCommitted = m_lastCommittedString;
+  query.earlierCommitted = m_earlierCommittedString;
+  query.targetScript = m_targetScript;
+  query.annotationType = m_annotationDataType;
+  query.phoneticLayout = m_preferencesManager.keyboardLayoutId() == 0;
+  Shell& shell = m_server.frontEnd().shell;
+  m_server.predictors().post([this, request, query, current = m_currentRequest, &shell,
+                              alive = std::weak_ptr<int>(m_alive)](Predictor* predictor) {
+    if (current->load() != request->id) {
+      request->finish({});  // the composition has changed since: nobody shows these
+      return;
+    }
+    request->finish(GetNextWordPredictions(predictor, query));
+    shell.postToMainLoop([this, request, alive] {
+      if (alive.lock()) showRequestedCandidates(request);
+    });
+  });
+}
+
+void InputController::showRequestedCandidates(const std::shared_ptr<CandidateRequest>& request) {
+  if (m_candidateRequest != request) return;  // shown already, or the composition has changed
+  dropCandidateRequest();
+  const std::vector<PredictionResult>& predictions = request->predictions;
+  if (request->suggestionKey) {
+    if (!predictions.empty()) {
+      const Origin origin = getOriginPoint();
+      m_candidatesWindow.setCandidates(predictions, origin.point, origin.lineHeight);
+    }
+    return;
+  }
+  if (predictions.empty()) {
+    LogDebug("No suggestions to show!");
+    m_candidatesWindow.clearCandidates();
+    m_candidatesWindow.hideCandidates();
+    return;
+  }
+  LogDebug([&] {
+    std::string line = "Showing candidates window with " + std::to_string(predictions.size()) + " predictions: ";
+    for (const PredictionResult& p : predictions) line += Utf8(p.word) + " ";
+    return line;
+  });
+  showCandidates(predictions);
+  LogDebug([&] { return "Trying to select " + Utf8(m_typedString) + " from candidates"; });
+  if (setting(kSpaceCommitsBestWordKey, kDefaultSpaceCommitsBestWord))
+    m_candidatesWindow.matchTypedStringWithCandidate(m_typedString);
+}
+
+void InputController::dropCandidateRequest() {
+  m_candidateRequest.reset();
+  m_currentRequest->store(0);
+}
+
+void InputController::settleCandidates() {
+  if (!m_candidateRequest || !m_server.predictors().started()) return;
+  const std::shared_ptr<CandidateRequest> request = m_candidateRequest;
+  if (!request->submitted) submitCandidates(request);
+  request->wait();
+  showRequestedCandidates(request);
+}
+
+}  // namespace velmor::ime

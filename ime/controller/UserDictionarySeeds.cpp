@@ -1,0 +1,41 @@
+#include "ime/controller/UserDictionarySeeds.h"
+
+#include "ime/controller/ControllerLog.h"
+#include "ime/controller/Predictor.h"
+
+namespace velmor::ime {
+
+std::vector<SeedFile> FindSeedFiles(const std::function<std::optional<std::string>(std::string_view)>& find) {
+  std::vector<SeedFile> seeds = {
+      {"sys_shortcuts", "Shortcuts", " shortcuts loaded", "   Loading shortcuts from file: ", true,
+       &Predictor::importShortcuts},
+      {"sys_annotations", "Annotations", " annotations loaded", "   Loading from file: ", false,
+       &Predictor::importAnnotations},
+      {"sys_blacklist", "Blacklist", " blacklist words loaded", "   Loading from file: ", false,
+       &Predictor::importBlacklist},
+  };
+  for (SeedFile& seed : seeds) seed.path = find(seed.resource);
+  return seeds;
+}
+
+void SeedUserDictionary(Predictor& predictor, const std::vector<SeedFile>& seeds) {
+  for (const SeedFile& seed : seeds) {
+    std::string lower = seed.what;
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    LogDebug("Loading " + lower);
+    if (!seed.path) {
+      if (seed.reportMissing) LogDebug(lower + " file not found");
+      continue;
+    }
+    LogDebug(seed.fromFile + *seed.path);
+    try {
+      const std::int64_t count = (predictor.*seed.import)(*seed.path);
+      LogDebug(std::to_string(count) + seed.loaded);
+    } catch (const std::exception& error) {
+      LogDebug(std::string("Error loading ") + seed.what + ": " + error.what());
+      return;
+    }
+  }
+}
+
+}  // namespace velmor::ime
