@@ -1,17 +1,19 @@
 // The whole input method controller as a key runs through it, with the real
-// engine, the build's default model and a user dictionary of 150,000 words,
-// pairs and triples (the store's own key, as the product opens it):
-//   ComposeKey: a key that changes the composition and shows candidates
-//     (target: key to marked text and candidates <= 2 ms at p95; the
-//     controller's own share <= 50 us).
+// engine on its own thread, the build's default model and a user dictionary
+// of 150,000 words, pairs and triples (the store's own key, as the product
+// opens it):
+//   ComposeKey: a key that changes the composition, from the key to its
+//     candidates shown (target: <= 2 ms at p95), and the controller's own
+//     share: the main thread's work for the key, its answer and showing the
+//     candidates, without the engine's (target: <= 50 us at p95).
 //   CommitKey: the space that commits a word, its learning queued
 //     (target: <= 1 ms at p95).
 //   Backspace: Backspace in a composition, with the candidates shown again.
-//   FirstController: creating the first controller of a process: model load,
-//     store open and maintenance, seeding (target: <= 500 ms).
-// For every key the engine's prediction calls are timed alone too; a key's
-// own share is its time less the engine's. Percentiles over single keys; a
-// summary table follows the benchmark output.
+//   FirstController: creating the first controller of a process until its
+//     first candidates could be made: model load, store open and
+//     maintenance, seeding (target: <= 500 ms).
+// For every key the engine's prediction calls are timed alone too.
+// Percentiles over single keys; summary lines follow the benchmark output.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -78,10 +80,10 @@ const char* const kWords[] = {
 
 struct Samples {
   std::vector<double> total, engine, own;
-  void add(double totalMs, double engineMs) {
+  void add(double totalMs, double engineMs, double ownMs) {
     total.push_back(totalMs);
     engine.push_back(engineMs);
-    own.push_back(totalMs - engineMs);
+    own.push_back(ownMs);
   }
 };
 
@@ -178,11 +180,23 @@ void Prepare() {
   bench.escape = velmor::ime::headless::ParseKeys("<ESC>", nullptr)->front();
 }
 
-// Presses a key and records its time, the engine's part separated.
+// Presses a key and records its time until its candidates are shown, the
+// engine's part and the main thread's own work separated.
 void Timed(const NotatedKey& key, Samples& samples) {
   bench.timing->takeEngineMs();
-  const double total = TimeMs([&] { bench.session->press(key.event); });
-  samples.add(total, bench.timing->takeEngineMs());
+  HeadlessSession& session = *bench.session;
+  const auto start = std::chrono::steady_clock::now();
+  double own = TimeMs([&] {
+    if (!session.controller().handle(key.event)) session.client().receivePassedKey(key.event);
+  });
+  for (;;) {
+    session.server().predictors().waitIdle();
+    int ran = 0;
+    own += TimeMs([&] { ran = session.shell().runPending(); });
+    if (ran == 0) break;
+  }
+  const double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  samples.add(total, bench.timing->takeEngineMs(), own);
 }
 
 double Percentile(std::vector<double> ms, double q) {
@@ -259,10 +273,21 @@ void PrintSummary() {
               bench.indexBuild);
   const Samples& compose = bench.samples["a key that changes the composition"];
   const Samples& commit = bench.samples["a commit (space), learning queued"];
-  std::printf(
-      "Targets: key p95 <= 2 ms: %.3f; own share p95 <= 0.050 ms: %.3f; commit p95 <= 1 ms: %.3f; "
-      "first controller <= 500 ms: %.1f\n",
-      Percentile(compose.total, .95), Percentile(compose.own, .95), Percentile(commit.total, .95), bench.firstCreation);
+  using velmor::bench::PrintSummary;
+  PrintSummary({.figure = "controller key to candidates shown p95",
+                .value = Percentile(compose.total, .95),
+                .unit = "ms",
+                .target = 2});
+  PrintSummary({.figure = "controller own share of a key p95 (main thread's work)",
+                .value = Percentile(compose.own, .95),
+                .unit = "ms",
+                .target = 0.05});
+  PrintSummary(
+      {.figure = "controller commit key p95", .value = Percentile(commit.total, .95), .unit = "ms", .target = 1});
+  PrintSummary({.figure = "first controller to its first candidates",
+                .value = bench.firstCreation,
+                .unit = "ms",
+                .target = 500});
 }
 
 }  // namespace

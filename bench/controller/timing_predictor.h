@@ -1,8 +1,9 @@
 // A predictor that forwards every call to the real one and keeps the time the
-// prediction calls took, so a key's time can be split into the engine's share
-// and the controller's own.
+// prediction calls took (on the engine thread), so a key's time can be split
+// into the engine's share and the controller's own.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 
@@ -21,7 +22,7 @@ class TimingPredictor final : public ime::Predictor {
                                                         AnnotationDataType annotation, int maxResults) override {
     const auto start = std::chrono::steady_clock::now();
     auto results = m_inner->getWordPredictions(prefix, script, annotation, maxResults);
-    m_engine += std::chrono::steady_clock::now() - start;
+    m_engine += (std::chrono::steady_clock::now() - start).count();
     return results;
   }
   std::vector<ime::PredictionResult> getNgramPredictions(std::u16string_view base, std::u16string_view second,
@@ -29,7 +30,7 @@ class TimingPredictor final : public ime::Predictor {
                                                          AnnotationDataType annotation, int maxResults) override {
     const auto start = std::chrono::steady_clock::now();
     auto results = m_inner->getNgramPredictions(base, second, prefix, script, annotation, maxResults);
-    m_engine += std::chrono::steady_clock::now() - start;
+    m_engine += (std::chrono::steady_clock::now() - start).count();
     return results;
   }
   void addWord(std::u16string_view word, std::int32_t keep) override { m_inner->addWord(word, keep); }
@@ -45,14 +46,12 @@ class TimingPredictor final : public ime::Predictor {
 
   // The engine time since the last call, in milliseconds.
   double takeEngineMs() {
-    const double ms = std::chrono::duration<double, std::milli>(m_engine).count();
-    m_engine = {};
-    return ms;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::duration(m_engine.exchange(0))).count();
   }
 
  private:
   std::shared_ptr<ime::Predictor> m_inner;
-  std::chrono::steady_clock::duration m_engine{};
+  std::atomic<std::chrono::steady_clock::rep> m_engine{0};
 };
 
 }  // namespace velmor::bench

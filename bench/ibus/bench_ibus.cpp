@@ -1,16 +1,22 @@
-// The round trip of a key as an application sees it through IBus: a libibus
-// input context in a private D-Bus session and ibus-daemon sends the key
-// press, receives the engine's answer and the preedit or commit signals the
-// key caused. Each key is timed alone; the release is sent untimed.
-//   velmorkivra: Velmor Kivra with predictions on, the build's default model
-//     and a user dictionary of 150,000 words, pairs and triples
-//     (target: p95 <= 5 ms per key, D-Bus included, and not slower than
-//     the baseline).
-//   m17n:ta:tamil99: Debian's ibus-m17n engine with its Tamil99 map, the
-//     same keys through the same harness (the baseline).
-// The two take turns, a round of 30 words each.
-// The engine process runs on a private X server; everything lives in a
+// The input method as an application meets it through IBus, side by side
+// with Debian's ibus-m17n engine and its Tamil99 map (the baseline), both
+// measured in the same run in the same private D-Bus session, ibus-daemon and
+// X server:
+//   IbusStart: from selecting the engine (the daemon starts its process) to
+//     the first key's candidates, for Velmor Kivra (they arrive in IBus's
+//     lookup table), and to the first key's text for ibus-m17n, which has
+//     no candidates (target: at most 500 ms). Each sample is a new session.
+//   IbusRoundTrip: a libibus input context sends each key's press and its
+//     release, each timed alone until its answer and what the key caused
+//     have arrived; the two engines take turns, a round of 30 words each
+//     (target: not slower than ibus-m17n at p50, p95 and p99, press and
+//     release both).
+//   The engines' memory (resident set) once the rounds are typed (target:
+//     at most 60 MB).
+// Velmor Kivra runs with predictions on, the build's default model and a
+// user dictionary of 150,000 words, pairs and triples. Everything lives in a
 // private folder (HOME and the XDG folders) removed at the end.
+#include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 #include <ibus.h>
 #include <stdlib.h>
@@ -20,8 +26,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,16 +42,22 @@
 
 namespace {
 
-constexpr int kKeyIntervalMs = 30;
-
 namespace fs = std::filesystem;
+using velmor::bench::Baseline;
+using velmor::bench::PrintSummary;
 using velmor::ime::ibus::testing::IbusTestClient;
 using velmor::ime::ibus::testing::PrivateIbusSession;
+using Clock = std::chrono::steady_clock;
 
+constexpr int kKeyIntervalMs = 30;
 constexpr std::size_t kUserWords = 150000;
 constexpr int kRounds = 5;
+constexpr int kStarts = 5;
+constexpr double kStartTargetMs = 500;
+constexpr double kMemoryTargetMb = 60;
 const char* const kKivra = "velmorkivra";
 const char* const kBaseline = "m17n:ta:tamil99";
+const char* const kBaselineName = "ibus-m17n";
 
 // Words as typed on the phonetic layout; each is followed by a space.
 const char* const kWords[] = {"vaNakkam", "nandri", "tamiz",  "ammA",     "kAlai",    "pAl",   "kalam", "tampi",
@@ -52,15 +66,20 @@ const char* const kWords[] = {"vaNakkam", "nandri", "tamiz",  "ammA",     "kAlai
                               "paLLi",    "mUndru", "veLi",   "ezuttu",   "kuzantai", "appA"};
 
 struct Run {
-  std::vector<double> ms;
-  int keys = 0;
-  int keysWithText = 0;  // keys answered with a preedit update or a commit
+  std::vector<double> press, release;
+  int keysWithText = 0;  // presses answered with a preedit update or a commit
 };
 
 struct Bench {
   fs::path folder;
+  // A connection of this process's own to the private X server, which ends
+  // when its last client goes: the engine processes of the start samples
+  // come and go.
+  Display* display = nullptr;
   std::unique_ptr<PrivateIbusSession> session;
   std::map<std::string, Run> runs;
+  std::map<std::string, std::vector<double>> starts;
+  std::map<std::string, double> memoryMb;
 } bench;
 
 double Percentile(std::vector<double> ms, double q) {
@@ -69,13 +88,15 @@ double Percentile(std::vector<double> ms, double q) {
   return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))];
 }
 
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
 void SetFolder(const char* variable, const fs::path& path) {
   fs::create_directories(path);
   setenv(variable, path.c_str(), 1);
 }
 
-// The private folder and X server, the user dictionary where the engine
-// looks for it (opened once, as on every day but the first), the session.
+// The private folder and X server, and the user dictionary where the engine
+// looks for it (opened once, as on every day but the first).
 void Prepare() {
   const char* tmp = std::getenv("TMPDIR");
   std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/velmor-bench-ibus-XXXXXX";
@@ -89,6 +110,7 @@ void Prepare() {
   unsetenv("VELMOR_DEBUG");
   setenv("VELMOR_ACTIVITY_SERVICE_URL", "http://127.0.0.1:1", 1);  // the usage report goes nowhere
   velmor::testing::StartPrivateDisplay();
+  bench.display = XOpenDisplay(nullptr);
 
   velmor::engine::VectorBasedPredictor model(false);
   if (!model.initialize(VELMOR_DEFAULT_MODEL)) {
@@ -104,27 +126,59 @@ void Prepare() {
   const std::string database = (support / "kivrauser.data").string();
   velmor::bench::FillUserDictionary(database, modelWords, kUserWords, kUserWords, kUserWords);
   velmor::ime::Predictor::Create(false)->setUserDictionary(database);
+}
 
-  bench.session =
-      std::make_unique<PrivateIbusSession>(std::vector<fs::path>{KIVRA_COMPONENT_DIR, "/usr/share/ibus/component"});
-  if (!bench.session->started()) {
-    std::fprintf(stderr, "the private IBus session did not start:\n%s\n", bench.session->log().c_str());
+std::unique_ptr<PrivateIbusSession> StartSession(const PrivateIbusSession::Environment& environment) {
+  auto session = std::make_unique<PrivateIbusSession>(
+      std::vector<fs::path>{KIVRA_COMPONENT_DIR, "/usr/share/ibus/component"}, environment);
+  if (!session->started()) {
+    std::fprintf(stderr, "the private IBus session did not start:\n%s\n", session->log().c_str());
     std::exit(1);
   }
+  return session;
 }
 
 unsigned StateOf(char key) { return key >= 'A' && key <= 'Z' ? IBUS_SHIFT_MASK : 0; }
 
-// One key: the press and what it caused, timed; the release untimed.
+// From selecting the engine in a new session to the first key's candidates
+// (Velmor Kivra) or text (the baseline).
+void IbusStart(benchmark::State& state, const std::string& engine) {
+  for (auto _ : state) {
+    // The candidates come to the client through the lookup table.
+    auto session = StartSession({{"VELMOR_IBUS_LOOKUP_TABLE", "on"}});
+    IbusTestClient client;
+    const auto start = Clock::now();
+    bool done = client.selectEngine(engine);
+    client.press(IBUS_KEY_k);
+    client.press(IBUS_KEY_a);
+    done = done && client.waitFor(
+                       [&] {
+                         if (engine == kKivra) return client.lookupTableVisible && !client.lookupTable.empty();
+                         return client.textSignals > 0;
+                       },
+                       30000);
+    const double ms = Ms(Clock::now() - start);
+    state.SetIterationTime(ms / 1000);
+    if (!done) {
+      state.SkipWithError(("no answer from " + engine + ":\n" + session->log()).c_str());
+      break;
+    }
+    bench.starts[engine].push_back(ms);
+  }
+  unsetenv("VELMOR_IBUS_LOOKUP_TABLE");
+  state.counters["p50_ms"] = Percentile(bench.starts[engine], .5);
+}
+
+// One key: the press and what it caused, timed; then the release, timed.
 void TimedKey(IbusTestClient& client, unsigned keyval, unsigned state, Run& run) {
   const int before = client.textSignals;
-  const auto start = std::chrono::steady_clock::now();
+  auto start = Clock::now();
   client.pressOnly(keyval, state);
-  const auto end = std::chrono::steady_clock::now();
-  run.ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-  ++run.keys;
+  run.press.push_back(Ms(Clock::now() - start));
   if (client.textSignals > before) ++run.keysWithText;
+  start = Clock::now();
   client.release(keyval, state);
+  run.release.push_back(Ms(Clock::now() - start));
 }
 
 void TypeWords(benchmark::State& state, const std::string& engine) {
@@ -151,22 +205,60 @@ void TypeWords(benchmark::State& state, const std::string& engine) {
     }
   }
   // The engine's keys so far, this round's and the earlier rounds'.
-  state.counters["p50_ms"] = Percentile(run.ms, .5);
-  state.counters["p95_ms"] = Percentile(run.ms, .95);
-  state.counters["p99_ms"] = Percentile(run.ms, .99);
+  state.counters["press_p95_ms"] = Percentile(run.press, .95);
+  state.counters["release_p95_ms"] = Percentile(run.release, .95);
 }
 
-void PrintSummary() {
+// The engines' resident sets once the rounds are typed.
+void MeasureMemory() {
+  const std::pair<std::string, std::string> engines[] = {{kKivra, "VelmorKivra"}, {kBaseline, "ibus-engine-m17n"}};
+  for (const auto& [engine, program] : engines) {
+    const std::optional<pid_t> process = bench.session->engineProcess(program);
+    if (!process) continue;
+    std::ifstream status("/proc/" + std::to_string(*process) + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("VmRSS:", 0) == 0) bench.memoryMb[engine] = std::stod(line.substr(6)) / 1024;
+  }
+}
+
+void PrintResults() {
   std::printf("\nKey round trip through a private ibus-daemon (milliseconds, %d rounds of %zu words):\n", kRounds,
               std::size(kWords));
-  std::printf("%-20s %8s %8s %8s %8s %s\n", "engine", "keys", "p50", "p95", "p99", "keys answered with text");
-  for (const auto& [engine, run] : bench.runs)
-    std::printf("%-20s %8d %8.3f %8.3f %8.3f %d\n", engine.c_str(), run.keys, Percentile(run.ms, .5),
-                Percentile(run.ms, .95), Percentile(run.ms, .99), run.keysWithText);
-  const double kivra = Percentile(bench.runs[kKivra].ms, .95);
-  const double baseline = Percentile(bench.runs[kBaseline].ms, .95);
-  std::printf("Targets: Velmor Kivra p95 <= 5 ms: %.3f; not slower than the Tamil99 baseline's p95 %.3f: %s\n", kivra,
-              baseline, kivra <= baseline ? "yes" : "no");
+  std::printf("%-20s %-8s %6s %8s %8s %8s\n", "engine", "", "keys", "p50", "p95", "p99");
+  for (const auto& [engine, run] : bench.runs) {
+    for (const auto& [what, ms] : {std::pair{"press", &run.press}, std::pair{"release", &run.release}})
+      std::printf("%-20s %-8s %6zu %8.3f %8.3f %8.3f\n", engine.c_str(), what, ms->size(), Percentile(*ms, .5),
+                  Percentile(*ms, .95), Percentile(*ms, .99));
+  }
+  const Run& ours = bench.runs[kKivra];
+  const Run& peer = bench.runs[kBaseline];
+  for (const auto& [what, mine, theirs] :
+       {std::tuple{"press", &ours.press, &peer.press}, std::tuple{"release", &ours.release, &peer.release}}) {
+    for (const auto& [name, q] : {std::pair{"p50", .5}, std::pair{"p95", .95}, std::pair{"p99", .99}}) {
+      const double baseline = Percentile(*theirs, q);
+      PrintSummary({.figure = std::string("IBus key ") + what + " round trip " + name,
+                    .value = Percentile(*mine, q),
+                    .unit = "ms",
+                    .target = baseline,
+                    .targetNote = std::string("not slower than ") + kBaselineName,
+                    .baseline = Baseline{kBaselineName, baseline}});
+    }
+  }
+  if (!bench.starts[kKivra].empty())
+    PrintSummary({.figure = "engine start to first candidates p50",
+                  .value = Percentile(bench.starts[kKivra], .5),
+                  .unit = "ms",
+                  .target = kStartTargetMs,
+                  .baseline = Baseline{std::string(kBaselineName) + " start to first text",
+                                       Percentile(bench.starts[kBaseline], .5)}});
+  if (bench.memoryMb.count(kKivra))
+    PrintSummary({.figure = "engine memory (resident set) after typing",
+                  .value = bench.memoryMb[kKivra],
+                  .unit = "MB",
+                  .target = kMemoryTargetMb,
+                  .baseline = bench.memoryMb.count(kBaseline)
+                                  ? std::optional(Baseline{kBaselineName, bench.memoryMb[kBaseline]})
+                                  : std::nullopt});
 }
 
 }  // namespace
@@ -174,6 +266,12 @@ void PrintSummary() {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Prepare();
+  for (const char* engine : {kKivra, kBaseline})
+    benchmark::RegisterBenchmark(("IbusStart/" + std::string(engine)).c_str(),
+                                 [engine](benchmark::State& state) { IbusStart(state, engine); })
+        ->Iterations(kStarts)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
   std::size_t keys = 0;
   for (const char* word : kWords) keys += std::string(word).size() + 1;
   // The engines take turns, a round of the words each, so that both meet
@@ -181,15 +279,20 @@ int main(int argc, char** argv) {
   for (int round = 1; round <= kRounds; ++round)
     for (const char* engine : {kKivra, kBaseline})
       benchmark::RegisterBenchmark(("IbusRoundTrip/" + std::string(engine) + "/round" + std::to_string(round)).c_str(),
-                                   [engine](benchmark::State& state) { TypeWords(state, engine); })
+                                   [engine](benchmark::State& state) {
+                                     if (!bench.session) bench.session = StartSession({});
+                                     TypeWords(state, engine);
+                                   })
           ->Iterations(static_cast<benchmark::IterationCount>(keys))
           ->Unit(benchmark::kMicrosecond);
   velmor::bench::RunBenchmarks();
   benchmark::Shutdown();
+  if (bench.session) MeasureMemory();
   bench.session.reset();
+  if (bench.display) XCloseDisplay(bench.display);
   velmor::testing::StopPrivateDisplay();
-  PrintSummary();
+  PrintResults();
   std::error_code ignored;
-  fs::remove_all(bench.folder, ignored);
+  if (!std::getenv("VELMOR_KEEP_TEST_DIR")) fs::remove_all(bench.folder, ignored);
   return 0;
 }
