@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -62,6 +63,26 @@ std::int64_t countRows(sqlite3* db, const char* sql) {
   return count.step() == SQLITE_ROW ? count.columnInt64(0) : 0;
 }
 
+std::optional<std::int64_t> idAt(sqlite3* db, const std::string& sql) {
+  Statement id(db, sql);
+  if (id.step() != SQLITE_ROW || id.columnIsNull(0)) return std::nullopt;
+  return id.columnInt64(0);
+}
+
+// Whether `table` holds more than `limit` rows. Counting reads the whole
+// table, every page decrypted, at each start of the input method; the rows'
+// distinct ids bound their number by the width of the id range, found in
+// two steps down the table's tree, so the count runs only when that range
+// is wider than the limit.
+bool holdsMoreRowsThan(sqlite3* db, const std::string& table, int limit) {
+  const std::optional<std::int64_t> low = idAt(db, "SELECT MIN(id) FROM " + table + ";");
+  const std::optional<std::int64_t> high = idAt(db, "SELECT MAX(id) FROM " + table + ";");
+  if (!low || !high) return false;                                                                   // no rows
+  const std::uint64_t width = static_cast<std::uint64_t>(*high) - static_cast<std::uint64_t>(*low);  // rows - 1 at most
+  if (limit > 0 && width < static_cast<std::uint64_t>(limit)) return false;
+  return countRows(db, ("SELECT COUNT(*) FROM " + table + ";").c_str()) > limit;
+}
+
 // Runs one delete with its limit; a statement that does not prepare is
 // skipped. Raises `errorPrefix` and the library's message when it fails.
 void runPruneDelete(sqlite3* db, const char* sql, int limit, const char* errorPrefix) {
@@ -82,9 +103,8 @@ void deleteOrphans(sqlite3* db, const char* errorPrefix) {
 
 bool QuorinUserDictionary::needsPruning(int maxWords, int maxBigrams, int maxTrigrams) {
   auto guard = lock();
-  return countRows(m_db, "SELECT COUNT(*) FROM words;") > maxWords ||
-         countRows(m_db, "SELECT COUNT(*) FROM bigrams;") > maxBigrams ||
-         countRows(m_db, "SELECT COUNT(*) FROM trigrams;") > maxTrigrams;
+  return holdsMoreRowsThan(m_db, "words", maxWords) || holdsMoreRowsThan(m_db, "bigrams", maxBigrams) ||
+         holdsMoreRowsThan(m_db, "trigrams", maxTrigrams);
 }
 
 void QuorinUserDictionary::maintainDatabase(int maxWords, int maxBigrams, int maxTrigrams) {

@@ -45,6 +45,30 @@ TEST_F(Pruning, LeastValuableLearnedWordsGoFirst) {
   EXPECT_EQ(words(), (std::vector<std::string>{U8(L"உ"), U8(L"ஊ")}));
 }
 
+// Whether a table is over its limit does not depend on how its ids are
+// spread: sparse, negative or extreme ids count as rows like any others.
+TEST_F(Pruning, TheLimitCountsRowsWhateverTheirIds) {
+  sqlite3* db = raw().get();
+  const std::int64_t now = std::time(nullptr);
+  const auto putWithId = [&](std::int64_t id, const std::wstring& word) {
+    put(word, 1, 0, 0);
+    raw().exec("UPDATE words SET id = " + std::to_string(id) + " WHERE word = '" + U8(word) + "'");
+  };
+  EXPECT_FALSE(m_store.needsPruning(0, 0, 0));  // empty tables
+  putWithId(-9223372036854775807LL, L"அ");
+  putWithId(-1, L"ஆ");
+  putWithId(1000000, L"இ");
+  putWithId(9223372036854775807LL, L"ஈ");
+  EXPECT_TRUE(m_store.needsPruning(3, 10, 10));
+  EXPECT_FALSE(m_store.needsPruning(4, 10, 10));
+  EXPECT_TRUE(m_store.needsPruning(0, 10, 10));
+  PutBigram(db, L"அ", L"ஆ", 1, now);
+  PutBigram(db, L"ஆ", L"இ", 1, now);
+  raw().exec("UPDATE bigrams SET id = id + 5000000000");
+  EXPECT_TRUE(m_store.needsPruning(10, 1, 10));
+  EXPECT_FALSE(m_store.needsPruning(10, 2, 10));
+}
+
 TEST_F(Pruning, LearnedPairsAndTriplesByTheSameRanking) {
   for (const wchar_t* word : {L"அ", L"ஆ", L"இ", L"ஈ"}) put(word, 1, 0, 0);
   put(L"உ", 1, 1, 0);
