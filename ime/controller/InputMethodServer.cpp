@@ -31,7 +31,9 @@ InputMethodServer::InputMethodServer(FrontEnd frontEnd, ServerOptions options)
       m_options(WithDefaults(std::move(options), m_frontEnd.settings)),
       m_preferences(m_frontEnd.settings, m_changes),
       m_candidatesWindow(m_frontEnd.surface, m_frontEnd.screens, m_frontEnd.shell, m_preferences),
-      m_predictors(WithShellResources(m_options.predictors, m_frontEnd.shell)),
+      m_predictors(m_options.predictorManager ? m_options.predictorManager
+                                              : std::make_shared<PredictorManager>(
+                                                    WithShellResources(m_options.predictors, m_frontEnd.shell))),
       m_heartbeat(m_frontEnd.http, m_frontEnd.shell, m_options.activityServiceUrl) {}
 
 InputMethodServer::~InputMethodServer() = default;

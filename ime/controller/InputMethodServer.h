@@ -48,6 +48,11 @@ struct FrontEnd {
 struct ServerOptions {
   // The predictor's start-up. Without findResource, resources are the shell's.
   PredictorStartup predictors;
+  // A predictor manager made before the server (so that its start began as
+  // the program started), which the server then holds alone: its jobs still
+  // use the front end while they end; none: the server makes one from
+  // `predictors`.
+  std::shared_ptr<PredictorManager> predictorManager;
   std::string activityServiceUrl = kDefaultActivityServiceUrl;
   // A controller's key translator for a layout; default: the Kivra key
   // translator reading its preferences from the settings.
@@ -72,7 +77,7 @@ class InputMethodServer {
   // The process-wide settings object (the settings form and list views use it).
   PreferencesManager& preferences() { return m_preferences; }
   PreferenceChanges& preferenceChanges() { return m_changes; }
-  PredictorManager& predictors() { return m_predictors; }
+  PredictorManager& predictors() { return *m_predictors; }
   ActivityHeartbeatSender& heartbeat() { return m_heartbeat; }
   const FrontEnd& frontEnd() const { return m_frontEnd; }
   const ServerOptions& options() const { return m_options; }
@@ -83,7 +88,7 @@ class InputMethodServer {
   PreferenceChanges m_changes;
   PreferencesManager m_preferences;
   CandidateWindow m_candidatesWindow;
-  PredictorManager m_predictors;
+  std::shared_ptr<PredictorManager> m_predictors;
   ActivityHeartbeatSender m_heartbeat;
 };
 

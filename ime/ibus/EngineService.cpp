@@ -35,7 +35,7 @@ IBusComponent* Component() {
 
 }  // namespace
 
-EngineService::EngineService() : m_windows(CreateFrontEndWindows()) {
+EngineService::EngineService(std::shared_ptr<PredictorManager> predictors) : m_windows(CreateFrontEndWindows()) {
   CandidateSurface* surface = &m_windows->surface();
   const bool lookupTable = UseLookupTable(platform::SettingOr(kLookupTableSetting, "auto"),
                                           std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"));
@@ -46,12 +46,10 @@ EngineService::EngineService() : m_windows(CreateFrontEndWindows()) {
   }
   FrontEnd frontEnd = m_platform.frontEnd(*surface, m_windows->screens(), m_windows->shell());
   frontEnd.openAppGroup = OpenAppGroupOrDefaults(frontEnd.openAppGroup);
-  m_server = std::make_unique<InputMethodServer>(frontEnd, m_platform.serverOptions());
+  ServerOptions options = m_platform.serverOptions();
+  options.predictorManager = std::move(predictors);
+  m_server = std::make_unique<InputMethodServer>(frontEnd, std::move(options));
   m_windows->attach(*m_server);
-  // Model and store are made ready while the program connects to IBus: the
-  // first keys are answered at once, and their candidates come as soon as
-  // the predictor is there.
-  m_server->predictors().startInBackground();
 }
 
 EngineService::~EngineService() {

@@ -29,8 +29,10 @@ class EngineSession;
 
 class EngineService {
  public:
-  // Makes the windows (the toolkit must run), the server and its front end.
-  EngineService();
+  // Makes the windows (the toolkit must run), the server and its front end;
+  // the server takes over the predictor manager made (and started) when the
+  // program started.
+  explicit EngineService(std::shared_ptr<PredictorManager> predictors);
   // Engine objects let go of their controllers before the server ends.
   ~EngineService();
   EngineService(const EngineService&) = delete;

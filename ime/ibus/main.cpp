@@ -8,15 +8,20 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "ime/ibus/EngineService.h"
+#include "ime/services/InputMethodPlatform.h"
+#include "ime/services/PlatformServices.h"
+#include "platform/system_log.h"
 #include "shared/app/AppLogging.h"
 
 namespace velmor::ime::ibus {
 namespace {
 
+constexpr char kProgram[] = "VelmorKivra";
 constexpr char kUsage[] =
     "Usage: VelmorKivra [--ibus]\n"
     "The Velmor Kivra Tamil input method for IBus.\n"
@@ -30,52 +35,51 @@ gboolean Quit(gpointer) {
 
 class VelmorKivraApplication : public wxApp {
  public:
+  VelmorKivraApplication(bool startedByIbus, std::shared_ptr<PredictorManager> predictors)
+      : m_startedByIbus(startedByIbus), m_predictors(std::move(predictors)) {}
+
   bool OnInit() override {
-    velmor::app::InstallLogTarget("VelmorKivra");
-    bool startedByIbus = false;
-    for (int i = 1; i < argc; ++i) {
-      const std::string arg = argv[i].utf8_string();
-      if (arg == "--ibus" || arg == "-i") {
-        startedByIbus = true;
-      } else if (arg == "--help" || arg == "-h") {
-        std::fputs(kUsage, stdout);
-        m_exit = 0;
-        return true;
-      } else {
-        std::fprintf(stderr, "VelmorKivra: unknown argument %s\n%s", arg.c_str(), kUsage);
-        return false;
-      }
-    }
+    velmor::app::InstallLogTarget(kProgram);
     // The main loop ends on these signals, so what was typed last is learned
     // and the windows close before the process ends.
     g_unix_signal_add(SIGTERM, Quit, nullptr);
     g_unix_signal_add(SIGINT, Quit, nullptr);
     g_unix_signal_add(SIGHUP, Quit, nullptr);
-    m_service = std::make_unique<velmor::ime::ibus::EngineService>();
-    if (!m_service->start(startedByIbus, [] { Quit(nullptr); })) {
+    m_service = std::make_unique<EngineService>(std::move(m_predictors));
+    if (!m_service->start(m_startedByIbus, [] { Quit(nullptr); })) {
       std::fprintf(stderr, "VelmorKivra: cannot connect to the IBus daemon\n");
       m_service.reset();
       return false;
     }
     return true;
   }
-  int OnRun() override { return m_exit >= 0 ? m_exit : wxApp::OnRun(); }
   int OnExit() override {
     m_service.reset();
     return wxApp::OnExit();
   }
 
  private:
-  std::unique_ptr<velmor::ime::ibus::EngineService> m_service;
-  int m_exit = -1;
+  bool m_startedByIbus;
+  std::shared_ptr<PredictorManager> m_predictors;  // until the service takes it
+  std::unique_ptr<EngineService> m_service;
 };
 
 }  // namespace
 }  // namespace velmor::ime::ibus
 
-wxIMPLEMENT_APP_NO_MAIN(velmor::ime::ibus::VelmorKivraApplication);
-
 int main(int argc, char** argv) {
+  bool startedByIbus = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--ibus") == 0 || std::strcmp(argv[i], "-i") == 0) {
+      startedByIbus = true;
+    } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(velmor::ime::ibus::kUsage, stdout);
+      return 0;
+    } else {
+      std::fprintf(stderr, "VelmorKivra: unknown argument %s\n%s", argv[i], velmor::ime::ibus::kUsage);
+      return 1;
+    }
+  }
   // The candidate window is an X11 popup placed at the caret (through
   // XWayland on a Wayland desktop).
   g_setenv("GDK_BACKEND", "x11", FALSE);
@@ -86,6 +90,16 @@ int main(int argc, char** argv) {
   // A private IBus session (`make run`) keeps the daemon's files away from
   // the desktop's own IBus and hands the user's configuration folder here.
   if (const char* own = g_getenv("VELMOR_XDG_CONFIG_HOME"); own && *own) g_setenv("XDG_CONFIG_HOME", own, TRUE);
+  velmor::platform::SetLogIdentifier(velmor::ime::ibus::kProgram);
+  velmor::ime::InstallPlatformLog();
+  // The language model and the user dictionary (whose key derivation alone
+  // takes a good part of a second) are made ready on the engine thread while
+  // the toolkit starts and the program connects to IBus: the first keys are
+  // answered at once, and their candidates come as soon as the predictor is
+  // there.
+  auto predictors = std::make_shared<velmor::ime::PredictorManager>(velmor::ime::PlatformServices::predictorStartup());
+  predictors->startInBackground();
   velmor::app::PrepareToolkit();
+  wxApp::SetInstance(new velmor::ime::ibus::VelmorKivraApplication(startedByIbus, std::move(predictors)));
   return wxEntry(argc, argv);
 }

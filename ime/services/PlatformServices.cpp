@@ -8,19 +8,33 @@
 #include "platform/url_opener.h"
 
 namespace velmor::ime {
+namespace {
+
+std::optional<std::string> ResourcePath(std::string_view name, std::string_view type) {
+  const std::filesystem::path path = platform::FindResource(std::string(name) + "." + std::string(type));
+  if (path.empty()) return std::nullopt;
+  return path.string();
+}
+
+}  // namespace
 
 bool PlatformShell::openUrl(const std::string& url) { return platform::OpenUrl(url); }
 
 std::optional<std::string> PlatformShell::resourcePath(std::string_view name, std::string_view type) {
-  const std::filesystem::path path = platform::FindResource(std::string(name) + "." + std::string(type));
-  if (path.empty()) return std::nullopt;
-  return path.string();
+  return ResourcePath(name, type);
 }
 
 PlatformServices::PlatformServices() { InstallPlatformLog(); }
 
 std::shared_ptr<AppGroupDefaults> PlatformServices::OpenAppGroup() {
   return KivraUserDefaults::Open(std::string(platform::kAppGroupId));
+}
+
+PredictorStartup PlatformServices::predictorStartup() {
+  PredictorStartup startup;
+  startup.findResource = &ResourcePath;
+  startup.applicationSupportDirectory = &getAppGroupApplicationSupportDirectory;
+  return startup;
 }
 
 ServerOptions PlatformServices::serverOptions() const {

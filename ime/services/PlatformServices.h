@@ -38,6 +38,9 @@ class PlatformServices {
   static std::shared_ptr<AppGroupDefaults> OpenAppGroup();
   // The server's options on this platform (resources from `shell`).
   ServerOptions serverOptions() const;
+  // The predictor's start on this platform: the resources folder's language
+  // model, the user dictionary in the app group's container.
+  static PredictorStartup predictorStartup();
   // A front end over these services and the given GUI parts.
   FrontEnd frontEnd(CandidateSurface& surface, Screens& screens, Shell& shell);
 
