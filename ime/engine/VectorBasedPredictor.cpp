@@ -33,8 +33,10 @@ VectorBasedPredictor::VectorBasedPredictor(bool debug) : debugMode(debug), heade
   nodes.reserve(kNodeCapacity);
   strings.reserve(kNodeCapacity);
   charTable.reserve(kCharCapacity);
+  // The word-id index's buckets are made when a model loads, for the words it
+  // holds: made here for a model of the largest size, they would take more
+  // than a megabyte in every engine, also in one that loads no model.
   wordIdIndex.max_load_factor(1.0f);
-  wordIdIndex.reserve(kNodeCapacity);
   bigrams.reserve(kNgramCapacity);
   trigrams.reserve(kNgramCapacity);
   shortcuts.reserve(kShortcutCapacity);
