@@ -109,7 +109,8 @@ bool QuorinUserDictionary::needsPruning(int maxWords, int maxBigrams, int maxTri
 
 void QuorinUserDictionary::maintainDatabase(int maxWords, int maxBigrams, int maxTrigrams) {
   auto guard = lock();
-  if (!needsPruning(maxWords, maxBigrams, maxTrigrams)) return;
+  // Pruned less than a day ago: nothing to do whatever the tables hold. Asked
+  // before the tables are measured, which may read a whole table.
   Statement lastPrune(m_db, "SELECT value FROM metadata WHERE key = 'last_prune';");
   if (lastPrune.step() == SQLITE_ROW) {
     const std::int64_t last = lastPrune.columnInt64(0);
@@ -118,6 +119,7 @@ void QuorinUserDictionary::maintainDatabase(int maxWords, int maxBigrams, int ma
     if (last <= now && now - last <= kPruneInterval) return;
   }
   lastPrune.finalize();
+  if (!needsPruning(maxWords, maxBigrams, maxTrigrams)) return;
   pruneDatabase(maxWords, maxBigrams, maxTrigrams);
 }
 
