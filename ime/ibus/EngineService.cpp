@@ -35,7 +35,8 @@ IBusComponent* Component() {
 
 }  // namespace
 
-EngineService::EngineService(std::shared_ptr<PredictorManager> predictors) : m_windows(CreateFrontEndWindows()) {
+EngineService::EngineService(std::shared_ptr<PredictorManager> predictors)
+    : m_windows(CreateFrontEndWindows()), m_shell(std::make_unique<KeyTrafficShell>(m_windows->shell())) {
   CandidateSurface* surface = &m_windows->surface();
   const bool lookupTable = UseLookupTable(platform::SettingOr(kLookupTableSetting, "auto"),
                                           std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"));
@@ -44,7 +45,7 @@ EngineService::EngineService(std::shared_ptr<PredictorManager> predictors) : m_w
     surface = m_mirror.get();
     Log("Candidates also go to the IBus lookup table", {}, LogType::Info);
   }
-  FrontEnd frontEnd = m_platform.frontEnd(*surface, m_windows->screens(), m_windows->shell());
+  FrontEnd frontEnd = m_platform.frontEnd(*surface, m_windows->screens(), *m_shell);
   frontEnd.openAppGroup = OpenAppGroupOrDefaults(frontEnd.openAppGroup);
   ServerOptions options = m_platform.serverOptions();
   options.predictorManager = std::move(predictors);
@@ -94,7 +95,8 @@ bool EngineService::start(bool startedByIbus, std::function<void()> disconnected
     return false;
   }
   g_signal_connect(m_bus, "disconnected", G_CALLBACK(Disconnected), &m_disconnected);
-  m_releases = std::make_unique<ReleaseAnswerer>(ibus_bus_get_connection(m_bus), kEngineObjectPaths);
+  m_releases = std::make_unique<ReleaseAnswerer>(ibus_bus_get_connection(m_bus), kEngineObjectPaths,
+                                                 [shell = m_shell.get()] { shell->releaseAnswered(); });
   m_factory = ibus_factory_new(ibus_bus_get_connection(m_bus));
   g_object_ref_sink(m_factory);
   g_signal_connect(m_factory, "create-engine", G_CALLBACK(CreateEngine), this);

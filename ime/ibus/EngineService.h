@@ -10,6 +10,7 @@
 
 #include "ime/controller/InputMethodServer.h"
 #include "ime/ibus/FrontEndWindows.h"
+#include "ime/ibus/KeyTrafficShell.h"
 #include "ime/ibus/LookupTableMirror.h"
 #include "ime/ibus/ReleaseAnswerer.h"
 #include "ime/services/PlatformServices.h"
@@ -45,6 +46,8 @@ class EngineService {
   bool start(bool startedByIbus, std::function<void()> disconnected);
 
   InputMethodServer& server() { return *m_server; }
+  // The shell the controllers use (it hears of the keys' releases).
+  KeyTrafficShell& shell() { return *m_shell; }
   // The height of the screen at the top-left corner, for caret locations.
   double primaryScreenHeight() const;
 
@@ -60,6 +63,7 @@ class EngineService {
 
   PlatformServices m_platform;
   std::unique_ptr<FrontEndWindows> m_windows;
+  std::unique_ptr<KeyTrafficShell> m_shell;
   std::unique_ptr<LookupTableMirror> m_mirror;
   std::unique_ptr<InputMethodServer> m_server;
   IBusBus* m_bus = nullptr;

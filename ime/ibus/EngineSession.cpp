@@ -129,6 +129,7 @@ void EngineSession::setCursorLocation(int x, int y, int width, int height) {
 }
 
 bool EngineSession::processKeyEvent(std::uint32_t keyval, std::uint32_t keycode, std::uint32_t state) {
+  if (state & IBUS_RELEASE_MASK) m_service.shell().releaseAnswered();  // answered below: no key takes a release
   const std::optional<KeyEvent> event = KeyEventFromKeySymbol(keyval, ibus_keyval_to_unicode(keyval), state);
   if (!event) return false;
   Context* context = focused();

@@ -31,6 +31,7 @@ bool IsRelease(GDBusMessage* message) {
 
 struct ReleaseAnswerer::State {
   std::string objectPaths;
+  std::function<void()> answeredSignal;
   std::mutex mutex;
   std::set<guint32> unanswered;  // serials of the key events on their way through the main loop
   std::uint64_t answered = 0;
@@ -56,15 +57,17 @@ struct ReleaseAnswerer::State {
     g_dbus_connection_send_message(connection, reply, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
     g_object_unref(reply);
     ++answered;
+    if (answeredSignal) answeredSignal();
     // Answered here: the main loop never sees this release.
     g_object_unref(message);
     return nullptr;
   }
 };
 
-ReleaseAnswerer::ReleaseAnswerer(GDBusConnection* connection, std::string objectPaths)
+ReleaseAnswerer::ReleaseAnswerer(GDBusConnection* connection, std::string objectPaths, std::function<void()> answered)
     : m_connection(connection), m_state(std::make_shared<State>()) {
   m_state->objectPaths = std::move(objectPaths);
+  m_state->answeredSignal = std::move(answered);
   g_object_ref(m_connection);
   m_filter = g_dbus_connection_add_filter(
       m_connection,
@@ -76,6 +79,12 @@ ReleaseAnswerer::ReleaseAnswerer(GDBusConnection* connection, std::string object
 
 ReleaseAnswerer::~ReleaseAnswerer() {
   g_dbus_connection_remove_filter(m_connection, m_filter);
+  {
+    // The filter may still run once on the connection's thread: it tells
+    // nobody any more.
+    std::lock_guard lock(m_state->mutex);
+    m_state->answeredSignal = nullptr;
+  }
   g_object_unref(m_connection);
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,8 +25,9 @@ namespace velmor::ime::ibus {
 
 class ReleaseAnswerer {
  public:
-  // Watches the key events for objects whose path starts with `objectPaths`.
-  ReleaseAnswerer(GDBusConnection* connection, std::string objectPaths);
+  // Watches the key events for objects whose path starts with `objectPaths`;
+  // `answered` runs on the connection's thread after each release answered.
+  ReleaseAnswerer(GDBusConnection* connection, std::string objectPaths, std::function<void()> answered = nullptr);
   ~ReleaseAnswerer();
   ReleaseAnswerer(const ReleaseAnswerer&) = delete;
   ReleaseAnswerer& operator=(const ReleaseAnswerer&) = delete;

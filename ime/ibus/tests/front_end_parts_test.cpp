@@ -1,10 +1,14 @@
 // The engine's parts that need no IBus daemon: the caret's conversion and
 // the word's anchor, the menu's property names, the lookup table's page and
-// when it is used, the app group's fallback, and the log's levels.
+// when it is used, the app group's fallback, the wait of a key's work for its
+// release, and the log's levels.
 #include <gtest/gtest.h>
 #include <ibus.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "ime/controller/InputController.h"
 #include "ime/controller/InputMethodServer.h"
@@ -15,6 +19,7 @@
 #include "ime/ibus/AppGroupFallback.h"
 #include "ime/ibus/IbusClient.h"
 #include "ime/ibus/InputMenuProperties.h"
+#include "ime/ibus/KeyTrafficShell.h"
 #include "ime/ibus/LookupTableMirror.h"
 #include "ime/services/InputMethodPlatform.h"
 
@@ -124,6 +129,47 @@ TEST(AppGroupFallback, ControllersKeepTypingWithoutTheSharedStore) {
   EXPECT_TRUE(controller->handle(KeyEvent::Typing(u"a")));
   EXPECT_EQ(client.markedText(), u"க");
   shell.runPending();
+}
+
+TEST(KeyTrafficShell, AKeysWorkWaitsForItsReleaseAnsweredOrAHeldKeysWait) {
+  headless::HeadlessShell inner;  // its main loop and clock run when the test says
+  std::vector<std::string> ran;
+  {
+    KeyTrafficShell shell(inner);
+    // A key held down: its work runs once the wait for a held key is over.
+    shell.postAfterKeyAnswer([&] { ran.push_back("held"); });
+    inner.runPending(kHeldKeyWait - std::chrono::milliseconds(1));
+    EXPECT_TRUE(ran.empty());
+    inner.runPending(std::chrono::milliseconds(1));
+    EXPECT_EQ(ran, std::vector<std::string>{"held"});
+
+    // A key released: its work runs the release's travel after the answer,
+    // all of it once, and the held key's wait that follows finds nothing.
+    ran.clear();
+    shell.postAfterKeyAnswer([&] { ran.push_back("first"); });
+    shell.postAfterKeyAnswer([&] { ran.push_back("second"); });
+    shell.releaseAnswered();
+    inner.runPending();  // the news reaches the main loop
+    inner.runPending(kReleaseAnswerTravel - std::chrono::milliseconds(1));
+    EXPECT_TRUE(ran.empty());
+    inner.runPending(std::chrono::milliseconds(1));
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+    inner.runPending(kHeldKeyWait);
+    EXPECT_EQ(ran.size(), 2u);
+
+    // A release with no work waiting changes nothing for the next key's work.
+    ran.clear();
+    shell.releaseAnswered();
+    inner.runPending();
+    inner.runPending(kReleaseAnswerTravel);
+    shell.postAfterKeyAnswer([&] { ran.push_back("next"); });
+    inner.runPending(kReleaseAnswerTravel);
+    EXPECT_TRUE(ran.empty());
+    shell.postAfterKeyAnswer([&] { ran.push_back("gone"); });
+  }
+  // The shell is gone: what it held never runs.
+  inner.runPending(kHeldKeyWait);
+  EXPECT_TRUE(ran.empty());
 }
 
 TEST(InputMethodLog, TypesMapToTheSystemLogsLevels) {
