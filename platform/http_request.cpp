@@ -1,8 +1,9 @@
 #include "platform/http_request.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
-#include <mutex>
+#include <string>
 
 namespace velmor::platform {
 
@@ -43,61 +44,108 @@ int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_of
   return 0;
 }
 
-void InitOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// The functions of libcurl used here, loaded with the library at the first
+// request: a program that makes none (most start without one) does not load
+// the library and the two dozen it needs, which costs a start a good part of
+// its time and memory.
+struct Curl {
+  decltype(&curl_global_init) globalInit = nullptr;
+  decltype(&curl_easy_init) easyInit = nullptr;
+  decltype(&curl_easy_setopt) setopt = nullptr;
+  decltype(&curl_easy_perform) perform = nullptr;
+  decltype(&curl_easy_getinfo) getinfo = nullptr;
+  decltype(&curl_easy_strerror) strerror = nullptr;
+  decltype(&curl_easy_cleanup) cleanup = nullptr;
+  decltype(&curl_slist_append) slistAppend = nullptr;
+  decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+  std::string error;  // why the library is not there
+};
+
+template <typename Function>
+bool Find(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(dlsym(library, name));
+  return function != nullptr;
+}
+
+const Curl& LoadCurl() {
+  static const Curl curl = [] {
+    Curl c;
+    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+      const char* why = dlerror();
+      c.error = std::string("libcurl cannot be loaded: ") + (why ? why : "");
+      return c;
+    }
+    // Loaded once for the whole program, never unloaded.
+    if (!Find(library, "curl_global_init", c.globalInit) || !Find(library, "curl_easy_init", c.easyInit) ||
+        !Find(library, "curl_easy_setopt", c.setopt) || !Find(library, "curl_easy_perform", c.perform) ||
+        !Find(library, "curl_easy_getinfo", c.getinfo) || !Find(library, "curl_easy_strerror", c.strerror) ||
+        !Find(library, "curl_easy_cleanup", c.cleanup) || !Find(library, "curl_slist_append", c.slistAppend) ||
+        !Find(library, "curl_slist_free_all", c.slistFreeAll)) {
+      c.error = "libcurl lacks a function";
+      c.easyInit = nullptr;
+      return c;
+    }
+    c.globalInit(CURL_GLOBAL_DEFAULT);
+    return c;
+  }();
+  return curl;
 }
 
 }  // namespace
 
 HttpResponse PerformHttpRequest(const HttpRequest& request) {
-  InitOnce();
   HttpResponse response;
-  CURL* curl = curl_easy_init();
+  const Curl& api = LoadCurl();
+  if (!api.easyInit) {
+    response.error = api.error;
+    return response;
+  }
+  CURL* curl = api.easyInit();
   if (!curl) {
     response.error = "cannot start a transfer";
     return response;
   }
   Transfer transfer{&request, &response};
   curl_slist* headers = nullptr;
-  for (const auto& [name, value] : request.headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
+  for (const auto& [name, value] : request.headers) headers = api.slistAppend(headers, (name + ": " + value).c_str());
 
-  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  api.setopt(curl, CURLOPT_URL, request.url.c_str());
+  api.setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   // A redirect never leaves HTTPS for plain HTTP.
   const bool secure = request.url.rfind("https://", 0) == 0 || request.url.rfind("HTTPS://", 0) == 0;
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  api.setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+  api.setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  api.setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  api.setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  api.setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+  api.setopt(curl, CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
+  api.setopt(curl, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
+  api.setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  api.setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+  api.setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
+  api.setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  api.setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  api.setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  api.setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  if (headers) api.setopt(curl, CURLOPT_HTTPHEADER, headers);
   if (request.method == "POST") {
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    api.setopt(curl, CURLOPT_POST, 1L);
+    api.setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+    api.setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
   } else if (request.method == "HEAD") {
-    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    api.setopt(curl, CURLOPT_NOBODY, 1L);
   } else if (request.method != "GET") {
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    api.setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     if (!request.body.empty()) {
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+      api.setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+      api.setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     }
   }
 
-  const CURLcode rc = curl_easy_perform(curl);
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
-  if (char* type = nullptr; curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+  const CURLcode rc = api.perform(curl);
+  api.getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+  if (char* type = nullptr; api.getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
     response.contentType = type;
   if (rc == CURLE_OK) {
     response.completed = true;
@@ -109,11 +157,11 @@ HttpResponse PerformHttpRequest(const HttpRequest& request) {
     else if (response.cancelled)
       response.error = "cancelled";
     else
-      response.error = curl_easy_strerror(rc);
+      response.error = api.strerror(rc);
     if (!request.sink) response.body.clear();
   }
-  curl_slist_free_all(headers);
-  curl_easy_cleanup(curl);
+  api.slistFreeAll(headers);
+  api.cleanup(curl);
   return response;
 }
 

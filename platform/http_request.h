@@ -1,6 +1,7 @@
 // One HTTP(S) request through libcurl, blocking the calling thread: the stand-in
 // for the platform's URL loading. Certificates are always verified; connect and
-// overall time-outs and a cap on the answer's size are always applied.
+// overall time-outs and a cap on the answer's size are always applied. The
+// library is loaded at the first request.
 #pragma once
 
 #include <atomic>
