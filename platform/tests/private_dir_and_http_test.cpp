@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "platform/http_request.h"
 #include "platform/private_dir.h"
@@ -19,6 +21,13 @@ using velmor::testing::StandinRequest;
 using velmor::testing::StandinResponse;
 
 namespace {
+bool LibcurlLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.find("libcurl") != std::string::npos) return true;
+  return false;
+}
+
 mode_t ModeOf(const fs::path& p) {
   struct stat st {};
   ::lstat(p.c_str(), &st);
@@ -56,6 +65,8 @@ TEST(PrivateDir, FolderOpenToOthersOrALinkIsRefused) {
 }
 
 TEST(HttpRequest, PostsAndReadsTheAnswer) {
+  // Programs that make no request never load libcurl.
+  EXPECT_FALSE(LibcurlLoaded());
   HttpStandin server(
       [](const StandinRequest& r) { return velmor::testing::Reply(201, "{\"echo\":\"" + r.body + "\"}"); });
   HttpRequest request;
@@ -67,6 +78,7 @@ TEST(HttpRequest, PostsAndReadsTheAnswer) {
   EXPECT_TRUE(response.completed);
   EXPECT_EQ(response.status, 201);
   EXPECT_EQ(response.body, "{\"echo\":\"hi\"}");
+  EXPECT_TRUE(LibcurlLoaded());
   ASSERT_EQ(server.Requests().size(), 1u);
   EXPECT_EQ(server.Requests()[0].path, "/activity/batch");
   EXPECT_EQ(server.Requests()[0].headers.at("content-type"), "application/json");
