@@ -234,6 +234,7 @@ void PrintResults() {
   const Run& peer = bench.runs[kBaseline];
   for (const auto& [what, mine, theirs] :
        {std::tuple{"press", &ours.press, &peer.press}, std::tuple{"release", &ours.release, &peer.release}}) {
+    if (mine->empty() || theirs->empty()) continue;  // not run (a filter)
     for (const auto& [name, q] : {std::pair{"p50", .5}, std::pair{"p95", .95}, std::pair{"p99", .99}}) {
       const double baseline = Percentile(*theirs, q);
       PrintSummary({.figure = std::string("IBus key ") + what + " round trip " + name,
@@ -244,7 +245,7 @@ void PrintResults() {
                     .baseline = Baseline{kBaselineName, baseline}});
     }
   }
-  if (!bench.starts[kKivra].empty())
+  if (!bench.starts[kKivra].empty() && !bench.starts[kBaseline].empty())
     PrintSummary({.figure = "engine start to first candidates p50",
                   .value = Percentile(bench.starts[kKivra], .5),
                   .unit = "ms",

@@ -54,6 +54,7 @@ EngineService::EngineService(std::shared_ptr<PredictorManager> predictors)
 }
 
 EngineService::~EngineService() {
+  if (m_prepareSource) g_source_remove(m_prepareSource);
   for (EngineSession* session : std::set<EngineSession*>(m_sessions)) session->releaseControllers();
   m_releases.reset();
   if (m_factory) {
@@ -68,6 +69,21 @@ EngineService::~EngineService() {
 }
 
 void EngineService::remove(EngineSession* session) { m_sessions.erase(session); }
+
+void EngineService::keyHandled() {
+  if (m_candidatesPrepared) return;
+  m_candidatesPrepared = true;
+  // At idle priority: keys still waiting are answered first.
+  m_prepareSource = g_idle_add_full(
+      G_PRIORITY_LOW,
+      [](gpointer self) {
+        auto* service = static_cast<EngineService*>(self);
+        service->m_prepareSource = 0;
+        service->m_windows->prepareCandidates();
+        return G_SOURCE_REMOVE;
+      },
+      this, nullptr);
+}
 
 double EngineService::primaryScreenHeight() const {
   double height = 0;

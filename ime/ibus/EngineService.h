@@ -55,6 +55,11 @@ class EngineService {
   void setFocusedEngine(IBusEngine* engine) { m_focusedEngine = engine; }
   IBusEngine* focusedEngine() const { return m_focusedEngine; }
 
+  // A key has been handled: the first one has the candidate window's fonts
+  // made ready once the main loop is idle (its candidates are being made
+  // meanwhile), not when its candidates are shown.
+  void keyHandled();
+
   void add(EngineSession* session) { m_sessions.insert(session); }
   void remove(EngineSession* session);
 
@@ -73,6 +78,8 @@ class EngineService {
   std::set<EngineSession*> m_sessions;
   std::function<void()> m_disconnected;
   unsigned m_engineNumber = 0;
+  bool m_candidatesPrepared = false;
+  unsigned m_prepareSource = 0;  // the idle task that prepares them, until it has run
 };
 
 }  // namespace velmor::ime::ibus

@@ -143,6 +143,7 @@ bool EngineSession::processKeyEvent(std::uint32_t keyval, std::uint32_t keycode,
   client.beginKey();
   const bool consumed = context->controller->handle(*event);
   client.endKey();
+  m_service.keyHandled();
   refreshModeProperty();
   return consumed;
 }

@@ -43,6 +43,7 @@ class WxFrontEndWindows final : public FrontEndWindows {
   Screens& screens() override { return m_screens; }
   Shell& shell() override { return m_windows.shell(); }
   void attach(InputMethodServer& server) override { m_windows.attach(server); }
+  void prepareCandidates() override { m_windows.prepareCandidates(); }
 
  private:
   ImeWindows m_windows;

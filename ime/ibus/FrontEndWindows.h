@@ -26,6 +26,9 @@ class FrontEndWindows {
   // The server exists: the windows connect to its candidate model and
   // settings (the candidate window reports moves, resizes and page clicks).
   virtual void attach(InputMethodServer& server) = 0;
+  // Makes ready what the first candidates need that takes long to make (the
+  // fonts), while the first keys are typed and their candidates are made.
+  virtual void prepareCandidates() = 0;
 };
 
 // Called on the main thread once the toolkit runs.

@@ -41,6 +41,9 @@ class ImeWindows {
   // The server is made after this object and destroyed before it, as the
   // parts of every front end outlive their server.
   void attach(InputMethodServer& server);
+  // Makes ready what the first page of candidates needs (the fonts), for an
+  // idle moment before candidates are first shown.
+  void prepareCandidates() { m_surface.prepareTexts(); }
 
  private:
   WxScreens m_screens;

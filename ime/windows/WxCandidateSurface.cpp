@@ -55,9 +55,23 @@ DisplaySettings WxCandidateSurface::displaySettings() const {
   return m_preferences ? DisplaySettingsOf(*m_preferences) : DisplaySettings{};
 }
 
+void WxCandidateSurface::makeTexts() {
+  if (!m_texts) m_texts = std::make_unique<CandidateTextMeasurer>();
+}
+
+void WxCandidateSurface::prepareTexts() {
+  if (m_texts) return;
+  makeTexts();
+  // A page of one word measured in every style of the list loads its fonts.
+  CandidatePageView page;
+  page.candidates = {{u"தமிழ்", u"tamil", CandidateSource::bundled, 1}};
+  const CandidatePageLayout layout = LayoutCandidatePage(page, displaySettings(), m_texts->function());
+  m_texts->measure(page.candidates[0].annotation, layout.annotationStyle);
+}
+
 void WxCandidateSurface::makeWindow() {
   if (m_popup) return;
-  m_texts = std::make_unique<CandidateTextMeasurer>();
+  makeTexts();
   m_popup = new wxPopupWindow(nullptr, wxBORDER_NONE | wxFRAME_SHAPED);
   m_view = new CandidateListView(m_popup, *m_texts);
   m_view->arrowClicked = [this](bool up) {

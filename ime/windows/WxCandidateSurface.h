@@ -42,12 +42,16 @@ class WxCandidateSurface final : public CandidateSurface {
 
   // The display settings the list is drawn with now.
   DisplaySettings displaySettings() const;
+  // Makes the list's fonts ready (finding and loading them takes a good part
+  // of the first page's time), without the window itself.
+  void prepareTexts();
   // The toolkit's window and the list view in it (made at first use).
   wxWindow* window();
   CandidateListView* listView();
   CandidateTextMeasurer& texts() { return *m_texts; }
 
  private:
+  void makeTexts();
   void makeWindow();
   void show(const CandidatePageView& page);
   void settingChanged(std::string_view key);
