@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <dlfcn.h>
 
+#include <cctype>
 #include <string>
 
 namespace velmor::platform {
@@ -94,6 +95,15 @@ const Curl& LoadCurl() {
 
 }  // namespace
 
+const char* RedirectProtocolsFor(std::string_view url) {
+  constexpr std::string_view kHttps = "https";
+  const std::string_view scheme = url.substr(0, url.find(':'));
+  bool secure = scheme.size() == kHttps.size() && url.size() > scheme.size();
+  for (std::size_t i = 0; secure && i < kHttps.size(); ++i)
+    secure = std::tolower(static_cast<unsigned char>(scheme[i])) == kHttps[i];
+  return secure ? "https" : "http,https";
+}
+
 HttpResponse PerformHttpRequest(const HttpRequest& request) {
   HttpResponse response;
   const Curl& api = LoadCurl();
@@ -112,9 +122,7 @@ HttpResponse PerformHttpRequest(const HttpRequest& request) {
 
   api.setopt(curl, CURLOPT_URL, request.url.c_str());
   api.setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  // A redirect never leaves HTTPS for plain HTTP.
-  const bool secure = request.url.rfind("https://", 0) == 0 || request.url.rfind("HTTPS://", 0) == 0;
-  api.setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+  api.setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, RedirectProtocolsFor(request.url));
   api.setopt(curl, CURLOPT_NOSIGNAL, 1L);
   api.setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   api.setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -45,5 +46,10 @@ struct HttpResponse {
 };
 
 HttpResponse PerformHttpRequest(const HttpRequest& request);
+
+// The protocols a redirect of a request for `url` may go to: "https" when the
+// url's scheme is https in any case ("HTTPS:", "Https:"), so that nothing
+// sent over HTTPS follows a redirect into plain HTTP; else "http,https".
+const char* RedirectProtocolsFor(std::string_view url);
 
 }  // namespace velmor::platform

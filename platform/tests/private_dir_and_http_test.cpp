@@ -84,6 +84,24 @@ TEST(HttpRequest, PostsAndReadsTheAnswer) {
   EXPECT_EQ(server.Requests()[0].headers.at("content-type"), "application/json");
 }
 
+TEST(HttpRequest, RedirectsOfAnHttpsRequestStayOnHttpsWhateverTheSchemesCase) {
+  const struct {
+    const char* url;
+    const char* protocols;
+  } cases[] = {
+      {"https://example.org/a?id=1", "https"},
+      {"HTTPS://example.org/", "https"},
+      {"Https://example.org/", "https"},
+      {"hTTPS://example.org/", "https"},
+      {"http://example.org/", "http,https"},
+      {"HTTP://example.org/", "http,https"},
+      {"https:example.org", "https"},
+      {"httpsx://example.org/", "http,https"},
+      {"https", "http,https"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(velmor::platform::RedirectProtocolsFor(c.url), c.protocols) << c.url;
+}
+
 TEST(HttpRequest, FailuresAreReportedNotAnswered) {
   HttpStandin server([](const StandinRequest& r) {
     StandinResponse answer;
