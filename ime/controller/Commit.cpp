@@ -8,6 +8,7 @@
 #include "ime/controller/LearningRules.h"
 #include "ime/controller/TextScalars.h"
 #include "ime/keymap/KivraKeyMap.h"
+#include "ime/keymap/WellFormedText.h"
 
 namespace velmor::ime {
 void InputController::commitComposition(std::u16string_view commitString, std::u16string_view commitAnnotation,
@@ -16,40 +17,33 @@ void InputController::commitComposition(std::u16string_view commitString, std::u
     return "commitComposition called with commitString '" + Utf8(commitString) + "' commitAnnotation '" +
            Utf8(commitAnnotation) + "' trustWord " + BoolText(trustWord) + " typedString '" + Utf8(m_typedString) + "'";
   });
+  // A sign still waiting for its consonant is not part of the word.
+  const std::u16string composition = committableComposition();
   std::u16string commitText, wordToRemember;
   if (m_targetScript == TARGET_SCRIPT_BRAHMI) {
     if (!commitString.empty()) {
       commitText = commitString;
       wordToRemember = commitAnnotation;
     } else {
-      LogDebug([&] { return "commitComposition converting " + Utf8(m_typedString); });
+      LogDebug([&] { return "commitComposition converting " + Utf8(composition); });
       std::u16string converted;
       try {
-        converted = m_server.options().convertToBrahmi(m_typedString);
+        converted = m_server.options().convertToBrahmi(composition);
       } catch (const std::exception&) {
         converted.clear();
       }
       LogDebug([&] { return "commitComposition converted Brahmi = '" + Utf8(converted) + "'"; });
       // A conversion that failed or gave nothing leaves the Tamil text: what
       // was typed is never dropped.
-      commitText = converted.empty() ? m_typedString : converted;
-      wordToRemember = m_typedString;
+      commitText = converted.empty() ? composition : converted;
+      wordToRemember = composition;
     }
   } else {
-    commitText = commitString.empty() ? m_typedString : std::u16string(commitString);
+    commitText = commitString.empty() ? composition : std::u16string(commitString);
     wordToRemember = commitText;
   }
   wordToRemember = TrimmedWhitespace(wordToRemember);
   LogDebug([&] { return "commitComposition strigToCommit = '" + Utf8(commitText) + "' " + Utf8(wordToRemember); });
-
-  const char32_t last = LastScalar(commitText);
-  if (last != 0 && keymap::IsLeftVowelSign(last)) {
-    LogDebug([&] {
-      return "last " + std::to_string(static_cast<std::uint32_t>(last)) + " is a left wowel sign, clening it up";
-    });
-    if (m_keyTranslator && m_keyTranslator->respondsTo(keymap::KeyTranslator::Operation::CleanupStrayVowelSign))
-      commitText = m_keyTranslator->cleanupStrayVowelSign(commitText);
-  }
   LogDebug([&] { return "   commitComposition saving " + Utf8(wordToRemember) + " in user dictionary"; });
   const LearningPlan plan = PlanLearning(wordToRemember, m_lastCommittedString, m_earlierCommittedString);
   if (plan.word && setting(kLearnWordsKey, kDefaultLearnWords)) queueLearning(wordToRemember, plan, trustWord);
@@ -90,6 +84,17 @@ void InputController::queueLearning(const std::u16string& word, const LearningPl
     });
     LogDebug("      commitComposition Saving unigram: DONE!");
   });
+}
+
+std::u16string InputController::committableComposition() const {
+  const char32_t last = LastScalar(m_typedString);
+  if (last == 0 || !keymap::IsDependentSign(last)) return m_typedString;
+  LogDebug([&] {
+    return "last " + std::to_string(static_cast<std::uint32_t>(last)) + " is a left wowel sign, clening it up";
+  });
+  if (m_keyTranslator && m_keyTranslator->respondsTo(keymap::KeyTranslator::Operation::CleanupStrayVowelSign))
+    return m_keyTranslator->cleanupStrayVowelSign(m_typedString);
+  return m_typedString;
 }
 
 void InputController::showCandidates(const std::vector<PredictionResult>& predictions) {

@@ -136,6 +136,9 @@ class InputController {
   // the predictor has started.
   void settleCandidates();
   void commitAsTyped(bool trustWord = false) { commitComposition(u"", u"", trustWord); }
+  // The composition as a commit inserts it: without a sign that still waits
+  // for its consonant.
+  std::u16string committableComposition() const;
   void queueLearning(const std::u16string& word, const LearningPlan& plan, bool trustWord);
 
   // Settings.

@@ -9,6 +9,9 @@ namespace {
 constexpr char32_t kAytham = 0x0B83;
 constexpr char32_t kOm = 0x0BD0;
 constexpr char32_t kRupee = 0x20B9;
+// The row of the bare signs (Kivra's backslash, Tamil99's "^"): a vowel key
+// after its key gives the sign alone.
+constexpr char kBareSignRow = '^';
 
 bool IsNamedPhoneticLayout(std::int32_t id) { return id == 0 || id == 1 || id == 2 || id == 7; }
 
@@ -199,6 +202,13 @@ int FreshSequence(KivraKeyMapState& s, const LayoutRows& rows, std::int32_t key,
       }
     }
     s.T99PulliHandled = 0;
+    if (s.lastConsoChar == kBareSignRow && s.lastCompositionChar == static_cast<std::int32_t>(kPulli)) {
+      // The bare-sign key after a pulli adds no second pulli: it closes the
+      // consonant, and a vowel key after it gives the independent vowel.
+      s.lastConsoChar = 0;
+      out.Clear();
+      return 0;
+    }
     out.Set(GetCompoundString(s.lastConsoChar, column));
     return 0;
   }

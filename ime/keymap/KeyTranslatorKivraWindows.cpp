@@ -4,6 +4,7 @@
 
 #include "ime/keymap/KeyMapInternal.h"
 #include "ime/keymap/Utf16Text.h"
+#include "ime/keymap/WellFormedText.h"
 #include "ime/log/InputMethodLog.h"
 #include "shared/text/StringConvert.h"
 
@@ -15,6 +16,24 @@ constexpr char16_t kZwnj = 0x200C;
 constexpr char32_t kLetterKa = 0x0B95;
 constexpr char32_t kLetterSsa = 0x0BB7;
 constexpr char32_t kVowelO = 0x0B92;
+
+// The delete count of a result: each digit counts on its own, so a count
+// above 9 is written as several digits that add up to it (0 stays "0").
+void AppendDeleteCount(std::u16string& result, std::size_t count) {
+  do {
+    const std::size_t digit = count > 9 ? 9 : count;
+    result.push_back(static_cast<char16_t>(u'0' + digit));
+    count -= digit;
+  } while (count > 0);
+}
+
+// Nothing waits for a consonant any more: the text no longer ends with the
+// placeholder the sequence state speaks of.
+void ForgetWaitingSign() {
+  const std::int32_t type = KeyMapState().prevKeyType;
+  if (type == LEFT_SIGN || type == PREFIX_SIGN) SetPrevKeyType(FRESH_SEQ);
+  if (IsLeftVowelSign(static_cast<char32_t>(KeyMapState().wytiwygVowelLeftHalf))) SetWytiwygVowelLeftHalf(0);
+}
 
 // A 0-terminated text of code points as trace text.
 std::string TraceText(const char32_t* text) {
@@ -133,7 +152,6 @@ std::u16string KeyTranslatorKivraWindows::translateCompositionInString(std::u16s
   if (tracing)
     Trace("Translated string " + TraceText(translatedString) + " Previous tranlation " + TraceText(prevTranslation));
 
-  std::u16string result;
   std::size_t removed = 0;
   if (instruction == -1) {
     // The text replaces what the previous key produced; of a two-consonant
@@ -145,18 +163,37 @@ std::u16string KeyTranslatorKivraWindows::translateCompositionInString(std::u16s
   } else if (instruction > 0) {
     removed = static_cast<std::size_t>(instruction);
   }
-  if (instruction != 0) {
-    result.push_back(kDeleteMarker);
-    for (char c : std::to_string(removed)) result.push_back(static_cast<char16_t>(c));
-  }
+  const std::u16string_view kept = DropLastChars(composition, removed);
+  std::u16string added;
   // ஷ right after க் would join into the ligature க்ஷ: keep them apart. What
   // counts is the text the new characters follow, after the deletion.
-  if (translatedString[0] == kLetterSsa && stringEndsWithKshaPrefix(DropLastChars(composition, removed)))
-    result.push_back(kZwnj);
-  AppendUtf16(result, translatedString);
+  const bool joinerKept = translatedString[0] == kLetterSsa && stringEndsWithKshaPrefix(kept);
+  if (joinerKept) added.push_back(kZwnj);
+  AppendUtf16(added, translatedString);
+  // The text stays Tamil text: no sign after a pulli, no placeholder that
+  // the new characters leave behind them.
+  const Continuation continuation = WellFormedContinuation(kept, added);
+  if (!added.empty() && (continuation.alsoRemoved > 0 || continuation.added != added)) {
+    if (tracing) Trace("Kept well formed: " + text::utf16ToUtf8Lenient(continuation.added));
+    added = continuation.added;
+    removed = CharacterCount(composition.substr(kept.size() - continuation.alsoRemoved));
+    if (continuation.placeholderDropped && !EndsWithPlaceholder(added)) ForgetWaitingSign();
+  }
+
+  std::u16string result;
+  if (instruction != 0 || removed > 0) {
+    result.push_back(kDeleteMarker);
+    AppendDeleteCount(result, removed);
+  }
+  result += added;
 
   prevKeyCode = keyCode;
-  WStringCopy(prevTranslation, kKeyOutputSize, translatedString);
+  // What this key put into the text (the joiner apart), for a following key
+  // that replaces it.
+  const std::u16string_view own = std::u16string_view(added).substr(joinerKept && !added.empty() ? 1 : 0);
+  std::size_t i = 0;
+  for (; i < own.size() && i + 1 < kKeyOutputSize; ++i) prevTranslation[i] = own[i];
+  prevTranslation[i] = 0;
   return result;
 }
 
@@ -208,6 +245,8 @@ std::u16string KeyTranslatorKivraWindows::deleteLastCharInString(std::u16string_
   }
 
   if (!text.empty() && text.back() == kZwnj) text.pop_back();
+  // A placeholder mark whose sign went waits for nothing.
+  if (!text.empty() && text.back() == kZwsp) text.pop_back();
   if (text.empty()) {
     ResetKeyStringGlobals();
     return text;
@@ -233,10 +272,9 @@ std::u16string KeyTranslatorKivraWindows::deleteLastCharInString(std::u16string_
 }
 
 std::u16string KeyTranslatorKivraWindows::cleanupStrayVowelSign(std::u16string_view composition) {
-  std::u16string text(composition);
-  if (IsCurrentKeyboardWytiwyg() && text.size() >= 2 && text[text.size() - 2] == kZwsp && IsLeftVowelSign(text.back()))
-    text.resize(text.size() - 2);
-  return text;
+  // Any sign still waiting for its consonant: a left sign, or a sign typed
+  // before its consonant (Old Typewriter, TN Typewriter).
+  return std::u16string(WithoutTrailingPlaceholder(composition));
 }
 
 std::u16string KeyTranslatorKivraWindows::getUnmappedCharFor(std::int32_t key, std::u16string_view, bool shifted) {

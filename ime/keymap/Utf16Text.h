@@ -39,6 +39,14 @@ inline std::u16string_view DropLastChars(std::u16string_view text, std::size_t c
   return text;
 }
 
+// The number of characters of a text.
+inline std::size_t CharacterCount(std::u16string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++i, ++count)
+    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;
+  return count;
+}
+
 inline void RemoveLastChars(std::u16string& text, std::size_t count) { text.resize(DropLastChars(text, count).size()); }
 
 }  // namespace velmor::keymap

@@ -106,4 +106,8 @@ std::u16string TypingSession::Composition() const { return m_session->controller
 
 std::u16string TypingSession::Committed() const { return m_session->client().text(); }
 
+const std::vector<std::u16string>& TypingSession::Insertions() const { return m_session->client().insertions(); }
+
+void TypingSession::ForgetCommitted() { m_session->client().clear(); }
+
 }  // namespace velmor::ime::headless

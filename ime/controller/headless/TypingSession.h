@@ -43,6 +43,11 @@ class TypingSession {
 
   std::u16string Composition() const;
   std::u16string Committed() const;
+  // Every text the controller inserted into the client, in order, since the
+  // session began or ForgetCommitted().
+  const std::vector<std::u16string>& Insertions() const;
+  // Empties the client's text and its list of insertions.
+  void ForgetCommitted();
   std::u16string Text() const { return Committed() + Composition(); }
 
  private:

@@ -7,6 +7,7 @@
 #include "ime/controller/GraphemeCount.h"
 #include "ime/controller/LearningRules.h"
 #include "ime/controller/tests/controller_fixture.h"
+#include "ime/keymap/CompositionEdit.h"
 #include "ime/keymap/KeyTranslatorKivraWindows.h"
 #include "ime/keymap/KivraKeyMap.h"
 #include "ime/log/InputMethodLog.h"
@@ -165,8 +166,11 @@ TEST_F(KeyHandling, BackslashTypesItsSignOnlyWhereTheLayoutHasOne) {
     if (layout == 6) continue;
     keymap::ResetKeyMapState();
     keymap::KeyTranslatorKivraWindows translator(layout);
-    // After a consonant key, where a vowel sign has something to join.
-    const std::u16string first = translator.translateCompositionInString(u"", 'k', false);
+    // After a consonant, where a vowel sign has something to join (in Kivra
+    // a live one: after a pulli the key types nothing).
+    std::u16string first = translator.translateCompositionInString(u"", 'k', false);
+    if (layout == keymap::kLayoutKivra)
+      keymap::AppendComposition(first, translator.translateCompositionInString(first, 'a', false));
     const std::u16string result = translator.translateCompositionInString(first, '\\', false);
     bool tamil = false;
     for (char16_t u : result) tamil = tamil || (u >= 0x0B80 && u <= 0x0BFF);

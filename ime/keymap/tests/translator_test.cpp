@@ -163,10 +163,12 @@ TEST_F(TranslatorTest, CleanupStrayVowelSign) {
   EXPECT_EQ(translator.cleanupStrayVowelSign(u"க\u200Bெ"), u"க");
   EXPECT_EQ(translator.cleanupStrayVowelSign(u"\u200Bை"), u"");
   EXPECT_EQ(translator.cleanupStrayVowelSign(u"கெ"), u"கெ");
-  EXPECT_EQ(translator.cleanupStrayVowelSign(u"க\u200Bு"), u"க\u200Bு");
+  // A sign typed before its consonant waits the same way.
+  EXPECT_EQ(translator.cleanupStrayVowelSign(u"க\u200Bு"), u"க");
   EXPECT_EQ(translator.cleanupStrayVowelSign(u"ெ"), u"ெ");
+  // A placeholder is never committed, whatever the layout now.
   translator.setLayout(0);
-  EXPECT_EQ(translator.cleanupStrayVowelSign(u"க\u200Bெ"), u"க\u200Bெ");
+  EXPECT_EQ(translator.cleanupStrayVowelSign(u"க\u200Bெ"), u"க");
 }
 
 TEST_F(TranslatorTest, OptionLayerGivesOneCharacterAndKeepsTheState) {

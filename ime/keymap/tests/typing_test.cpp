@@ -260,15 +260,15 @@ TEST(TypingTypewriters, BackspaceToAWaitingSignLeavesItWaiting) {
   // for its consonant, as typing the placeholder alone does: ா and the first
   // Other key give nothing, a consonant takes the sign.
   constexpr const char* kBS = kNotTranslated;
+  // Text typed after a waiting sign takes its place: the sign no longer
+  // waits, and a Backspace does not bring it back.
   const TypingCase forward[] = {
-      {4, "n - <BS> h", {"\u200Bே", "/", kBS, ""}, "\u200Bே"},
-      {4, "n h", {"\u200Bே", ""}, "\u200Bே"},
-      {4, "n - <BS> f", {"\u200Bே", "/", kBS, "␡2கே"}, "கே"},
-      {4, "n - <BS> f h", {}, "கோ"},
-      {9, "b > <BS> `", {"\u200Bெ", "?", kBS, ""}, "\u200Bெ"},
-      {9, "b > <BS> f `", {}, "கௌ"},
-      {5, "n p <BS> <BS> h", {"\u200Bே", "\u200Bி", kBS, kBS, ""}, "\u200Bே"},
-      {5, "n p <BS> <BS> f h", {}, "கோ"},
+      {4, "n - <BS> h", {"\u200Bே", "␡2/", kBS, ""}, ""},
+      {4, "n - <BS> f", {"\u200Bே", "␡2/", kBS, "க"}, "க"},
+      {9, "b > <BS> `", {"\u200Bெ", "␡2?", kBS, "ஃ"}, "ஃ"},
+      // A second sign typed before its consonant takes the place of the first.
+      {5, "n p <BS> h", {"\u200Bே", "␡2\u200Bி", kBS, ""}, ""},
+      {5, "n p f", {"\u200Bே", "␡2\u200Bி", "␡2கி"}, "கி"},
   };
   for (const auto& c : forward) ExpectTyping(c, /*reverseDelete=*/false);
   const TypingCase reverse[] = {
@@ -364,6 +364,27 @@ TEST(TypingAnyLayout, KeysNotTranslatedCommitTheWord) {
       {0, "v a <SPACE> k a", {}, "வ க"},
       {0, "n a <SPACE> n a", {}, "ந ந"},  // a new word begins with ந again
       {1, "h <SPACE> h", {}, "க க"},      // no automatic pulli across words
+  };
+  for (const auto& c : cases) ExpectTyping(c);
+}
+
+TEST(TypingAnyLayout, NoSignAfterAPulliNorAPlaceholderLeftInTheText) {
+  const TypingCase cases[] = {
+      // After an explicit pulli a vowel key gives the independent vowel;
+      // the key adds no second pulli.
+      {0, "n a n d r \\ i", {"ந்", "␡2ந", "ன்", "␡2ண்ட்", "␡4ன்ற்", "", "␡0இ"}, "நன்ற்இ"},
+      {0, "k \\ a a", {"க்", "", "␡0அ", "␡1ஆ"}, "க்ஆ"},
+      {0, "\\ \\", {"்", ""}, "்"},
+      {1, "h f ^ q", {}, "க்ஆ"},
+      // Inscript types what the keys show, but a sign after the pulli key is
+      // the vowel itself.
+      {10, "k d e", {"க", "்", "ஆ"}, "க்ஆ"},
+      // A waiting sign that text follows instead of its consonant goes.
+      {4, "n Q <SPACE>", {"\u200Bே", "␡2Q", kNotTranslated}, "Q "},
+      {5, "; c <SPACE>", {"\u200B்", "␡2உ", kNotTranslated}, "உ "},
+      // One still waiting at the end of the word is not committed.
+      {5, "f ; <SPACE>", {}, "க "},
+      {9, "f % <SPACE>", {}, "க "},
   };
   for (const auto& c : cases) ExpectTyping(c);
 }
