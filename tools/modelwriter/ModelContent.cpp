@@ -23,40 +23,47 @@ bool ModelContent::keeps(std::initializer_list<const std::u16string*> words) {
   return all;
 }
 
+void ModelContent::countWord(const std::u16string& word, uint64_t frequency) {
+  if (!keeps({&word})) return;
+  m_words[word] += frequency;
+}
+
 void ModelContent::addWord(const std::u16string& word, uint64_t frequency) {
   if (!keeps({&word})) return;
+  m_listed.insert(word);
   m_words[word] += frequency;
 }
 
 void ModelContent::addPair(const std::u16string& first, const std::u16string& second, uint64_t frequency) {
   if (!keeps({&first, &second})) return;
-  addWord(first, 0);
-  addWord(second, 0);
+  countWord(first, 0);
+  countWord(second, 0);
   m_pairs[{first, second}] += frequency;
 }
 
 void ModelContent::addTriple(const std::u16string& first, const std::u16string& second, const std::u16string& third,
                              uint64_t frequency) {
   if (!keeps({&first, &second, &third})) return;
-  addWord(first, 0);
-  addWord(second, 0);
-  addWord(third, 0);
+  countWord(first, 0);
+  countWord(second, 0);
+  countWord(third, 0);
   m_triples[{first, second, third}] += frequency;
 }
 
 void ModelContent::addShortcut(const std::u16string& shortcut, const std::u16string& expansion, uint16_t priority) {
   if (!keeps({&shortcut, &expansion})) return;
-  addWord(shortcut, 0);
-  addWord(expansion, 0);
+  countWord(shortcut, 0);
+  countWord(expansion, 0);
   m_shortcuts[shortcut] = {expansion, priority};
 }
 
 void ModelContent::addText(const std::u16string& text, uint64_t wordWeight) {
-  for (const auto& words : TamilWordRuns(text)) {
+  const auto listed = [this](const std::u16string& word) { return m_listed.count(word) > 0; };
+  for (const auto& words : TamilWordRuns(text, listed)) {
     std::vector<std::u16string> run;
     const auto count = [&] {
       for (size_t i = 0; i < run.size(); ++i) {
-        addWord(run[i], wordWeight);
+        countWord(run[i], wordWeight);
         if (i + 1 < run.size()) addPair(run[i], run[i + 1], 1);
         if (i + 2 < run.size()) addTriple(run[i], run[i + 1], run[i + 2], 1);
       }

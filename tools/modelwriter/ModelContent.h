@@ -21,7 +21,9 @@ class ModelContent {
   // and every pair, triple or shortcut naming one, is left out and counted in
   // leftOut().
 
-  // Adds to the word's frequency (a new word starts at 0).
+  // A word of a word list: adds to its frequency (a new word starts at 0).
+  // Counted text keeps a word that begins with a dead consonant only when a
+  // word list has it.
   void addWord(const std::u16string& word, uint64_t frequency);
   // Pairs and triples add their words (with frequency 0 when new) and add to
   // their own frequency.
@@ -32,9 +34,10 @@ class ModelContent {
   // shortcut replaces the earlier one.
   void addShortcut(const std::u16string& shortcut, const std::u16string& expansion, uint16_t priority);
 
-  // Counts the Tamil words of running text: each word adds `wordWeight` to
-  // its frequency, each pair and triple of neighbouring words adds one. A word
-  // left out ends the run: no pair or triple reaches across it.
+  // Counts the Tamil words of running text (TamilWordRuns): each word adds
+  // `wordWeight` to its frequency, each pair and triple of neighbouring words
+  // adds one. A word left out ends the run: no pair or triple reaches across
+  // it. Add the word lists first.
   void addText(const std::u16string& text, uint64_t wordWeight);
 
   size_t wordCount() const { return m_words.size(); }
@@ -52,6 +55,9 @@ class ModelContent {
   std::map<std::array<std::u16string, 3>, uint64_t> m_triples;
   std::map<std::u16string, std::pair<std::u16string, uint16_t>> m_shortcuts;
   std::set<std::u16string> m_leftOut;
+  std::set<std::u16string> m_listed;  // the words of the word lists
+
+  void countWord(const std::u16string& word, uint64_t frequency);
 
   // Whether every word may be kept; records those that may not.
   bool keeps(std::initializer_list<const std::u16string*> words);

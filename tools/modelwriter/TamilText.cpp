@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
+#include <string_view>
 
 #include "shared/text/StringConvert.h"
 #include "userdict/QuorinUserDictionary.h"
@@ -15,17 +17,32 @@ bool IsWordUnit(char16_t unit) { return unit >= 0x0B82 && unit <= 0x0BD7; }
 // Independent vowels, the aytham and the consonants: what a word begins with.
 bool IsLetter(char16_t unit) { return unit >= 0x0B83 && unit <= 0x0BB9; }
 bool IsBlank(char16_t unit) { return unit == u' ' || unit == u'\t' || unit == 0x00A0; }
-// Tamil written straight after a Latin letter, a digit or a placeholder's end
-// ("%sக்கு", "{name}இல்") is a case ending of the placeholder, not a word.
-bool AttachesToPrevious(char16_t unit) {
-  return (unit >= u'0' && unit <= u'9') || (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z') ||
-         unit == u'}' || unit == u'%' || unit == u')';
+bool IsLineEnd(char16_t unit) { return unit == u'\n' || unit == u'\r'; }
+bool IsOpening(char16_t unit) {
+  return std::u16string_view(u"([{<\"'\u2018\u201C\u00AB").find(unit) != std::u16string_view::npos;
+}
+bool IsClosing(char16_t unit) {
+  return std::u16string_view(u")]}>\"'\u2019\u201D\u00BB.,;:!?\u2026").find(unit) != std::u16string_view::npos;
 }
 
-// No Tamil word begins with a doubled consonant ("க்கு", "ப்ப"): such text is
-// a case ending or sandhi written apart from its word.
-bool BeginsWithDoubledConsonant(const std::u16string& word) {
-  return word.size() >= 3 && word[1] == 0x0BCD && word[2] == word[0];
+// A consonant with the pulli: how no Tamil word of the language begins.
+bool BeginsWithDeadConsonant(std::u16string_view word) {
+  return word.size() >= 2 && word[0] >= 0x0B95 && word[0] <= 0x0BB9 && word[1] == 0x0BCD;
+}
+
+// The word of a token without its punctuation, or none when the token holds
+// anything but Tamil there.
+std::optional<std::u16string> WordOf(std::u16string_view token, const ListedWord& listed) {
+  std::u16string word;
+  for (std::size_t i = 0; i < token.size(); ++i) {
+    const char16_t unit = token[i];
+    if (unit == u'_' && i + 1 < token.size() && IsWordUnit(token[i + 1])) continue;  // a mnemonic marker
+    if (!IsWordUnit(unit)) return std::nullopt;
+    word += unit;
+  }
+  if (word.empty() || !IsLetter(word.front())) return std::nullopt;
+  if (BeginsWithDeadConsonant(word) && !(listed && listed(word))) return std::nullopt;
+  return word;
 }
 
 // The two-part vowels written as two code points, and the one each becomes.
@@ -72,38 +89,34 @@ std::u16string ComposeTamil(const std::u16string& text) {
   return out;
 }
 
-std::vector<std::vector<std::u16string>> TamilWordRuns(const std::u16string& input) {
+std::vector<std::vector<std::u16string>> TamilWordRuns(const std::u16string& input, const ListedWord& listed) {
   const std::u16string text = ComposeTamil(input);
   std::vector<std::vector<std::u16string>> runs;
   std::vector<std::u16string> run;
-  std::u16string word;
-  bool fragment = false;  // the word hangs on to a placeholder before it
   const auto endRun = [&] {
     if (!run.empty()) runs.push_back(std::move(run));
     run.clear();
   };
-  const auto endWord = [&] {
-    if (word.empty()) return;
-    if (IsLetter(word.front()) && !fragment && !BeginsWithDoubledConsonant(word)) {
-      run.push_back(std::move(word));
-    } else {
-      endRun();  // a stray sign is not a word, and nothing pairs across it
-    }
-    word.clear();
-  };
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i];
-    if (IsWordUnit(unit)) {
-      if (word.empty()) fragment = i > 0 && AttachesToPrevious(text[i - 1]);
-      word += unit;
+  for (std::size_t start = 0; start < text.size();) {
+    if (IsBlank(text[start]) || IsLineEnd(text[start])) {
+      if (IsLineEnd(text[start])) endRun();
+      ++start;
       continue;
     }
-    // A mnemonic marker between two Tamil units belongs to the word.
-    if (unit == u'_' && !word.empty() && i + 1 < text.size() && IsWordUnit(text[i + 1])) continue;
-    endWord();
-    if (!IsBlank(unit)) endRun();
+    std::size_t end = start;
+    while (end < text.size() && !IsBlank(text[end]) && !IsLineEnd(text[end])) ++end;
+    // The token is text[start, end), its word text[first, last).
+    std::size_t first = start, last = end;
+    while (first < last && IsOpening(text[first])) ++first;
+    while (last > first && IsClosing(text[last - 1])) --last;
+    const bool opened = first != start, closed = last != end;
+    start = end;
+    const std::optional<std::u16string> word = WordOf(std::u16string_view(text).substr(first, last - first), listed);
+    if (opened || !word) endRun();  // nothing pairs across punctuation or a token that is no word
+    if (!word) continue;
+    run.push_back(*word);
+    if (closed) endRun();
   }
-  endWord();
   endRun();
   return runs;
 }

@@ -1,6 +1,7 @@
 // Splitting running text into Tamil words for counting.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,14 +12,20 @@ namespace velmor::modelwriter {
 // U+0B92 U+0BD7 -> U+0B94), as the keyboards type them.
 std::u16string ComposeTamil(const std::u16string& text);
 
+// Whether the word list (aspell-ta) has a word.
+using ListedWord = std::function<bool(const std::u16string&)>;
+
 // The runs of Tamil words in `text`: words separated only by blanks form one
-// run; any other character (punctuation, digits, Latin letters, line ends)
-// ends the run. A word is a sequence of Tamil letters and signs beginning
-// with a letter; GTK-style mnemonic underscores inside it are dropped, and
-// Tamil written straight after a Latin letter, a digit or a placeholder
-// ("%sக்கு") is a case ending, not a word: it is dropped and ends the run,
-// and so is a "word" that begins with a doubled consonant ("க்கு").
-std::vector<std::vector<std::u16string>> TamilWordRuns(const std::u16string& text);
+// run. A word is a whole blank-separated token of Tamil letters and signs,
+// beginning with a letter, once opening punctuation is taken from its start
+// and closing punctuation from its end (either ends the run there); GTK-style
+// mnemonic underscores before a Tamil letter are dropped. A word is never cut
+// out of a longer token: a token whose Tamil is joined to other characters
+// ("%sக்கு", "{name}இல்", "நிர்வகி…ண்மை", "அம்போ-என்று") is no word and ends
+// the run, and so is a token that begins with a dead consonant ("க்கு",
+// "ண்மை": case endings and fragments written apart) unless `listed` has it
+// ("ஸ்தானம்").
+std::vector<std::vector<std::u16string>> TamilWordRuns(const std::u16string& text, const ListedWord& listed = {});
 
 // Whether a word can be a suggestion of the model: the user dictionary accepts
 // it as a word (Tamil letters, each vowel sign or pulli after a consonant, no

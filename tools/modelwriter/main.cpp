@@ -105,11 +105,15 @@ int Run(const std::vector<std::string>& args) {
   }
   if (output.empty()) throw UsageError("no --output given");
 
+  // The lists first: counted text keeps a word that begins with a dead
+  // consonant only when a word list has it.
   for (const auto& [kind, path] : inputs) {
     if (kind == "--words") mw::ReadWordList(ReadWhole(path), 1, content);
     if (kind == "--pairs") mw::ReadPairList(ReadWhole(path), content);
     if (kind == "--triples") mw::ReadTripleList(ReadWhole(path), content);
     if (kind == "--shortcuts") mw::ReadShortcutList(ReadWhole(path), content);
+  }
+  for (const auto& [kind, path] : inputs) {
     if (kind == "--text") {
       std::u16string text;
       try {

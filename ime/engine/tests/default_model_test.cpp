@@ -4,7 +4,9 @@
 #include <unicode/unistr.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,32 @@ TEST_F(DefaultModel, EveryWordCanBeLearned) {
   if (refused == 0) {
     EXPECT_EQ(store.getWordCount(userdict::kKeepProtected), static_cast<int>(words.size()));
   }
+}
+
+TEST_F(DefaultModel, NoWordBeginsWithADeadConsonantOrASignUnlessTheWordListHasIt) {
+  // Case endings and pieces of words the catalogs write apart ("க்கு",
+  // "ண்மை") are no words; loanwords that the word list has ("ஸ்தானம்") are.
+  std::ifstream list(VELMOR_DEFAULT_WORD_LIST_PATH);
+  ASSERT_TRUE(list) << VELMOR_DEFAULT_WORD_LIST_PATH;
+  std::set<std::u16string> listed;
+  for (std::string line; std::getline(list, line);) listed.insert(text::utf8ToUtf16(line));
+  ASSERT_GT(listed.size(), 13000u);
+
+  int checked = 0, fragments = 0;
+  for (const auto& [wordId, node] : model.getWordIdIndex()) {
+    const std::u16string word = model.getCompleteNodeString(node);
+    ++checked;
+    const bool sign = !word.empty() && word[0] >= 0x0BBE && word[0] <= 0x0BD7;
+    const bool dead = word.size() >= 2 && word[1] == 0x0BCD;
+    if ((sign || dead) && !listed.contains(word)) {
+      ADD_FAILURE() << text::utf16ToUtf8(word);
+      if (++fragments > 20) break;
+    }
+  }
+  EXPECT_GT(checked, 13000);
+  for (const std::u16string fragment : {u"ண்மை", u"க்கு", u"க்கான", u"ம்பூசே"})
+    EXPECT_EQ(model.getWordId(fragment), 0u) << text::utf16ToUtf8(fragment);
+  EXPECT_NE(model.getWordId(u"ஸ்தானம்"), 0u);
 }
 
 }  // namespace

@@ -27,8 +27,20 @@ TEST(TamilText, SplitsRunsOfNeighbouringWords) {
       {u"\u0B95\u0BC6\u0BBE\u0B9F\u0BC1", {{u"கொடு"}}},  // two-part vowel sign composed
       {u"\u0BBF abc", {}},                               // a stray sign is no word
       {u"Open file", {}},
+      {u"(கோப்பு) திற", {{u"கோப்பு"}, {u"திற"}}},  // punctuation around a word ends the run
+      {u"\"கோப்பு திற\"", {{u"கோப்பு", u"திற"}}},
+      // A word is never cut out of a longer token.
+      {u"தனிப்பயன் அளவுகளை நிர்வகி…ண்மை செய்", {{u"தனிப்பயன்", u"அளவுகளை"}, {u"செய்"}}},
+      {u"அம்போ-என்று சொல்", {{u"சொல்"}}},
+      {u"உண்\u200Cமை இல்லை", {{u"இல்லை"}}},
+      // No word begins with a dead consonant: a fragment written apart.
+      {u"மபூடன்கன், ம்பூசே", {{u"மபூடன்கன்"}}},
+      {u"ஸ்தானம் உண்டு", {{u"உண்டு"}}},
   };
-  for (const auto& [text, runs] : cases) EXPECT_EQ(TamilWordRuns(text), runs);
+  for (const auto& [text, runs] : cases) EXPECT_EQ(TamilWordRuns(text), runs) << text::utf16ToUtf8(text);
+  // Unless the word list has it.
+  const auto listed = [](const std::u16string& word) { return word == u"ஸ்தானம்"; };
+  EXPECT_EQ(TamilWordRuns(u"ஸ்தானம் உண்டு ண்மை", listed), (Runs{{u"ஸ்தானம்", u"உண்டு"}}));
 }
 
 TEST(TamilText, ComposesTwoPartVowels) {
@@ -68,6 +80,17 @@ TEST(ModelContent, CountsWordsPairsAndTriples) {
   EXPECT_EQ(saturated.words[0].frequency, 65535u);
   EXPECT_EQ(saturated.words[1].frequency, 1u);  // named only by a pair
   EXPECT_EQ(saturated.pairs[0].frequency, 65535u);
+}
+
+TEST(ModelContent, CountsAWordBeginningWithADeadConsonantOnlyWhenTheWordListHasIt) {
+  ModelContent content;
+  content.addWord(u"ஸ்தானம்", 1);
+  content.addText(u"ஸ்தானம் உண்டு. க்கு உண்டு", 10);
+  const ModelInput input = content.toInput();
+  ASSERT_EQ(input.words.size(), 2u);  // ஸ்தானம், உண்டு; not க்கு
+  EXPECT_EQ(input.words[1].text, u"ஸ்தானம்");
+  EXPECT_EQ(input.words[1].frequency, 11u);
+  EXPECT_EQ(input.pairs.size(), 1u);
 }
 
 TEST(ModelContent, KeepsOnlyWordsThatCanBeLearned) {
