@@ -123,6 +123,12 @@ InputController::Answer InputController::candidateActionHandler(const KeyEvent& 
     return true;
   }
   if (!enterPressed && !digitPressed) return std::nullopt;
+  if (enterPressed && !window.userSelected()) {
+    // Return takes only a candidate the person chose: the preselection is
+    // the space bar's, and Return ends the word as typed.
+    LogDebug("   the candidate was preselected, not chosen: not interested");
+    return std::nullopt;
+  }
   LogDebug("   numberPressed or enterPressed");
   std::u16string commitString = selected->text;
   std::u16string annotation = selected->annotation;

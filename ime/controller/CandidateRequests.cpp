@@ -6,6 +6,7 @@
 // page of the text typed before it, as long as the predictor has started:
 // before that there are no candidates to wait for, and typing goes on.
 #include <condition_variable>
+#include <map>
 #include <mutex>
 
 #include "ime/controller/CandidateWindow.h"
@@ -33,11 +34,15 @@ struct InputController::CandidateRequest {
   std::condition_variable madeSignal;
   bool made = false;
   std::vector<PredictionResult> predictions;
+  // How each prediction may replace the typed word on space; empty when the
+  // space bar takes no best word.
+  std::vector<Replacement> kinds;
 
-  void finish(std::vector<PredictionResult> results) {
+  void finish(std::vector<PredictionResult> results, std::vector<Replacement> replacements = {}) {
     {
       std::lock_guard lock(mutex);
       predictions = std::move(results);
+      kinds = std::move(replacements);
       made = true;
     }
     madeSignal.notify_all();
@@ -98,14 +103,28 @@ void InputController::submitCandidates(const std::shared_ptr<CandidateRequest>& 
   query.targetScript = m_targetScript;
   query.annotationType = m_annotationDataType;
   query.phoneticLayout = m_preferencesManager.keyboardLayoutId() == 0;
+  const bool bestWord = !request->suggestionKey && setting(kSpaceCommitsBestWordKey, kDefaultSpaceCommitsBestWord);
   Shell& shell = m_server.frontEnd().shell;
-  m_server.predictors().post([this, request, query, current = m_currentRequest, &shell,
+  m_server.predictors().post([this, request, query, bestWord, current = m_currentRequest, &shell,
                               alive = std::weak_ptr<int>(m_alive)](Predictor* predictor) {
     if (current->load() != request->id) {
       request->finish({});  // the composition has changed since: nobody shows these
       return;
     }
-    request->finish(GetNextWordPredictions(predictor, query));
+    std::vector<PredictionResult> predictions = GetNextWordPredictions(predictor, query);
+    std::vector<Replacement> kinds;
+    if (bestWord && predictor && !predictions.empty()) {
+      // The Tamil text of each: the annotation in the Brahmi target script.
+      std::vector<std::u16string> words;
+      for (const PredictionResult& p : predictions)
+        words.push_back(query.targetScript == TARGET_SCRIPT_BRAHMI ? p.annotation : p.word);
+      try {
+        kinds = predictor->classifyReplacements(query.typed, words);
+      } catch (const std::exception& error) {
+        LogDebug([&] { return std::string("No best word: ") + error.what(); });
+      }
+    }
+    request->finish(std::move(predictions), std::move(kinds));
     shell.postToMainLoop([this, request, alive] {
       if (alive.lock()) showRequestedCandidates(request);
     });
@@ -136,8 +155,21 @@ void InputController::showRequestedCandidates(const std::shared_ptr<CandidateReq
   });
   showCandidates(predictions);
   LogDebug([&] { return "Trying to select " + Utf8(m_typedString) + " from candidates"; });
-  if (setting(kSpaceCommitsBestWordKey, kDefaultSpaceCommitsBestWord))
-    m_candidatesWindow.matchTypedStringWithCandidate(m_typedString);
+  if (setting(kSpaceCommitsBestWordKey, kDefaultSpaceCommitsBestWord)) preselectBestWord(predictions, request->kinds);
+}
+
+void InputController::preselectBestWord(const std::vector<PredictionResult>& predictions,
+                                        const std::vector<Replacement>& kinds) {
+  // Without the engine's answer nothing is preselected.
+  std::map<std::u16string, Replacement> kindOf;
+  for (std::size_t i = 0; i < predictions.size() && i < kinds.size(); ++i)
+    kindOf.emplace(m_targetScript == TARGET_SCRIPT_BRAHMI ? predictions[i].annotation : predictions[i].word, kinds[i]);
+  std::vector<Replacement> page;
+  for (const Candidate& candidate : m_candidatesWindow.candidatesForPage(m_candidatesWindow.curPage())) {
+    const auto found = kindOf.find(m_targetScript == TARGET_SCRIPT_BRAHMI ? candidate.annotation : candidate.text);
+    page.push_back(found == kindOf.end() ? Replacement::Nothing : found->second);
+  }
+  m_candidatesWindow.matchTypedStringWithCandidate(page);
 }
 
 void InputController::dropCandidateRequest() {

@@ -174,15 +174,19 @@ std::optional<Candidate> CandidateWindow::selectedCandidate() const {
   return m_candidateItems[position];
 }
 
-void CandidateWindow::matchTypedStringWithCandidate(std::u16string_view typed) {
+void CandidateWindow::matchTypedStringWithCandidate(const std::vector<Replacement>& kinds) {
   const std::vector<Candidate> page = candidatesForPage(m_curPage);
+  const auto kindAt = [&](std::size_t i) { return i < kinds.size() ? kinds[i] : Replacement::Nothing; };
   for (std::size_t i = 0; i < page.size(); ++i) {
-    if (page[i].text == typed || page[i].score >= 6.0f) {
+    const Replacement kind = kindAt(i);
+    const bool chosen = kind == Replacement::Same || kind == Replacement::Shortcut ||
+                        ((kind == Replacement::Completion || kind == Replacement::Correction) && page[i].score >= 6.0f);
+    if (chosen) {
       setSelection(static_cast<int>(i), false);
       break;
     }
   }
-  if (m_selectedIndex < 0 && page.size() == 1) setSelection(0, false);
+  if (m_selectedIndex < 0 && page.size() == 1 && kindAt(0) != Replacement::Nothing) setSelection(0, false);
   publish();
 }
 

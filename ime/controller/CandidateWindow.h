@@ -14,6 +14,7 @@
 #include "ime/controller/Candidate.h"
 #include "ime/controller/CandidateSurface.h"
 #include "ime/controller/PredictionResult.h"
+#include "ime/controller/Replacement.h"
 #include "ime/controller/Screens.h"
 
 namespace velmor::ime {
@@ -44,9 +45,12 @@ class CandidateWindow {
   // The selected candidate of the current page; none when nothing is
   // selected or the position lies outside the list.
   std::optional<Candidate> selectedCandidate() const;
-  // The preselection: the first candidate of the page equal to `typed` or
-  // scoring 6.0 or more, else a page's only candidate.
-  void matchTypedStringWithCandidate(std::u16string_view typed);
+  // The preselection, given how each candidate of the page may replace the
+  // typed word (one answer per candidate of the page, in order): the first
+  // candidate that is the typed word or its shortcut's word, or that
+  // completes or corrects it and scores 6.0 or more; else a page's only
+  // candidate when it may replace the typed word at all.
+  void matchTypedStringWithCandidate(const std::vector<Replacement>& kinds);
   void deleteItemFromCandidates(const Candidate& itemToDelete);
   // The top-left point that keeps the window's current frame on its screen.
   Point transformTopLeft(Point originalTopLeft) const;

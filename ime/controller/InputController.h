@@ -29,6 +29,7 @@
 #include "ime/controller/Observers.h"
 #include "ime/controller/PredictionResult.h"
 #include "ime/controller/PreferencesManager.h"
+#include "ime/controller/Replacement.h"
 #include "ime/engine/EngineEnums.h"
 #include "ime/keymap/KeyTranslator.h"
 
@@ -131,6 +132,9 @@ class InputController {
   void requestCandidates(bool suggestionKey);
   void submitCandidates(const std::shared_ptr<CandidateRequest>& request);
   void showRequestedCandidates(const std::shared_ptr<CandidateRequest>& request);
+  // Selects the candidate of the page the space bar takes in place of the
+  // typed word, if any may (`kinds`: the engine's answer per prediction).
+  void preselectBestWord(const std::vector<PredictionResult>& predictions, const std::vector<Replacement>& kinds);
   void dropCandidateRequest();
   // Shows the candidates asked for and not shown yet, waiting for them once
   // the predictor has started.

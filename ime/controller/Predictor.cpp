@@ -100,6 +100,39 @@ std::vector<PredictionResult> Predictor::getNgramPredictions(std::u16string_view
   return TakeResults(status, results, count);
 }
 
+std::vector<Replacement> Predictor::classifyReplacements(std::u16string_view typed,
+                                                         const std::vector<std::u16string>& candidates) {
+  PredictorHandle* handle = requireHandle();
+  const std::u16string typedBuffer(typed);
+  std::vector<const char16_t*> texts;
+  texts.reserve(candidates.size());
+  for (const std::u16string& candidate : candidates) texts.push_back(candidate.c_str());
+  std::vector<PredictorReplacement> kinds(candidates.size(), PREDICTOR_REPLACES_NOTHING);
+  Check(Predictor_ClassifyReplacements(handle, typedBuffer.c_str(), texts.data(), texts.size(), kinds.data()));
+  std::vector<Replacement> answers;
+  answers.reserve(kinds.size());
+  for (PredictorReplacement kind : kinds) {
+    switch (kind) {
+      case PREDICTOR_REPLACES_SAME:
+        answers.push_back(Replacement::Same);
+        break;
+      case PREDICTOR_REPLACES_COMPLETION:
+        answers.push_back(Replacement::Completion);
+        break;
+      case PREDICTOR_REPLACES_CORRECTION:
+        answers.push_back(Replacement::Correction);
+        break;
+      case PREDICTOR_REPLACES_SHORTCUT:
+        answers.push_back(Replacement::Shortcut);
+        break;
+      default:
+        answers.push_back(Replacement::Nothing);
+        break;
+    }
+  }
+  return answers;
+}
+
 void Predictor::addWord(std::u16string_view word, std::int32_t keep) {
   PredictorHandle* handle = requireHandle();
   if (keep < 0) throw PredictorError(PredictorError::Kind::InvalidArgument);

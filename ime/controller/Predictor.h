@@ -17,6 +17,7 @@
 
 #include "ime/controller/PredictionResult.h"
 #include "ime/controller/PredictorError.h"
+#include "ime/controller/Replacement.h"
 #include "ime/engine/EngineEnums.h"
 
 struct PredictorHandle;
@@ -41,6 +42,9 @@ class Predictor {
                                                             std::u16string_view secondWord, std::u16string_view prefix,
                                                             TargetScript targetScript,
                                                             AnnotationDataType annotationType, int maxResults);
+  // One answer per candidate (Tamil text), in order.
+  virtual std::vector<Replacement> classifyReplacements(std::u16string_view typed,
+                                                        const std::vector<std::u16string>& candidates);
   virtual void addWord(std::u16string_view word, std::int32_t keep);
   virtual void addBigram(std::u16string_view word1, std::u16string_view word2);
   virtual void addTrigram(std::u16string_view word1, std::u16string_view word2, std::u16string_view word3);

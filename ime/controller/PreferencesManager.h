@@ -85,7 +85,7 @@ class PreferencesManager {
   bool m_showSuggestionsVertically = false;
   bool m_includeEmojisInSuggestions = true;
   bool m_learnWordsAsIType = true;
-  bool m_spaceCommitsBestWord = true;
+  bool m_spaceCommitsBestWord = false;
   bool m_disableAutoPulli = false;
   bool m_deleteInReverseTypingOrder = true;
   bool m_showAnnotations = false;
@@ -100,7 +100,9 @@ inline constexpr bool kDefaultAlwaysShowSuggestions = true;
 inline constexpr bool kDefaultShowSuggestionsVertically = false;
 inline constexpr bool kDefaultIncludeEmojis = true;
 inline constexpr bool kDefaultLearnWords = true;
-inline constexpr bool kDefaultSpaceCommitsBestWord = true;
+// A fresh installation commits what was typed on space: the best word is
+// taken only once the person asks for it.
+inline constexpr bool kDefaultSpaceCommitsBestWord = false;
 inline constexpr bool kDefaultDisableAutoPulli = false;
 inline constexpr bool kDefaultDeleteInReverseTypingOrder = true;
 inline constexpr bool kDefaultShowAnnotations = false;

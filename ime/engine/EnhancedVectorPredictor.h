@@ -62,6 +62,11 @@ class EnhancedVectorPredictor : public VectorBasedPredictor, public EnhancedPred
                                                               const std::u16string& secondWord, int32_t annotationType,
                                                               size_t maxResults);
 
+  // How each candidate may take the place of the typed word when the space
+  // bar commits the best candidate: PredictorReplacement values, one per
+  // candidate (Replacements.cpp).
+  std::vector<int32_t> classifyReplacements(const std::u16string& typed, const std::vector<std::u16string>& candidates);
+
   // One candidate per model row, scored by its frequency.
   std::vector<EnhancedPrediction> wrapBasicPredictions(const std::vector<PredictionResult>& rows) const;
 

@@ -177,6 +177,22 @@ PredictorStatus Predictor_GetNgramPredictions(PredictorHandle* handle, const cha
 
 void Predictor_FreeResults(PredictorResult* results) { delete[] results; }
 
+PredictorStatus Predictor_ClassifyReplacements(PredictorHandle* handle, const char16_t* typed,
+                                               const char16_t* const* candidates, size_t count,
+                                               PredictorReplacement* kinds) {
+  if (!handle || !typed || (count > 0 && (!candidates || !kinds))) return PREDICTOR_ERROR_INVALID_ARGUMENT;
+  try {
+    std::vector<std::u16string> words;
+    words.reserve(count);
+    for (size_t i = 0; i < count; ++i) words.emplace_back(candidates[i] ? candidates[i] : u"");
+    const std::vector<PredictorReplacement> answers = handle->engine.classifyReplacements(typed, words);
+    for (size_t i = 0; i < count; ++i) kinds[i] = answers[i];
+    return PREDICTOR_SUCCESS;
+  } catch (...) {
+    return PREDICTOR_ERROR_INTERNAL;
+  }
+}
+
 PredictorStatus Predictor_AddWordEx(PredictorHandle* handle, const char16_t* word, uint32_t keep) {
   if (!handle || !word || keep > kHighestKeepLevel) return PREDICTOR_ERROR_INVALID_ARGUMENT;
   return learn(handle, [&](auto& engine) { return engine.addWord(widen(word), static_cast<int>(keep)); });

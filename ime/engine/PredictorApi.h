@@ -95,6 +95,26 @@ PredictorStatus Predictor_GetNgramPredictions(PredictorHandle* handle, const cha
 /* Releases an array of results; null is ignored. */
 void Predictor_FreeResults(PredictorResult* results);
 
+/* How a candidate may take the place of a typed word when the space bar
+ * commits the best candidate. */
+typedef int32_t PredictorReplacement;
+enum {
+  PREDICTOR_REPLACES_NOTHING = 0,    /* what was typed stays */
+  PREDICTOR_REPLACES_SAME = 1,       /* the candidate is the typed word itself */
+  PREDICTOR_REPLACES_COMPLETION = 2, /* a longer word that begins with it */
+  PREDICTOR_REPLACES_CORRECTION = 3, /* the word, or a longer one, with one or two
+                                        confused consonants (ன for ண, ல for ள, ர for ற) */
+  PREDICTOR_REPLACES_SHORTCUT = 4    /* the word a shortcut equal to the typed text stands for */
+};
+/* One answer per candidate (Tamil text), in order. A word the model or the
+ * user dictionary knows exactly is replaced by nothing but its shortcut's
+ * word; a candidate offered through a longer shortcut than the typed text,
+ * and a text of several words, replace nothing unless the typed text is
+ * their whole shortcut. `kinds` holds `count` values. */
+PredictorStatus Predictor_ClassifyReplacements(PredictorHandle* handle, const char16_t* typed,
+                                               const char16_t* const* candidates, size_t count,
+                                               PredictorReplacement* kinds);
+
 /* Learning into the user dictionary; -4 when the store refused or failed.
  * `keep`: 0 learned, 1 added by the user, 2 protected. */
 PredictorStatus Predictor_AddWordEx(PredictorHandle* handle, const char16_t* word, uint32_t keep);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ime/controller/tests/controller_fixture.h"
+#include "shared/text/StringConvert.h"
 
 namespace velmor::ime::testing {
 namespace {
@@ -211,28 +212,70 @@ TEST_F(CandidateKeys, OptionSpaceInsertsAPlainBlank) {
   EXPECT_EQ(Insertions(), (Words{"அ", " "}));
 }
 
-TEST_F(CandidateKeys, SpaceCommitsThePreselectedWordByDefault) {
-  // No "spaceCommitsBestWord" key: the settings store's default (on) holds
-  // for typing too, so an exact match is preselected and a space takes it.
-  Start();
-  m_fake->setWords("அம்மா", {P("அம்மாவின்"), P("அம்மா")});
-  Type("a m m A");
-  EXPECT_EQ(Window().selectedIndex(), 1);
-  EXPECT_FALSE(Window().userSelected());
-  Type("<SPACE>");
-  EXPECT_EQ(Text(), "அம்மா ");
-  // A candidate scoring 6.0 or more before the exact match wins.
-  Start();
+TEST_F(CandidateKeys, ByDefaultSpaceAndReturnCommitWhatWasTyped) {
+  // No "spaceCommitsBestWord" key: nothing is preselected.
+  for (const char* end : {"<SPACE>", "<RET>"}) {
+    Start();
+    m_fake->setWords("அம்மா", {P("அம்மாவின்", 6.0f), P("அம்மா")});
+    Type("a m m A");
+    EXPECT_EQ(Window().selectedIndex(), -1);
+    Type(end);
+    EXPECT_EQ(Text(), std::string("அம்மா") + (end[1] == 'S' ? " " : "\n"));
+  }
+}
+
+TEST_F(CandidateKeys, TheBestWordReplacesOnlyWhatItCompletesCorrectsOrStandsFor) {
+  struct Row {
+    const char* what;
+    const char* keys;
+    const char* typed;
+    std::vector<PredictionResult> candidates;
+    const char* known;                        // a word the model or the user has
+    std::pair<const char*, const char*> cut;  // a shortcut and its word
+    bool correction;                          // the first candidate corrects the typed word
+    const char* text;
+  } rows[] = {
+      {"the typed word", "a m m A", "அம்மா", {P("அம்மாவின்"), P("அம்மா")}, "", {}, false, "அம்மா "},
+      {"a completion scoring 6", "a m m A", "அம்மா", {P("அம்மாவின்", 6.0f), P("அம்மா")}, "", {}, false, "அம்மாவின் "},
+      {"a known word stays", "a m m A", "அம்மா", {P("அம்மாவின்", 6.0f), P("அம்மா")}, "அம்மா", {}, false, "அம்மா "},
+      {"a distant user word", "k a d a l", "கடல்", {P("கைடலொ", 9.0f, true), P("கடல்")}, "கடல்", {}, false, "கடல் "},
+      {"a lone unrelated word", "k a", "க", {P("காலை வணக்கம்", 9.0f, true)}, "", {}, false, "க "},
+      {"part of a shortcut", "k a", "க", {P("காலை வணக்கம்", 9.0f, true)}, "", {"கால", "காலை வணக்கம்"}, false, "க "},
+      {"a whole shortcut",
+       "k A l a",
+       "கால",
+       {P("காலை வணக்கம்", 9.0f, true)},
+       "கால",
+       {"கால", "காலை வணக்கம்"},
+       false,
+       "காலை வணக்கம் "},
+      {"a correction", "v a n a k k a m", "வனக்கம்", {P("வணக்கம்", 7.0f)}, "", {}, true, "வணக்கம் "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Start({{"spaceCommitsBestWord", true}});
+    m_fake->setWords(row.typed, row.candidates);
+    if (*row.known) m_fake->setKnown(row.known);
+    if (row.cut.first) m_fake->setShortcut(row.cut.first, row.cut.second);
+    if (row.correction) m_fake->setCorrection(row.typed, text::utf16ToUtf8(row.candidates[0].word));
+    Type(row.keys);
+    ASSERT_EQ(Marked(), row.typed);
+    Type("<SPACE>");
+    EXPECT_EQ(Text(), row.text);
+  }
+}
+
+TEST_F(CandidateKeys, ReturnTakesOnlyTheCandidateThePersonChose) {
+  Start({{"spaceCommitsBestWord", true}});
   m_fake->setWords("அம்மா", {P("அம்மாவின்", 6.0f), P("அம்மா")});
-  Type("a m m A <SPACE>");
-  EXPECT_EQ(Text(), "அம்மாவின் ");
-  // Switched off: no preselection, the typed text.
-  Start({{"spaceCommitsBestWord", false}});
-  m_fake->setWords("அம்மா", {P("அம்மாவின்", 6.0f), P("அம்மா")});
   Type("a m m A");
-  EXPECT_EQ(Window().selectedIndex(), -1);
-  Type("<SPACE>");
-  EXPECT_EQ(Text(), "அம்மா ");
+  EXPECT_EQ(Window().selectedIndex(), 0);  // preselected for the space bar
+  EXPECT_FALSE(Press("<RET>"));
+  EXPECT_EQ(Text(), "அம்மா\n");
+  Type("a m m A <LEFT> <RIGHT>");  // the person chooses the first candidate
+  EXPECT_TRUE(Window().userSelected());
+  EXPECT_FALSE(Press("<RET>"));
+  EXPECT_EQ(Text(), "அம்மா\nஅம்மாவின்\n");
 }
 
 TEST_F(CandidateKeys, SpaceWithNothingTypedInsertsABlankAndMovesTheContext) {

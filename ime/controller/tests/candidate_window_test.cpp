@@ -111,18 +111,26 @@ TEST_F(CandidateWindowModel, SelectedCandidateIsNoneOutsideTheList) {
 }
 
 TEST_F(CandidateWindowModel, Preselection) {
+  using R = Replacement;
   struct Row {
     std::vector<PredictionResult> list;
+    std::vector<Replacement> kinds;
     int selected;
   } rows[] = {
-      {{P("அம்மா"), P("அ"), P("அப்பா")}, 1},        // equal to the typed text
-      {{P("அம்மா"), P("அப்பா", 6.0f), P("அ")}, 1},  // a score of 6.0 first
-      {{P("அம்மா", 5.99f), P("அப்பா")}, -1},        // neither
-      {{P("அம்மா", 0.5f)}, 0},                     // a page's only candidate
+      {{P("அம்மா"), P("அ"), P("அப்பா")}, {R::Completion, R::Same, R::Completion}, 1},        // the typed word
+      {{P("அம்மா"), P("அப்பா", 6.0f), P("அ")}, {R::Completion, R::Completion, R::Same}, 1},  // a score of 6.0 first
+      {{P("அம்மா", 5.99f), P("அப்பா")}, {R::Completion, R::Completion}, -1},                 // neither
+      {{P("அம்மா", 0.5f)}, {R::Completion}, 0},                                             // a page's only candidate
+      {{P("அணை", 9.0f)}, {R::Correction}, 0},
+      {{P("காலை வணக்கம்", 9.0f)}, {R::Shortcut}, 0},
+      // A candidate that may not replace the typed word is never chosen,
+      // whatever its score and even alone.
+      {{P("அம்மா", 9.0f), P("அ")}, {R::Nothing, R::Same}, 1},
+      {{P("காலை வணக்கம்", 9.0f)}, {R::Nothing}, -1},
   };
   for (const Row& row : rows) {
     Show(row.list);
-    m_window.matchTypedStringWithCandidate(u"அ");
+    m_window.matchTypedStringWithCandidate(row.kinds);
     EXPECT_EQ(m_window.selectedIndex(), row.selected);
     EXPECT_EQ(m_window.userSelected(), row.selected < 0);
   }

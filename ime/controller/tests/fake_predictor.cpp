@@ -63,6 +63,46 @@ std::vector<PredictionResult> FakePredictor::getNgramPredictions(std::u16string_
   return found == m_ngrams.end() ? std::vector<PredictionResult>{} : found->second;
 }
 
+std::vector<Replacement> FakePredictor::classifyReplacements(std::u16string_view typed,
+                                                             const std::vector<std::u16string>& candidates) {
+  std::lock_guard lock(m_mutex);
+  if (m_failing.count("classify")) throw PredictorError(PredictorError::Kind::InternalError);
+  const std::u16string word(typed);
+  std::vector<Replacement> kinds;
+  for (const std::u16string& candidate : candidates) {
+    const auto shortcut = m_shortcuts.find(word);
+    if (candidate == word) {
+      kinds.push_back(Replacement::Same);
+    } else if (shortcut != m_shortcuts.end() && shortcut->second == candidate) {
+      kinds.push_back(Replacement::Shortcut);
+    } else if (m_known.count(word)) {
+      kinds.push_back(Replacement::Nothing);
+    } else if (candidate.starts_with(word) && candidate.find(u' ') == std::u16string::npos) {
+      kinds.push_back(Replacement::Completion);
+    } else if (m_corrections.count({word, candidate})) {
+      kinds.push_back(Replacement::Correction);
+    } else {
+      kinds.push_back(Replacement::Nothing);
+    }
+  }
+  return kinds;
+}
+
+void FakePredictor::setKnown(const std::string& word) {
+  std::lock_guard lock(m_mutex);
+  m_known.insert(text::utf8ToUtf16(word));
+}
+
+void FakePredictor::setShortcut(const std::string& shortcut, const std::string& word) {
+  std::lock_guard lock(m_mutex);
+  m_shortcuts[text::utf8ToUtf16(shortcut)] = text::utf8ToUtf16(word);
+}
+
+void FakePredictor::setCorrection(const std::string& typed, const std::string& word) {
+  std::lock_guard lock(m_mutex);
+  m_corrections.insert({text::utf8ToUtf16(typed), text::utf8ToUtf16(word)});
+}
+
 void FakePredictor::addWord(std::u16string_view word, std::int32_t keep) {
   record("addWord(" + U8(word) + "," + std::to_string(keep) + ")", "addWord");
 }

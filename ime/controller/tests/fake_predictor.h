@@ -27,6 +27,12 @@ class FakePredictor final : public Predictor {
   std::vector<PredictionResult> getNgramPredictions(std::u16string_view baseWord, std::u16string_view secondWord,
                                                     std::u16string_view prefix, TargetScript targetScript,
                                                     AnnotationDataType annotationType, int maxResults) override;
+  // The candidate equal to the typed word is the same; the word of a shortcut
+  // (setShortcut) replaces it; a known word (setKnown) nothing else; then a
+  // candidate that begins with it (one word) completes it, one given by
+  // setCorrection corrects it.
+  std::vector<Replacement> classifyReplacements(std::u16string_view typed,
+                                                const std::vector<std::u16string>& candidates) override;
   void addWord(std::u16string_view word, std::int32_t keep) override;
   void addBigram(std::u16string_view word1, std::u16string_view word2) override;
   void addTrigram(std::u16string_view word1, std::u16string_view word2, std::u16string_view word3) override;
@@ -46,6 +52,9 @@ class FakePredictor final : public Predictor {
   // Operations ("addWord", "remove", "importShortcuts", "getAnnotationsCount",
   // "word", "ngram", ...) that throw an internal error.
   void failOn(const std::string& operation);
+  void setKnown(const std::string& word);
+  void setShortcut(const std::string& shortcut, const std::string& word);
+  void setCorrection(const std::string& typed, const std::string& word);
   void setAnnotationsCount(std::int64_t count) { m_annotations = count; }
   void setRemoveResult(std::int64_t result) { m_removeResult = result; }
 
@@ -63,6 +72,9 @@ class FakePredictor final : public Predictor {
   std::map<std::u16string, std::vector<PredictionResult>> m_words;
   std::vector<std::u16string> m_dictionary;
   std::map<std::tuple<std::u16string, std::u16string, std::u16string>, std::vector<PredictionResult>> m_ngrams;
+  std::set<std::u16string> m_known;
+  std::map<std::u16string, std::u16string> m_shortcuts;
+  std::set<std::pair<std::u16string, std::u16string>> m_corrections;
   std::int64_t m_annotations = 1;
   std::int64_t m_removeResult = 0;
 };

@@ -24,7 +24,7 @@ TEST_F(Preferences, AnEmptyDomainGivesTheDefaultsAndWritesNothing) {
   EXPECT_FALSE(prefs.showSuggestionsVertically());
   EXPECT_TRUE(prefs.includeEmojisInSuggestions());
   EXPECT_TRUE(prefs.learnWordsAsIType());
-  EXPECT_TRUE(prefs.spaceCommitsBestWord());
+  EXPECT_FALSE(prefs.spaceCommitsBestWord());  // a fresh installation commits what was typed
   EXPECT_FALSE(prefs.disableAutoPulli());
   EXPECT_TRUE(prefs.deleteInReverseTypingOrder());
   EXPECT_FALSE(prefs.showAnnotations());
