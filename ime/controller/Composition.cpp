@@ -36,6 +36,9 @@ void InputController::typedStringChanged() {
   // Candidates asked for an earlier text are not shown.
   dropCandidateRequest();
   if (m_typedString.empty()) {
+    // Escape hid the suggestions of a word that is now erased: the next word
+    // shows its own, as after a commit.
+    m_showSuggestionsForCurrentWord = true;
     m_candidatesWindow.hideCandidates();
     return;
   }

@@ -177,6 +177,17 @@ TEST_F(CandidateKeys, EscapeKeepsTheWindowClosedForTheWordAndTheSuggestionKeyReo
   EXPECT_TRUE(Window().isVisible());
 }
 
+TEST_F(CandidateKeys, EscapesHidingEndsWhenTheWordIsErased) {
+  StartWithCandidates();
+  EXPECT_TRUE(Press("<ESC>"));
+  EXPECT_FALSE(Window().isVisible());
+  Type("<BS>");
+  EXPECT_EQ(Marked(), "");
+  Type("a");
+  EXPECT_EQ(Marked(), "அ");
+  EXPECT_EQ(Shown(), kPage1);
+}
+
 struct SpaceRow {
   const char* keys;  // after typing அ with the list on screen
   const char* text;
