@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "ime/controller/PreferencesManager.h"
 #include "ime/controller/headless/TypingSession.h"
 #include "ime/keymap/KivraKeyMap.h"
 #include "ime/services/InputMethodPlatform.h"
+#include "ime/services/InputMethodPreferences.h"
 #include "shared/text/StringConvert.h"
 #include "tools/keymap/LayoutNames.h"
 
@@ -146,7 +148,13 @@ int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, options)) return 2;
 
   auto translator = velmor::ime::CreateKeyTranslator(options.layout);
-  if (options.reverseDelete >= 0) translator->wytiwygDeleteInReverseTypingOrder(options.reverseDelete == 1);
+  // Without an option Backspace deletes as the input method does: by its own
+  // setting, read as the input method reads it.
+  const bool reverseDelete = options.reverseDelete >= 0 ? options.reverseDelete == 1
+                                                        : velmor::ime::ReadStandardPreferenceBool(
+                                                              velmor::ime::kDeleteInReverseTypingOrderKey,
+                                                              velmor::ime::kDefaultDeleteInReverseTypingOrder);
+  translator->wytiwygDeleteInReverseTypingOrder(reverseDelete);
   if (options.autoPulli) {
     velmor::keymap::EnableAutoPulli();
   } else {

@@ -69,9 +69,17 @@ TEST(KivraType, Options) {
 }
 
 TEST(KivraType, ReverseTypingOrderDefaultsToTheInputMethodSetting) {
+  // The input method's setting, "deleteInReverseTypingOrder", on when absent;
+  // the translator's own key does not decide.
   auto suite = platform::PreferencesSuite::Open(ime::kInputMethodPreferencesSuite);
-  ASSERT_TRUE(suite && suite->Set("kDeleteReverseTypingOrder", true));
+  ASSERT_TRUE(suite && suite->Remove("deleteInReverseTypingOrder"));
+  ASSERT_TRUE(suite->Set("kDeleteReverseTypingOrder", false));
   EXPECT_EQ(KivraType("-q -l 4 b f h '<BS>'").out, "கெ\n");
+  ASSERT_TRUE(suite->Set("deleteInReverseTypingOrder", false));
+  ASSERT_TRUE(suite->Set("kDeleteReverseTypingOrder", true));
+  EXPECT_EQ(KivraType("-q -l 4 b f h '<BS>'").out, "க\n");
+  ASSERT_TRUE(suite->Remove("deleteInReverseTypingOrder"));
+  ASSERT_TRUE(suite->Remove("kDeleteReverseTypingOrder"));
 }
 
 TEST(KivraType, RefusesWhatItCannotRead) {
