@@ -5,7 +5,8 @@ namespace velmor::ime {
 InputMenu BuildInputMenu(bool translateKeys) {
   InputMenu menu;
   menu.title = "Velmor Kivra";
-  const std::string mode = translateKeys ? "Tamil Mode (Cmd+Opt+" : "English Mode (Cmd+Opt+";
+  // Keys as Linux names them: Super and Alt.
+  const std::string mode = translateKeys ? "Tamil Mode (Super+Alt+" : "English Mode (Super+Alt+";
   menu.items.push_back({false, mode + "` to toggle)", MenuAction::toggleTranslateKeys, translateKeys});
   menu.items.push_back({true, "", MenuAction::toggleTranslateKeys, false});
   menu.items.push_back({false, "Input Settings", MenuAction::editImeSettings, false});

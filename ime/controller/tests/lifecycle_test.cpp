@@ -166,7 +166,7 @@ TEST_F(Lifecycle, InputMenu) {
   InputMenu menu = Controller().menu();
   EXPECT_EQ(menu.title, "Velmor Kivra");
   ASSERT_EQ(menu.items.size(), 9u);
-  EXPECT_EQ(menu.items[0].title, "Tamil Mode (Cmd+Opt+` to toggle)");
+  EXPECT_EQ(menu.items[0].title, "Tamil Mode (Super+Alt+` to toggle)");
   EXPECT_TRUE(menu.items[0].checked);
   EXPECT_TRUE(menu.items[1].separator);
   const Calls titles = {"Input Settings",
@@ -184,7 +184,7 @@ TEST_F(Lifecycle, InputMenu) {
   m_session->shell().runPending();
   EXPECT_EQ(m_session->shell().toasts().back().message, "English Mode");
   menu = Controller().menu();
-  EXPECT_EQ(menu.items[0].title, "English Mode (Cmd+Opt+` to toggle)");
+  EXPECT_EQ(menu.items[0].title, "English Mode (Super+Alt+` to toggle)");
   EXPECT_FALSE(menu.items[0].checked);
 
   Controller().perform(MenuAction::editImeSettings);

@@ -186,7 +186,7 @@ TEST_F(EngineOverDbus, TheInputMenuIsTheEnginesPropertyList) {
     int type;
   };
   const Item expected[] = {
-      {"toggleTranslateKeys", "Tamil Mode (Cmd+Opt+` to toggle)", PROP_TYPE_TOGGLE},
+      {"toggleTranslateKeys", "Tamil Mode (Super+Alt+` to toggle)", PROP_TYPE_TOGGLE},
       {nullptr, "", PROP_TYPE_SEPARATOR},
       {"editImeSettings", "Input Settings", PROP_TYPE_NORMAL},
       {"editHistoryDictionary", "Personal Wordlist", PROP_TYPE_NORMAL},
@@ -214,7 +214,7 @@ TEST_F(EngineOverDbus, TheModeItemSwitchesToEnglishAndBack) {
   m_client->activateProperty("toggleTranslateKeys", PROP_STATE_UNCHECKED);
   ASSERT_TRUE(waitForCommitted("நன்"));
   ASSERT_TRUE(m_client->waitFor([&] { return m_client->properties[0].state == PROP_STATE_UNCHECKED; }));
-  EXPECT_EQ(m_client->properties[0].label, "English Mode (Cmd+Opt+` to toggle)");
+  EXPECT_EQ(m_client->properties[0].label, "English Mode (Super+Alt+` to toggle)");
   // English: letters reach the application untouched.
   EXPECT_FALSE(m_client->press(IBUS_KEY_k));
   settle();
@@ -223,7 +223,7 @@ TEST_F(EngineOverDbus, TheModeItemSwitchesToEnglishAndBack) {
   // Command+Option+grave switches back, and the menu follows.
   EXPECT_TRUE(m_client->press(IBUS_KEY_grave, IBUS_MOD4_MASK | IBUS_MOD1_MASK));
   ASSERT_TRUE(m_client->waitFor([&] { return m_client->properties[0].state == PROP_STATE_CHECKED; }));
-  EXPECT_EQ(m_client->properties[0].label, "Tamil Mode (Cmd+Opt+` to toggle)");
+  EXPECT_EQ(m_client->properties[0].label, "Tamil Mode (Super+Alt+` to toggle)");
 }
 
 TEST(EngineMenuLaunchers, TheManagerItemOpensTheConsolesLaunchUrl) {
