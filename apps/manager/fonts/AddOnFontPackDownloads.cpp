@@ -1,4 +1,5 @@
-// Downloading add-on packs, each on a worker thread of its own.
+// Downloading add-on packs: queued, taken by at most two worker threads, each
+// pack streamed into its file.
 #include <filesystem>
 #include <fstream>
 
@@ -58,13 +59,48 @@ void AddOnFontPackManager::DownloadFontPackAsync(const AddOnFontPackInfo& pack) 
     }
     m_inFlight.emplace(pack.pack_id, 0);
   }
-  auto* thread = new DownloadThread(this, pack);
+  // A few workers take the packs in turn: a service that offers many packs
+  // never has them all transferring (and held by threads) at once.
+  {
+    std::lock_guard lock(m_queueMutex);
+    m_queuedPacks.push_back(pack);
+    if (m_downloadWorkers >= kMaxParallelDownloads) return;
+    ++m_downloadWorkers;
+  }
+  auto* thread = new DownloadThread(this);
   if (thread->Run() != wxTHREAD_NO_ERROR) {
     delete thread;
+    std::lock_guard lock(m_queueMutex);
+    --m_downloadWorkers;
+    m_queuedPacks.pop_back();
     FinishDownload(pack.pack_id, false, true);
     return;
   }
   m_downloadThreads.push_back(thread);
+}
+
+bool AddOnFontPackManager::NextQueuedPack(AddOnFontPackInfo* pack) {
+  std::lock_guard lock(m_queueMutex);
+  if (m_queuedPacks.empty()) {
+    --m_downloadWorkers;  // in the same lock as the test, so no queued pack is left without a worker
+    return false;
+  }
+  *pack = m_queuedPacks.front();
+  m_queuedPacks.pop_front();
+  return true;
+}
+
+void AddOnFontPackManager::LeaveDownloadQueue() {
+  std::lock_guard lock(m_queueMutex);
+  --m_downloadWorkers;
+}
+
+bool AddOnFontPackManager::IsAllowedDownloadAddress(const wxString& address) const {
+  // A pack comes over https, unless the service itself is configured as
+  // plain http (a local or test service): an answer of an https service
+  // never sends a download, and what it reveals, into the clear.
+  const auto isHttp = [](const wxString& url) { return url.Lower().StartsWith("http://"); };
+  return !isHttp(address) || isHttp(m_baseUrl);
 }
 
 bool AddOnFontPackManager::DownloadFontPackSync(const AddOnFontPackInfo& pack) {
@@ -72,6 +108,11 @@ bool AddOnFontPackManager::DownloadFontPackSync(const AddOnFontPackInfo& pack) {
   if (!IsPlainPackId(pack.pack_id)) {
     velmor::platform::Log(velmor::platform::LogLevel::Error,
                           "Refused a font pack whose id is not a plain name: " + Utf8(pack.pack_id));
+    return false;
+  }
+  if (!IsAllowedDownloadAddress(pack.download_url)) {
+    velmor::platform::Log(velmor::platform::LogLevel::Error,
+                          "Refused a font pack offered over plain http: " + Utf8(pack.pack_id));
     return false;
   }
   if (m_downloadDirectory.empty()) return false;
@@ -85,22 +126,16 @@ bool AddOnFontPackManager::DownloadFontPackSync(const AddOnFontPackInfo& pack) {
 }
 
 bool AddOnFontPackManager::DownloadFile(const wxString& address, const wxString& filePath, const wxString& packId) {
-  const wxMemoryBuffer body = HttpClient::MakeHttpsBinaryRequest(address, &m_stopDownloads);
-  if (body.GetDataLen() == 0) return false;
-  // Written beside the target and renamed once complete, so that no reader
-  // ever sees a partial pack under the pack's name.
+  // Written beside the target as it arrives and renamed once complete, so
+  // that no reader ever sees a partial pack under the pack's name and no
+  // pack is ever held whole in memory.
   const fs::path target = Utf8(filePath);
   const fs::path part = target.string() + ".part";
   std::error_code ec;
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out.write(static_cast<const char*>(body.GetData()), static_cast<std::streamsize>(body.GetDataLen()));
-    out.close();
-    if (out.fail()) {
-      velmor::platform::Log(velmor::platform::LogLevel::Error, "Cannot write " + part.string());
-      fs::remove(part, ec);
-      return false;
-    }
+  std::uint64_t length = 0;
+  if (!HttpClient::DownloadToFile(address, part.string(), &m_stopDownloads, &length)) {
+    fs::remove(part, ec);
+    return false;
   }
   fs::rename(part, target, ec);
   if (ec) {
@@ -111,7 +146,7 @@ bool AddOnFontPackManager::DownloadFile(const wxString& address, const wxString&
   if (!packId.empty()) {
     auto* event = new wxCommandEvent(wxEVT_DOWNLOAD_PROGRESS, 0);
     event->SetString(packId);
-    event->SetExtraLong(static_cast<long>(body.GetDataLen()));
+    event->SetExtraLong(static_cast<long>(length));
     Post(event);
   }
   return true;

@@ -1,6 +1,7 @@
 // The add-on font packs of the maker's font service: the update check (one
 // request, on a worker thread, that also carries the queued usage
-// activities), the downloads (one worker thread per pack) and the record of
+// activities), the downloads (queued, at most two transferring at once, each
+// streamed into its file) and the record of
 // what was fetched, "downloaded_packs.json" in the download folder beside the
 // ".fpk2" files.
 //
@@ -14,6 +15,7 @@
 #include <wx/string.h>
 
 #include <atomic>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -104,6 +106,14 @@ class AddOnFontPackManager : public wxEvtHandler {
   void Post(wxEvent* event);
   void PostComplete(const wxString& packId, bool success);
   void FinishDownload(const wxString& packId, bool success, bool post);
+  // For a download worker: the next queued pack, or false (and the worker
+  // counted out) when none is left.
+  bool NextQueuedPack(AddOnFontPackInfo* pack);
+  // For a download worker that stops before the queue is empty.
+  void LeaveDownloadQueue();
+  bool IsAllowedDownloadAddress(const wxString& address) const;
+
+  static constexpr int kMaxParallelDownloads = 2;
 
   wxString m_userId;
   wxString m_baseUrl;
@@ -120,6 +130,9 @@ class AddOnFontPackManager : public wxEvtHandler {
   std::atomic<bool> m_stopDownloads{false};  // stops the check's and the downloads' transfers
   std::map<wxString, int> m_inFlight;        // pack id -> further callers waiting; guarded by m_inFlightMutex
   std::mutex m_inFlightMutex;
+  std::deque<AddOnFontPackInfo> m_queuedPacks;  // guarded by m_queueMutex
+  int m_downloadWorkers = 0;                    // running download workers; guarded by m_queueMutex
+  std::mutex m_queueMutex;
 };
 
 }  // namespace velmor::fonts

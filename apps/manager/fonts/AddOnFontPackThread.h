@@ -1,5 +1,5 @@
-// The manager's worker threads: the update check and one add-on pack
-// download each (used only by the manager).
+// The manager's worker threads: the update check, and the workers that
+// download the queued add-on packs (used only by the manager).
 #pragma once
 
 #include <wx/thread.h>
@@ -30,21 +30,28 @@ class AddOnFontPackManager::CheckThread : public wxThread {
 
 class AddOnFontPackManager::DownloadThread : public wxThread {
  public:
-  DownloadThread(AddOnFontPackManager* manager, const AddOnFontPackInfo& pack)
-      : wxThread(wxTHREAD_JOINABLE), m_manager(manager), m_pack(pack) {}
+  explicit DownloadThread(AddOnFontPackManager* manager) : wxThread(wxTHREAD_JOINABLE), m_manager(manager) {}
 
  protected:
-  // Fetches the pack; reports the completion unless the manager asked the
-  // thread to stop (it is going away).
+  // Fetches queued packs one after the other until none is left; reports
+  // each completion unless the manager asked the thread to stop (it is going
+  // away), and then takes no further pack.
   ExitCode Entry() override {
-    const bool success = m_manager->DownloadFontPackSync(m_pack);
-    m_manager->FinishDownload(m_pack.pack_id, success, !TestDestroy());
+    AddOnFontPackInfo pack;
+    while (m_manager->NextQueuedPack(&pack)) {
+      const bool success = m_manager->DownloadFontPackSync(pack);
+      const bool stopping = TestDestroy();
+      m_manager->FinishDownload(pack.pack_id, success, !stopping);
+      if (stopping) {
+        m_manager->LeaveDownloadQueue();
+        break;
+      }
+    }
     return 0;
   }
 
  private:
   AddOnFontPackManager* m_manager;  // not owned
-  AddOnFontPackInfo m_pack;
 };
 
 }  // namespace velmor::fonts

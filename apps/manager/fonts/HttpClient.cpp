@@ -2,7 +2,9 @@
 
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "platform/http_request.h"
@@ -96,6 +98,40 @@ wxMemoryBuffer HttpClient::MacHttpBinaryRequest(const wxString& address, const s
   if (response.body[0] == '{' && text::isValidUtf8(response.body)) return buffer;
   buffer.AppendData(response.body.data(), response.body.size());
   return buffer;
+}
+
+bool HttpClient::DownloadToFile(const wxString& address, const std::string& path, const std::atomic<bool>* cancel,
+                                std::uint64_t* bytes) {
+  const std::string url(address.utf8_str());
+  if (!IsAcceptableAddress(url)) {
+    wxLogError("Invalid URL: %s", address);
+    return false;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  // The first bytes are kept to recognise an error answer in place of a
+  // file: UTF-8 text beginning with "{" (such answers are small).
+  std::string head;
+  std::uint64_t written = 0;
+  velmor::platform::HttpRequest request;
+  request.url = url;
+  request.connectTimeoutMs = kConnectTimeoutMs;
+  request.totalTimeoutMs = TimeoutSetting("FONT_DOWNLOAD_TIMEOUT_MS", 600000);
+  request.maxBodyBytes = kMaxPackBytes;
+  request.followRedirects = true;
+  request.cancel = cancel;
+  request.sink = [&](const char* data, std::size_t size) {
+    if (head.size() < kMaxTextBytes) head.append(data, std::min(size, kMaxTextBytes - head.size()));
+    out.write(data, static_cast<std::streamsize>(size));
+    written += size;
+    return static_cast<bool>(out);
+  };
+  const auto response = velmor::platform::PerformHttpRequest(request);
+  out.close();
+  if (bytes) *bytes = written;
+  if (!response.completed || response.status >= 400 || written == 0 || out.fail()) return false;
+  if (head[0] == '{' && written == head.size() && text::isValidUtf8(head)) return false;
+  return true;
 }
 
 }  // namespace velmor::fonts

@@ -14,6 +14,8 @@
 #include <wx/string.h>
 
 #include <atomic>
+#include <cstdint>
+#include <string>
 
 namespace velmor::fonts {
 
@@ -31,6 +33,15 @@ class HttpClient {
   // text beginning with "{" (an error answer in place of a file).
   // A transfer under way stops (empty result) once `cancel` turns true.
   static wxMemoryBuffer MakeHttpsBinaryRequest(const wxString& address, const std::atomic<bool>* cancel = nullptr);
+
+  // Like MakeHttpsBinaryRequest, but the body goes straight into the file at
+  // `path` (created or emptied) as it arrives, so that no more than a small
+  // buffer of it is ever in memory. True when the whole answer was written;
+  // false for every failure of MakeHttpsBinaryRequest (the file may then
+  // hold part of the answer: the caller removes it). `bytes` (when given)
+  // receives the length written.
+  static bool DownloadToFile(const wxString& address, const std::string& path,
+                             const std::atomic<bool>* cancel = nullptr, std::uint64_t* bytes = nullptr);
 
   // The implementations the two forward to.
   static wxString MacHttpRequest(const wxString& address, const std::atomic<bool>* cancel = nullptr);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "apps/manager/fonts/AddOnFontPackManager.h"
@@ -84,7 +86,19 @@ class PackDownloads : public ::testing::Test {
   std::atomic<std::time_t> m_now{1738332309};  // 2025-01-31 14:05:09 UTC
   std::atomic<int> m_delayMs{0};
   std::atomic<bool> m_silent{false};
+  // While set, each request is held this long inside the server, which
+  // counts the requests it holds at the same time.
+  std::atomic<int> m_holdMs{0};
+  std::atomic<int> m_held{0};
+  std::atomic<int> m_mostHeld{0};
   HttpStandin m_server{[this](const StandinRequest& request) -> StandinResponse {
+    if (m_holdMs > 0) {
+      const int held = ++m_held;
+      for (int most = m_mostHeld; held > most && !m_mostHeld.compare_exchange_weak(most, held);) {
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(m_holdMs));
+      --m_held;
+    }
     StandinResponse r = Reply(404, "no");
     if (request.path == "/packs/good") r = Reply(200, kPackBytes, "application/octet-stream");
     if (request.path == "/packs/json") r = Reply(200, R"({"error": "pack withdrawn"})");
@@ -180,6 +194,37 @@ TEST_F(PackDownloads, ARepeatedIdDownloadsOnce) {
     if (s.type == "complete" && s.value == 1) ++completions[s.packId];
   EXPECT_EQ(completions, (std::map<std::string, int>{{"other", 1}, {"twice", 2}}));
   EXPECT_EQ(m_server.Requests().size(), 2u);
+}
+
+TEST_F(PackDownloads, ManyOfferedPacksTransferAtMostTwoAtOnce) {
+  m_holdMs = 150;
+  std::vector<AddOnFontPackInfo> packs;
+  for (int i = 0; i < 6; ++i) packs.push_back(Pack("pack" + std::to_string(i)));
+  m_manager->DownloadAllAvailablePacksAsync(packs);
+  ASSERT_TRUE(WaitForCompletions(6));
+  for (const auto& s : m_seen) {
+    if (s.type == "complete") {
+      EXPECT_EQ(s.value, 1) << s.packId;
+    }
+  }
+  EXPECT_EQ(m_manager->GetDownloadedPackIds().size(), 6u);
+  EXPECT_GE(m_mostHeld.load(), 1);
+  EXPECT_LE(m_mostHeld.load(), 2);
+}
+
+TEST_F(PackDownloads, APlainHttpPackOfAnHttpsServiceIsRefused) {
+  // The fixture's service is plain http (a local stand-in): its http packs
+  // come. A service configured as https never has a pack sent in the clear,
+  // whatever the case of the scheme.
+  AddOnFontPackManager secure("u1", "https://127.0.0.1:9", "12.1.10", "Linux", nullptr);
+  for (const std::string scheme : {"http://", "HTTP://", "Http://"}) {
+    AddOnFontPackInfo pack = Pack("clear");
+    pack.download_url = wxString::FromUTF8(scheme + m_server.BaseUrl().substr(7) + "/packs/good");
+    EXPECT_FALSE(secure.DownloadFontPackSync(pack)) << scheme;
+  }
+  EXPECT_TRUE(m_server.Requests().empty());
+  EXPECT_FALSE(secure.IsPackAlreadyDownloaded("clear"));
+  EXPECT_TRUE(m_manager->DownloadFontPackSync(Pack("clear")));
 }
 
 TEST_F(PackDownloads, ASwitchedTargetGetsNoMoreEvents) {
