@@ -7,7 +7,7 @@
 
 #include "apps/dictionary/data/DictionarySchema.h"
 #include "apps/dictionary/data/DictionarySettings.h"
-#include "apps/dictionary/data/InfixWordIndex.h"
+#include "apps/dictionary/data/SearchIndexes.h"
 #include "apps/dictionary/data/StoreSupport.h"
 #include "shared/text/StringConvert.h"
 
@@ -21,16 +21,14 @@ using velmor::dictdata::Statement;
 // application's second object, an import on another thread) before it fails.
 constexpr int kBusyWaitMilliseconds = 5000;
 
-// Pages kept decrypted in memory per connection (negative: KiB). The word
-// searches read the whole word index, and the fuzzy search the whole table,
-// on every call; with the library's default of 2 MiB each call would decrypt
-// them again.
-constexpr char kCacheSizeSql[] = "PRAGMA cache_size = -65536";
+// Pages kept decrypted in memory per connection (negative: KiB). The
+// searches read a few pages of their indexes; only a search the indexes
+// cannot narrow reads more.
+constexpr char kCacheSizeSql[] = "PRAGMA cache_size = -8192";
 
 }  // namespace
 
-DictionaryManager::DictionaryManager(const std::string& path)
-    : m_infixWords(std::make_unique<velmor::dictdata::InfixWordIndex>()) {
+DictionaryManager::DictionaryManager(const std::string& path) {
   if (path.empty()) throw std::invalid_argument("SQLite: Filename required");
   if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
     const std::string message = "SQLite: Can't open database: " + velmor::dictdata::dbMessage(db);
@@ -53,6 +51,7 @@ DictionaryManager::DictionaryManager(const std::string& path)
     throw;
   }
   sqlite3_exec(db, kCacheSizeSql, nullptr, nullptr, nullptr);
+  m_searchIndexed = velmor::dictdata::ensureSearchIndexes(db);
 
   Statement any(db, "SELECT EXISTS(SELECT 1 FROM dictionary)");
   if (any.ok()) m_hasData = any.step() == SQLITE_ROW && any.columnInt(0) != 0;

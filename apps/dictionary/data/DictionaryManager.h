@@ -14,9 +14,9 @@
 // argument, runtime or range errors) whose text names the step and the
 // database's message; view stamping and the cache writers answer false
 // instead. The database library serialises calls on the connection, so one
-// object may be used from several threads; the only state kept between calls
-// is the in-memory word list of the infix search (InfixWordIndex.h), which
-// has a lock of its own.
+// object may be used from several threads; no state is kept between calls
+// beyond what opening found. The word searches are narrowed by two indexes
+// kept in the database itself (SearchIndexes.h).
 #pragma once
 
 #include <atomic>
@@ -28,9 +28,6 @@
 #include "apps/dictionary/data/DictionaryEntry.h"
 
 struct sqlite3;
-namespace velmor::dictdata {
-class InfixWordIndex;
-}
 
 namespace velmor::dictdata {
 
@@ -47,7 +44,8 @@ using DictionaryLookup = std::map<std::string, std::vector<DictionaryEntry>>;
 class DictionaryManager {
  public:
   // Opens (creating when missing) and keys the database at `path` (UTF-8),
-  // creates the tables and indexes that are missing and notes whether the
+  // creates the tables and indexes that are missing (the search indexes
+  // too, filled from the rows when they are new) and notes whether the
   // dictionary table holds rows. Throws std::invalid_argument "SQLite:
   // Filename required" for an empty path; std::runtime_error "SQLite: Can't
   // open database: ..." when the file cannot be opened or keyed, and "SQL
@@ -153,8 +151,9 @@ class DictionaryManager {
 
   // Read by the search thread while an import on another thread may set it.
   std::atomic<bool> m_hasData{false};
-  // The words for the infix part of completion (WordSearch.cpp).
-  std::unique_ptr<velmor::dictdata::InfixWordIndex> m_infixWords;
+  // The search indexes exist (SearchIndexes.h); without them the searches
+  // test every row.
+  bool m_searchIndexed = false;
 };
 
 }  // namespace velmor::dictdata

@@ -17,4 +17,10 @@ bool containsAnyChar(const std::wstring& text, const std::wstring& chars);
 // True when the text holds any of the eight confusable letters.
 bool containsOrnl(const std::wstring& text);
 
+// An SQL expression of the text `operand` with every confusable letter
+// replaced by the first letter of its group: two texts have the same value
+// exactly when they are of one length and differ only in letters of the same
+// groups, that is when no position of theirs costs 1.0.
+std::string similarLettersKeySql(const std::string& operand);
+
 }  // namespace velmor::dictdata

@@ -1,13 +1,13 @@
 // Search as you type over the dictionary store: word completion (prefix,
 // then infix for longer texts) and the fuzzy fallback over confusable Tamil
-// letters.
+// letters, both narrowed by the store's search indexes (SearchIndexes.h).
 #include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
 
 #include "apps/dictionary/data/DictionaryManager.h"
-#include "apps/dictionary/data/InfixWordIndex.h"
+#include "apps/dictionary/data/SearchIndexes.h"
 #include "apps/dictionary/data/SimilarLetters.h"
 #include "apps/dictionary/data/StoreSupport.h"
 #include "shared/text/StringConvert.h"
@@ -20,6 +20,11 @@ using velmor::dictdata::Statement;
 
 constexpr int kCompletionLimit = 30;
 constexpr size_t kPrefixOnlyLength = 3;  // texts of up to 3 UTF-16 units
+
+// Rows holding every trigram of an infix text from which on the words are
+// read in order instead (about one word in 250 of a million contains the
+// text then, and the first 30 come within a few thousand words).
+constexpr std::int64_t kDenseInfixCandidates = 4000;
 
 // The words (NOCASE-distinct, in NOCASE order, at most `limit`) for which
 // `condition`, an SQL test of `word` with the parameters ?1 and ?2, holds.
@@ -43,8 +48,6 @@ void collectWords(sqlite3* db, std::vector<DictionaryEntry>& results, const std:
   }
 }
 
-bool hasWildcard(const std::u16string& text) { return text.find_first_of(u"%_") != std::u16string::npos; }
-
 // Sum of the letter costs over the positions both texts have; stops adding
 // once the sum reaches `stopAt`.
 double positionalCost(const std::u16string& a, const std::u16string& b, double stopAt) {
@@ -52,6 +55,13 @@ double positionalCost(const std::u16string& a, const std::u16string& b, double s
   double cost = 0.0;
   for (size_t i = 0; i < shorter && cost < stopAt; ++i) cost += similarity_cost(a[i], b[i]);
   return cost;
+}
+
+// No NUL, no surrogate and no replacement character: the text reads the
+// same as UTF-8 in the database.
+bool hasPlainLetters(const std::u16string& text) {
+  return std::none_of(text.begin(), text.end(),
+                      [](char16_t unit) { return unit == 0 || (unit >= 0xD800 && unit <= 0xDFFF) || unit == 0xFFFD; });
 }
 
 }  // namespace
@@ -72,13 +82,16 @@ int DictionaryManager::GetWordsWithString(std::vector<DictionaryEntry>& results,
 
   // Then, while there is room, the words that contain the text elsewhere. No
   // word is in both parts, so this lists exactly what one query over both
-  // parts ordered by part and word would. This part tests every word: the
-  // words held in memory answer it in a fraction of the time SQL takes,
-  // for texts without LIKE wildcards.
+  // parts ordered by part and word would. The trigram index names the few
+  // rows that can contain the text; without it (or for a text it cannot
+  // narrow) the words are tested in order.
   const int room = kCompletionLimit - static_cast<int>(results.size());
   if (room <= 0) return static_cast<int>(results.size());
-  if (hasWildcard(text16) || !m_infixWords->collect(db, text::utf16ToUtf8(text16), room, results)) {
-    collectWords(db, results, "word LIKE ?1 AND word NOT LIKE ?2", u"%" + text16 + u"%", &prefix, room);
+  const std::u16string infix = u"%" + text16 + u"%";
+  if (!m_searchIndexed || !velmor::dictdata::collectIndexedInfixWords(
+                              db, velmor::dictdata::infixTrigramQuery(text16), text::utf16ToUtf8(infix),
+                              text::utf16ToUtf8(prefix), room, kDenseInfixCandidates, results)) {
+    collectWords(db, results, "word LIKE ?1 AND word NOT LIKE ?2", infix, &prefix, room);
   }
   return static_cast<int>(results.size());
 }
@@ -89,8 +102,17 @@ int DictionaryManager::FindSimilarWords(std::vector<DictionaryEntry>& results, c
   results.clear();
   if (!m_hasData) return 0;
 
-  Statement statement(db, std::string("SELECT ") + velmor::dictdata::kEntryColumns + " FROM dictionary");
+  // Below a threshold of 1.0 only words of the text's length whose every
+  // letter is the text's or one of its group qualify: exactly the words with
+  // the text's confusable-letter key, which the index names. Other
+  // thresholds, and texts whose key the database might read otherwise than
+  // they are compared here, test every row.
+  const bool indexed = m_searchIndexed && threshold <= 1.0 && hasPlainLetters(query);
+  std::string sql = std::string("SELECT ") + velmor::dictdata::kEntryColumns + " FROM dictionary";
+  if (indexed) sql += " WHERE " + velmor::dictdata::similarWordsCondition();
+  Statement statement(db, sql);
   if (!statement.ok()) velmor::dictdata::throwWithMessage("Failed to prepare statement: ", db);
+  if (indexed) statement.bindText16(1, query);
 
   // One candidate per word (its cost depends on the word alone): the first
   // row met, with the letter costs that rank it.

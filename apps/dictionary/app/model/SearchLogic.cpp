@@ -30,13 +30,6 @@ std::vector<dictdata::DictionaryEntry> SearchWords(dictdata::DictionaryManager& 
   return items;
 }
 
-void PrepareWordSearch(dictdata::DictionaryManager& store) {
-  // Four pulli signs begin no word: the search goes on to the words that
-  // contain a text, which the store then holds in memory.
-  std::vector<dictdata::DictionaryEntry> unused;
-  store.GetWordsWithString(unused, L"\u0BCD\u0BCD\u0BCD\u0BCD");
-}
-
 std::vector<std::wstring> ListRows(const std::vector<dictdata::DictionaryEntry>& results,
                                    const std::wstring& searchText) {
   std::vector<std::wstring> rows;

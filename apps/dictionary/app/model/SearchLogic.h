@@ -26,11 +26,6 @@ std::wstring TrimTrailingSpace(std::wstring text);
 // errors are thrown.
 std::vector<dictdata::DictionaryEntry> SearchWords(dictdata::DictionaryManager& store, const std::wstring& text);
 
-// Makes the store ready for searches of more than three characters (it
-// reads every word once for them): run on a worker after opening, so that
-// the first such search does not wait for it.
-void PrepareWordSearch(dictdata::DictionaryManager& store);
-
 // The list's rows: each entry's word in order, then the search text when no
 // row equals it (ASCII letters compared without case, as the store does).
 std::vector<std::wstring> ListRows(const std::vector<dictdata::DictionaryEntry>& results,

@@ -128,18 +128,6 @@ void MainFrame::OnStoresOpened(DictionaryStores stores, bool afterUnpacking) {
   m_remoteDictionary = stores.remote;
   m_hasData = m_localDictionary->hasData();
   if (afterUnpacking) ShowToast("Dictionary data initialised", true, 3000);
-  if (m_remoteDictionary && m_hasData) {
-    m_tasks.Run<bool>(
-        "prepare-search",
-        [store = m_remoteDictionary] {
-          velmor::dictapp::PrepareWordSearch(*store);
-          return true;
-        },
-        [](velmor::app::TaskResult<bool> result) {
-          if (!result.ok()) wxLogError("Failed to prepare the word search: %s", wxString::FromUTF8(result.error()));
-        });
-  }
-
   // What was asked for while the stores were not open.
   if (!m_searchCtrl->GetValue().empty() && !m_pendingSearchText.empty()) {
     PerformSearch(m_pendingSearchText);

@@ -132,7 +132,7 @@ TEST_F(CustomTest, DeletionRemovesEntriesAndNameTogether) {
   const int kept = store().GetSourceIdForDescription(L"Kept");
   EXPECT_EQ(kept, 101);  // the highest id was deleted, so its number is free again
   raw().exec("CREATE TRIGGER keep BEFORE DELETE ON sources BEGIN SELECT RAISE(ABORT, 'kept'); END");
-  ASSERT_EQ(raw().integer("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'"), 1);
+  ASSERT_EQ(raw().integer("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'sources'"), 1);
   try {
     store().DeleteCustomWords(kept);
     ADD_FAILURE() << "no error";

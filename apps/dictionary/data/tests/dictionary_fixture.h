@@ -48,6 +48,11 @@ std::string U8(const std::wstring& text);
 // The words of entries, in order.
 std::vector<std::wstring> wordsOf(const std::vector<DictionaryEntry>& entries);
 
+// The words completion lists for a text as one SQL statement lists them:
+// the prefix query for a text of at most 3 UTF-16 units, else the query over
+// both parts (the text bound three times).
+std::vector<std::string> literalCompletion(sqlite3* db, const std::wstring& text);
+
 class DictionaryTest : public ::testing::Test {
  protected:
   // A fresh folder with the path of a database that does not exist yet.

@@ -74,31 +74,6 @@ TEST_F(SearchTest, CompletionStopsAtThirtyWordsAcrossBothParts) {
   EXPECT_EQ(found[29].word, L"கடல்19");
 }
 
-// The completion query as the single statement for a text of at most 3
-// UTF-16 units, or over both parts (the text bound three times).
-std::vector<std::string> literalCompletion(sqlite3* db, const std::wstring& wide) {
-  const std::string text = U8(wide);
-  sqlite3_stmt* statement = nullptr;
-  sqlite3_prepare_v2(
-      db,
-      text::wstringToU16string(wide).size() <= 3
-          ? "SELECT DISTINCT word FROM dictionary WHERE word LIKE ? || '%' COLLATE NOCASE ORDER BY word "
-            "COLLATE NOCASE LIMIT 30"
-          : "SELECT DISTINCT word FROM (SELECT word, 0 AS priority FROM dictionary WHERE word LIKE ? || '%' "
-            "COLLATE NOCASE UNION ALL SELECT word, 1 AS priority FROM dictionary WHERE word LIKE '%' || ? || "
-            "'%' COLLATE NOCASE AND word NOT LIKE ? || '%' COLLATE NOCASE) ORDER BY priority, word COLLATE "
-            "NOCASE LIMIT 30",
-      -1, &statement, nullptr);
-  for (int i = 1; i <= sqlite3_bind_parameter_count(statement); ++i) {
-    sqlite3_bind_text(statement, i, text.c_str(), -1, SQLITE_TRANSIENT);
-  }
-  std::vector<std::string> words;
-  while (sqlite3_step(statement) == SQLITE_ROW)
-    words.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-  sqlite3_finalize(statement);
-  return words;
-}
-
 std::vector<std::string> utf8Words(const std::vector<DictionaryEntry>& entries) {
   std::vector<std::string> words;
   for (const DictionaryEntry& entry : entries) words.push_back(U8(entry.word));

@@ -63,16 +63,23 @@ class StoreTest : public DictionaryTest {
   }
 };
 
-TEST_F(StoreTest, OpensANewFileWithBothTablesAndTheFourIndexes) {
+TEST_F(StoreTest, OpensANewFileWithBothTablesTheFourIndexesAndTheSearchIndexes) {
   DictionaryManager& dictionary = store();
   EXPECT_TRUE(std::filesystem::exists(m_path));
   EXPECT_FALSE(dictionary.hasData());
   EXPECT_TRUE(dictionary.LookupWord(L"water", kAllDictionaries).empty());
+  // Beside the two tables, the trigram index of the infix search (a virtual
+  // table with its own tables, and the triggers that keep it).
   EXPECT_EQ(
       raw().column("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY name"),
-      (std::vector<std::string>{"dictionary", "sources"}));
+      (std::vector<std::string>{"dictionary", "sources", "word_infix", "word_infix_config", "word_infix_data",
+                                "word_infix_docsize", "word_infix_idx"}));
+  EXPECT_EQ(raw().column("SELECT name FROM sqlite_master WHERE type='trigger' ORDER BY name"),
+            (std::vector<std::string>{"word_infix_delete", "word_infix_insert", "word_infix_update"}));
+  // The four indexes, and the fuzzy search's index of confusable-letter keys.
   EXPECT_EQ(raw().column("SELECT name FROM sqlite_master WHERE type='index' ORDER BY name"),
-            (std::vector<std::string>{"idx_bookmark_viewed", "idx_updated", "idx_viewed", "idx_word_nocase"}));
+            (std::vector<std::string>{"idx_bookmark_viewed", "idx_updated", "idx_viewed", "idx_word_nocase",
+                                      "idx_word_similar"}));
   // The file is encrypted: without the key it is no database.
   RawDb plain(m_path, false);
   sqlite3_stmt* statement = nullptr;
