@@ -21,18 +21,22 @@ struct Listing {
   bool annotationRows;  // rows of (word, annotation) rather than (word, shortcut, annotation)
 };
 
+// A word has at most one annotation (its word_id is unique), so the page is
+// cut from the words alone and only its rows are joined with their
+// annotations: the rows skipped before a late page cost no look-up.
 constexpr Listing kWords = {
-    "SELECT w.word, w.shortcut, a.annotation FROM words w LEFT JOIN annotations a ON w.id = a.word_id WHERE w.keep < "
-    "2 AND w.emoji != 1 ORDER BY w.word LIMIT ? OFFSET ?;",
-    "SELECT w.word, w.shortcut, a.annotation FROM words w LEFT JOIN annotations a ON w.id = a.word_id WHERE w.keep < "
-    "2 AND w.emoji != 1 AND w.word LIKE ? || '%' ORDER BY w.word LIMIT ? OFFSET ?;",
+    "SELECT w.word, w.shortcut, a.annotation FROM (SELECT id, word, shortcut FROM words WHERE keep < 2 AND emoji != 1 "
+    "ORDER BY word LIMIT ? OFFSET ?) w LEFT JOIN annotations a ON w.id = a.word_id ORDER BY w.word;",
+    "SELECT w.word, w.shortcut, a.annotation FROM (SELECT id, word, shortcut FROM words WHERE keep < 2 AND emoji != 1 "
+    "AND word LIKE ? || '%' ORDER BY word LIMIT ? OFFSET ?) w LEFT JOIN annotations a ON w.id = a.word_id ORDER BY "
+    "w.word;",
     "Failed to prepare getWords statement", false};
 
 constexpr Listing kEmojis = {
-    "SELECT w.word, w.shortcut, a.annotation FROM words w LEFT JOIN annotations a ON w.id = a.word_id WHERE w.emoji = "
-    "1 ORDER BY w.word LIMIT ? OFFSET ?;",
-    "SELECT w.word, w.shortcut, a.annotation FROM words w LEFT JOIN annotations a ON w.id = a.word_id WHERE w.emoji = "
-    "1 AND w.word LIKE ? || '%' ORDER BY w.word LIMIT ? OFFSET ?;",
+    "SELECT w.word, w.shortcut, a.annotation FROM (SELECT id, word, shortcut FROM words WHERE emoji = 1 ORDER BY word "
+    "LIMIT ? OFFSET ?) w LEFT JOIN annotations a ON w.id = a.word_id ORDER BY w.word;",
+    "SELECT w.word, w.shortcut, a.annotation FROM (SELECT id, word, shortcut FROM words WHERE emoji = 1 AND word LIKE "
+    "? || '%' ORDER BY word LIMIT ? OFFSET ?) w LEFT JOIN annotations a ON w.id = a.word_id ORDER BY w.word;",
     "Failed to prepare getEmojis statement", false};
 
 constexpr Listing kAnnotations = {
