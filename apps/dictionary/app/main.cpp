@@ -18,19 +18,22 @@ namespace {
 
 // WebKitGTK's DMA-BUF renderer needs a GPU render node; without one (a
 // virtual machine, a container) its pages stay blank, so the web views
-// render in shared memory instead. A value the user set is kept.
-void ChooseWebViewRenderer() {
+// render in shared memory instead, and GTK draws without OpenGL: its GL
+// would be the software renderer, loaded at start (tens of megabytes) for
+// nothing the window draws. Values the user set are kept.
+void ChooseRenderers() {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
     if (entry.path().filename().string().rfind("renderD", 0) == 0) return;
   }
   setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+  setenv("GDK_GL", "disable", 0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  ChooseWebViewRenderer();
+  ChooseRenderers();
   velmor::app::PrepareToolkit();
   return wxEntry(argc, argv);
 }

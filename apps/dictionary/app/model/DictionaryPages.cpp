@@ -26,7 +26,7 @@ std::wstring DictionaryPages::CreateHtmlContent(const std::wstring& heading, con
 }
 
 std::wstring DictionaryPages::CreateBlankHtmlContent(bool darkAppearance) {
-  return HtmlDocument(PlaceholderStyleSheet(darkAppearance), L"<div>Select a word to see its definition</div>");
+  return HtmlDocument(PlaceholderStyleSheet(darkAppearance), L"<div>" + std::wstring(kPlaceholderText) + L"</div>");
 }
 
 const nlohmann::json* SorkuvaiArrayOf(const nlohmann::json& answer) {

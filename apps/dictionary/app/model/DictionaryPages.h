@@ -1,6 +1,7 @@
 // The HTML documents the result pages show: the Dictionaries page of a
 // word's definitions, the Sorkuvai page of the lexicon service's answer and
-// the placeholder shown before any word. Every text taken from an entry, an
+// the placeholder shown before any word (a page of its own, or drawn by
+// the window while a page has no web view yet). Every text taken from an entry, an
 // answer or a URL is escaped, after the lexicon's own tags are removed, so a
 // page shows it as text and never runs markup or script from it.
 #pragma once
@@ -30,9 +31,10 @@ class DictionaryPages {
   // the lexicon entries.
   std::wstring FormatSorkuvaiContent(const nlohmann::json& answer,
                                      const std::vector<dictdata::SorkuvaiEntry>& entries) const;
-  // The placeholder page "Select a word to see its definition", in the
-  // colours of the given appearance.
+  // The placeholder page (kPlaceholderText), in the colours of the given
+  // appearance.
   static std::wstring CreateBlankHtmlContent(bool darkAppearance);
+  static constexpr wchar_t kPlaceholderText[] = L"Select a word to see its definition";
 
  private:
   bool m_darkMode;

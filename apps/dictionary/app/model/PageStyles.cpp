@@ -77,13 +77,17 @@ std::wstring SorkuvaiStyleSheet(const Palette& p) {
          SmallScreenRules(L".all-meanings") + ScrollbarRules(p);
 }
 
+PlaceholderColours PlaceholderColours::For(bool darkAppearance) {
+  if (darkAppearance) return {L"#2b2b2b", L"#e0e0e0"};
+  return {L"#f0f0f0", L"#333333"};
+}
+
 std::wstring PlaceholderStyleSheet(bool darkAppearance) {
-  const std::wstring background = darkAppearance ? L"#2b2b2b" : L"#f0f0f0";
-  const std::wstring text = darkAppearance ? L"#e0e0e0" : L"#333333";
-  return Rule(L"body", L"background-color: " + background +
+  const PlaceholderColours colours = PlaceholderColours::For(darkAppearance);
+  return Rule(L"body", L"background-color: " + colours.background +
                            L"; margin: 0; padding: 0; height: 100vh; display: flex; justify-content: center; "
                            L"align-items: center; font-family: Arial, sans-serif; color: " +
-                           text);
+                           colours.text);
 }
 
 std::wstring HtmlDocument(const std::wstring& styleSheet, const std::wstring& body) {

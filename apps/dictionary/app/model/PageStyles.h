@@ -20,6 +20,12 @@ struct Palette {
 std::wstring DictionariesStyleSheet(const Palette& palette);
 // The Sorkuvai page's style sheet.
 std::wstring SorkuvaiStyleSheet(const Palette& palette);
+// The placeholder's own colours for the appearance ("#rrggbb").
+struct PlaceholderColours {
+  std::wstring background;
+  std::wstring text;
+  static PlaceholderColours For(bool darkAppearance);
+};
 // The placeholder page's one rule (its own colours for the appearance).
 std::wstring PlaceholderStyleSheet(bool darkAppearance);
 

@@ -1,4 +1,5 @@
-// The result pages in their web views: the Dictionaries page merged from the
+// The result pages in their web views (made when a page first shows a
+// word): the Dictionaries page merged from the
 // service and the local store, the Sorkuvai page, the encyclopaedia article
 // from its stand-in with the site's parts hidden, look-up URLs and words from
 // the selection, the system dictionary button, and markup shown as text.
@@ -47,6 +48,23 @@ class PagesWindowTest : public WindowTest {
     return words;
   }
 };
+
+TEST_F(PagesWindowTest, APageMakesItsWebViewWhenAWordIsFirstShownThere) {
+  MainFrame& frame = Open();
+  // Until then each page shows the placeholder, drawn by the window: no web
+  // view, so no web engine process runs yet.
+  for (int page = 0; page < 3; ++page) EXPECT_EQ(frame.GetResultView(page), nullptr) << page;
+  RunEventLoopFor(300);
+  velmor::testing::SaveScreenshot(frame.GetScreenRect(), "PagesWindowTest.Placeholder");
+
+  SetSearchText(kTamil);
+  ASSERT_TRUE(WaitForSearches(1));
+  SelectRow(kTamil);
+  ASSERT_TRUE(WaitForPage(0, 1));
+  EXPECT_EQ(RunScriptIn(0, "document.querySelector('h1').textContent"), kTamil);
+  EXPECT_EQ(frame.GetResultView(1), nullptr);
+  EXPECT_EQ(frame.GetResultView(2), nullptr);
+}
 
 TEST_F(PagesWindowTest, ATamilWordOnEachPage) {
   MainFrame& frame = Open();

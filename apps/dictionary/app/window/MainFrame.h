@@ -64,6 +64,8 @@ class MainFrame : public wxFrame {
   wxListBox* GetResultsList() const { return m_resultsList; }
   wxStaticText* GetResultsLabel() const { return m_resultsLabel; }
   wxNotebook* GetNotebook() const { return m_notebook; }
+  // A page's web view; null until something other than the placeholder
+  // was first shown on that page.
   wxWebView* GetResultView(int page) const;
   // The HTML last given to a result page (0 or 1), and how many pages were
   // shown so far on each.
@@ -116,6 +118,9 @@ class MainFrame : public wxFrame {
   void HideUnwantedElements();
   void CheckWebViewBackend();
   void ShowPage(int page, const std::wstring& html);
+  // The page's web view, made (in place of its placeholder) when first
+  // needed: until a word is shown no web engine process runs.
+  wxWebView* EnsureView(int page);
   wxString SelectedWord() const;
 
   // Look-up requests.
@@ -138,6 +143,8 @@ class MainFrame : public wxFrame {
   wxWebView* m_dictionaryView = nullptr;
   wxWebView* m_sorkuvaiView = nullptr;
   wxWebView* m_wikipediaView = nullptr;
+  wxWindow* m_pagePanels[3] = {};    // the notebook's pages
+  wxWindow* m_placeholders[3] = {};  // shown on a page until its view is made
 
   wxTimer m_lookupTimer;
   wxString m_lookupWord;     // the pending look-up's word

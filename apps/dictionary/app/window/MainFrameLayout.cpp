@@ -12,10 +12,32 @@
 #include <wx/webview.h>
 
 #include "apps/dictionary/app/model/DictionaryPages.h"
+#include "apps/dictionary/app/model/PageStyles.h"
 #include "apps/dictionary/app/window/CustomSearchCtrl.h"
 #include "apps/dictionary/app/window/MainFrame.h"
 
 namespace velmor::dictapp {
+
+namespace {
+
+// The placeholder page drawn by the window itself: the text centred on the
+// placeholder's colours.
+wxWindow* MakePlaceholder(wxWindow* parent, bool darkAppearance) {
+  const auto colours = velmor::dictapp::PlaceholderColours::For(darkAppearance);
+  auto* panel = new wxPanel(parent);
+  panel->SetBackgroundColour(wxColour(wxString(colours.background)));
+  auto* text = new wxStaticText(panel, wxID_ANY, velmor::dictapp::DictionaryPages::kPlaceholderText);
+  text->SetForegroundColour(wxColour(wxString(colours.text)));
+  text->SetFont(wxFont(wxFontInfo().Family(wxFONTFAMILY_SWISS).FaceName("Arial")));
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->AddStretchSpacer();
+  sizer->Add(text, 0, wxALIGN_CENTER_HORIZONTAL);
+  sizer->AddStretchSpacer();
+  panel->SetSizer(sizer);
+  return panel;
+}
+
+}  // namespace
 
 void MainFrame::AddUIElements() {
   const wxFont listFont(12, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
@@ -51,20 +73,19 @@ void MainFrame::AddUIElements() {
 
   m_notebook = new wxNotebook(right, wxID_ANY);
   m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &MainFrame::onBookPageChanged, this);
-  const wxString placeholder(velmor::dictapp::DictionaryPages::CreateBlankHtmlContent(m_isDarkMode));
-  wxWebView** views[] = {&m_dictionaryView, &m_sorkuvaiView, &m_wikipediaView};
+  // Each page shows the placeholder until a word is first shown there; its
+  // web view (and with the first one the web engine's processes) is made
+  // then, not before the window's first paint.
   const char* titles[] = {"Dictionaries", "Sorkuvai", "Wikipedia"};
   for (int page = 0; page < 3; ++page) {
     auto* panel = new wxPanel(m_notebook);
-    wxWebView* view = wxWebView::New(panel, wxID_ANY);
-    view->SetPage(placeholder, "");
+    m_placeholders[page] = MakePlaceholder(panel, m_isDarkMode);
     auto* pageSizer = new wxBoxSizer(wxVERTICAL);
-    pageSizer->Add(view, 1, wxEXPAND);
+    pageSizer->Add(m_placeholders[page], 1, wxEXPAND);
     panel->SetSizer(pageSizer);
     m_notebook->AddPage(panel, titles[page]);
-    *views[page] = view;
+    m_pagePanels[page] = panel;
   }
-  m_wikipediaView->Bind(wxEVT_WEBVIEW_LOADED, &MainFrame::OnWebViewLoaded, this);
   rightSizer->Add(m_notebook, 1, wxEXPAND | wxALL, 5);
   right->SetSizer(rightSizer);
 
@@ -76,6 +97,20 @@ void MainFrame::AddUIElements() {
 
   m_resultsList->Bind(wxEVT_LISTBOX, &MainFrame::OnListBoxSelection, this);
   Bind(wxEVT_CUSTOM_SEARCH, &MainFrame::OnTextChanged, this);
+}
+
+wxWebView* MainFrame::EnsureView(int page) {
+  wxWebView** views[] = {&m_dictionaryView, &m_sorkuvaiView, &m_wikipediaView};
+  if (page < 0 || page > 2) return nullptr;
+  if (*views[page] != nullptr) return *views[page];
+  wxWindow* panel = m_pagePanels[page];
+  wxWebView* view = wxWebView::New(panel, wxID_ANY);
+  if (page == 2) view->Bind(wxEVT_WEBVIEW_LOADED, &MainFrame::OnWebViewLoaded, this);
+  panel->GetSizer()->Replace(m_placeholders[page], view);
+  m_placeholders[page]->Destroy();
+  m_placeholders[page] = nullptr;
+  panel->Layout();
+  return *views[page] = view;
 }
 
 wxWebView* MainFrame::GetResultView(int page) const {

@@ -28,7 +28,7 @@ void MainFrame::ShowSearchResults(const wxString& word, const wxString& heading)
   if (!m_remoteDictionary || !m_localDictionary) return;
   const int page = m_notebook->GetSelection();
   if (page == 2) {
-    m_wikipediaView->LoadURL(wxString::FromUTF8(velmor::dictapp::WikipediaAddress(word.ToStdWstring(), m_isDarkMode)));
+    EnsureView(2)->LoadURL(wxString::FromUTF8(velmor::dictapp::WikipediaAddress(word.ToStdWstring(), m_isDarkMode)));
     return;
   }
   if (page != 0 && page != 1) return;
@@ -48,8 +48,7 @@ void MainFrame::ShowSearchResults(const wxString& word, const wxString& heading)
 }
 
 void MainFrame::ShowPage(int page, const std::wstring& html) {
-  wxWebView* view = page == 0 ? m_dictionaryView : m_sorkuvaiView;
-  view->SetPage(wxString(html), "");
+  EnsureView(page)->SetPage(wxString(html), "");
   m_shownHtml[page] = html;
   ++m_shownCount[page];
 }
