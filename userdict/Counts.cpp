@@ -1,6 +1,7 @@
 // Totals the word-list editor shows beside its lists.
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -30,8 +31,18 @@ int QuorinUserDictionary::getWordCount(int maxKeep) {
 
 int QuorinUserDictionary::getListedWordCount() {
   auto guard = lock();
+  // Neither another connection's commit nor a write of this connection since
+  // the last count: the rows, and so their number, are the same.
+  Statement version(m_db, "PRAGMA data_version;");
+  const std::int64_t dataVersion = version.ok() && version.step() == SQLITE_ROW ? version.columnInt64(0) : -1;
+  const std::int64_t changes = m_db != nullptr ? sqlite3_total_changes64(m_db) : -1;
+  if (dataVersion >= 0 && dataVersion == m_listedWordCount.dataVersion && changes == m_listedWordCount.changes) {
+    return m_listedWordCount.total;
+  }
   Statement count(m_db, "SELECT COUNT(*) FROM words WHERE keep < 2 AND emoji != 1;");
-  return countOf(count, "Error preparing count listed words statement: ", "Error counting listed words: ");
+  const int total = countOf(count, "Error preparing count listed words statement: ", "Error counting listed words: ");
+  m_listedWordCount = {dataVersion, changes, total};
+  return total;
 }
 
 int QuorinUserDictionary::getAnnotationCount() {

@@ -66,6 +66,7 @@ bool QuorinUserDictionary::initialize(const std::string& path) {
     return false;
   }
   m_db = db;
+  m_listedWordCount = {};
   velmor::userdict::useWriteAheadLog(m_db);
   createTables();
   m_initialized = true;

@@ -131,7 +131,8 @@ class QuorinUserDictionary {
   int getWordCount(int maxKeep);
   // The number of rows the words list pages through (keep below 2, not
   // emoji): the editor's total of that list, counted directly so that
-  // protected emoji do not make it wrong.
+  // protected emoji do not make it wrong. Counted again only once the
+  // database has changed (every refresh of a page asks for it).
   int getListedWordCount();
   int getAnnotationCount();
   int getEmojiCount();
@@ -274,6 +275,15 @@ class QuorinUserDictionary {
   sqlite3* m_db = nullptr;
   bool m_initialized = false;
   mutable std::recursive_mutex m_mutex;
+  // The listed-word total and the state of the database it was counted in:
+  // the library's data version (which another connection's commit changes)
+  // and this connection's change count (which its own writes change).
+  struct CountedTotal {
+    std::int64_t dataVersion = -1;
+    std::int64_t changes = -1;
+    int total = 0;
+  };
+  CountedTotal m_listedWordCount;
 };
 
 }  // namespace velmor::userdict

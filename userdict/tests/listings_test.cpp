@@ -83,6 +83,20 @@ TEST_F(Listings, DisplayTextsAndWhatEachListShows) {
   EXPECT_EQ(m_store.getEmojiCount(), 2);
 }
 
+TEST_F(Listings, TheListedTotalFollowsEveryChangeOfEitherConnection) {
+  fillWords(3);
+  EXPECT_EQ(m_store.getListedWordCount(), 3);
+  EXPECT_EQ(m_store.getListedWordCount(), 3);
+  raw().exec("INSERT INTO words (word, consonants) VALUES ('w9999', 'w')");  // another connection's
+  EXPECT_EQ(m_store.getListedWordCount(), 4);
+  ASSERT_GT(m_store.addSingleWord(L"அம்மா", kNone, 1, 0, kNone, 0), 0);  // the store's own
+  EXPECT_EQ(m_store.getListedWordCount(), 5);
+  raw().exec("UPDATE words SET keep = 2 WHERE word = 'w0001'");
+  EXPECT_EQ(m_store.getListedWordCount(), 4);
+  m_store.deleteWord(L"அம்மா");
+  EXPECT_EQ(m_store.getListedWordCount(), 3);
+}
+
 TEST(ListingsWithoutConnection, RaiseTheirErrors) {
   QuorinUserDictionary store;
   bool more = false;
