@@ -1,11 +1,18 @@
-// Speed of the dictionary store on a generated dictionary of 200,000 entries
-// in the encrypted database (built-in key), against its targets:
-//   GetWordsWithString, prefix (1-3 units) and infix (4-6 units): p95 <= 20 ms
-//   FindSimilarWords (threshold 1.0):                             p95 <= 250 ms
-//   LookupWord (all dictionaries):                                p95 <= 2 ms
-//   ImportCsvData of a custom dictionary of 2,500 entries:        <= 5 s
+// Speed of the dictionary store on generated dictionaries in the encrypted
+// database (built-in key), against its targets:
+//   at 200,000 entries:
+//     GetWordsWithString, prefix (1-3 units) and infix (4-6 units): p95 <= 20 ms
+//     FindSimilarWords (threshold 1.0):                             p95 <= 50 ms
+//     LookupWord (all dictionaries):                                p95 <= 2 ms
+//     ImportCsvData of a custom dictionary of 2,500 entries:        <= 5 s
+//   at 1,000,000 entries:
+//     GetWordsWithString, prefix and infix:                         p95 <= 20 ms
+//     FindSimilarWords:                                             p95 <= 50 ms
+//   FindSimilarWords from 20,000 to 1,000,000 entries: its p95 grows less
+//   than the entries (50 times), that is sublinearly;
 // and the first-run unpacking and encryption of the shipped data, with its
-// size (no target).
+// size, and the time the search indexes take to be made for a million rows
+// stored without them (no target).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -24,6 +31,7 @@
 
 #include "apps/dictionary/data/DictionaryManager.h"
 #include "apps/dictionary/data/DictionaryPacking.h"
+#include "apps/dictionary/data/DictionarySchema.h"
 #include "apps/dictionary/data/DictionarySettings.h"
 #include "apps/dictionary/data/SimilarLetters.h"
 #include "bench/report/BenchReport.h"
@@ -35,7 +43,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kEntries = 200000;
 constexpr int kSamples = 200;
 constexpr int kFuzzySamples = 30;
 
@@ -44,11 +51,19 @@ struct Timings {
   double p95Ms = 0;
 };
 
+// One generated dictionary in its own encrypted database.
+struct Store {
+  int entries = 0;
+  std::string label;  // "20k", "200k", "1M"
+  std::string path;
+  std::unique_ptr<velmor::dictdata::DictionaryManager> manager;
+  std::vector<std::wstring> words;  // the distinct stored words, or a sample of them
+  double indexMs = 0;               // the search indexes made at the first opening
+};
+
 struct Fixture {
   fs::path folder;
-  std::string path;
-  std::unique_ptr<velmor::dictdata::DictionaryManager> store;
-  std::vector<std::wstring> words;  // every stored word
+  std::map<std::string, Store> stores;  // by label
   std::map<std::string, Timings> results;
   std::map<std::string, double> figures;
 };
@@ -74,28 +89,40 @@ void exec(sqlite3* db, const char* sql) {
   }
 }
 
-// 200,000 entries in four dictionaries: three quarters Tamil words with an
+double since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// `entries` rows in four dictionaries: three quarters Tamil words with an
 // English definition, a quarter English words with a Tamil one; some words
-// in two dictionaries.
-void fillStore(Fixture& f) {
-  { velmor::dictdata::DictionaryManager tables(f.path); }
+// in two dictionaries. Stored with the table layout alone, as another
+// program (or an earlier version) stores them; the store's first opening
+// then makes its search indexes. Up to 200,000 entries every distinct word
+// is kept for the texts searched, above that every 50th.
+Store makeStore(const fs::path& folder, int entries, const std::string& label) {
+  Store store;
+  store.entries = entries;
+  store.label = label;
+  store.path = (folder / ("dict_collection_" + label + ".data")).string();
   sqlite3* db = nullptr;
-  sqlite3_open(f.path.c_str(), &db);
+  sqlite3_open(store.path.c_str(), &db);
   const std::string key = velmor::dictdata::dictionaryKey();
   sqlite3_key(db, key.data(), static_cast<int>(key.size()));
   exec(db, "PRAGMA cache_size = -262144");
+  exec(db, (std::string(velmor::dictdata::kSourcesTableSql) + velmor::dictdata::kDictionaryTableSql).c_str());
   exec(db, "BEGIN");
   exec(db,
        "INSERT INTO sources (id, description) VALUES (1, 'English-Tamil'), (2, 'Tamil-English'), "
        "(3, 'Glossary'), (4, 'Names')");
   sqlite3_stmt* insert = nullptr;
   sqlite3_prepare_v2(db, "INSERT INTO dictionary (word, definition, source) VALUES (?, ?, ?)", -1, &insert, nullptr);
-  std::mt19937 random(200000);
+  std::mt19937 random(static_cast<unsigned>(entries));
   std::set<std::wstring> used;
-  for (int i = 0; i < kEntries; ++i) {
+  const bool keepAll = entries <= 200000;
+  for (int i = 0; i < entries; ++i) {
     const bool tamil = i % 4 != 0;
     std::wstring word = tamil ? tamilWord(random) : englishWord(random);
-    if (i % 20 == 0 && !f.words.empty()) word = f.words[random() % f.words.size()];  // a second dictionary
+    if (i % 20 == 0 && !store.words.empty()) word = store.words[random() % store.words.size()];  // a second dictionary
     std::wstring definition;
     for (int w = 0; w < 4; ++w) definition += (w ? L" " : L"") + (tamil ? englishWord(random) : tamilWord(random));
     const std::string word8 = velmor::text::wstring_to_string(word),
@@ -105,11 +132,15 @@ void fillStore(Fixture& f) {
     sqlite3_bind_int(insert, 3, 1 + static_cast<int>(random() % 4));
     if (sqlite3_step(insert) != SQLITE_DONE) std::exit(1);
     sqlite3_reset(insert);
-    if (used.insert(word).second) f.words.push_back(word);
+    if (keepAll ? used.insert(word).second : i % 50 == 1) store.words.push_back(word);
   }
   sqlite3_finalize(insert);
   exec(db, "COMMIT");
   sqlite3_close(db);
+  const auto start = Clock::now();
+  store.manager = std::make_unique<velmor::dictdata::DictionaryManager>(store.path);
+  store.indexMs = since(start);
+  return store;
 }
 
 Timings summarise(std::vector<double> ms) {
@@ -121,17 +152,13 @@ Timings summarise(std::vector<double> ms) {
   return t;
 }
 
-double since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 // Texts typed in the search field: prefixes of stored words (1 to 3 units),
 // or pieces from inside them (4 to 6 units).
-std::vector<std::wstring> searchTexts(const Fixture& f, bool infix, int count) {
+std::vector<std::wstring> searchTexts(const Store& store, bool infix, int count) {
   std::mt19937 random(infix ? 46 : 13);
   std::vector<std::wstring> texts;
   while (static_cast<int>(texts.size()) < count) {
-    const std::wstring& word = f.words[random() % f.words.size()];
+    const std::wstring& word = store.words[random() % store.words.size()];
     const size_t length = infix ? 4 + random() % 3 : 1 + random() % 3;
     if (word.size() < length + (infix ? 1 : 0)) continue;
     const size_t start = infix ? 1 + random() % (word.size() - length) : 0;
@@ -140,53 +167,60 @@ std::vector<std::wstring> searchTexts(const Fixture& f, bool infix, int count) {
   return texts;
 }
 
-void record(benchmark::State& state, const std::string& name, const std::vector<double>& ms) {
+Timings record(benchmark::State& state, const std::string& name, const std::vector<double>& ms) {
   const Timings t = summarise(ms);
   fixture->results[name] = t;
   state.counters["mean_ms"] = t.meanMs;
   state.counters["p95_ms"] = t.p95Ms;
+  return t;
 }
 
-void BM_Completion(benchmark::State& state, bool infix) {
-  const std::vector<std::wstring> texts = searchTexts(*fixture, infix, kSamples);
+void BM_Completion(benchmark::State& state, const std::string& label, bool infix) {
+  Store& store = fixture->stores.at(label);
+  const std::vector<std::wstring> texts = searchTexts(store, infix, kSamples);
   std::vector<velmor::dictdata::DictionaryEntry> found;
   std::vector<double> ms;
   size_t i = 0, rows = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
-    rows += static_cast<size_t>(fixture->store->GetWordsWithString(found, texts[i++ % texts.size()]));
+    rows += static_cast<size_t>(store.manager->GetWordsWithString(found, texts[i++ % texts.size()]));
     ms.push_back(since(start));
   }
-  record(state, infix ? "GetWordsWithString infix" : "GetWordsWithString prefix", ms);
+  record(state, std::string(infix ? "infix " : "prefix ") + label, ms);
   state.counters["rows"] = static_cast<double>(rows) / static_cast<double>(ms.size());
 }
 
-void BM_FindSimilarWords(benchmark::State& state) {
+// Stored words holding a confusable letter, searched as the fallback
+// searches them (threshold 1.0).
+void BM_FindSimilarWords(benchmark::State& state, const std::string& label) {
+  Store& store = fixture->stores.at(label);
   std::vector<std::wstring> texts;
   std::mt19937 random(7);
   while (texts.size() < kFuzzySamples) {
-    const std::wstring& word = fixture->words[random() % fixture->words.size()];
+    const std::wstring& word = store.words[random() % store.words.size()];
     if (velmor::dictdata::containsOrnl(word)) texts.push_back(word);
   }
   std::vector<velmor::dictdata::DictionaryEntry> found;
   std::vector<double> ms;
-  size_t i = 0;
+  size_t i = 0, rows = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
-    fixture->store->FindSimilarWords(found, texts[i++ % texts.size()], 1.0);
+    rows += static_cast<size_t>(store.manager->FindSimilarWords(found, texts[i++ % texts.size()], 1.0));
     ms.push_back(since(start));
   }
-  record(state, "FindSimilarWords", ms);
+  record(state, "fuzzy " + label, ms);
+  state.counters["rows"] = static_cast<double>(rows) / static_cast<double>(ms.size());
 }
 
 void BM_LookupWord(benchmark::State& state) {
+  Store& store = fixture->stores.at("200k");
   std::mt19937 random(3);
   std::vector<double> ms;
   for (auto _ : state) {
-    const std::wstring& word = fixture->words[random() % fixture->words.size()];
+    const std::wstring& word = store.words[random() % store.words.size()];
     const auto start = Clock::now();
     const velmor::dictdata::DictionaryLookup found =
-        fixture->store->LookupWord(word, velmor::dictdata::kAllDictionaries);
+        store.manager->LookupWord(word, velmor::dictdata::kAllDictionaries);
     ms.push_back(since(start));
     benchmark::DoNotOptimize(found.size());
   }
@@ -195,6 +229,7 @@ void BM_LookupWord(benchmark::State& state) {
 
 // A custom dictionary file of 2,500 new entries, imported into the store.
 void BM_ImportCustomDictionary(benchmark::State& state) {
+  Store& store = fixture->stores.at("200k");
   std::vector<double> ms;
   int run = 0;
   for (auto _ : state) {
@@ -211,7 +246,7 @@ void BM_ImportCustomDictionary(benchmark::State& state) {
     ++run;
     state.ResumeTiming();
     const auto start = Clock::now();
-    const int added = fixture->store->ImportCsvData(csv);
+    const int added = store.manager->ImportCsvData(csv);
     ms.push_back(since(start));
     if (added != 2500) state.SkipWithError("import did not add 2,500 entries");
   }
@@ -243,17 +278,33 @@ void BM_FirstRunUnpacking(benchmark::State& state) {
       static_cast<double>(size[0] | size[1] << 8 | size[2] << 16 | static_cast<std::uint32_t>(size[3]) << 24);
 }
 
+// One summary line: "summary: <figure>: <value> <unit> | target <= <bound>
+// <unit> | no baseline in this run | met" (or "NOT met").
+void summaryLine(const std::string& figure, double value, const std::string& unit, double bound,
+                 const std::string& note = {}) {
+  std::printf("summary: %s: %.3g %s | target <= %.3g %s%s | no baseline in this run | %s\n", figure.c_str(), value,
+              unit.c_str(), bound, unit.c_str(), note.empty() ? "" : (" (" + note + ")").c_str(),
+              value <= bound ? "met" : "NOT met");
+}
+
 void printSummary(const Fixture& f) {
   struct Target {
     const char* name;
     double limitMs;
     bool p95;
   } targets[] = {
-      {"GetWordsWithString prefix", 20, true}, {"GetWordsWithString infix", 20, true},
-      {"FindSimilarWords", 250, true},         {"LookupWord", 2, true},
-      {"ImportCsvData 2,500", 5000, false},    {"First-run unpacking", 0, false},
+      {"prefix 200k", 20, true},
+      {"infix 200k", 20, true},
+      {"fuzzy 20k", 50, true},
+      {"fuzzy 200k", 50, true},
+      {"prefix 1M", 20, true},
+      {"infix 1M", 20, true},
+      {"fuzzy 1M", 50, true},
+      {"LookupWord", 2, true},
+      {"ImportCsvData 2,500", 5000, false},
+      {"First-run unpacking", 0, false},
   };
-  std::printf("\nDictionary store, %d entries, encrypted (milliseconds):\n", kEntries);
+  std::printf("\nDictionary store, encrypted (milliseconds; 20k, 200k, 1M: entries):\n");
   std::printf("%-28s %10s %10s %12s %8s\n", "operation", "mean", "p95", "target", "");
   for (const Target& t : targets) {
     const auto found = f.results.find(t.name);
@@ -264,10 +315,28 @@ void printSummary(const Fixture& f) {
         t.limitMs > 0 ? ((t.p95 ? "p95 <= " : "<= ") + std::to_string(static_cast<int>(t.limitMs))).c_str() : "-",
         t.limitMs > 0 ? (measured <= t.limitMs ? "met" : "NOT met") : "");
   }
+  for (const auto& [label, store] : f.stores) {
+    std::printf("Search indexes made at the first opening of %s entries stored without them: %.0f ms\n", label.c_str(),
+                store.indexMs);
+  }
   if (f.figures.count("packed bytes")) {
     std::printf("Shipped data: %.0f bytes packed, %.0f bytes plain, %.0f bytes encrypted database\n",
                 f.figures.at("packed bytes"), f.figures.at("plain bytes"), f.figures.at("encrypted bytes"));
   }
+
+  std::printf("\n");
+  auto p95 = [&](const char* name) { return f.results.count(name) ? f.results.at(name).p95Ms : -1.0; };
+  if (p95("fuzzy 1M") >= 0) summaryLine("dictionary fuzzy search p95, 1M entries", p95("fuzzy 1M"), "ms", 50);
+  if (p95("fuzzy 20k") > 0 && p95("fuzzy 1M") >= 0) {
+    // Sublinear: the time grows less than the entries do (50 times).
+    char figure[160];
+    std::snprintf(figure, sizeof figure,
+                  "dictionary fuzzy search p95 growth, 20k to 1M entries (%.3g ms, %.3g ms, %.3g ms)", p95("fuzzy 20k"),
+                  p95("fuzzy 200k"), p95("fuzzy 1M"));
+    summaryLine(figure, p95("fuzzy 1M") / p95("fuzzy 20k"), "times", 50, "the entries grew 50 times: sublinear below");
+  }
+  if (p95("infix 1M") >= 0) summaryLine("dictionary infix search p95, 1M entries", p95("infix 1M"), "ms", 20);
+  if (p95("prefix 1M") >= 0) summaryLine("dictionary prefix search p95, 1M entries", p95("prefix 1M"), "ms", 20);
 }
 
 }  // namespace
@@ -283,19 +352,27 @@ int main(int argc, char** argv) {
   auto* f = new Fixture;
   fixture = f;
   f->folder = folder;
-  f->path = (f->folder / "dict_collection.data").string();
-  fillStore(*f);
-  f->store = std::make_unique<velmor::dictdata::DictionaryManager>(f->path);
+  for (const auto& [entries, label] : {std::pair{20000, "20k"}, {200000, "200k"}, {1000000, "1M"}}) {
+    std::fprintf(stderr, "Filling a dictionary of %d entries...\n", entries);
+    f->stores.emplace(label, makeStore(f->folder, entries, label));
+  }
 
-  benchmark::RegisterBenchmark("BM_GetWordsWithString/prefix", BM_Completion, false)
-      ->Iterations(kSamples)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_GetWordsWithString/infix", BM_Completion, true)
-      ->Iterations(kSamples)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_FindSimilarWords", BM_FindSimilarWords)
-      ->Iterations(kFuzzySamples)
-      ->Unit(benchmark::kMillisecond);
+  for (const char* label : {"200k", "1M"}) {
+    benchmark::RegisterBenchmark((std::string("BM_GetWordsWithString/prefix/") + label).c_str(), BM_Completion,
+                                 std::string(label), false)
+        ->Iterations(kSamples)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("BM_GetWordsWithString/infix/") + label).c_str(), BM_Completion,
+                                 std::string(label), true)
+        ->Iterations(kSamples)
+        ->Unit(benchmark::kMillisecond);
+  }
+  for (const char* label : {"20k", "200k", "1M"}) {
+    benchmark::RegisterBenchmark((std::string("BM_FindSimilarWords/") + label).c_str(), BM_FindSimilarWords,
+                                 std::string(label))
+        ->Iterations(kFuzzySamples)
+        ->Unit(benchmark::kMillisecond);
+  }
   benchmark::RegisterBenchmark("BM_LookupWord", BM_LookupWord)->Iterations(1000)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_ImportCustomDictionary", BM_ImportCustomDictionary)
       ->Iterations(3)
@@ -307,7 +384,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   printSummary(*f);
 
-  f->store.reset();
+  f->stores.clear();
   delete f;
   fs::remove_all(folder);
   return 0;

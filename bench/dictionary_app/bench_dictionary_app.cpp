@@ -1,11 +1,17 @@
 // Speed of the dictionary window over a generated dictionary of 200,000
 // entries in the encrypted database (built-in key), against its targets:
-//   program start to its window on screen, data initialised: p95 <= 1000 ms
-//   last keystroke to the result list:                 p95 <= 300 + 100 ms
+//   program start to its window on screen:      p95 <= 1000 ms, and not
+//                                                slower than GoldenDict's
+//   memory once started (PSS of all its processes): at most GoldenDict's
+//   last keystroke to the result list:           p95 <= 300 + 100 ms
 //   longest stall of the UI thread while a search runs:      p95 <= 50 ms
 //   a stored page handed to its web view:                    p95 <= 30 ms
 // and, without a target, the keystroke-to-list time when the fuzzy
-// fallback runs, and a stored page until its web view has loaded it.
+// fallback runs, a stored page until its web view has loaded it, and the
+// memory of both programs with a word's page shown. GoldenDict (when
+// installed) is given the same 200,000 entries as a StarDict dictionary in
+// a home of its own and started in turns with ours, round by round, so
+// both meet the machine in the same state.
 // Runs under its own Xvfb, in its own fresh HOME and XDG folders.
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -19,8 +25,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -32,6 +40,7 @@
 #include "apps/dictionary/data/DictionarySettings.h"
 #include "apps/dictionary/data/SimilarLetters.h"
 #include "apps/dictionary/data/testing/DictionaryServiceStandin.h"
+#include "bench/dictionary_app/peer_programs.h"
 #include "bench/report/BenchReport.h"
 #include "shared/text/PathHelpers.h"
 #include "shared/text/StringConvert.h"
@@ -49,6 +58,8 @@ const std::wstring kConsonants = L"கசடதபமயரறலளழவநண
 const std::wstring kSigns[] = {L"", L"ா", L"ி", L"ீ", L"ு", L"ூ", L"ெ", L"ே", L"ை", L"ொ", L"ோ", L"்"};
 
 std::vector<std::wstring> gWords;
+std::vector<std::pair<std::string, std::string>> gEntries;  // every entry (UTF-8), for GoldenDict
+velmor::testing::ChildProgram::Environment gGoldenDict;     // empty: GoldenDict not installed
 std::map<std::string, std::vector<double>> gResults;
 velmor::dictapp::MainFrame* gFrame = nullptr;
 
@@ -109,6 +120,7 @@ void FillDictionary(const std::string& path) {
     sqlite3_step(insert);
     sqlite3_reset(insert);
     if (used.insert(word).second) gWords.push_back(word);
+    gEntries.emplace_back(word8, definition8);
   }
   sqlite3_finalize(insert);
   Exec(db, "COMMIT");
@@ -157,26 +169,60 @@ double P95(const std::vector<double>& sorted) {
   return sorted[std::min(sorted.size() - 1, static_cast<size_t>(static_cast<double>(sorted.size()) * 0.95))];
 }
 
-// The program started as the desktop starts it, to its window on screen
-// (the stores then open on a worker).
-void BM_ProgramStart(benchmark::State& state) {
-  std::vector<double> ms;
+struct ProgramRun {
+  double windowMs = 0;  // start to its window on screen
+  long pssKb = 0;       // once settled
+};
+
+// A program started as the desktop starts it, to its window on screen, then
+// settled (no processor time used for a second) and its memory read.
+std::optional<ProgramRun> RunProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                                     const velmor::testing::ChildProgram::Environment& environment) {
+  const Clock::time_point start = Clock::now();
+  velmor::testing::ChildProgram child(program, arguments, environment);
+  bool shown = false;
+  while (!(shown = velmor::testing::x11::FindTopLevelWindowOf(child.Pid()).has_value()) && Since(start) < 30000) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (!shown) return std::nullopt;
+  ProgramRun run;
+  run.windowMs = Since(start);
+  velmor::bench::WaitUntilIdle(child.Pid(), 1000, 20000);
+  run.pssKb = velmor::bench::TreePssKb(child.Pid());
+  child.Signal(SIGTERM);
+  child.WaitForExit();
+  return run;
+}
+
+// Ours and GoldenDict in turns: start to the window and the memory once
+// started, or (with `word`) the memory with that word's page shown.
+void BM_ProgramStart(benchmark::State& state, bool word) {
+  const std::string shownWord = gEntries[777].first;
+  const std::vector<std::string> ours =
+      word ? std::vector<std::string>{"kivratamildict://lookup?word=" + shownWord} : std::vector<std::string>{};
+  const std::vector<std::string> peers = word ? std::vector<std::string>{shownWord} : std::vector<std::string>{};
+  const std::string suffix = word ? ", word shown" : "";
+  std::vector<double> ms, peerMs, pss, peerPss;
   for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    velmor::testing::ChildProgram program(VELMOR_DICTIONARY_PROGRAM);
-    bool shown = false;
-    while (!(shown = velmor::testing::x11::FindTopLevelWindowOf(program.Pid()).has_value()) && Since(start) < 20000) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    if (!shown) {
+    const auto run = RunProgram(VELMOR_DICTIONARY_PROGRAM, ours, {});
+    if (!run) {
       state.SkipWithError("the program showed no window");
       return;
     }
-    ms.push_back(Since(start));
-    program.Signal(SIGTERM);
-    program.WaitForExit();
+    ms.push_back(run->windowMs);
+    pss.push_back(static_cast<double>(run->pssKb) / 1024.0);
+    if (gGoldenDict.empty()) continue;
+    if (const auto peer = RunProgram(velmor::bench::GoldenDictProgram(), peers, gGoldenDict)) {
+      peerMs.push_back(peer->windowMs);
+      peerPss.push_back(static_cast<double>(peer->pssKb) / 1024.0);
+    }
   }
-  Record(state, "program start", ms);
+  if (!word) Record(state, "program start", ms);
+  Record(state, "program memory" + suffix, pss);
+  if (!peerMs.empty()) {
+    if (!word) gResults["GoldenDict start"] = (std::sort(peerMs.begin(), peerMs.end()), peerMs);
+    gResults["GoldenDict memory" + suffix] = (std::sort(peerPss.begin(), peerPss.end()), peerPss);
+  }
 }
 
 // Another window in a running process (the web engine already started).
@@ -287,6 +333,38 @@ void PrintSummary() {
     std::printf("%-28s %10.1f %10.1f %10.1f %14s %8s\n", t.name, mean, P95(ms), ms.back(), target.c_str(),
                 t.limitMs > 0 ? (measured <= t.limitMs ? "met" : "NOT met") : "");
   }
+
+  // Against GoldenDict in the same run: "summary: <figure>: <value> <unit> |
+  // target <= <bound> <unit> (<note>) | GoldenDict <value> <unit>, ratio <r>
+  // | met" (or "NOT met").
+  std::printf("\n");
+  auto line = [](const std::string& figure, double value, const std::string& unit, double bound,
+                 const std::string& note, const std::vector<double>* peer, double peerValue) {
+    const std::string baseline =
+        peer ? wxString::Format("GoldenDict %.1f %s, ratio %.2f", peerValue, unit, value / peerValue).ToStdString()
+             : std::string("no baseline in this run (GoldenDict not installed)");
+    std::printf("summary: %s: %.1f %s | target <= %.1f %s (%s) | %s | %s\n", figure.c_str(), value, unit.c_str(), bound,
+                unit.c_str(), note.c_str(), baseline.c_str(), value <= bound ? "met" : "NOT met");
+  };
+  auto median = [](const std::vector<double>& sorted) { return sorted[sorted.size() / 2]; };
+  auto found = [](const std::string& name) -> const std::vector<double>* {
+    const auto at = gResults.find(name);
+    return at == gResults.end() || at->second.empty() ? nullptr : &at->second;
+  };
+  if (const auto* start = found("program start")) {
+    const auto* peer = found("GoldenDict start");
+    const double bound = peer ? std::min(1000.0, P95(*peer)) : 1000.0;
+    line("dictionary start to its window, 200k entries, p95", P95(*start), "ms", bound,
+         peer ? "1000 ms and GoldenDict's p95 in this run" : "1000 ms", peer, peer ? P95(*peer) : 0);
+  }
+  for (const std::string suffix : {"", ", word shown"}) {
+    const auto* memory = found("program memory" + suffix);
+    if (!memory) continue;
+    const auto* peer = found("GoldenDict memory" + suffix);
+    line("dictionary memory" + std::string(suffix.empty() ? " once started" : " with a word's page shown") +
+             ", 200k entries, PSS of all its processes, median",
+         median(*memory), "MB", peer ? median(*peer) : 0, "GoldenDict's in this run", peer, peer ? median(*peer) : 0);
+  }
 }
 
 }  // namespace
@@ -311,8 +389,25 @@ int main(int argc, char** argv) {
   delete wxLog::SetActiveTarget(new wxLogStderr);
   wxLog::SetLogLevel(wxLOG_Warning);
   FillDictionary(velmor::text::GetDictionaryPath());
+  if (!velmor::bench::GoldenDictProgram().empty()) {
+    // GoldenDict builds its index of a new dictionary at its first start:
+    // once here, before anything is measured.
+    gGoldenDict = velmor::bench::PrepareGoldenDict(gEntries, velmor::testing::MakeTempDir("stardict"),
+                                                   velmor::testing::MakeTempDir("goldendict-home"));
+    velmor::testing::ChildProgram first(velmor::bench::GoldenDictProgram(), {}, gGoldenDict);
+    velmor::testing::PollUntil([&] { return velmor::testing::x11::FindTopLevelWindowOf(first.Pid()).has_value(); },
+                               60000);
+    velmor::bench::WaitUntilIdle(first.Pid(), 2000, 120000);
+    first.Signal(SIGTERM);
+    first.WaitForExit();
+  } else {
+    std::fprintf(stderr, "GoldenDict is not installed: the program is measured without it\n");
+  }
 
-  benchmark::RegisterBenchmark("BM_ProgramStart", BM_ProgramStart)->Iterations(10)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_ProgramStart", BM_ProgramStart, false)->Iterations(8)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_ProgramStart/word_shown", BM_ProgramStart, true)
+      ->Iterations(3)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_WindowInRunningProcess", BM_WindowInRunningProcess)
       ->Iterations(5)
       ->Unit(benchmark::kMillisecond);

@@ -12,11 +12,13 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "apps/wordbench/DDListView.h"
 #include "apps/wordbench/KivraPDictFrame.h"
@@ -32,6 +34,7 @@
 namespace {
 
 constexpr int kWords = 50000;
+std::vector<double> gLastPageMs;  // each refresh of the last page
 using Clock = std::chrono::steady_clock;
 
 std::string StorePath() {
@@ -105,7 +108,9 @@ void BM_LastPageRefresh(benchmark::State& state) {
     const auto start = Clock::now();
     frame->RefreshListItems();
     ShowPage(frame);
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    gLastPageMs.push_back(seconds * 1000);
   }
   state.counters["page"] = frame->CurrentPage();
   state.counters["rows"] = frame->List()->GetItemCount();
@@ -134,6 +139,20 @@ int main(int argc, char** argv) {
     velmor::bench::RunBenchmarks();
   }
   benchmark::Shutdown();
+  if (!gLastPageMs.empty()) {
+    // On a line of its own: the window writes its icon path without a line
+    // end while it is made.
+    std::sort(gLastPageMs.begin(), gLastPageMs.end());
+    double mean = 0;
+    for (double ms : gLastPageMs) mean += ms;
+    mean /= static_cast<double>(gLastPageMs.size());
+    const double p95 = gLastPageMs[std::min(gLastPageMs.size() - 1, gLastPageMs.size() * 95 / 100)];
+    std::printf(
+        "\nsummary: word-list editor last-page refresh, %d words, mean (p95 %.1f ms): %.1f ms | target <= 100 ms "
+        "| no baseline in this run | %s\n",
+        kWords, p95, mean, mean <= 100 ? "met" : "NOT met");
+    std::fflush(stdout);
+  }
   wxEntryCleanup();
   velmor::testing::StopPrivateDisplay();
   velmor::testing::FinishTestProcess();
