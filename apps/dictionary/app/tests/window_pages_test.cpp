@@ -3,6 +3,7 @@
 // service and the local store, the Sorkuvai page, the encyclopaedia article
 // from its stand-in with the site's parts hidden, look-up URLs and words from
 // the selection, the system dictionary button, and markup shown as text.
+#include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/webview.h>
 
@@ -62,8 +63,31 @@ TEST_F(PagesWindowTest, APageMakesItsWebViewWhenAWordIsFirstShownThere) {
   SelectRow(kTamil);
   ASSERT_TRUE(WaitForPage(0, 1));
   EXPECT_EQ(RunScriptIn(0, "document.querySelector('h1').textContent"), kTamil);
-  EXPECT_EQ(frame.GetResultView(1), nullptr);
   EXPECT_EQ(frame.GetResultView(2), nullptr);
+}
+
+TEST_F(PagesWindowTest, TheWindowsOwnPagesShareOneWebViewAndEachShowsWhatItShowedLast) {
+  MainFrame& frame = Open();
+  SetSearchText(kTamil);
+  ASSERT_TRUE(WaitForSearches(1));
+  SelectRow(kTamil);
+  ASSERT_TRUE(WaitForPage(0, 1));
+  SelectPage(1);
+  ASSERT_TRUE(WaitForPage(1, 1));
+  // One view (one web engine process) for both, now on the Sorkuvai page.
+  EXPECT_EQ(frame.GetResultView(0), frame.GetResultView(1));
+  EXPECT_EQ(RunScriptIn(1, "document.querySelector('.all-meanings').textContent"), "Tamil, sweetness");
+
+  // Without a selected row a page change renders nothing: the Dictionaries
+  // page shows again what it showed.
+  frame.GetResultsList()->SetSelection(wxNOT_FOUND);
+  SelectPage(0);
+  wxWebView* view = frame.GetResultView(0);
+  ASSERT_TRUE(WaitFor([&] { return !view->IsBusy() && view->GetPageSource() == wxString(frame.GetShownHtml(0)); }));
+  EXPECT_EQ(RunScriptIn(0, "document.querySelector('h1').textContent"), kTamil);
+  EXPECT_EQ(frame.GetShownCount(0), 1);
+  RunEventLoopFor(300);
+  velmor::testing::SaveScreenshot(frame.GetScreenRect(), "PagesWindowTest.DictionariesPageAgain");
 }
 
 TEST_F(PagesWindowTest, ATamilWordOnEachPage) {

@@ -65,7 +65,8 @@ class MainFrame : public wxFrame {
   wxStaticText* GetResultsLabel() const { return m_resultsLabel; }
   wxNotebook* GetNotebook() const { return m_notebook; }
   // A page's web view; null until something other than the placeholder
-  // was first shown on that page.
+  // was first shown on that page. The Dictionaries and Sorkuvai pages share
+  // one, which stands on whichever of them was shown last.
   wxWebView* GetResultView(int page) const;
   // The HTML last given to a result page (0 or 1), and how many pages were
   // shown so far on each.
@@ -119,8 +120,13 @@ class MainFrame : public wxFrame {
   void CheckWebViewBackend();
   void ShowPage(int page, const std::wstring& html);
   // The page's web view, made (in place of its placeholder) when first
-  // needed: until a word is shown no web engine process runs.
+  // needed: until a word is shown no web engine process runs. The window's
+  // own two pages share one view (one web engine process), moved to the
+  // page that asks for it.
   wxWebView* EnsureView(int page);
+  // Puts the shared view on a page of the window's own that has become
+  // current, showing what that page showed last.
+  void BringPagesViewTo(int page);
   wxString SelectedWord() const;
 
   // Look-up requests.
@@ -140,8 +146,8 @@ class MainFrame : public wxFrame {
   wxListBox* m_resultsList = nullptr;
   CustomSearchCtrl* m_searchCtrl = nullptr;
   wxNotebook* m_notebook = nullptr;
-  wxWebView* m_dictionaryView = nullptr;
-  wxWebView* m_sorkuvaiView = nullptr;
+  wxWebView* m_pagesView = nullptr;  // the Dictionaries and Sorkuvai pages' view
+  int m_pagesViewOn = -1;            // the page it stands on
   wxWebView* m_wikipediaView = nullptr;
   wxWindow* m_pagePanels[3] = {};    // the notebook's pages
   wxWindow* m_placeholders[3] = {};  // shown on a page until its view is made

@@ -100,25 +100,46 @@ void MainFrame::AddUIElements() {
 }
 
 wxWebView* MainFrame::EnsureView(int page) {
-  wxWebView** views[] = {&m_dictionaryView, &m_sorkuvaiView, &m_wikipediaView};
   if (page < 0 || page > 2) return nullptr;
-  if (*views[page] != nullptr) return *views[page];
-  wxWindow* panel = m_pagePanels[page];
-  wxWebView* view = wxWebView::New(panel, wxID_ANY);
-  if (page == 2) view->Bind(wxEVT_WEBVIEW_LOADED, &MainFrame::OnWebViewLoaded, this);
-  panel->GetSizer()->Replace(m_placeholders[page], view);
-  m_placeholders[page]->Destroy();
-  m_placeholders[page] = nullptr;
-  panel->Layout();
-  return *views[page] = view;
+  wxWebView*& view = page == 2 ? m_wikipediaView : m_pagesView;
+  if (view != nullptr) {
+    if (page != 2 && m_pagesViewOn != page) {
+      // Moved from the other page, which keeps nothing in its place: it is
+      // not current, and the view comes back with its page when it is.
+      m_pagePanels[m_pagesViewOn]->GetSizer()->Detach(view);
+      view->Reparent(m_pagePanels[page]);
+      m_pagePanels[page]->GetSizer()->Add(view, 1, wxEXPAND);
+      m_pagesViewOn = page;
+    }
+  } else {
+    view = wxWebView::New(m_pagePanels[page], wxID_ANY);
+    if (page == 2) view->Bind(wxEVT_WEBVIEW_LOADED, &MainFrame::OnWebViewLoaded, this);
+    m_pagePanels[page]->GetSizer()->Add(view, 1, wxEXPAND);
+    if (page != 2) m_pagesViewOn = page;
+  }
+  if (m_placeholders[page] != nullptr) {
+    m_pagePanels[page]->GetSizer()->Detach(m_placeholders[page]);
+    m_placeholders[page]->Destroy();
+    m_placeholders[page] = nullptr;
+  }
+  m_pagePanels[page]->Layout();
+  return view;
+}
+
+void MainFrame::BringPagesViewTo(int page) {
+  if (m_pagesView == nullptr || (page != 0 && page != 1) || m_pagesViewOn == page) return;
+  const bool shownBefore = m_shownCount[page] > 0;
+  EnsureView(page)->SetPage(shownBefore
+                                ? wxString(m_shownHtml[page])
+                                : wxString(velmor::dictapp::DictionaryPages::CreateBlankHtmlContent(m_isDarkMode)),
+                            "");
 }
 
 wxWebView* MainFrame::GetResultView(int page) const {
   switch (page) {
     case 0:
-      return m_dictionaryView;
     case 1:
-      return m_sorkuvaiView;
+      return m_pagesView;
     case 2:
       return m_wikipediaView;
     default:

@@ -48,9 +48,12 @@ void MainFrame::ShowSearchResults(const wxString& word, const wxString& heading)
 }
 
 void MainFrame::ShowPage(int page, const std::wstring& html) {
-  EnsureView(page)->SetPage(wxString(html), "");
   m_shownHtml[page] = html;
   ++m_shownCount[page];
+  // A page that is no longer current gets its page when it is again; the
+  // view stays with the current page.
+  if (m_pagesView != nullptr && m_pagesViewOn != page && m_notebook->GetSelection() != page) return;
+  EnsureView(page)->SetPage(wxString(html), "");
 }
 
 wxString MainFrame::SelectedWord() const {
@@ -60,7 +63,10 @@ wxString MainFrame::SelectedWord() const {
 
 void MainFrame::OnListBoxSelection(wxCommandEvent&) { ShowSearchResults(SelectedWord(), ""); }
 
-void MainFrame::onBookPageChanged(wxBookCtrlEvent&) { ShowSearchResults(SelectedWord(), ""); }
+void MainFrame::onBookPageChanged(wxBookCtrlEvent&) {
+  BringPagesViewTo(m_notebook->GetSelection());
+  ShowSearchResults(SelectedWord(), "");
+}
 
 void MainFrame::OnSystemDictionary(wxCommandEvent&) {
   wxString text = m_searchCtrl->GetValue();
