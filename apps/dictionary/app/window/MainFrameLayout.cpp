@@ -102,21 +102,18 @@ void MainFrame::AddUIElements() {
 wxWebView* MainFrame::EnsureView(int page) {
   if (page < 0 || page > 2) return nullptr;
   wxWebView*& view = page == 2 ? m_wikipediaView : m_pagesView;
+  if (view != nullptr && (page == 2 || m_pagesViewOn == page)) return view;
   if (view != nullptr) {
-    if (page != 2 && m_pagesViewOn != page) {
-      // Moved from the other page, which keeps nothing in its place: it is
-      // not current, and the view comes back with its page when it is.
-      m_pagePanels[m_pagesViewOn]->GetSizer()->Detach(view);
-      view->Reparent(m_pagePanels[page]);
-      m_pagePanels[page]->GetSizer()->Add(view, 1, wxEXPAND);
-      m_pagesViewOn = page;
-    }
+    // Moved from the other page, which keeps nothing in its place: it is
+    // not current, and the view comes back with its page when it is.
+    m_pagePanels[m_pagesViewOn]->GetSizer()->Detach(view);
+    view->Reparent(m_pagePanels[page]);
   } else {
     view = wxWebView::New(m_pagePanels[page], wxID_ANY);
     if (page == 2) view->Bind(wxEVT_WEBVIEW_LOADED, &MainFrame::OnWebViewLoaded, this);
-    m_pagePanels[page]->GetSizer()->Add(view, 1, wxEXPAND);
-    if (page != 2) m_pagesViewOn = page;
   }
+  if (page != 2) m_pagesViewOn = page;
+  m_pagePanels[page]->GetSizer()->Add(view, 1, wxEXPAND);
   if (m_placeholders[page] != nullptr) {
     m_pagePanels[page]->GetSizer()->Detach(m_placeholders[page]);
     m_placeholders[page]->Destroy();
