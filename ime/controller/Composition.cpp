@@ -51,7 +51,8 @@ void InputController::typedStringChanged() {
 }
 
 void InputController::setMarkedText() {
-  m_client.setMarkedText(m_typedString, TextRange{0, GraphemeCount(m_typedString)}, kNoReplacement);
+  m_client.setMarkedTextAndCommittable(m_typedString, committableComposition(),
+                                       TextRange{0, GraphemeCount(m_typedString)}, kNoReplacement);
 }
 
 void InputController::appendComposition(std::u16string_view translated) {

@@ -32,6 +32,15 @@ class InputClient {
   // clusters (so the selection covers the whole composition when the front
   // end counts the same way).
   virtual void setMarkedText(const std::u16string& text, TextRange selection, TextRange replacement) = 0;
+  // As setMarkedText; `committable` is what a commit of the marked text
+  // would insert now (without a sign still waiting for its consonant): a
+  // front end whose framework inserts the marked text by itself when the
+  // field is left inserts this instead.
+  virtual void setMarkedTextAndCommittable(const std::u16string& text, const std::u16string& committable,
+                                           TextRange selection, TextRange replacement) {
+    (void)committable;
+    setMarkedText(text, selection, replacement);
+  }
   // Inserts committed text in place of the marked text (an empty text just
   // removes the marked text).
   virtual void insertText(const std::u16string& text, TextRange replacement) = 0;

@@ -77,6 +77,14 @@ void IbusClient::setMarkedText(const std::u16string& text, TextRange, TextRange)
   updatePreedit(text);
 }
 
+void IbusClient::setMarkedTextAndCommittable(const std::u16string& text, const std::u16string& committable,
+                                             TextRange selection, TextRange replacement) {
+  // A sign still waiting for its consonant is not shown: IBus would insert
+  // it, with its placeholder, into the field the person leaves.
+  (void)text;
+  setMarkedText(committable, selection, replacement);
+}
+
 void IbusClient::insertText(const std::u16string& text, TextRange) {
   m_composing = false;
   m_wordStart = m_caret;

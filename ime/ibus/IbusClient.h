@@ -8,7 +8,9 @@
 // typed in. The engine's own commit at that moment would come twice, or
 // late and into the next field, so while the client is "handed over" the
 // controller's insertion of that word is not sent; the controller still
-// learns it and moves its context on.
+// learns it and moves its context on. What IBus is shown is therefore the
+// text a commit would insert: a typewriter sign that waits for its consonant
+// is shown once the consonant comes.
 #pragma once
 
 #include <functional>
@@ -57,6 +59,10 @@ class IbusClient final : public InputClient {
   void endKey();
 
   void setMarkedText(const std::u16string& text, TextRange selection, TextRange replacement) override;
+  // The preedit IBus is given is the committable text: IBus inserts it by
+  // itself when the context loses the focus or is reset.
+  void setMarkedTextAndCommittable(const std::u16string& text, const std::u16string& committable, TextRange selection,
+                                   TextRange replacement) override;
   void insertText(const std::u16string& text, TextRange replacement) override;
   std::optional<Rect> lineRectForCharacter(std::size_t index) override;
   std::string description() const override { return m_description; }

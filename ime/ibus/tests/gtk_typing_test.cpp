@@ -7,6 +7,8 @@
 #include <string>
 
 #include "ime/ibus/tests/ibus_session.h"
+#include "ime/services/InputMethodPreferences.h"
+#include "platform/preferences_suite.h"
 #include "testing/child_program.h"
 #include "testing/gui_test_support.h"
 #include "testing/x11_screen.h"
@@ -61,6 +63,42 @@ TEST(GtkTyping, TamilTypedIntoAGtkTextWindowThroughIbus) {
   ASSERT_TRUE(Xdotool({"type", "--delay", "60", "nan"}));
   ASSERT_TRUE(window.WaitForOutput("preedit: நன்\n")) << window.Output();
   EXPECT_EQ(window.Output().find("கடல்கடல்"), std::string::npos) << window.Output();
+}
+
+TEST(GtkTyping, LeavingAFieldWhileATypewriterSignWaitsLeavesNoPlaceholder) {
+  auto preferences = platform::PreferencesSuite::Open(kInputMethodPreferencesSuite);
+  ASSERT_TRUE(preferences && preferences->Set("keyboardLayout", std::string("New Typewriter")));
+  // The engine's debug log tells when it has handled a key.
+  PrivateIbusSession session(
+      {BuildComponentFolder()},
+      {{"GTK_IM_MODULE", "ibus"}, {"LANG", "C.UTF-8"}, {"VELMOR_DEBUG", "1"}, {"VELMOR_LOG_STDERR", "1"}});
+  ASSERT_TRUE(session.started()) << session.log();
+  ASSERT_TRUE(SetGlobalEngine("velmorkivra")) << session.log();
+
+  ChildProgram first(TypingWindow(), {"--report"});
+  ChildProgram second(TypingWindow(), {"--report"});
+  ASSERT_TRUE(first.WaitForOutput("ready: ")) << first.Errors();
+  ASSERT_TRUE(second.WaitForOutput("ready: ")) << second.Errors();
+  std::optional<velmor::testing::x11::TopLevel> one, two;
+  ASSERT_TRUE(velmor::testing::PollUntil([&] {
+    one = velmor::testing::x11::FindTopLevelWindowOf(first.Pid());
+    two = velmor::testing::x11::FindTopLevelWindowOf(second.Pid());
+    return one && two;
+  }));
+  ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(one->id)}));
+
+  // ம, then the sign ெ that waits for the consonant it comes before.
+  ASSERT_TRUE(Xdotool({"type", "--delay", "60", "kb"}));
+  ASSERT_TRUE(first.WaitForOutput("preedit: ம\n", 15000)) << first.Output() << session.log();
+  ASSERT_TRUE(
+      velmor::testing::PollUntil([&] { return session.log().find("IBus key 98 ") != std::string::npos; }, 20000))
+      << session.log();
+  ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(two->id)}));
+  ASSERT_TRUE(first.WaitForOutput("text: ம\n")) << first.Output() << session.log();
+  EXPECT_EQ(first.Output().find("\u200B"), std::string::npos) << first.Output();
+  EXPECT_EQ(first.Output().find("\u0BC6"), std::string::npos) << first.Output();
+  EXPECT_EQ(second.Output().find("text: "), std::string::npos) << second.Output();
+  preferences->Remove("keyboardLayout");
 }
 
 }  // namespace
