@@ -8,9 +8,13 @@ namespace velmor::ime::ibus {
 
 std::optional<Rect> CaretLineRect(const CaretLocation& caret, double primaryHeight) {
   if (caret.x == 0 && caret.y == 0 && caret.width == 0 && caret.height == 0) return std::nullopt;
+  // GTK4's input module reports a rectangle as tall as the text view (520
+  // pixels and more): the caret is at its top, so a line of ordinary height
+  // is taken from there, as IBus's own panel does.
+  const int height = caret.height > kTallestCaretLine ? kAssumedCaretLine : caret.height;
   const double top = primaryHeight - caret.y;
-  return Rect{{static_cast<double>(caret.x), top - caret.height},
-              {static_cast<double>(caret.width), static_cast<double>(caret.height)}};
+  return Rect{{static_cast<double>(caret.x), top - height},
+              {static_cast<double>(caret.width), static_cast<double>(height)}};
 }
 
 IbusClient::IbusClient(std::string description, std::function<double()> primaryHeight)

@@ -28,6 +28,11 @@ struct CaretLocation {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
+// A caret taller than this is no line of text but a whole text view (GTK4):
+// the line is taken at its top, kAssumedCaretLine pixels high.
+inline constexpr int kTallestCaretLine = 160;
+inline constexpr int kAssumedCaretLine = 24;
+
 // The controller's rectangle (y upwards from the bottom of the screen whose
 // top is at y = 0 and whose height is `primaryHeight`) of an IBus caret
 // location; none when the client reported no location.

@@ -32,6 +32,10 @@ TEST(CaretLineRect, TurnsIbusPixelsIntoScreenCoordinatesGrowingUpwards) {
   const std::optional<Rect> rect = CaretLineRect({100, 200, 2, 20}, 1024);
   ASSERT_TRUE(rect);
   EXPECT_EQ(*rect, (Rect{{100, 804}, {2, 20}}));
+  // GTK4 reports a rectangle as tall as its text view: the line is at its top.
+  EXPECT_EQ(*CaretLineRect({100, 200, 2, 520}, 1024), (Rect{{100, 824 - kAssumedCaretLine}, {2, kAssumedCaretLine}}));
+  EXPECT_EQ(*CaretLineRect({100, 200, 2, kTallestCaretLine}, 1024),
+            (Rect{{100, 824 - kTallestCaretLine}, {2, kTallestCaretLine}}));
   // An application that reports no caret gives nothing.
   EXPECT_FALSE(CaretLineRect({0, 0, 0, 0}, 1024));
 }
