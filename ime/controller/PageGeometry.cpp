@@ -48,8 +48,9 @@ RowContent LayoutContent(const Candidate& candidate, int index, bool selected, c
     content.size.width = row.separator->right();
   }
   const bool userWord = candidate.source == CandidateSource::userdb && settings.userWordsInColor;
-  row.wordColor = userWord ? (selected ? WordColor::Orange : WordColor::UserWord)
-                           : (selected ? WordColor::White : WordColor::Primary);
+  // A selected word is white on the accent, a user's word too: orange on the
+  // accent colour could hardly be read.
+  row.wordColor = selected ? WordColor::White : (userWord ? WordColor::UserWord : WordColor::Primary);
   return content;
 }
 

@@ -78,9 +78,8 @@ struct Box {
 };
 
 enum class WordColor {
-  Orange,    // a user's word, selected (the platform's orange)
   UserWord,  // a user's word, not selected: sRGB (0.8, 0.5, 0.0)
-  White,     // any other word, selected
+  White,     // a selected word: white on the accent colour, readable in every theme
   Primary,   // any other word: the primary label colour
 };
 

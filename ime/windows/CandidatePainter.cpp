@@ -13,8 +13,6 @@ namespace {
 
 const wxColour& WordColour(WordColor color, const ThemeColours& colours) {
   switch (color) {
-    case WordColor::Orange:
-      return colours.orange;
     case WordColor::UserWord:
       return colours.userWord;
     case WordColor::White:

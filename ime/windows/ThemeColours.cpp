@@ -24,7 +24,6 @@ ThemeColours Fixed(bool dark) {
   c.disabled = WithAlpha(text, 0.25);
   c.separator = WithAlpha(text, 0.15);
   c.accent = dark ? wxColour(10, 132, 255) : wxColour(0, 122, 255);
-  c.orange = dark ? wxColour(255, 159, 10) : wxColour(255, 149, 0);
   return c;
 }
 

@@ -19,7 +19,6 @@ struct ThemeColours {
   wxColour accent;        // the selected row
   wxColour selectedText;  // a selected word: white
   wxColour disabled;      // the disabled control text (a disabled page arrow)
-  wxColour orange;        // a selected user's word: the standard orange
   wxColour userWord;      // a user's word: sRGB (0.8, 0.5, 0.0)
   wxColour separator;     // the line after each row of a horizontal list
 };

@@ -122,7 +122,7 @@ TEST(PageGeometry, RowsNumbersAnnotationsAndColours) {
   CandidatePageLayout layout = LayoutCandidatePage(page, settings, Measure);
   EXPECT_EQ(layout.rows[4].number, u"5.");
   EXPECT_EQ(layout.rows[0].wordColor, WordColor::Primary);
-  EXPECT_EQ(layout.rows[1].wordColor, WordColor::Orange);
+  EXPECT_EQ(layout.rows[1].wordColor, WordColor::White);  // a user's word, selected
   EXPECT_TRUE(layout.rows[1].selected);
   EXPECT_EQ(layout.rows[2].wordColor, WordColor::UserWord);
   // An empty annotation adds no line; a non-empty one goes 2 + 3 below the word.

@@ -91,7 +91,8 @@ TEST_F(CandidateDrawing, RowsWordsAndArrowsInTheirColours) {
   EXPECT_EQ(At(image, selected.left + 1, selected.top + 1), light.accent);
   EXPECT_EQ(At(image, selected.right() - 2, selected.bottom() - 2), light.accent);
   EXPECT_EQ(At(image, layout.rows[0].background.left + 1, layout.rows[0].background.top + 1), white);
-  EXPECT_GT(Count(image, layout.rows[1].wordBox, light.orange), 0) << "a selected user's word is orange";
+  EXPECT_GT(Count(image, layout.rows[1].wordBox, light.selectedText), 0) << "a selected user's word is white";
+  EXPECT_EQ(Count(image, layout.rows[1].wordBox, light.userWord), 0);
   EXPECT_GT(Count(image, layout.rows[3].wordBox, light.userWord), 0) << "a user's word is (0.8, 0.5, 0.0)";
   EXPECT_GT(Count(image, layout.rows[0].wordBox, primary), 0) << "any other word: the primary colour";
   EXPECT_EQ(Count(image, layout.rows[0].wordBox, light.userWord), 0);

@@ -70,6 +70,25 @@ TEST(CandidateWindow, TakesTheFittingSizeOfEverySizeAndDirection) {
   }
 }
 
+TEST(CandidateWindow, ASelectedUsersWordIsWhiteOnTheAccentInBothThemes) {
+  for (const char* theme : {"light", "dark"}) {
+    SCOPED_TRACE(theme);
+    CandidateWindowRig rig({{kAppThemeKey, std::string(theme)}, {kShowAnnotationsKey, true}});
+    rig.window->setCandidates(TamilPredictions(), {100, 900}, 20);
+    rig.window->selectNextCandidate();
+    rig.window->selectNextCandidate();  // the user's word, selected
+    wxWindow* popup = rig.surface.window();
+    WaitShown(popup);
+    const CandidatePageLayout& layout = rig.surface.listView()->layout();
+    const int row = rig.window->view().selection;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(rig.window->view().candidates[row].source, CandidateSource::userdb);
+    EXPECT_EQ(layout.rows[row].wordColor, WordColor::White);
+    velmor::testing::SaveScreenshot(popup->GetScreenRect().Inflate(4),
+                                    std::string("CandidateWindow.SelectedUsersWord.") + theme);
+  }
+}
+
 TEST(CandidateWindow, GoesAboveTheCaretNearTheBottomAndStaysInsideTheRightEdge) {
   CandidateWindowRig rig({{kShowAnnotationsKey, true}});
   // The caret's line 20 high, the window's corner asked for 30 above the
