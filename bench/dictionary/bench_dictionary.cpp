@@ -278,13 +278,10 @@ void BM_FirstRunUnpacking(benchmark::State& state) {
       static_cast<double>(size[0] | size[1] << 8 | size[2] << 16 | static_cast<std::uint32_t>(size[3]) << 24);
 }
 
-// One summary line: "summary: <figure>: <value> <unit> | target <= <bound>
-// <unit> | no baseline in this run | met" (or "NOT met").
+// One summary line of the suite's report (bench/report/BenchReport.h).
 void summaryLine(const std::string& figure, double value, const std::string& unit, double bound,
                  const std::string& note = {}) {
-  std::printf("summary: %s: %.3g %s | target <= %.3g %s%s | no baseline in this run | %s\n", figure.c_str(), value,
-              unit.c_str(), bound, unit.c_str(), note.empty() ? "" : (" (" + note + ")").c_str(),
-              value <= bound ? "met" : "NOT met");
+  velmor::bench::PrintSummary({.figure = figure, .value = value, .unit = unit, .target = bound, .targetNote = note});
 }
 
 void printSummary(const Fixture& f) {

@@ -334,17 +334,15 @@ void PrintSummary() {
                 t.limitMs > 0 ? (measured <= t.limitMs ? "met" : "NOT met") : "");
   }
 
-  // Against GoldenDict in the same run: "summary: <figure>: <value> <unit> |
-  // target <= <bound> <unit> (<note>) | GoldenDict <value> <unit>, ratio <r>
-  // | met" (or "NOT met").
+  // Against GoldenDict in the same run, as summary lines of the suite's
+  // report (bench/report/BenchReport.h).
   std::printf("\n");
   auto line = [](const std::string& figure, double value, const std::string& unit, double bound,
                  const std::string& note, const std::vector<double>* peer, double peerValue) {
-    const std::string baseline =
-        peer ? wxString::Format("GoldenDict %.1f %s, ratio %.2f", peerValue, unit, value / peerValue).ToStdString()
-             : std::string("no baseline in this run (GoldenDict not installed)");
-    std::printf("summary: %s: %.1f %s | target <= %.1f %s (%s) | %s | %s\n", figure.c_str(), value, unit.c_str(), bound,
-                unit.c_str(), note.c_str(), baseline.c_str(), value <= bound ? "met" : "NOT met");
+    velmor::bench::SummaryFigure summary{
+        .figure = figure, .value = value, .unit = unit, .target = bound, .targetNote = note};
+    if (peer) summary.baseline = velmor::bench::Baseline{"GoldenDict", peerValue};
+    velmor::bench::PrintSummary(summary);
   };
   auto median = [](const std::vector<double>& sorted) { return sorted[sorted.size() / 2]; };
   auto found = [](const std::string& name) -> const std::vector<double>* {

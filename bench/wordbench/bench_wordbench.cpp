@@ -147,10 +147,10 @@ int main(int argc, char** argv) {
     for (double ms : gLastPageMs) mean += ms;
     mean /= static_cast<double>(gLastPageMs.size());
     const double p95 = gLastPageMs[std::min(gLastPageMs.size() - 1, gLastPageMs.size() * 95 / 100)];
-    std::printf(
-        "\nsummary: word-list editor last-page refresh, %d words, mean (p95 %.1f ms): %.1f ms | target <= 100 ms "
-        "| no baseline in this run | %s\n",
-        kWords, p95, mean, mean <= 100 ? "met" : "NOT met");
+    char figure[96];
+    std::snprintf(figure, sizeof figure, "word-list editor last-page refresh, %d words, mean (p95 %.1f ms)", kWords,
+                  p95);
+    velmor::bench::PrintSummary({.figure = figure, .value = mean, .unit = "ms", .target = 100});
     std::fflush(stdout);
   }
   wxEntryCleanup();
