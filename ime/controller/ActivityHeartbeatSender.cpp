@@ -33,7 +33,7 @@ void ActivityHeartbeatSender::sendIfDue(const std::shared_ptr<AppGroupDefaults>&
   envelope.productLine = "tamil";
   envelope.clientVersion = userDefaults->getString(kKeyKivraMainVersionKey, "");
   envelope.platform = "Linux";
-  envelope.userId = userDefaults->getString(kKeyUserIdKey, "");
+  envelope.userId = userDefaults->userId();
   HttpRequestSpec request;
   request.method = "POST";
   request.url = m_serviceUrl + kActivityBatchPath;

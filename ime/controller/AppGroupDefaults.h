@@ -25,6 +25,9 @@ class AppGroupDefaults {
   // 0 for an absent key; the default only when the store is not available.
   virtual std::int32_t getInt(const std::string& key, std::int32_t defaultValue) = 0;
   virtual void setInt(const std::string& key, std::int32_t value) = 0;
+  // The suite's user id ("kKeyUserId"): a random identifier made and stored
+  // by the first program that needs it.
+  virtual std::string userId();
 };
 
 // App-group preferences in memory: for tests, and for an input method whose

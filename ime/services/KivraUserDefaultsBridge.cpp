@@ -8,6 +8,7 @@
 #include "platform/app_group_container.h"
 #include "platform/system_log.h"
 #include "shared/support/KivraUserDefaults.h"
+#include "shared/support/UserId.h"
 
 namespace {
 
@@ -99,6 +100,15 @@ std::int32_t KivraUserDefaults::getInt(const std::string& key, std::int32_t defa
 
 void KivraUserDefaults::setInt(const std::string& key, std::int32_t value) {
   KivraUserDefaults_SetInt(m_cppObject, key.c_str(), value);
+}
+
+std::string KivraUserDefaults::userId() {
+  if (m_cppObject == nullptr) return "";
+  try {
+    return support::UserId(*Store(m_cppObject));
+  } catch (...) {
+    return "";
+  }
 }
 
 std::optional<std::string> getAppGroupApplicationSupportDirectory() {

@@ -41,6 +41,8 @@ class KivraUserDefaults final : public AppGroupDefaults {
   void setString(const std::string& key, const std::string& value) override;
   std::int32_t getInt(const std::string& key, std::int32_t defaultValue) override;
   void setInt(const std::string& key, std::int32_t value) override;
+  // Made in one read-modify-write of the shared store.
+  std::string userId() override;
 
  private:
   explicit KivraUserDefaults(void* handle) : m_cppObject(handle) {}

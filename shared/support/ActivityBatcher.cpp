@@ -8,6 +8,7 @@
 #include "platform/platform_info.h"
 #include "platform/system_log.h"
 #include "shared/support/KivraUserDefaults.h"
+#include "shared/support/UserId.h"
 #include "shared/text/UrlHelpers.h"
 
 namespace velmor::support {
@@ -242,7 +243,7 @@ void AddActivityToBatcher(std::string activityType, std::string activityDetail) 
   std::string userId;
   {
     KivraUserDefaults defaults(kKivraAppGroup);
-    userId = defaults.GetUserDefaultString(kKeyUserId, "");
+    userId = UserId(defaults);
   }
   ActivityBatcher::GetInstance()->AddActivity(ActivityLog(std::move(userId), std::move(activityType),
                                                           std::move(activityDetail), velmor::platform::PlatformName()));

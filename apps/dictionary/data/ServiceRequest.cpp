@@ -8,6 +8,7 @@
 #include "platform/settings.h"
 #include "platform/system_log.h"
 #include "shared/support/KivraUserDefaults.h"
+#include "shared/support/UserId.h"
 #include "shared/text/UrlHelpers.h"
 
 namespace velmor::dictdata {
@@ -55,7 +56,7 @@ bool emptyBody(const nlohmann::json& body) {
 
 std::string userId() {
   support::KivraUserDefaults defaults(support::kKivraAppGroup);
-  return defaults.GetUserDefaultString(support::kKeyUserId, "");
+  return support::UserId(defaults);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "shared/dialogs/BulletPointDialog.h"
 #include "shared/dialogs/FontPackPaths.h"
 #include "shared/support/Clock.h"
+#include "shared/support/UserId.h"
 
 namespace velmor::console {
 
@@ -67,7 +68,7 @@ void MainFrame::CheckForFontUpdates(bool throttle) {
     m_defaults->SetUserDefaultString(kKeyLastFontCheck, FormatCheckTime(now));
   }
   LetFontPackManagerGo();
-  const std::string userId = m_defaults->GetUserDefaultString(support::kKeyUserId, "");
+  const std::string userId = support::UserId(*m_defaults);
   m_fontPackManager = std::make_unique<fonts::AddOnFontPackManager>(
       wxString::FromUTF8(userId), fonts::AddOnFontPackManager::API_URL(), GetSuiteVersion(),
       fonts::AddOnFontPackManager::GetPlatformString(), this);

@@ -12,6 +12,7 @@
 #include "shared/dialogs/PlatformFacts.h"
 #include "shared/support/ActivityBatcher.h"
 #include "shared/support/URLHandler.h"
+#include "shared/support/UserId.h"
 
 namespace velmor::console {
 
@@ -33,7 +34,7 @@ wxString FolderText(const std::filesystem::path& folder) { return wxString::From
 }  // namespace
 
 void MainFrame::RecordActivity(const std::string& type, const std::string& detail) {
-  const std::string userId = m_defaults->GetUserDefaultString(support::kKeyUserId, "");
+  const std::string userId = support::UserId(*m_defaults);
   support::ActivityBatcher::GetInstance()->AddActivity(
       support::ActivityLog(userId, type, detail, dialogs::GetKivraPlatform().utf8_string()));
 }
@@ -65,7 +66,7 @@ void MainFrame::OnDictManager(wxCommandEvent&) {
 }
 
 void MainFrame::OnBuyFonts(wxCommandEvent&) {
-  const std::string userId = m_defaults->GetUserDefaultString(support::kKeyUserId, "");
+  const std::string userId = support::UserId(*m_defaults);
   RecordActivity("page_view", "bundled_fonts_page");
   BundledFontsViewer viewer(this, userId);
   viewer.ShowModal();

@@ -89,7 +89,10 @@ TEST_F(Heartbeat, TheRequest) {
   EXPECT_EQ(body["product_line"], "tamil");
   EXPECT_EQ(body["client_version"], "12.1.10");
   EXPECT_EQ(body["platform"], "Linux");
-  EXPECT_EQ(body["user_id"], "");  // absent: empty
+  // None stored: one is made and kept for the next reports.
+  const std::string id = m_defaults->getString("kKeyUserId", "");
+  EXPECT_EQ(id.size(), 36u);
+  EXPECT_EQ(body["user_id"], id);
   ASSERT_EQ(body["events"].size(), 1u);
   EXPECT_EQ(body["events"][0]["activity_type"], "app_used");
   EXPECT_EQ(body["events"][0]["activity_detail"], "Input method activated");

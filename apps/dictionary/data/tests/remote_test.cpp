@@ -60,18 +60,24 @@ TEST_F(RemoteTest, RequestsCarryTheKeyAndTheUserId) {
 }
 
 TEST_F(RemoteTest, LookUpPathsEncodeTheWordAndAddTheSource) {
-  // A base path ending in "/" gets no second one; no user id leaves the
-  // value empty.
+  // A base path ending in "/" gets no second one. Without a user id the
+  // first request makes one, and every request is sent with it.
   client(m_service.BaseUrl() + "/").LookupWord(L"தமிழ்", kAllDictionaries);
   client().LookupWord(L"a b", 3);
   client().LookupWordInSorkuvai(L"தமிழ்");
-  EXPECT_EQ(targets(), (std::vector<std::string>{
-                           "/ptvr_dictionary/lookup?word=%e0%ae%a4%e0%ae%ae%e0%ae%bf%e0%ae%b4%e0%af%8d"
-                           "&api_key=velbinGlossaryArc4827PlumeTok&user_id=",
-                           "/ptvr_dictionary/lookup?word=a%20b&source=3&api_key=velbinGlossaryArc4827PlumeTok&user_id=",
-                           "/ptvr_dictionary/sorkuvai?word=%e0%ae%a4%e0%ae%ae%e0%ae%bf%e0%ae%b4%e0%af%8d"
-                           "&api_key=velbinGlossaryArc4827PlumeTok&user_id=",
-                       }));
+  const std::string id =
+      support::KivraUserDefaults(support::kKivraAppGroup).GetUserDefaultString(support::kKeyUserId, "");
+  EXPECT_EQ(id.size(), 36u);
+  EXPECT_EQ(targets(),
+            (std::vector<std::string>{
+                "/ptvr_dictionary/lookup?word=%e0%ae%a4%e0%ae%ae%e0%ae%bf%e0%ae%b4%e0%af%8d"
+                "&api_key=velbinGlossaryArc4827PlumeTok&user_id=" +
+                    id,
+                "/ptvr_dictionary/lookup?word=a%20b&source=3&api_key=velbinGlossaryArc4827PlumeTok&user_id=" + id,
+                "/ptvr_dictionary/sorkuvai?word=%e0%ae%a4%e0%ae%ae%e0%ae%bf%e0%ae%b4%e0%af%8d"
+                "&api_key=velbinGlossaryArc4827PlumeTok&user_id=" +
+                    id,
+            }));
 }
 
 TEST_F(RemoteTest, ServiceEntriesMergeWithLocalRows) {
