@@ -8,6 +8,7 @@
 #include "shared/text/StringConvert.h"
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/SqliteStatement.h"
+#include "userdict/StoreError.h"
 #include "userdict/StoreMessages.h"
 #include "userdict/WriteTransaction.h"
 
@@ -41,33 +42,43 @@ std::optional<std::wstring> presentAndNonEmpty(const std::optional<std::wstring>
 
 // Steps an upsert with RETURNING: its row gives the id, and the statement must
 // then run to its end, where the automatic transaction commits. A commit that
-// fails (the other program's lock outlasting the busy timeout) is reported
-// like any failed step, never answered as a stored row.
+// fails (the other program's lock outlasting the busy timeout, a full disk)
+// is reported like any failed step, never answered as a stored row.
 int stepReturningId(Statement& statement, const std::string& errorPrefix) {
-  if (statement.step() != SQLITE_ROW) throw std::runtime_error(errorPrefix + statement.message());
+  int rc = statement.step();
+  if (rc != SQLITE_ROW) velmor::userdict::raiseStoreFailure(rc, errorPrefix + statement.message());
   const int id = statement.columnInt(0);
-  if (statement.step() != SQLITE_DONE) throw std::runtime_error(errorPrefix + statement.message());
+  rc = statement.step();
+  if (rc != SQLITE_DONE) velmor::userdict::raiseStoreFailure(rc, errorPrefix + statement.message());
   return id;
 }
 
+// An upsert that cannot be prepared on a database that cannot be used (the
+// file damaged or unreadable) is a failed write, not a refused entry; a store
+// object with no open database answers that the entry was not stored.
+void raiseIfUnusable(sqlite3* db, const std::string& errorPrefix) {
+  if (db == nullptr) return;
+  const int code = sqlite3_extended_errcode(db);
+  if (velmor::userdict::isStorageFailure(code)) throw StoreError(code, errorPrefix + velmor::userdict::dbMessage(db));
+}
+
 // Runs the writes of one pair or triple (its words, then its row) as one
-// transaction when the caller has none open, so that learning them costs one
-// commit instead of three or four. What was written before a refusal or an
-// error is kept, as it was when every write committed by itself. When the
-// transaction cannot begin, the writes commit one by one.
+// transaction when the caller has none open: they are stored together or not
+// at all, so a caller that tries a failed pair again never counts its words
+// twice, and learning them costs one commit instead of three or four. When
+// the transaction cannot begin (the other program's lock outlasting the busy
+// timeout), nothing is written and the failure is raised. What was written
+// before a refused word is kept; an error rolls everything back.
 template <typename Body>
-int inOneCommit(sqlite3* db, Body body) {
+int inOneCommit(sqlite3* db, const std::string& errorPrefix, Body body) {
   if (!sqlite3_get_autocommit(db)) return body();
   velmor::userdict::WriteTransaction transaction(db);
-  int result = 0;
-  try {
-    result = body();
-  } catch (...) {
-    transaction.commit();
-    throw;
+  if (!transaction.began()) {
+    velmor::userdict::raiseStoreFailure(transaction.errorCode(), errorPrefix + transaction.error());
   }
-  if (transaction.began() && !transaction.commit()) {
-    throw std::runtime_error("SQL error while committing: " + transaction.error());
+  const int result = body();
+  if (!transaction.commit()) {
+    velmor::userdict::raiseStoreFailure(transaction.errorCode(), errorPrefix + transaction.error());
   }
   return result;
 }
@@ -121,7 +132,10 @@ int QuorinUserDictionary::addSingleWord(const std::wstring& word, const std::opt
   }
 
   Statement upsert(m_db, kUpsertWord);
-  if (!upsert.ok()) return kAddNotStored;
+  if (!upsert.ok()) {
+    raiseIfUnusable(m_db, "SQL error while addSingleWord: ");
+    return kAddNotStored;
+  }
   upsert.bindText16(1, word16);
   if (shortcut) {
     upsert.bindText16(2, shortcut16);
@@ -171,16 +185,18 @@ int QuorinUserDictionary::addWord(const std::wstring& text, const std::optional<
 
 int QuorinUserDictionary::addBigram(const std::wstring& first, const std::wstring& second, int keep, int wordLimit) {
   auto guard = lock();
-  return inOneCommit(m_db, [&] {
-    return addRowOfWords(kUpsertBigram, "SQL error in adding bigram: ", {&first, &second}, keep, wordLimit);
+  const char* errorPrefix = "SQL error in adding bigram: ";
+  return inOneCommit(m_db, errorPrefix, [&] {
+    return addRowOfWords(kUpsertBigram, errorPrefix, {&first, &second}, keep, wordLimit);
   });
 }
 
 int QuorinUserDictionary::addTrigram(const std::wstring& first, const std::wstring& second, const std::wstring& third,
                                      int keep, int wordLimit) {
   auto guard = lock();
-  return inOneCommit(m_db, [&] {
-    return addRowOfWords(kUpsertTrigram, "SQL error in adding trigram: ", {&first, &second, &third}, keep, wordLimit);
+  const char* errorPrefix = "SQL error in adding trigram: ";
+  return inOneCommit(m_db, errorPrefix, [&] {
+    return addRowOfWords(kUpsertTrigram, errorPrefix, {&first, &second, &third}, keep, wordLimit);
   });
 }
 
@@ -193,7 +209,10 @@ int QuorinUserDictionary::addRowOfWords(const char* upsertSql, const char* error
     ids.push_back(id);
   }
   Statement upsert(m_db, upsertSql);
-  if (!upsert.ok()) return kAddNotStored;
+  if (!upsert.ok()) {
+    raiseIfUnusable(m_db, errorPrefix);
+    return kAddNotStored;
+  }
   int index = 1;
   for (int id : ids) upsert.bindInt(index++, id);
   upsert.bindInt(index, kMaxUseCount);

@@ -5,14 +5,16 @@
 namespace velmor::userdict {
 
 WriteTransaction::WriteTransaction(sqlite3* db) : m_db(db) {
-  m_open = execSql(m_db, "BEGIN IMMEDIATE TRANSACTION;", &m_error) == SQLITE_OK;
+  m_errorCode = execSql(m_db, "BEGIN IMMEDIATE TRANSACTION;", &m_error);
+  m_open = m_errorCode == SQLITE_OK;
 }
 
 WriteTransaction::~WriteTransaction() { rollback(); }
 
 bool WriteTransaction::commit() {
   if (!m_open) return false;
-  if (execSql(m_db, "COMMIT;", &m_error) != SQLITE_OK) {
+  m_errorCode = execSql(m_db, "COMMIT;", &m_error);
+  if (m_errorCode != SQLITE_OK) {
     rollback();
     return false;
   }

@@ -17,18 +17,22 @@ class WriteTransaction {
   WriteTransaction(const WriteTransaction&) = delete;
   WriteTransaction& operator=(const WriteTransaction&) = delete;
 
-  // False when the transaction could not begin; error() tells why.
+  // False when the transaction could not begin; error() and errorCode() tell
+  // why.
   bool began() const { return m_open; }
   // Commits; on failure rolls back, keeps the message and answers false.
   bool commit();
   // Rolls back now (nothing when not open).
   void rollback();
   const std::string& error() const { return m_error; }
+  // The library's result code of the failed begin or commit (0 when none).
+  int errorCode() const { return m_errorCode; }
 
  private:
   sqlite3* m_db;
   bool m_open = false;
   std::string m_error;
+  int m_errorCode = 0;
 };
 
 }  // namespace velmor::userdict

@@ -10,6 +10,7 @@
 
 #include "shared/text/StringConvert.h"
 #include "userdict/QuorinUserDictionary.h"
+#include "userdict/StoreError.h"
 #include "userdict/tests/store_fixture.h"
 
 namespace velmor::userdict::testing {
@@ -71,6 +72,69 @@ TEST_F(StoreTest, ThreadsShareOneStore) {
   EXPECT_EQ(failures, 0);
   EXPECT_EQ(wordInteger("frequency", L"பொது"), 200);
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM annotations"), 0);
+}
+
+// Another program takes the write lock at the worst moments of a pair or
+// triple: it holds the lock when the add begins and lets it go once the
+// store has given up waiting (its busy wait ends at once here), then takes it
+// again when the row of the pair or triple is about to be written. The add is
+// written whole or not at all, so a caller that tries it again (as the input
+// method's learning does) counts every word and the row once.
+struct LockTimes {
+  RawDb* other = nullptr;
+  const char* rowTable = nullptr;
+  bool contended = true;  // only the first add meets the other program
+  bool holding = false;
+  bool retaken = false;
+
+  static int giveUp(void* self, int) {
+    auto* times = static_cast<LockTimes*>(self);
+    if (times->holding) {
+      times->other->exec("COMMIT");
+      times->holding = false;
+    }
+    return 0;
+  }
+  static int watch(void* self, int action, const char* table, const char*, const char*, const char*) {
+    auto* times = static_cast<LockTimes*>(self);
+    if (times->contended && !times->retaken && action == SQLITE_INSERT && table != nullptr &&
+        std::string(table) == times->rowTable) {
+      times->other->exec("BEGIN IMMEDIATE");
+      times->holding = times->retaken = true;
+    }
+    return SQLITE_OK;
+  }
+};
+
+TEST_F(StoreTest, APairOrTripleMeetingAnotherWriterIsCountedOnce) {
+  struct Case {
+    const char* rowTable;
+    std::vector<std::wstring> words;
+  };
+  const Case cases[] = {{"bigrams", {L"அம்மா", L"அப்பா"}}, {"trigrams", {L"நான்", L"வீடு", L"போனேன்"}}};
+  sqlite3* db = QuorinUserDictionaryTestAccess::connection(m_store);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rowTable);
+    RawDb other(m_path);
+    LockTimes times{&other, c.rowTable};
+    const auto add = [&] {
+      return c.words.size() == 2 ? m_store.addBigram(c.words[0], c.words[1], 0, 0)
+                                 : m_store.addTrigram(c.words[0], c.words[1], c.words[2], 0, 0);
+    };
+    other.exec("BEGIN IMMEDIATE");
+    times.holding = true;
+    sqlite3_busy_handler(db, &LockTimes::giveUp, &times);
+    sqlite3_set_authorizer(db, &LockTimes::watch, &times);
+    EXPECT_THROW(add(), StoreError);
+    for (const std::wstring& word : c.words) EXPECT_EQ(wordInteger("frequency", word), -1) << U8(word);
+    if (times.holding) other.exec("COMMIT");
+    times.contended = false;
+    EXPECT_GT(add(), 0);
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    sqlite3_busy_handler(db, nullptr, nullptr);
+    for (const std::wstring& word : c.words) EXPECT_EQ(wordInteger("frequency", word), 1) << U8(word);
+    EXPECT_EQ(raw().integer(std::string("SELECT frequency FROM ") + c.rowTable), 1);
+  }
 }
 
 }  // namespace

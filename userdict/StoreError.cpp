@@ -1,0 +1,36 @@
+#include "userdict/StoreError.h"
+
+#include <sqlite3.h>
+
+namespace velmor::userdict {
+
+const int kStoreNotOpen = SQLITE_CANTOPEN;
+
+bool StoreError::locked() const {
+  const int primary = m_code & 0xFF;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+bool isStorageFailure(int code) {
+  switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOMEM:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void raiseStoreFailure(int code, const std::string& message) {
+  if (isStorageFailure(code)) throw StoreError(code, message);
+  throw std::runtime_error(message);
+}
+
+}  // namespace velmor::userdict
