@@ -6,6 +6,7 @@
 
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/SqliteStatement.h"
+#include "userdict/StoreError.h"
 #include "userdict/StoreMessages.h"
 
 namespace velmor::userdict {
@@ -17,10 +18,14 @@ void QuorinUserDictionary::addAnnotation(const std::wstring& word, const std::ws
   Statement upsert(m_db,
                    "INSERT INTO annotations (word_id, annotation) VALUES ((SELECT id FROM words WHERE word = ?), ?) "
                    "ON CONFLICT(word_id) DO UPDATE SET annotation = excluded.annotation;");
-  if (!upsert.ok()) throw std::runtime_error("Failed to prepare upsert annotation statement: " + upsert.message());
+  if (!upsert.ok()) {
+    raiseStoreFailure(sqlite3_extended_errcode(m_db),
+                      "Failed to prepare upsert annotation statement: " + upsert.message());
+  }
   upsert.bindWide(1, word);
   upsert.bindWide(2, annotation);
-  if (upsert.step() != SQLITE_DONE) throw std::runtime_error("Failed to upsert annotation: " + upsert.message());
+  const int rc = upsert.step();
+  if (rc != SQLITE_DONE) raiseStoreFailure(rc, "Failed to upsert annotation: " + upsert.message());
 }
 
 bool QuorinUserDictionary::removeAnnotationForWord(const std::wstring& word) {

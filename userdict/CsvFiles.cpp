@@ -13,8 +13,10 @@
 #include "userdict/CsvFormat.h"
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/SqliteStatement.h"
+#include "userdict/StoreError.h"
 #include "userdict/StoreMessages.h"
 #include "userdict/TextFileLines.h"
+#include "userdict/WriteTransaction.h"
 
 namespace velmor::userdict {
 
@@ -39,6 +41,29 @@ std::optional<int> parseEmojiValue(const std::string& field) {
   const long value = std::strtol(field.c_str(), &end, 10);
   if (end == field.c_str() || errno == ERANGE || value < INT_MIN || value > INT_MAX) return std::nullopt;
   return static_cast<int>(value);
+}
+
+// Runs the writes of one row in a transaction of their own, so that a row is
+// stored whole or not at all. Another program's write lock is waited out,
+// also when it meets the commit (nothing of the row is then written, and the
+// row is written again). Raises StoreError when the database cannot be
+// written for another reason.
+template <typename Row>
+int storeRow(sqlite3* db, Row row) {
+  for (;;) {
+    WriteTransaction transaction(db, WriteTransaction::WaitForLock{});
+    if (!transaction.began()) raiseStoreFailure(transaction.errorCode(), transaction.error());
+    int id = 0;
+    try {
+      id = row();
+    } catch (const StoreError& e) {
+      if (e.locked()) continue;
+      throw;
+    }
+    if (transaction.commit()) return id;
+    const int code = transaction.errorCode() & 0xFF;
+    if (code != SQLITE_BUSY && code != SQLITE_LOCKED) raiseStoreFailure(transaction.errorCode(), transaction.error());
+  }
 }
 
 std::optional<std::wstring> optionalField(const std::vector<std::string>& fields, size_t index) {
@@ -85,7 +110,7 @@ int QuorinUserDictionary::exportWordsToCSVFile(const std::string& path) {
   return count;
 }
 
-int QuorinUserDictionary::importWordsFromCSVFile(const std::string& path) {
+int QuorinUserDictionary::importWordsFromCSVFile(const std::string& path, CsvImportReport* report) {
   auto guard = lock();
   const std::optional<std::string> bytes = velmor::userdict::readWholeFile(path);
   if (!bytes) {
@@ -94,15 +119,14 @@ int QuorinUserDictionary::importWordsFromCSVFile(const std::string& path) {
   }
   using velmor::userdict::shownText;
   const std::vector<velmor::userdict::CsvRecord> records = velmor::userdict::parseCsvRecords(*bytes);
-  int added = 0;
-  int dropped = 0;
+  CsvImportReport counts;
   // The first record is the header, whatever it holds.
   for (size_t r = 1; r < records.size(); ++r) {
     const velmor::userdict::CsvRecord& record = records[r];
     try {
       const std::vector<std::string>& fields = record.fields;
       if (fields.empty() || fields[0].empty()) {
-        ++dropped;
+        ++counts.dropped;
         continue;
       }
       const std::wstring word = text::utf8ToWstring(fields[0]);
@@ -113,22 +137,33 @@ int QuorinUserDictionary::importWordsFromCSVFile(const std::string& path) {
         errorLine("Invalid emoji value for word: " + shownText(fields[0], record.line));
         emoji = 0;
       }
-      const int id = addSingleWord(word, shortcut, kKeepUser, kCsvWordLimit, annotation, *emoji);
+      const int id =
+          storeRow(m_db, [&] { return addSingleWord(word, shortcut, kKeepUser, kCsvWordLimit, annotation, *emoji); });
       if (id >= 1) {
-        ++added;
+        ++counts.added;
       } else {
-        ++dropped;
+        ++counts.dropped;
         errorLine("Failed to add word: " + shownText(fields[0], record.line));
       }
+    } catch (const StoreError& e) {
+      counts.notImported = static_cast<int>(records.size() - r);
+      counts.stopReason = sqlite3_errstr(e.code());
+      errorLine("Import stopped at line " + std::to_string(record.line) + ": " + e.what());
+      break;
     } catch (const std::exception& e) {
       errorLine("Error processing line: " + shownText(record.text, record.line));
       errorLine(std::string("Exception: ") + e.what());
-      ++dropped;
+      ++counts.dropped;
     }
   }
-  velmor::userdict::outputLine("Import completed: " + std::to_string(added) + " words imported, " +
-                               std::to_string(dropped) + " words dropped.");
-  return added;
+  std::string summary = "Import completed: " + std::to_string(counts.added) + " words imported, " +
+                        std::to_string(counts.dropped) + " words dropped.";
+  if (counts.notImported > 0) {
+    summary += " " + std::to_string(counts.notImported) + " words not imported: " + counts.stopReason + ".";
+  }
+  velmor::userdict::outputLine(summary);
+  if (report) *report = counts;
+  return counts.added;
 }
 
 }  // namespace velmor::userdict

@@ -149,8 +149,19 @@ class QuorinUserDictionary {
 
   // The word-list CSV file (RFC 4180; header "Word","Shortcut","Annotation",
   // "Emoji"). Results: rows written / words added, or -1 with a message.
+  // Each row of the import is stored in a transaction of its own; a row
+  // meeting another program's write lock waits for it as long as it is held.
+  // A write that fails for another reason of the database (disk full, file
+  // damaged) stops the import: the rows from that one on are not imported,
+  // and the report (when given) says how many and why.
+  struct CsvImportReport {
+    int added = 0;
+    int dropped = 0;         // refused by the store's rules, each named on standard error
+    int notImported = 0;     // not tried: the import stopped at a failed write
+    std::string stopReason;  // the library's text for that failure ("database or disk is full")
+  };
   int exportWordsToCSVFile(const std::string& path);
-  int importWordsFromCSVFile(const std::string& path);
+  int importWordsFromCSVFile(const std::string& path, CsvImportReport* report = nullptr);
   // Lines "shortcut,word,flag" ("1" for an emoji entry), at the user level.
   int importShortcutsFromTextFile(const std::string& path);
   // Lines "word : annotation"; words are stored protected.

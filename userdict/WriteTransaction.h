@@ -13,6 +13,12 @@ namespace velmor::userdict {
 class WriteTransaction {
  public:
   explicit WriteTransaction(sqlite3* db);
+  // Waits for another connection's write lock as long as that connection
+  // holds it (each try waits the busy timeout), then begins. For work that
+  // runs on a thread of its own and must not give up on a lock, such as an
+  // import. Any other failure to begin ends the wait.
+  struct WaitForLock {};
+  WriteTransaction(sqlite3* db, WaitForLock);
   ~WriteTransaction();
   WriteTransaction(const WriteTransaction&) = delete;
   WriteTransaction& operator=(const WriteTransaction&) = delete;
@@ -29,6 +35,8 @@ class WriteTransaction {
   int errorCode() const { return m_errorCode; }
 
  private:
+  bool begin();
+
   sqlite3* m_db;
   bool m_open = false;
   std::string m_error;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "testing/child_program.h"
+#include "testing/small_disk.h"
 #include "testing/test_support.h"
 #include "userdict/CsvFormat.h"
 #include "userdict/QuorinUserDictionary.h"
@@ -179,6 +183,85 @@ TEST_F(CsvFiles, ImportGoesOnAfterALineThatIsNotUtf8) {
   EXPECT_EQ(m_store.importWordsFromCSVFile(csvPath()), 1);
   EXPECT_EQ(err.Finish(), "Error processing line: line 2\nException: wstring_convert: from_bytes error\n");
   EXPECT_EQ(out.Finish(), "Import completed: 1 words imported, 1 words dropped.\n");
+}
+
+// Rows of new words (header first), and the words.
+std::string WordRows(int count, std::vector<std::string>* words) {
+  const wchar_t letters[] = {L'க', L'ச', L'ட', L'த', L'ப', L'ம', L'ய', L'ர', L'ல', L'வ'};
+  std::string bytes = "\"Word\",\"Shortcut\",\"Annotation\",\"Emoji\"\n";
+  for (int i = 0; i < count; ++i) {
+    words->push_back(U8(std::wstring{letters[i / 100 % 10], letters[i / 10 % 10], letters[i % 10], L'ு'}));
+    bytes += "\"" + words->back() + "\",,\"note\",0\n";
+  }
+  return bytes;
+}
+
+// Another program holds the write lock while the import runs (the store's
+// own wait gives up at once here, as when the lock outlasts it): the import
+// waits for the lock instead of dropping rows.
+TEST_F(CsvFiles, ImportWaitsWhileAnotherProgramHoldsTheWriteLock) {
+  std::vector<std::string> words;
+  WriteFile(csvPath(), WordRows(30, &words));
+  std::atomic<int> refusals{0};
+  sqlite3_busy_handler(
+      QuorinUserDictionaryTestAccess::connection(m_store),
+      [](void* count, int) {
+        ++*static_cast<std::atomic<int>*>(count);
+        return 0;
+      },
+      &refusals);
+  RawDb other(m_path);
+  other.exec("BEGIN IMMEDIATE");
+  int added = -1;
+  CaptureFd out(1);
+  std::thread import([&] { added = m_store.importWordsFromCSVFile(csvPath()); });
+  EXPECT_TRUE(velmor::testing::PollUntil([&] { return refusals >= 5; }, 60000));
+  other.exec("COMMIT");
+  import.join();
+  EXPECT_EQ(out.Finish(), "Import completed: 30 words imported, 0 words dropped.\n");
+  EXPECT_EQ(added, 30);
+  std::sort(words.begin(), words.end());
+  EXPECT_EQ(raw().column("SELECT word FROM words ORDER BY word"), words);
+  EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM words WHERE frequency = 1"), 30);
+  EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM annotations"), 30);
+}
+
+// On a full disk the import stops at the first row it cannot write and says
+// how many rows were not imported and why; the rows before it are stored,
+// and once there is space again the file imports whole.
+TEST(CsvFilesOnAFullDisk, ImportStopsAndSaysWhatWasNotImported) {
+  if (const auto folder = velmor::testing::SmallDiskFolder()) {
+    std::vector<std::string> words;
+    const std::string csv = WriteTestFile("words.csv", WordRows(200, &words));
+    const std::string path = (*folder / "kivrauser.data").string();
+    QuorinUserDictionary store;
+    ASSERT_TRUE(store.initialize(path));
+    ASSERT_TRUE(velmor::testing::FillDisk(*folder));
+    QuorinUserDictionary::CsvImportReport report;
+    CaptureFd out(1);
+    CaptureFd err(2);
+    const int added = store.importWordsFromCSVFile(csv, &report);
+    const std::string summary = out.Finish();
+    EXPECT_NE(err.Finish().find("Import stopped at line "), std::string::npos);
+    EXPECT_EQ(report.added, added);
+    EXPECT_EQ(report.dropped, 0);
+    EXPECT_GT(report.notImported, 0);
+    EXPECT_EQ(report.added + report.notImported, 200);
+    EXPECT_EQ(report.stopReason, "database or disk is full");
+    EXPECT_EQ(summary, "Import completed: " + std::to_string(added) + " words imported, 0 words dropped. " +
+                           std::to_string(report.notImported) + " words not imported: database or disk is full.\n");
+
+    std::filesystem::remove(*folder / "filler");
+    RawDb check(path);
+    EXPECT_EQ(check.integer("SELECT COUNT(*) FROM words"), added);
+    EXPECT_EQ(store.importWordsFromCSVFile(csv, &report), 200);
+    EXPECT_EQ(report.notImported, 0);
+    std::sort(words.begin(), words.end());
+    EXPECT_EQ(check.column("SELECT word FROM words ORDER BY word"), words);
+    EXPECT_EQ(check.text("PRAGMA integrity_check"), "ok");
+    return;
+  }
+  velmor::testing::RunThisTestOnSmallDisk(8192);
 }
 
 }  // namespace
