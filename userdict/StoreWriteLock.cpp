@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "userdict/DatabaseKey.h"
+#include "userdict/QuorinUserDictionary.h"
+#include "userdict/SqliteStatement.h"
 
 namespace velmor::userdict {
 
@@ -31,6 +33,18 @@ StoreWriteLock::Result StoreWriteLock::waitUntilWritable(const std::function<voi
   }
   sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
   return m_waited ? Result::Waited : Result::Free;
+}
+
+bool StoreWriteLock::foldWriteAheadLog() {
+  if (!open()) return false;
+  setBusyWait(m_db, kBusyTimeoutMilliseconds);
+  // A connection learns that the database keeps a log at its first read;
+  // before that a checkpoint does nothing.
+  const bool folded =
+      execSql(m_db, "SELECT COUNT(*) FROM sqlite_master;") == SQLITE_OK &&
+      sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_busy_handler(m_db, &StoreWriteLock::busyWait, this);
+  return folded;
 }
 
 int StoreWriteLock::busyWait(void* self, int) noexcept {

@@ -4,7 +4,8 @@
 // wait (the input method's learning worker, on its own thread) asks here
 // whether the store was locked, waiting until the lock is free. The lock has
 // its own connection to the database, opened under the store's key at the
-// first wait.
+// first wait. The same connection folds the write-ahead log back after the
+// worker's bursts of writes.
 #pragma once
 
 #include <functional>
@@ -31,6 +32,12 @@ class StoreWriteLock {
   // `onWait` is called once, when the lock turns out to be held by another
   // connection.
   Result waitUntilWritable(const std::function<void()>& onWait);
+
+  // Folds the write-ahead log back into the database and empties the log's
+  // file, waiting for the other connections' readers and writers no longer
+  // than a store does for a lock. False when it could not; the log then stays
+  // until the next fold or the library's own checkpoint.
+  bool foldWriteAheadLog();
 
  private:
   // Waits as long as it takes: the caller waits on its own thread.

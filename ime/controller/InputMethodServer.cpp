@@ -34,9 +34,21 @@ InputMethodServer::InputMethodServer(FrontEnd frontEnd, ServerOptions options)
       m_predictors(m_options.predictorManager ? m_options.predictorManager
                                               : std::make_shared<PredictorManager>(
                                                     WithShellResources(m_options.predictors, m_frontEnd.shell))),
-      m_heartbeat(m_frontEnd.http, m_frontEnd.shell, m_options.activityServiceUrl) {}
+      m_heartbeat(m_frontEnd.http, m_frontEnd.shell, m_options.activityServiceUrl) {
+  // The notices about the user dictionary come from the engine thread and the
+  // learning worker (also from a start that ran before this server): the
+  // alert is shown on the main loop.
+  if (!m_options.predictors.showAlert) {
+    Shell& shell = m_frontEnd.shell;
+    m_predictors->setAlert([&shell](const std::string& title, const std::string& message) {
+      shell.postToMainLoop([&shell, title, message] { shell.showAlert(title, message); });
+    });
+  }
+}
 
-InputMethodServer::~InputMethodServer() = default;
+InputMethodServer::~InputMethodServer() {
+  if (!m_options.predictors.showAlert) m_predictors->setAlert(nullptr);
+}
 
 std::unique_ptr<InputController> InputMethodServer::createController(InputClient& client) {
   return std::make_unique<InputController>(*this, client);

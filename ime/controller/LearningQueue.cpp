@@ -4,8 +4,9 @@
 
 namespace velmor::ime {
 
-LearningQueue::LearningQueue(PredictorOpener openPredictor, std::unique_ptr<StoreWriteLockWaiter> lockWaiter)
-    : m_openPredictor(std::move(openPredictor)), m_lockWaiter(std::move(lockWaiter)) {
+LearningQueue::LearningQueue(PredictorOpener openPredictor, std::unique_ptr<StoreWriteLockWaiter> lockWaiter,
+                             LearningQueueOptions options)
+    : m_openPredictor(std::move(openPredictor)), m_lockWaiter(std::move(lockWaiter)), m_options(std::move(options)) {
   m_worker = std::thread([this] { run(); });
 }
 
@@ -21,7 +22,12 @@ LearningQueue::~LearningQueue() {
 void LearningQueue::enqueue(LearningJob job) {
   {
     std::lock_guard lock(m_mutex);
-    m_jobs.push_back(std::move(job));
+    if (m_held && m_jobs.size() >= m_options.maxHeldJobs) {
+      if (!m_droppedWhileHeld) Log("Learning held: too many words wait; later ones are not kept", {}, LogType::Error);
+      m_droppedWhileHeld = true;
+      return;
+    }
+    m_jobs.push_back({std::move(job)});
   }
   m_wake.notify_one();
 }
@@ -29,11 +35,14 @@ void LearningQueue::enqueue(LearningJob job) {
 bool LearningQueue::drain(std::optional<std::chrono::milliseconds> limit) {
   std::unique_lock lock(m_mutex);
   const auto drained = [this] { return m_jobs.empty() && m_writing == 0; };
+  // Kept jobs wait for the store, not for the caller.
+  const auto settled = [&] { return drained() || m_held; };
   if (!limit) {
-    m_idle.wait(lock, drained);
-    return true;
+    m_idle.wait(lock, settled);
+  } else {
+    m_idle.wait_for(lock, *limit, settled);
   }
-  return m_idle.wait_for(lock, *limit, drained);
+  return drained();
 }
 
 std::size_t LearningQueue::pending() const {
@@ -41,20 +50,84 @@ std::size_t LearningQueue::pending() const {
   return m_jobs.size() + m_writing;
 }
 
+bool LearningQueue::held() const {
+  std::lock_guard lock(m_mutex);
+  return m_held;
+}
+
 void LearningQueue::run() {
   std::unique_lock lock(m_mutex);
-  for (;;) {
-    m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
-    if (m_jobs.empty()) return;  // stopping, and everything is written
-    LearningJob job = std::move(m_jobs.front());
+  while (waitForWork(lock)) {
+    Queued queued = std::move(m_jobs.front());
     m_jobs.pop_front();
     ++m_writing;
     lock.unlock();
-    write(job);
+    const bool written = write(queued);
     lock.lock();
+    if (!written) m_jobs.push_front(std::move(queued));
     --m_writing;
+    if (written) m_foldDue = true;
+    lock.unlock();
+    setHeld(!written);
+    lock.lock();
     if (m_jobs.empty() && m_writing == 0) m_idle.notify_all();
   }
+}
+
+bool LearningQueue::waitForWork(std::unique_lock<std::mutex>& lock) {
+  for (;;) {
+    if (m_held) {
+      if (m_stopping) {
+        // One more try at the end; what the store still cannot take is lost.
+        if (!m_finalTry && !m_jobs.empty()) {
+          m_finalTry = true;
+          return true;
+        }
+        Log("Learning stopped: " + std::to_string(m_jobs.size()) +
+                " learned words could not be saved to the user dictionary",
+            {}, LogType::Error);
+        return false;
+      }
+      m_wake.wait_for(lock, m_options.retryInterval, [this] { return m_stopping; });
+      if (!m_stopping && !m_jobs.empty()) return true;
+      continue;
+    }
+    if (!m_jobs.empty()) return true;
+    if (m_foldDue) {
+      // The burst is over once no job comes for the fold delay (or at the end).
+      const bool more = m_wake.wait_for(lock, m_options.foldDelay, [this] { return m_stopping || !m_jobs.empty(); });
+      if (!more || m_jobs.empty()) {
+        lock.unlock();
+        fold();
+        lock.lock();
+      }
+      continue;
+    }
+    if (m_stopping) return false;
+    m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+  }
+}
+
+void LearningQueue::setHeld(bool held) {
+  if (held == m_held) return;  // only this thread changes it
+  if (held) {
+    Log("Learning held: the user dictionary cannot be written; the words are kept until it can", {}, LogType::Error);
+  } else {
+    Log("Learning goes on: the user dictionary can be written again", {}, LogType::Info);
+  }
+  const std::function<void()>& tell = held ? m_options.onHeld : m_options.onWritable;
+  if (tell) tell();
+  {
+    std::lock_guard lock(m_mutex);
+    m_held = held;
+    if (!held) m_droppedWhileHeld = false;
+  }
+  m_idle.notify_all();
+}
+
+void LearningQueue::fold() {
+  m_foldDue = false;
+  if (m_lockWaiter) m_lockWaiter->FoldWriteAheadLog();
 }
 
 LearningQueue::Outcome LearningQueue::attempt(const std::function<void(Predictor&)>& call) {
@@ -66,46 +139,66 @@ LearningQueue::Outcome LearningQueue::attempt(const std::function<void(Predictor
         m_predictor.reset();
       }
     }
-    if (!m_predictor) return Outcome::Failed;
+    // A store that does not open is kept waiting for, as a full disk is.
+    if (!m_predictor) return Outcome::Held;
     try {
       call(*m_predictor);
       return Outcome::Done;
     } catch (const PredictorError& error) {
-      // Only the store's failures can be a lock held elsewhere.
-      if (error.kind() != PredictorError::Kind::InternalError || !m_lockWaiter) return Outcome::Failed;
+      if (error.kind() != PredictorError::Kind::StoreUnavailable) return Outcome::Refused;
     } catch (...) {
-      return Outcome::Failed;
+      return Outcome::Refused;
     }
-    const StoreWriteLockWaiter::Result lock = m_lockWaiter->WaitUntilWritable();
-    if (lock == StoreWriteLockWaiter::Result::Unavailable) return Outcome::Failed;
-    // The lock was free: the store refused the write (one more try covers a
-    // lock released just before the wait began).
-    if (lock == StoreWriteLockWaiter::Result::Free && tries >= 1) return Outcome::Failed;
+    if (m_lockWaiter) {
+      const StoreWriteLockWaiter::Result lock = m_lockWaiter->WaitUntilWritable();
+      if (lock == StoreWriteLockWaiter::Result::Waited) continue;
+      // One more try covers a lock released just before the wait began.
+      if (lock == StoreWriteLockWaiter::Result::Free && tries == 0) continue;
+    }
+    // The store cannot be written for another reason (disk full, file
+    // damaged or gone): the next try opens it anew.
+    m_predictor.reset();
+    return Outcome::Held;
   }
 }
 
-void LearningQueue::write(const LearningJob& job) {
-  LogDebug([&] {
-    return "   commitComposition Saving unigram: " + Utf8(job.word) + ". Keeping word? " + BoolText(job.trusted);
-  });
-  const Outcome word = attempt([&](Predictor& p) { p.addWord(job.word, job.keep); });
-  LogDebug(word == Outcome::Done ? "      commitComposition Saving unigram: DONE!"
-                                 : "      commitComposition Saving unigram: FAILED !");
-  if (job.learnPair) {
-    LogDebug([&] { return "   commitComposition Saving bigram: " + Utf8(job.lastWord) + " " + Utf8(job.word); });
-    const Outcome pair = attempt([&](Predictor& p) { p.addBigram(job.lastWord, job.word); });
-    LogDebug(pair == Outcome::Done ? "   commitComposition Saving Bigram: DONE!"
-                                   : "   commitComposition Saving Bigram: FAILED!");
-  }
-  if (job.learnTriple) {
-    LogDebug([&] {
-      return "   commitComposition Saving trigram: " + Utf8(job.earlierWord) + " " + Utf8(job.lastWord) + " " +
-             Utf8(job.word);
-    });
-    const Outcome triple = attempt([&](Predictor& p) { p.addTrigram(job.earlierWord, job.lastWord, job.word); });
-    LogDebug(triple == Outcome::Done ? "      commitComposition Saving trigram: DONE!"
-                                     : "      commitComposition Saving trigram: FAILED!");
-  }
+bool LearningQueue::write(Queued& queued) {
+  const LearningJob& job = queued.job;
+  int index = 0;
+  // Runs the next of the job's writes unless it was done before the job was
+  // held; false when it is held now.
+  const auto step = [&](bool wanted, const std::function<std::string()>& announce,
+                        const std::function<void(Predictor&)>& call, const char* doneLine, const char* failedLine) {
+    const int mine = index++;
+    if (!wanted || queued.writesDone > mine) return true;
+    LogDebug(announce);
+    const Outcome outcome = attempt(call);
+    if (outcome == Outcome::Held) return false;
+    LogDebug(outcome == Outcome::Done ? doneLine : failedLine);
+    queued.writesDone = mine + 1;
+    return true;
+  };
+  return step(
+             true,
+             [&] {
+               return "   commitComposition Saving unigram: " + Utf8(job.word) + ". Keeping word? " +
+                      BoolText(job.trusted);
+             },
+             [&](Predictor& p) { p.addWord(job.word, job.keep); }, "      commitComposition Saving unigram: DONE!",
+             "      commitComposition Saving unigram: FAILED !") &&
+         step(
+             job.learnPair,
+             [&] { return "   commitComposition Saving bigram: " + Utf8(job.lastWord) + " " + Utf8(job.word); },
+             [&](Predictor& p) { p.addBigram(job.lastWord, job.word); }, "   commitComposition Saving Bigram: DONE!",
+             "   commitComposition Saving Bigram: FAILED!") &&
+         step(
+             job.learnTriple,
+             [&] {
+               return "   commitComposition Saving trigram: " + Utf8(job.earlierWord) + " " + Utf8(job.lastWord) + " " +
+                      Utf8(job.word);
+             },
+             [&](Predictor& p) { p.addTrigram(job.earlierWord, job.lastWord, job.word); },
+             "      commitComposition Saving trigram: DONE!", "      commitComposition Saving trigram: FAILED!");
 }
 
 }  // namespace velmor::ime

@@ -2,9 +2,19 @@
 // learns (the word, and the pair and triple it forms with the context); one
 // worker thread writes the queue in order through a predictor of its own (its
 // own engine handle and store connection), so a key never waits for the disk
-// and predictions go on meanwhile. A write that fails while another program
-// holds the store's write lock is written again once the lock is free,
-// however long that takes: no learned word is dropped for a lock.
+// and predictions go on meanwhile.
+//
+// No learned word is dropped because the store cannot take it at the moment:
+// a write that meets another program's write lock is written again once the
+// lock is free, however long that takes; a write the store cannot do for
+// another reason (disk full, file damaged or not open) keeps its job and every
+// later one in memory, and the worker tries again every retry interval,
+// opening the store anew, until the store takes them. Each job remembers which
+// of its writes are done, so none is written twice. Only a word the store
+// refuses (not a word it stores) is dropped.
+//
+// After a burst of learning (the queue empty for the fold delay) the store's
+// write-ahead log is folded back into the database, so it stays small.
 #pragma once
 
 #include <chrono>
@@ -35,14 +45,32 @@ struct LearningJob {
   bool learnTriple = false;
 };
 
+struct LearningQueueOptions {
+  // How often the worker tries again while the store cannot be written.
+  std::chrono::milliseconds retryInterval{10000};
+  // How long the queue stays empty after a write before the burst counts as
+  // over and the write-ahead log is folded back.
+  std::chrono::milliseconds foldDelay{2000};
+  // Jobs kept while the store cannot be written; later ones are dropped.
+  std::size_t maxHeldJobs = 50000;
+  // Called on the worker thread when a write could not be done and the jobs
+  // are kept (once, until a write succeeds again), and when writing works
+  // again.
+  std::function<void()> onHeld;
+  std::function<void()> onWritable;
+};
+
 class LearningQueue {
  public:
   // Opens the worker's own predictor, on the worker thread at its first job
-  // (null when it cannot; the job's writes then fail and are logged).
+  // and again after the store could not be written (a failure to open keeps
+  // the jobs, as a write the store cannot do does).
   using PredictorOpener = std::function<std::shared_ptr<Predictor>()>;
 
-  LearningQueue(PredictorOpener openPredictor, std::unique_ptr<StoreWriteLockWaiter> lockWaiter);
-  // Writes everything still queued, then stops the worker.
+  LearningQueue(PredictorOpener openPredictor, std::unique_ptr<StoreWriteLockWaiter> lockWaiter,
+                LearningQueueOptions options = {});
+  // Writes everything still queued, then stops the worker. Jobs the store
+  // still cannot take then get one more try and are given up.
   ~LearningQueue();
   LearningQueue(const LearningQueue&) = delete;
   LearningQueue& operator=(const LearningQueue&) = delete;
@@ -50,26 +78,44 @@ class LearningQueue {
   // Queues a job; never waits for the store.
   void enqueue(LearningJob job);
   // Waits until every job queued so far is written, at most `limit` (no
-  // limit: as long as it takes). True when the queue was drained.
+  // limit: as long as it takes). True when the queue was drained; false at
+  // once while the jobs are kept because the store cannot be written.
   bool drain(std::optional<std::chrono::milliseconds> limit = std::nullopt);
   // Jobs queued or being written.
   std::size_t pending() const;
+  // Whether jobs are kept because the store cannot be written.
+  bool held() const;
 
  private:
-  enum class Outcome { Done, Failed };
+  enum class Outcome { Done, Refused, Held };
+  // A job and how many of its writes (word, pair, triple) are done.
+  struct Queued {
+    LearningJob job;
+    int writesDone = 0;
+  };
   void run();
-  void write(const LearningJob& job);
+  // Waits for work; false when the worker should stop.
+  bool waitForWork(std::unique_lock<std::mutex>& lock);
+  // Writes the job's remaining writes; false when one was held.
+  bool write(Queued& queued);
   Outcome attempt(const std::function<void(Predictor&)>& call);
+  void setHeld(bool held);
+  void fold();
 
   PredictorOpener m_openPredictor;
   std::unique_ptr<StoreWriteLockWaiter> m_lockWaiter;
+  LearningQueueOptions m_options;
   std::shared_ptr<Predictor> m_predictor;  // the worker's; used on the worker thread only
+  bool m_foldDue = false;                  // worker thread only
+  bool m_finalTry = false;                 // worker thread only: kept jobs tried once more at the end
 
   mutable std::mutex m_mutex;
   std::condition_variable m_wake;
   std::condition_variable m_idle;
-  std::deque<LearningJob> m_jobs;
+  std::deque<Queued> m_jobs;
   std::size_t m_writing = 0;
+  bool m_held = false;  // written by the worker thread only, under the mutex
+  bool m_droppedWhileHeld = false;
   bool m_stopping = false;
   std::thread m_worker;
 };

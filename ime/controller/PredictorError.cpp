@@ -13,6 +13,8 @@ std::string Describe(PredictorError::Kind kind, std::int32_t code) {
       return "PredictorError.outOfMemory";
     case PredictorError::Kind::InternalError:
       return "PredictorError.internalError";
+    case PredictorError::Kind::StoreUnavailable:
+      return "PredictorError.storeUnavailable";
     case PredictorError::Kind::Unknown:
       break;
   }
@@ -36,6 +38,8 @@ PredictorError PredictorError::FromStatus(std::int32_t status) {
       return PredictorError(Kind::InitializationFailed);
     case -4:
       return PredictorError(Kind::InternalError);
+    case -5:
+      return PredictorError(Kind::StoreUnavailable);
     default:
       return PredictorError(Kind::Unknown, status);
   }

@@ -10,11 +10,14 @@ namespace velmor::ime {
 
 class PredictorError : public std::runtime_error {
  public:
-  enum class Kind { Unknown, InitializationFailed, InvalidArgument, OutOfMemory, InternalError };
+  // StoreUnavailable: a learning call could not write the user dictionary
+  // (locked by another program, disk full, file damaged or not open); the
+  // same call may succeed later.
+  enum class Kind { Unknown, InitializationFailed, InvalidArgument, OutOfMemory, InternalError, StoreUnavailable };
 
   explicit PredictorError(Kind kind, std::int32_t code = 0);
 
-  // The error for a non-zero status: -1, -2, -3 and -4 give their cases,
+  // The error for a non-zero status: -1 to -5 give their cases,
   // every other value Unknown carrying it.
   static PredictorError FromStatus(std::int32_t status);
 

@@ -13,7 +13,8 @@ std::shared_ptr<Predictor> OpenOnUserDictionary(const std::string& path) {
 
 }  // namespace
 
-PredictorManager::PredictorManager(PredictorStartup startup) : m_startup(std::move(startup)) {
+PredictorManager::PredictorManager(PredictorStartup startup)
+    : m_startup(std::move(startup)), m_notices(std::make_shared<UserDictionaryNotices>(m_startup.showAlert)) {
   if (!m_startup.create) m_startup.create = &Predictor::Create;
   if (!m_startup.openLearningPredictor) m_startup.openLearningPredictor = &OpenOnUserDictionary;
   m_engine = std::thread([this] { run(); });
@@ -122,9 +123,9 @@ void PredictorManager::start() {
     if (m_predictor && !m_learning) {
       auto open = m_startup.openLearningPredictor;
       const bool waitForLock = m_startup.waitForStoreLock && !userDictionaryPath.empty();
-      m_learning =
-          std::make_unique<LearningQueue>([open, userDictionaryPath] { return open(userDictionaryPath); },
-                                          waitForLock ? MakeStoreWriteLockWaiter(userDictionaryPath) : nullptr);
+      m_learning = std::make_unique<LearningQueue>([open, userDictionaryPath] { return open(userDictionaryPath); },
+                                                   waitForLock ? MakeStoreWriteLockWaiter(userDictionaryPath) : nullptr,
+                                                   learningOptions());
     }
   }
   m_started = true;
@@ -133,6 +134,15 @@ void PredictorManager::start() {
 LearningQueue* PredictorManager::learning() {
   std::lock_guard lock(m_mutex);
   return m_learning.get();
+}
+
+void PredictorManager::setAlert(UserDictionaryNotices::Show show) { m_notices->setShow(std::move(show)); }
+
+LearningQueueOptions PredictorManager::learningOptions() const {
+  LearningQueueOptions options = m_startup.learning;
+  options.onHeld = [notices = m_notices] { notices->cannotWrite(); };
+  options.onWritable = [notices = m_notices] { notices->writtenAgain(); };
+  return options;
 }
 
 }  // namespace velmor::ime

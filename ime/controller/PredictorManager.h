@@ -13,7 +13,9 @@
 // writes through a predictor of its own on the same user dictionary. The
 // queue exists once the start has made the shared predictor; a controller
 // hands its learning to it through a job, so what it learns before then
-// waits for the start instead of being lost.
+// waits for the start instead of being lost. The manager tells the person,
+// once, when the user dictionary cannot be opened or written
+// (UserDictionaryNotices.h).
 #pragma once
 
 #include <atomic>
@@ -30,6 +32,7 @@
 
 #include "ime/controller/LearningQueue.h"
 #include "ime/controller/Predictor.h"
+#include "ime/controller/UserDictionaryNotices.h"
 
 namespace velmor::ime {
 
@@ -45,6 +48,12 @@ struct PredictorStartup {
   std::function<std::shared_ptr<Predictor>(const std::string& userDictionaryPath)> openLearningPredictor;
   // Whether learning waits for the store's write lock (on by default).
   bool waitForStoreLock = true;
+  // The learning queue's retry interval, fold delay and limit (its callbacks
+  // are the manager's).
+  LearningQueueOptions learning;
+  // Shows an alert (title, message) from any thread: the notices that the
+  // user dictionary cannot be opened or written. None: nothing is shown.
+  UserDictionaryNotices::Show showAlert;
 };
 
 inline constexpr char kUserDictionaryFileName[] = "kivrauser.data";
@@ -83,11 +92,19 @@ class PredictorManager {
   // The learning queue: present once the start has made the predictor.
   LearningQueue* learning();
 
+  // Where the notices about the user dictionary are shown from now on (none:
+  // nothing is shown), in place of the start-up's showAlert. A notice that
+  // came while there was none is shown here.
+  void setAlert(UserDictionaryNotices::Show show);
+
  private:
   void run();
   void start();
+  // The learning queue's options, its callbacks telling the notices.
+  LearningQueueOptions learningOptions() const;
 
   PredictorStartup m_startup;
+  std::shared_ptr<UserDictionaryNotices> m_notices;
   std::shared_ptr<Predictor> m_predictor;  // the engine thread's
   std::atomic<bool> m_started{false};
 

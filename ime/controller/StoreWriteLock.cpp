@@ -19,6 +19,11 @@ class UserDictionaryLockWaiter final : public StoreWriteLockWaiter {
     return result;
   }
 
+  void FoldWriteAheadLog() override {
+    if (!m_lock.foldWriteAheadLog())
+      Log("The user dictionary's write-ahead log could not be folded back", {}, LogType::Info);
+  }
+
  private:
   userdict::StoreWriteLock m_lock;
 };

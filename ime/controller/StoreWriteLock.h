@@ -2,7 +2,8 @@
 // on a lock held by another program after a short busy timeout and reports
 // the write as failed, which says nothing about why; the learning worker then
 // asks here whether the store was locked, waiting (on its own thread) until
-// the lock is free, and writes again.
+// the lock is free, and writes again. Its connection also folds the log back
+// after a burst of learning.
 #pragma once
 
 #include <memory>
@@ -19,6 +20,9 @@ class StoreWriteLockWaiter {
   virtual ~StoreWriteLockWaiter() = default;
   // Blocks until the write lock can be taken, takes it and gives it back.
   virtual Result WaitUntilWritable() = 0;
+  // Folds the store's write-ahead log back into the database (after a burst
+  // of learning), so that the log's file stays small.
+  virtual void FoldWriteAheadLog() = 0;
 };
 
 // The waiter over the user dictionary database at `path`: the store's own

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "userdict/QuorinUserDictionary.h"
+#include "userdict/StoreError.h"
 
 namespace velmor::engine::predictor {
 
@@ -37,7 +38,7 @@ userdict::QuorinUserDictionary* EnhancedVectorPredictor::openStore() const {
 
 userdict::QuorinUserDictionary& EnhancedVectorPredictor::requireStore() const {
   userdict::QuorinUserDictionary* store = openStore();
-  if (store == nullptr) throw std::runtime_error("No user dictionary is open");
+  if (store == nullptr) throw userdict::StoreError(userdict::kStoreNotOpen, "No user dictionary is open");
   return *store;
 }
 

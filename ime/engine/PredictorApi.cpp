@@ -11,6 +11,7 @@
 #include "ime/engine/TamilEnhancer.h"
 #include "ime/engine/TraceText.h"
 #include "shared/text/StringConvert.h"
+#include "userdict/StoreError.h"
 
 using velmor::engine::EnhancedPrediction;
 using velmor::engine::EnhancementOptions;
@@ -51,11 +52,14 @@ PredictorStatus countOf(PredictorHandle* handle, int64_t* count, Operation&& ope
   }
 }
 
-// Runs a learning operation: a negative answer is a refusal.
+// Runs a learning operation: a negative answer is a refusal; a store that
+// could not be written is told apart, since the same call may succeed later.
 template <typename Operation>
 PredictorStatus learn(PredictorHandle* handle, Operation&& operation) {
   try {
     return operation(handle->engine) >= 0 ? PREDICTOR_SUCCESS : PREDICTOR_ERROR_INTERNAL;
+  } catch (const velmor::userdict::StoreError&) {
+    return PREDICTOR_ERROR_STORE_UNAVAILABLE;
   } catch (...) {
     return PREDICTOR_ERROR_INTERNAL;
   }

@@ -41,7 +41,11 @@ enum {
   PREDICTOR_ERROR_INVALID_ARGUMENT = -1, /* a required pointer is null, or the keep level is above 2 */
   PREDICTOR_ERROR_OUT_OF_MEMORY = -2,    /* reserved: no function returns it */
   PREDICTOR_ERROR_INITIALIZATION = -3,   /* the handle could not be created */
-  PREDICTOR_ERROR_INTERNAL = -4          /* the model or store failed, or a learning call was refused */
+  PREDICTOR_ERROR_INTERNAL = -4,         /* the model or store failed, or a learning call was refused */
+  PREDICTOR_ERROR_STORE_UNAVAILABLE = -5 /* a learning call could not write the user dictionary: another
+                                          * program held its lock, the disk is full, or the file is damaged
+                                          * or not open. Nothing of the call was written; the same call may
+                                          * succeed later. */
 };
 
 typedef struct PredictorHandle PredictorHandle;
@@ -115,8 +119,10 @@ PredictorStatus Predictor_ClassifyReplacements(PredictorHandle* handle, const ch
                                                const char16_t* const* candidates, size_t count,
                                                PredictorReplacement* kinds);
 
-/* Learning into the user dictionary; -4 when the store refused or failed.
- * `keep`: 0 learned, 1 added by the user, 2 protected. */
+/* Learning into the user dictionary; -4 when the store refused the word, -5
+ * when it could not be written (see PREDICTOR_ERROR_STORE_UNAVAILABLE). A pair
+ * or triple is written whole or not at all. `keep`: 0 learned, 1 added by the
+ * user, 2 protected. */
 PredictorStatus Predictor_AddWordEx(PredictorHandle* handle, const char16_t* word, uint32_t keep);
 PredictorStatus Predictor_AddBigram(PredictorHandle* handle, const char16_t* firstWord, const char16_t* secondWord);
 PredictorStatus Predictor_AddTrigram(PredictorHandle* handle, const char16_t* firstWord, const char16_t* secondWord,

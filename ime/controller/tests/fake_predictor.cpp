@@ -23,6 +23,16 @@ void FakePredictor::record(const std::string& call, const std::string& operation
   std::lock_guard lock(m_mutex);
   m_calls.push_back(call);
   if (m_failing.count(operation)) throw PredictorError(PredictorError::Kind::InternalError);
+  const auto next = m_failingNext.find(operation);
+  if (next != m_failingNext.end() && next->second.first > 0) {
+    --next->second.first;
+    throw PredictorError(next->second.second);
+  }
+}
+
+void FakePredictor::failNext(const std::string& operation, int times, PredictorError::Kind kind) {
+  std::lock_guard lock(m_mutex);
+  m_failingNext[operation] = {times, kind};
 }
 
 void FakePredictor::initialize(const std::string& triePath) { record("initialize(" + triePath + ")", "initialize"); }

@@ -52,6 +52,8 @@ class FakePredictor final : public Predictor {
   // Operations ("addWord", "remove", "importShortcuts", "getAnnotationsCount",
   // "word", "ngram", ...) that throw an internal error.
   void failOn(const std::string& operation);
+  // The next `times` calls of the operation throw an error of `kind`.
+  void failNext(const std::string& operation, int times, PredictorError::Kind kind);
   void setKnown(const std::string& word);
   void setShortcut(const std::string& shortcut, const std::string& word);
   void setCorrection(const std::string& typed, const std::string& word);
@@ -69,6 +71,7 @@ class FakePredictor final : public Predictor {
   mutable std::mutex m_mutex;
   std::vector<std::string> m_calls;
   std::set<std::string> m_failing;
+  std::map<std::string, std::pair<int, PredictorError::Kind>> m_failingNext;
   std::map<std::u16string, std::vector<PredictionResult>> m_words;
   std::vector<std::u16string> m_dictionary;
   std::map<std::tuple<std::u16string, std::u16string, std::u16string>, std::vector<PredictionResult>> m_ngrams;

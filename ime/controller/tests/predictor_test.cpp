@@ -40,6 +40,7 @@ TEST(PredictorWrapper, StatusesBecomeErrors) {
                                                                 {-2, PredictorError::Kind::OutOfMemory},
                                                                 {-3, PredictorError::Kind::InitializationFailed},
                                                                 {-4, PredictorError::Kind::InternalError},
+                                                                {-5, PredictorError::Kind::StoreUnavailable},
                                                                 {-7, PredictorError::Kind::Unknown},
                                                                 {5, PredictorError::Kind::Unknown}};
   for (const auto& [status, kind] : rows) {

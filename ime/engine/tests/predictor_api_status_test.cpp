@@ -156,10 +156,12 @@ TEST_F(FlatInterfaceTest, AStoreThatDoesNotOpenIsReportedAndTheModelStillAnswers
   for (const auto& word : words) EXPECT_TRUE(word.starts_with(u"கல") || word.starts_with(u"கள"));
   EXPECT_FALSE(next(u"வணக்கம்", u"").empty());
   EXPECT_FALSE(predict(u"கல", TARGET_SCRIPT_TAMIL, ANNOTATION_MEANING).empty());
-  // What needs the store is refused; the blacklist load and maintenance are no-ops.
+  // What needs the store is refused (learning as a store that cannot be
+  // written, which a later call may write); the blacklist load and
+  // maintenance are no-ops.
   int64_t value = 9;
-  EXPECT_EQ(Predictor_AddWordEx(m_handle, u"கப்பல்", 0), PREDICTOR_ERROR_INTERNAL);
-  EXPECT_EQ(Predictor_AddBigram(m_handle, u"கப்பல்", u"கடல்"), PREDICTOR_ERROR_INTERNAL);
+  EXPECT_EQ(Predictor_AddWordEx(m_handle, u"கப்பல்", 0), PREDICTOR_ERROR_STORE_UNAVAILABLE);
+  EXPECT_EQ(Predictor_AddBigram(m_handle, u"கப்பல்", u"கடல்"), PREDICTOR_ERROR_STORE_UNAVAILABLE);
   EXPECT_EQ(Predictor_GetAnnotationsCount(m_handle, &value), PREDICTOR_ERROR_INTERNAL);
   EXPECT_EQ(Predictor_RemoveWord(m_handle, u"", &value), PREDICTOR_SUCCESS);
   EXPECT_EQ(value, 0);

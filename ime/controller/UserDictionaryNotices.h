@@ -1,0 +1,42 @@
+// Telling the person when what they type cannot be learned: the user
+// dictionary could not be opened at start (damaged, made with another key, not
+// a database), or learned words cannot be written (disk full, file damaged).
+// Told once per trouble, not once per word; once words are written again, a
+// later trouble is told again. Called from the engine thread and from the
+// learning worker.
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace velmor::ime {
+
+class UserDictionaryNotices {
+ public:
+  // Shows an alert (title, message); may be called from any thread.
+  using Show = std::function<void(const std::string& title, const std::string& message)>;
+
+  explicit UserDictionaryNotices(Show show) : m_show(std::move(show)) {}
+  // Shows the notices through `show` from now on; a notice told while there
+  // was none is shown now. Once this returns, the former one is no longer
+  // called.
+  void setShow(Show show);
+
+  // The user dictionary at `path` could not be opened.
+  void cannotOpen(const std::string& path);
+  // Learned words could not be written and are kept.
+  void cannotWrite();
+  // Learned words are written again: the trouble is over.
+  void writtenAgain();
+
+ private:
+  void tell(const std::string& message);
+
+  std::mutex m_mutex;
+  Show m_show;  // called under the mutex: it only hands the alert on
+  bool m_told = false;
+  std::string m_pending;  // told while there was nowhere to show it
+};
+
+}  // namespace velmor::ime

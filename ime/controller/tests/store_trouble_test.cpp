@@ -1,0 +1,195 @@
+// Learning when the user dictionary cannot take it: a write held back keeps
+// its job and resumes where it stopped; on a full disk the learned words are kept
+// until there is space again, then written exactly once; after a burst of
+// learning the write-ahead log is folded back.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ime/controller/LearningQueue.h"
+#include "ime/controller/tests/engine_session.h"
+#include "ime/controller/tests/fake_predictor.h"
+#include "ime/keymap/KivraKeyMap.h"
+#include "testing/child_program.h"
+#include "testing/small_disk.h"
+#include "testing/test_support.h"
+#include "userdict/DatabaseKey.h"
+#include "userdict/QuorinUserDictionary.h"
+
+namespace velmor::ime::testing {
+namespace {
+
+using velmor::testing::PollUntil;
+namespace fs = std::filesystem;
+
+constexpr int kWait = 30000;  // generous deadline of every wait, in milliseconds
+
+TEST(LearningQueueHeld, AJobHeldBackResumesWhereItStopped) {
+  auto fake = std::make_shared<FakePredictor>();
+  fake->failNext("addBigram", 2, PredictorError::Kind::StoreUnavailable);
+  std::atomic<int> held{0}, writable{0};
+  LearningQueueOptions options;
+  options.retryInterval = std::chrono::milliseconds(1);
+  options.onHeld = [&held] { ++held; };
+  options.onWritable = [&writable] { ++writable; };
+  LearningQueue queue([fake] { return fake; }, nullptr, options);
+  queue.enqueue({u"பால்", 0, false, u"காலை", u"", true, false});
+  queue.enqueue({u"கலை", 0, false, u"பால்", u"காலை", true, true});
+  EXPECT_TRUE(PollUntil([&] { return queue.pending() == 0 && !queue.held(); }, kWait));
+  // The word was written once; the pair three times, the last one taken.
+  EXPECT_EQ(
+      fake->callsStartingWith("add"),
+      (std::vector<std::string>{"addWord(பால்,0)", "addBigram(காலை,பால்)", "addBigram(காலை,பால்)", "addBigram(காலை,பால்)",
+                                "addWord(கலை,0)", "addBigram(பால்,கலை)", "addTrigram(காலை,பால்,கலை)"}));
+  EXPECT_EQ(held, 1);
+  EXPECT_EQ(writable, 1);
+}
+
+TEST(LearningQueueHeld, ARefusedWordIsDroppedAndTheRestGoesOn) {
+  auto fake = std::make_shared<FakePredictor>();
+  fake->failNext("addWord", 1, PredictorError::Kind::InternalError);
+  std::atomic<int> held{0};
+  LearningQueueOptions options;
+  options.onHeld = [&held] { ++held; };
+  LearningQueue queue([fake] { return fake; }, nullptr, options);
+  queue.enqueue({u"பால்", 0, false, u"காலை", u"", true, false});
+  EXPECT_TRUE(queue.drain());
+  EXPECT_EQ(fake->callsStartingWith("add"), (std::vector<std::string>{"addWord(பால்,0)", "addBigram(காலை,பால்)"}));
+  EXPECT_EQ(held, 0);
+}
+
+// Keys of `count` different two-syllable words, new to the example model's
+// user dictionary.
+std::vector<std::string> WordKeys(size_t count) {
+  const char* consonants[] = {"k", "c", "t", "p", "m"};
+  const char* vowels[] = {"a", "i", "u", "e"};
+  std::vector<std::string> keys;
+  for (const char* c : consonants)
+    for (const char* v : vowels)
+      if (keys.size() < count) keys.push_back(std::string(c) + " " + v + " " + (c[0] == 'm' ? "p" : "m") + " " + v);
+  return keys;
+}
+
+class StoreTroubleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    keymap::ResetKeyMapState();
+    m_engine = MakeRealEngine();
+  }
+  void Start() {
+    headless::HeadlessOptions options = RealEngineOptions(m_engine);
+    options.settings = {{"spaceCommitsBestWord", false}};
+    PredictorStartup& predictors = options.server.predictors;
+    predictors.learning.retryInterval = std::chrono::milliseconds(20);
+    predictors.learning.foldDelay = std::chrono::milliseconds(0);
+    predictors.openLearningPredictor = [this](const std::string& path) {
+      ++m_learningOpens;
+      std::shared_ptr<Predictor> predictor = Predictor::Create(false);
+      predictor->setUserDictionary(path);
+      return predictor;
+    };
+    m_session = std::make_unique<headless::HeadlessSession>(std::move(options));
+  }
+  void Type(const std::string& keys) {
+    std::string error;
+    ASSERT_TRUE(m_session->type(keys, &error)) << error;
+  }
+  // Types each word and a space; the words as committed.
+  std::vector<std::u16string> TypeWords(const std::vector<std::string>& keys) {
+    std::vector<std::u16string> committed;
+    for (const std::string& word : keys) {
+      Type(word);
+      committed.push_back(m_session->controller().typedString());
+      Type("<SPACE>");
+    }
+    return committed;
+  }
+  LearningQueue& Learning() { return *m_session->server().predictors().learning(); }
+  const std::vector<headless::HeadlessShell::Alert>& Alerts() {
+    m_session->shell().runPending();
+    return m_session->shell().alerts();
+  }
+
+  RealEngine m_engine;
+  std::atomic<int> m_learningOpens{0};
+  std::unique_ptr<headless::HeadlessSession> m_session;
+};
+
+// Every word of the store with its count, and every pair and triple with
+// theirs.
+std::vector<std::string> LearnedRows(const std::string& path) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  const std::string key = userdict::databaseKey();
+  sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+  std::vector<std::string> rows;
+  for (const char* sql :
+       {"SELECT word || ' ' || frequency FROM words ORDER BY word",
+        "SELECT a.word || ' ' || b.word || ' ' || p.frequency FROM bigrams p JOIN words a ON a.id = p.word1_id JOIN "
+        "words b ON b.id = p.word2_id ORDER BY 1",
+        "SELECT a.word || ' ' || b.word || ' ' || c.word || ' ' || t.frequency FROM trigrams t JOIN words a ON a.id = "
+        "t.word1_id JOIN words b ON b.id = t.word2_id JOIN words c ON c.id = t.word3_id ORDER BY 1"}) {
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    while (sqlite3_step(statement) == SQLITE_ROW)
+      rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+TEST_F(StoreTroubleTest, OnAFullDiskLearnedWordsAreKeptAndWrittenOnceThereIsSpace) {
+  if (const auto folder = velmor::testing::SmallDiskFolder()) {
+    const std::vector<std::string> keys = WordKeys(12);
+    // What the typing learns where nothing goes wrong.
+    Start();
+    TypeWords(keys);
+    ASSERT_TRUE(Learning().drain());
+    m_session.reset();
+    const std::vector<std::string> expected = LearnedRows(m_engine.userDictionary());
+
+    keymap::ResetKeyMapState();
+    m_engine.supportFolder = (*folder / "support").string();
+    fs::create_directories(m_engine.supportFolder);
+    Start();
+    TypeWords({keys[0]});
+    ASSERT_TRUE(Learning().drain());
+    ASSERT_TRUE(velmor::testing::FillDisk(*folder));
+    TypeWords(std::vector<std::string>(keys.begin() + 1, keys.end()));
+    EXPECT_TRUE(PollUntil([&] { return Learning().held(); }, kWait));
+    EXPECT_FALSE(Learning().drain());
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_NE(Alerts()[0].message.find("cannot be saved"), std::string::npos) << Alerts()[0].message;
+
+    fs::remove(*folder / "filler");
+    EXPECT_TRUE(PollUntil([&] { return Learning().pending() == 0 && !Learning().held(); }, kWait));
+    EXPECT_EQ(Alerts().size(), 1u);
+    m_session.reset();
+    EXPECT_EQ(LearnedRows(m_engine.userDictionary()), expected);
+    return;
+  }
+  velmor::testing::RunThisTestOnSmallDisk(2048);
+}
+
+TEST_F(StoreTroubleTest, TheWriteAheadLogIsFoldedBackAfterABurst) {
+  Start();
+  TypeWords(WordKeys(10));
+  ASSERT_TRUE(Learning().drain());
+  const fs::path log = m_engine.userDictionary() + "-wal";
+  EXPECT_TRUE(PollUntil([&] { return fs::exists(log) && fs::file_size(log) == 0; }, kWait))
+      << fs::file_size(log) << " bytes";
+  // The words are in the database itself.
+  m_session.reset();
+  userdict::QuorinUserDictionary store;
+  ASSERT_TRUE(store.initialize(m_engine.userDictionary()));
+  EXPECT_EQ(store.getWordCount(1), 10);
+}
+
+}  // namespace
+}  // namespace velmor::ime::testing
