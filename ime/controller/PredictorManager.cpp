@@ -108,8 +108,16 @@ void PredictorManager::start() {
     } else {
       const std::string path = *folder + "/" + kUserDictionaryFileName;
       LogDebug([&] { return "Setting SQLite dictionary in Input method to " + path; });
-      m_predictor->setUserDictionary(path);
+      // Learning goes to this file also when it does not open now: its words
+      // are kept until it does.
       userDictionaryPath = path;
+      try {
+        m_predictor->setUserDictionary(path);
+      } catch (const PredictorError&) {
+        Log("The user dictionary could not be opened; it is left as it is", {}, LogType::Error);
+        m_notices->cannotOpen(path);
+        throw;
+      }
       LogDebug("Maintaining the user dictionary ...");
       m_predictor->maintainDatabase();
       LogDebug("User dictionary maintenance done");

@@ -15,7 +15,9 @@
 // hands its learning to it through a job, so what it learns before then
 // waits for the start instead of being lost. The manager tells the person,
 // once, when the user dictionary cannot be opened or written
-// (UserDictionaryNotices.h).
+// (UserDictionaryNotices.h). A user dictionary that does not open is left as
+// it is: the engine answers from the model alone, and learning keeps its
+// words until the file opens.
 #pragma once
 
 #include <atomic>

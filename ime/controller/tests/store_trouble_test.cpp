@@ -1,5 +1,6 @@
 // Learning when the user dictionary cannot take it: a write held back keeps
-// its job and resumes where it stopped; on a full disk the learned words are kept
+// its job and resumes where it stopped; a user dictionary that does not open
+// is told once and left as it is; on a full disk the learned words are kept
 // until there is space again, then written exactly once; after a burst of
 // learning the write-ahead log is folded back.
 #include <gtest/gtest.h>
@@ -119,6 +120,65 @@ class StoreTroubleTest : public ::testing::Test {
   std::atomic<int> m_learningOpens{0};
   std::unique_ptr<headless::HeadlessSession> m_session;
 };
+
+// A store file made under another key than the input method's.
+std::string StoreUnderAnotherKey() {
+  const fs::path path = velmor::testing::MakeTempDir("other") / "kivrauser.data";
+  const char* const variable = "VELMOR_USERDICT_KEY";
+  const std::string key = std::getenv(variable) ? std::getenv(variable) : "";
+  setenv(variable, "x'00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff'", 1);
+  {
+    userdict::QuorinUserDictionary store;
+    EXPECT_TRUE(store.initialize(path.string()));
+    EXPECT_GT(store.addSingleWord(L"அம்மா", std::nullopt, 1, 0, std::nullopt, 0), 0);
+  }
+  setenv(variable, key.c_str(), 1);
+  return velmor::testing::ReadFile(path);
+}
+
+// A store of the right key cut short: the first pages are there, the rest is
+// gone.
+std::string TruncatedStore() {
+  const fs::path path = velmor::testing::MakeTempDir("cut") / "kivrauser.data";
+  {
+    userdict::QuorinUserDictionary store;
+    EXPECT_TRUE(store.initialize(path.string()));
+    for (wchar_t a = L'க'; a <= L'ன'; ++a)
+      for (wchar_t b = L'க'; b <= L'ன'; ++b) store.addSingleWord({a, b, L'ு'}, std::nullopt, 1, 0, std::nullopt, 0);
+  }
+  const std::string bytes = velmor::testing::ReadFile(path);
+  return bytes.substr(0, bytes.size() / 2);
+}
+
+TEST_F(StoreTroubleTest, AUserDictionaryThatDoesNotOpenIsToldOnceAndLeftAsItIs) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  std::string junk(64 * 1024, '\0');
+  for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 7919 + 13) % 251);
+  const Case cases[] = {{"junk", junk}, {"another key", StoreUnderAnotherKey()}, {"truncated", TruncatedStore()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    keymap::ResetKeyMapState();
+    m_engine = MakeRealEngine();
+    m_learningOpens = 0;
+    velmor::testing::WriteFile(m_engine.userDictionary(), c.bytes);
+    Start();
+    const std::vector<std::u16string> committed = TypeWords(WordKeys(4));
+    EXPECT_FALSE(m_session->client().text().empty());
+    // The learning worker tries the file again and again; the person hears
+    // of it once.
+    EXPECT_TRUE(PollUntil([&] { return m_learningOpens >= 4; }, kWait));
+    EXPECT_TRUE(Learning().held());
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(Alerts()[0].title, "Velmor Kivra");
+    EXPECT_NE(Alerts()[0].message.find("could not be opened"), std::string::npos) << Alerts()[0].message;
+    EXPECT_NE(Alerts()[0].message.find(m_engine.userDictionary()), std::string::npos) << Alerts()[0].message;
+    m_session.reset();
+    EXPECT_EQ(velmor::testing::ReadFile(m_engine.userDictionary()), c.bytes);
+  }
+}
 
 // Every word of the store with its count, and every pair and triple with
 // theirs.
