@@ -40,7 +40,8 @@ class ScoringProbe : public TamilEnhancer {
   using TamilEnhancer::currentWord;
 };
 
-// A float as the Parts print it: eight significant digits.
+// A float to eight significant digits: enough to tell one single-precision
+// score from the next.
 std::string Printed(float value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.8g", static_cast<double>(value));
@@ -69,7 +70,7 @@ std::vector<std::u16string> Words(const std::vector<EnhancedPrediction>& rows) {
   return words;
 }
 
-TEST(ScoringWeights, TheEnhancerStartsWithTheSpecifiedWeights) {
+TEST(ScoringWeights, TheEnhancerStartsWithItsDefaultWeights) {
   using Factors = TamilScoringFactors;
   const std::pair<float Factors::*, float> weights[] = {
       {&Factors::positionStartWeight, 0.9f},    {&Factors::positionMiddleWeight, 0.7f},
