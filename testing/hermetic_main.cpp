@@ -1,6 +1,7 @@
-// main() of every test program. Each test runs in its own process (ctest runs
-// one test per process), so giving the process a fresh HOME, XDG folders and
-// TMPDIR keeps every test away from the user's files and from other tests.
+// main() of every test program. The process gets a fresh HOME, XDG folders
+// and TMPDIR, away from the user's files; each test's changes are put back
+// when it ends, so the tests of a program run whole keep apart as well as
+// under ctest, which runs one test per process.
 #include <gtest/gtest.h>
 
 #include "testing/test_support.h"

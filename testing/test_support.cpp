@@ -10,6 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "testing/test_isolation.h"
+
 namespace velmor::testing {
 namespace fs = std::filesystem;
 
@@ -30,21 +32,8 @@ void LoadBuildEnvironment() {
 
 void PrepareTestProcess() {
   LoadBuildEnvironment();
-  const fs::path& root = TestRoot();
-  const std::pair<const char*, const char*> folders[] = {
-      {"HOME", "home"},
-      {"XDG_CONFIG_HOME", "home/.config"},
-      {"XDG_DATA_HOME", "home/.local/share"},
-      {"XDG_CACHE_HOME", "home/.cache"},
-      {"XDG_RUNTIME_DIR", "run"},
-      {"TMPDIR", "tmp"},
-  };
-  for (const auto& [var, sub] : folders) {
-    const fs::path p = root / sub;
-    fs::create_directories(p);
-    fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace);
-    setenv(var, p.c_str(), 1);
-  }
+  MakeTestFolders();
+  KeepEachTestApart();
 }
 
 void FinishTestProcess() {

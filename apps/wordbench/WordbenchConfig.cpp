@@ -15,16 +15,25 @@ wxString WordbenchConfigPath() {
   return wxString::FromUTF8((folder / "Wordbench.conf").string());
 }
 
+namespace {
+// Not destroyed at exit: its destructor would write the file after the
+// toolkit has been cleaned up. Every change is flushed when it is made.
+wxFileConfig* g_config = nullptr;
+}  // namespace
+
 wxConfigBase& WordbenchConfig() {
-  // Never destroyed: its destructor would write the file after the toolkit
-  // has been cleaned up at exit. Every change is flushed when it is made.
-  static wxFileConfig* config = [] {
+  if (!g_config) {
     const wxString path = WordbenchConfigPath();
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path.utf8_string()).parent_path(), ignored);
-    return new wxFileConfig("Wordbench", wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
-  }();
-  return *config;
+    g_config = new wxFileConfig("Wordbench", wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+  }
+  return *g_config;
+}
+
+void CloseWordbenchConfig() {
+  delete g_config;
+  g_config = nullptr;
 }
 
 }  // namespace velmor::wordbench

@@ -7,9 +7,13 @@
 
 namespace velmor::wordbench {
 
-// The configuration, opened on first use and kept for the process (flush
-// after writing).
+// The configuration, opened on first use and kept until closed (flush after
+// writing). The UI thread's.
 wxConfigBase& WordbenchConfig();
+
+// Closes it; the next use opens it again from its file (a test's fresh
+// configuration folder).
+void CloseWordbenchConfig();
 
 // Where it is kept.
 wxString WordbenchConfigPath();

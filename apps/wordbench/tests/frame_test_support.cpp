@@ -24,8 +24,7 @@ std::string StorePath() {
 void ResetEditorState() {
   const std::filesystem::path store = StorePath();
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(store.string() + suffix);
-  WordbenchConfig().Write("/RowCount", "100");
-  WordbenchConfig().Flush();
+  CloseWordbenchConfig();
 }
 
 void PrepareStore(const std::function<void(userdict::QuorinUserDictionary&)>& fill) {

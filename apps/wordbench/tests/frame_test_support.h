@@ -30,7 +30,8 @@ namespace velmor::wordbench::testing {
 
 // "<shared container>/Library/Application Support/kivrauser.data".
 std::string StorePath();
-// Removes the store's files and puts the rows per page back to 100.
+// Removes the store's files and closes the editor's configuration, which the
+// next use reads from the test's own folder (100 rows per page).
 void ResetEditorState();
 // Fills the store file before a window opens it (its own connection,
 // closed on return).

@@ -23,9 +23,10 @@ namespace velmor::reader::testing {
 
 using Note = AudioReader::PlaybackNote;
 
-// Points the reader at a generated Tamil voice (before a reader is made).
+// Points the reader at a generated Tamil voice (before a reader is made),
+// written into the test's own folder.
 inline void UseGeneratedVoice() {
-  static const std::string voice = tts::testing::Generated();
+  const std::string voice = tts::testing::Generated();
   setenv("VELMOR_TAMIL_VOICE", voice.c_str(), 1);
 }
 
