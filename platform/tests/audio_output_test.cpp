@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,19 +91,22 @@ TEST_F(AudioOutputTest, AnInterruptionSilencesTheDeviceAndPlayReturns) {
   const auto tone = WriteTone(m_dir / "long.wav", 48000, 48000 * 3);
   AudioOutput output;
   AudioOutput::Timing timing;
-  std::thread interrupter([&output] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Interrupted from another thread once the device has taken the first
+  // samples, however long opening it took.
+  std::promise<void> started;
+  std::thread interrupter([&output, sounding = started.get_future()] {
+    sounding.wait_for(std::chrono::seconds(30));
     output.Interrupt();
   });
-  const auto start = Clock::now();
-  ASSERT_TRUE(output.Play((m_dir / "long.wav").string(), &timing));
+  const bool finished =
+      output.Play((m_dir / "long.wav").string(), &timing, [&started](Clock::time_point) { started.set_value(); });
   interrupter.join();
+  ASSERT_TRUE(finished);
   EXPECT_NE(timing.silenced, Clock::time_point());
   EXPECT_EQ(timing.lastSample, Clock::time_point());  // the end was never reached
   // Until Resume, Play makes no sound.
   EXPECT_TRUE(output.Play((m_dir / "long.wav").string(), &timing));
   output.Close();
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
 
   const auto played = Played(m_played);
   const auto sounding = std::count_if(played.begin(), played.end(), [](int16_t s) { return s != 0; });

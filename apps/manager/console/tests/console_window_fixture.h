@@ -11,6 +11,7 @@
 
 #include "apps/manager/console/MainFrame.h"
 #include "apps/manager/console/tests/console_test_support.h"
+#include "apps/manager/fonts/FontPackEvents.h"
 #include "shared/support/ActivityBatcher.h"
 #include "shared/support/KivraUserDefaults.h"
 #include "testing/test_support.h"
@@ -39,11 +40,27 @@ class ConsoleWindow : public ::testing::Test {
     support::ActivityBatcher::Shutdown();
   }
 
-  // Builds and shows the window as the console does.
-  void OpenWindow() {
+  // Builds the window as the console does, without showing it: until the
+  // event loop runs, its start-up tick (a timer of that loop) cannot come.
+  void BuildWindow() {
+    // Every check of an earlier window has reached the service: a window's
+    // destruction waits for its check.
+    m_checksBeforeWindow = m_service.Checks().size();
+    m_answers = 0;
     m_frame = new MainFrame("Velmor Kivra", wxDefaultPosition, wxSize(800, 550));
     m_frame->SetSizeHints(wxSize(800, 550), wxDefaultSize, wxDefaultSize);
     m_frame->SetWindowStyleFlag(m_frame->GetWindowStyleFlag() & ~wxRESIZE_BORDER);
+    // Bound after the window's own handler, so called first; the window
+    // handles the answer before the event loop returns to a waiting test.
+    m_frame->Bind(fonts::wxEVT_UPDATE_CHECK_COMPLETE, [this](wxCommandEvent& event) {
+      ++m_answers;
+      event.Skip();
+    });
+  }
+
+  // Builds and shows the window as the console does.
+  void OpenWindow() {
+    BuildWindow();
     velmor::testing::ShowAndWait(m_frame);
   }
 
@@ -54,12 +71,11 @@ class ConsoleWindow : public ::testing::Test {
     ASSERT_TRUE(WaitForChecks(1));
   }
 
-  // Waits until the service has seen `n` checks and the window's event loop
-  // has handled their answers.
-  bool WaitForChecks(std::size_t n, int timeoutMs = 10000) {
-    const bool seen = velmor::testing::WaitFor([&] { return m_service.Checks().size() >= n; }, timeoutMs);
-    velmor::testing::RunEventLoopFor(300);
-    return seen;
+  // Waits until the service has seen `n` checks and the window has handled
+  // the answers of those it made.
+  bool WaitForChecks(std::size_t n, int timeoutMs = 30000) {
+    return velmor::testing::WaitFor(
+        [&] { return m_service.Checks().size() >= n && m_checksBeforeWindow + m_answers >= n; }, timeoutMs);
   }
 
   std::vector<std::pair<std::string, std::string>> PendingActivities() const {
@@ -75,6 +91,10 @@ class ConsoleWindow : public ::testing::Test {
   FontService m_service;
   std::unique_ptr<support::KivraUserDefaults> m_defaults;
   MainFrame* m_frame = nullptr;
+  // The checks made before the window was built, and the answers that
+  // reached it.
+  std::size_t m_checksBeforeWindow = 0;
+  std::size_t m_answers = 0;
 };
 
 }  // namespace velmor::console::testing

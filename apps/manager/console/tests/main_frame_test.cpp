@@ -33,15 +33,18 @@ void InstallEarlierFonts(support::KivraUserDefaults& defaults, const std::string
 
 TEST_F(ConsoleWindow, StartPublishesTheVersionThenInstallsTheFontsAndChecks) {
   m_defaults->SetUserDefaultString(support::kKeyUserId, "user 42");
-  OpenWindow();
   // At construction, before the start-up tick.
+  BuildWindow();
   EXPECT_EQ(Stored(support::kKeyKivraMainVersion), "12.1.10");
   EXPECT_EQ(StoredInt(kKeyCheckFontPacksNow), 1);
   EXPECT_EQ(m_frame->m_versionText->GetLabel(), "Velmor Kivra version 12.1.10");
+  EXPECT_EQ(m_frame->m_legacyFontsLink->GetLabel(), wxString::FromUTF8("\u2610  Install Legacy Kivra 10 Fonts"));
+  EXPECT_FALSE(fs::exists(PrivateFontFolder() / ".installed"));
+  EXPECT_TRUE(m_service.Checks().empty());
+
+  velmor::testing::ShowAndWait(m_frame);
   EXPECT_EQ(m_frame->GetClientSize(), wxSize(800, 600));
   EXPECT_FALSE(m_frame->HasFlag(wxRESIZE_BORDER));
-  EXPECT_EQ(m_frame->m_legacyFontsLink->GetLabel(), wxString::FromUTF8("\u2610  Install Legacy Kivra 10 Fonts"));
-
   ASSERT_TRUE(WaitForChecks(1));
   // The first refresh of a machine: every shipped pack is written and
   // registered, and the check runs at once without touching its schedule.
