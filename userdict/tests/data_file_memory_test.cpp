@@ -24,65 +24,44 @@ struct Import {
   bool scrambled;
   int status;           // of the importer: 0 imported, 1 refused
   std::string message;  // the start of its standard error
-  pid_t pid = -1;
 };
 
+// Each import is a test of its own, so that ctest runs them side by side.
 class DataFileMemory : public StoreTest {
  protected:
-  // Starts the importer on a store of its own, its address space limited.
-  void start(Import& import) {
+  // Runs the importer on a store of its own (TestFile(<name>.store)), its
+  // address space limited, and checks how it ended.
+  void run(Import import) {
     const std::string file = WriteTestFile(import.name, import.bytes);
     import.bytes = std::string();
     import.bytes.shrink_to_fit();
     const std::string store = TestFile(import.name + ".store");
     const std::string errors = TestFile(import.name + ".err");
-    import.pid = fork();
-    ASSERT_GE(import.pid, 0);
-    if (import.pid == 0) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
       const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (fd < 0 || dup2(fd, 2) < 0) _exit(126);
       execl(USERDICT_IMPORTER, USERDICT_IMPORTER, store.c_str(), file.c_str(), import.merge ? "1" : "0",
             import.scrambled ? "1" : "0", kLimitMiB, static_cast<char*>(nullptr));
       _exit(127);
     }
-  }
-  void finish(const Import& import) {
     int status = 0;
-    ASSERT_EQ(waitpid(import.pid, &status, 0), import.pid);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status)) << import.name << " ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), import.status) << import.name;
-    const std::string errors = ReadFile(TestFile(import.name + ".err"));
-    EXPECT_EQ(errors.rfind(import.message, 0), 0u) << import.name << ": " << errors;
+    const std::string text = ReadFile(errors);
+    EXPECT_EQ(text.rfind(import.message, 0), 0u) << import.name << ": " << text;
+  }
+  // A refused import leaves its store empty.
+  void expectNothingImported(const std::string& name) {
+    RawDb refused(TestFile(name + ".store"));
+    EXPECT_EQ(refused.integer("SELECT COUNT(*) FROM words"), 0) << name;
   }
 };
 
-TEST_F(DataFileMemory, ImportsWithinOneGibibyte) {
-  // Each importer starts as soon as its file is written; the longest first.
-  std::vector<Import> imports;
-  imports.reserve(5);
-  const auto run = [&](Import import) {
-    imports.push_back(std::move(import));
-    start(imports.back());
-  };
-  // A store at its limits, replaced from its scrambled export.
+TEST_F(DataFileMemory, AStoreAtItsLimitsIsReplacedFromItsScrambledExport) {
   run({"full-store.data", Scrambled(FullStoreDocument()), false, true, 0, ""});
-  // 120 MB of JSON in about 300 kB: the junk is read past, the word imported.
-  run({"junk.data", Scrambled(EmptyArraysDocument(std::size_t{120} << 20)), true, true, 0, ""});
-  // The same past the document limit (the 256 MB of a crafted file that
-  // needed 4.5 GB): refused before anything is parsed.
-  run({"past-limit.data", Scrambled(EmptyArraysDocument(std::size_t{256} << 20)), true, true, 1,
-       "Decompression failed: the content is larger than 128 MB\n"});
-  run({"past-limit.json", EmptyArraysDocument((std::size_t{128} << 20) + 1), true, false, 1,
-       "The file is larger than 128 MB: "});
-  // One text of 120 MB: refused at its row.
-  run({"long-text.data",
-       Scrambled(R"({"data":{"annotations":[{"annotation":")" + std::string(std::size_t{120} << 20, 'a') +
-                 R"(","word_id":1}]}})"),
-       true, true, 1, "Invalid row 1 of the annotations table: field 'annotation' is longer than 1048576 bytes\n"});
-  for (const Import& import : imports) finish(import);
-
-  RawDb junk(TestFile("junk.data.store"));
-  EXPECT_EQ(junk.column("SELECT word FROM words"), std::vector<std::string>{"அம்மம்மா"});
   RawDb full(TestFile("full-store.data.store"));
   EXPECT_EQ(full.integer("SELECT COUNT(*) FROM words"), 150000);
   EXPECT_EQ(full.integer("SELECT COUNT(*) FROM bigrams"), 150000);
@@ -90,10 +69,34 @@ TEST_F(DataFileMemory, ImportsWithinOneGibibyte) {
   std::string consonants;
   EXPECT_EQ(full.text("SELECT word FROM words WHERE id = 150000"), WordFor(150000, &consonants));
   EXPECT_EQ(full.integer("SELECT word3_id FROM trigrams WHERE id = 2"), 1 + (2 * 104729) % 150000);
-  for (const char* store : {"past-limit.data.store", "past-limit.json.store", "long-text.data.store"}) {
-    RawDb refused(TestFile(store));
-    EXPECT_EQ(refused.integer("SELECT COUNT(*) FROM words"), 0) << store;
-  }
+}
+
+TEST_F(DataFileMemory, JunkOf120MegabytesIsReadPastAndTheWordImported) {
+  // 120 MB of JSON in about 300 kB.
+  run({"junk.data", Scrambled(EmptyArraysDocument(std::size_t{120} << 20)), true, true, 0, ""});
+  RawDb junk(TestFile("junk.data.store"));
+  EXPECT_EQ(junk.column("SELECT word FROM words"), std::vector<std::string>{"அம்மம்மா"});
+}
+
+TEST_F(DataFileMemory, AScrambledFilePastTheDocumentLimitIsRefusedBeforeItIsParsed) {
+  // The 256 MB of a crafted file that needed 4.5 GB.
+  run({"past-limit.data", Scrambled(EmptyArraysDocument(std::size_t{256} << 20)), true, true, 1,
+       "Decompression failed: the content is larger than 128 MB\n"});
+  expectNothingImported("past-limit.data");
+}
+
+TEST_F(DataFileMemory, APlainFilePastTheDocumentLimitIsRefused) {
+  run({"past-limit.json", EmptyArraysDocument((std::size_t{128} << 20) + 1), true, false, 1,
+       "The file is larger than 128 MB: "});
+  expectNothingImported("past-limit.json");
+}
+
+TEST_F(DataFileMemory, ATextOf120MegabytesIsRefusedAtItsRow) {
+  run({"long-text.data",
+       Scrambled(R"({"data":{"annotations":[{"annotation":")" + std::string(std::size_t{120} << 20, 'a') +
+                 R"(","word_id":1}]}})"),
+       true, true, 1, "Invalid row 1 of the annotations table: field 'annotation' is longer than 1048576 bytes\n"});
+  expectNothingImported("long-text.data");
 }
 
 }  // namespace
