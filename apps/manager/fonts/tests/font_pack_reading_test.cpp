@@ -7,6 +7,7 @@
 
 #include "apps/manager/fonts/FontInstaller.h"
 #include "apps/manager/fonts/tests/font_test_support.h"
+#include "testing/permission_checks.h"
 #include "testing/test_support.h"
 
 namespace velmor::fonts {
@@ -285,11 +286,15 @@ TEST(FontPackReading, AFailedTakeOverLeavesTheEarlierFontAlone) {
 }
 
 TEST(FontPackReading, UnwritableFolder) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   const fs::path pack = Crafted::Prefix("P", "", "1").Record("1", "A.ttf", "a").Save(MakeTempDir() / "w.fpk2");
   fs::permissions(PrivateFolder(), fs::perms::owner_read | fs::perms::owner_exec);
-  FontInstaller installer;
-  const Read read = AddPack(installer, pack);
+  Read read;
+  {
+    velmor::testing::PermissionChecks asAUser;  // also as root
+    ASSERT_TRUE(asAUser.Active());
+    FontInstaller installer;
+    read = AddPack(installer, pack);
+  }
   fs::permissions(PrivateFolder(), fs::perms::owner_all);
   EXPECT_EQ(read.result, -1);
   const std::string file = (PrivateFolder() / "kf-1.ttf").string();
