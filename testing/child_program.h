@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "testing/patience.h"
+
 namespace velmor::testing {
 
 class ChildProgram {
@@ -34,7 +36,7 @@ class ChildProgram {
 
   // The exit status (128 + the signal's number when a signal ended it), or
   // nothing when it still runs after `timeoutMs`.
-  std::optional<int> WaitForExit(int timeoutMs = 10000);
+  std::optional<int> WaitForExit(int timeoutMs = kPatienceMs);
   bool Running();
   // Sends a signal (SIGTERM by default).
   void Signal(int signal);
@@ -44,7 +46,7 @@ class ChildProgram {
   std::string Errors() const;
   // Waits until the child's standard output holds `text`; false after
   // `timeoutMs` or when it ended without writing it.
-  bool WaitForOutput(const std::string& text, int timeoutMs = 10000);
+  bool WaitForOutput(const std::string& text, int timeoutMs = kPatienceMs);
 
  private:
   pid_t m_pid = -1;
@@ -54,6 +56,6 @@ class ChildProgram {
 
 // Polls `condition` every few milliseconds (without running an event loop)
 // until it holds or `timeoutMs` has passed; returns its last answer.
-bool PollUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
+bool PollUntil(const std::function<bool()>& condition, int timeoutMs = kPatienceMs);
 
 }  // namespace velmor::testing

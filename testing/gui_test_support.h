@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,26 +93,36 @@ T* FindModalDialog() {
 }
 
 // Runs `show` (which enters a modal loop) and, once the loop runs, `act`.
-// Should `act` leave a dialog open, a guard ends it with -999 after a few
-// seconds so that a failing test cannot hang.
+// Should a dialog still be open a while after `act` has returned (one that
+// was to close by itself, or one `act` failed to end), a guard ends it with
+// -999 so that a failing test cannot hang.
 inline int RunModal(const std::function<int()>& show, const std::function<void()>& act) {
-  wxTheApp->CallAfter(act);
-  wxTimer guard;
-  guard.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+  auto guard = std::make_shared<wxTimer>();
+  guard->Bind(wxEVT_TIMER, [](wxTimerEvent&) {
     if (auto* dialog = FindModalDialog<wxDialog>()) dialog->EndModal(-999);
   });
-  guard.StartOnce(10000);
-  return show();
+  // Cleared when `show` returns: a call left over by a dialog that was
+  // answered without a loop does nothing.
+  auto showing = std::make_shared<bool>(true);
+  wxTheApp->CallAfter([guard, showing, act] {
+    if (!*showing) return;
+    act();
+    guard->StartOnce(velmor::testing::kPatienceMs);
+  });
+  const int result = show();
+  *showing = false;
+  guard->Stop();
+  return result;
 }
 
 // Runs the event loop until `condition` holds or `timeoutMs` has passed;
 // returns the condition's last answer.
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = velmor::testing::kPatienceMs);
 
 // Waits, with the event loop running (this process may own the selection
 // the program reads), until the program has ended; its exit status, or -1
 // (and a test failure) when it is still running after `timeoutMs`.
-int RunToExit(velmor::testing::ChildProgram& program, int timeoutMs = 20000);
+int RunToExit(velmor::testing::ChildProgram& program, int timeoutMs = velmor::testing::kPatienceMs);
 
 // Offers the text as the primary selection or as the clipboard's content.
 void OfferText(const wxString& text, bool primarySelection);
@@ -144,7 +155,7 @@ std::filesystem::path SaveScreenScreenshot(const std::string& name = {});
 // the process (found by its pid, which GTK records on its windows); and a
 // PNG of that window, raised above the others first.
 std::optional<wxRect> FindWindowTitled(const std::string& title);
-std::optional<wxRect> WaitForWindowOf(long pid, int timeoutMs = 10000);
+std::optional<wxRect> WaitForWindowOf(long pid, int timeoutMs = velmor::testing::kPatienceMs);
 std::filesystem::path SaveScreenshotOfProcess(long pid, const std::string& name = {});
 
 }  // namespace velmor::testing

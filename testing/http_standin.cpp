@@ -10,6 +10,8 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "testing/patience.h"
+
 namespace velmor::testing {
 
 namespace {
@@ -120,7 +122,8 @@ void HttpStandin::Answer(int fd) {
   char buffer[65536];
   size_t headerEnd = std::string::npos;
   size_t contentLength = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  // A request arrives at once; a slow one on a busy machine.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
   while (std::chrono::steady_clock::now() < deadline) {
     pollfd p{fd, POLLIN, 0};
     if (::poll(&p, 1, 50) <= 0) continue;

@@ -32,7 +32,7 @@ class InstalledEngine : public InstalledSuiteTest {
     m_client = std::make_unique<IbusTestClient>();
     ASSERT_TRUE(m_client->connected()) << m_session->log();
     ASSERT_TRUE(m_client->selectEngine("velmorkivra")) << m_session->log();
-    ASSERT_TRUE(m_client->waitFor([&] { return !m_client->properties.empty(); }, 15000)) << m_session->log();
+    ASSERT_TRUE(m_client->waitFor([&] { return !m_client->properties.empty(); })) << m_session->log();
   }
 
   void TearDown() override {

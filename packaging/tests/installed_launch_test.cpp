@@ -90,7 +90,7 @@ TEST_P(LaunchUrls, StartTheInstalledProgram) {
   for (const std::string& url : program.launchUrls) {
     SCOPED_TRACE(url);
     ChildProgram opener("/usr/bin/gio", {"open", url}, m_environment);
-    EXPECT_EQ(opener.WaitForExit(20000), 0) << opener.Errors();
+    EXPECT_EQ(opener.WaitForExit(), 0) << opener.Errors();
     const pid_t pid = WaitForWindowOf(program);
     ASSERT_NE(pid, 0) << opener.Output() << opener.Errors();
     velmor::testing::RunEventLoopFor(1000);

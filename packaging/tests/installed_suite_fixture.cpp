@@ -31,12 +31,12 @@ void InstalledSuiteTest::ExpectFoundItsResources(const InstalledProgram& program
     EXPECT_TRUE(PollUntil([&] { return output().find(icon) != std::string::npos; })) << output();
   } else if (program.name == "VelmorKivraManager") {
     // The start-up refresh writes the fonts of its shipped packs.
-    EXPECT_TRUE(PollUntil([&] { return HoldsAFile(data / "com.velmor.kivra/.appdata"); }, 30000)) << output();
+    EXPECT_TRUE(PollUntil([&] { return HoldsAFile(data / "com.velmor.kivra/.appdata"); })) << output();
   } else if (program.name == "VelmorDictionaryManager") {
     // The first start unpacks the shipped dictionaries into its database.
     const fs::path database = data / "group.com.velmor.kivra/Library/Application Support/dict_collection.data";
     const std::uintmax_t shipped = FileSize(resources / "dictionaryz.data");
-    EXPECT_TRUE(PollUntil([&] { return FileSize(database) > shipped; }, 30000)) << output();
+    EXPECT_TRUE(PollUntil([&] { return FileSize(database) > shipped; })) << output();
   }
   // The palette says so when its names are missing.
   EXPECT_EQ(output().find("Resource not found"), std::string::npos) << output();

@@ -59,12 +59,12 @@ class InstalledSuiteTest : public ::testing::Test {
   // (0 when none did in time).
   pid_t WaitForWindowOf(const InstalledProgram& program) {
     std::vector<pid_t> running;
-    velmor::testing::PollUntil([&] { return !(running = ProcessesOf(program.executable(m_prefix))).empty(); }, 30000);
+    velmor::testing::PollUntil([&] { return !(running = ProcessesOf(program.executable(m_prefix))).empty(); });
     if (running.size() != 1) {
       ADD_FAILURE() << running.size() << " copies of " << program.name << " run";
       return 0;
     }
-    if (!velmor::testing::WaitForWindowOf(running[0], 30000)) {
+    if (!velmor::testing::WaitForWindowOf(running[0])) {
       ADD_FAILURE() << program.name << " shows no window";
       return 0;
     }

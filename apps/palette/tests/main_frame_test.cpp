@@ -233,8 +233,7 @@ TEST_F(PaletteWindow, ScreenshotOfTheTamilCategory) {
   DoubleClickCell(m_frame, 2, 3);
   DoubleClickCell(m_frame, 0, 2);
   SelectCell(m_frame, 2, 3);
-  RunEventLoopFor(200);
-  EXPECT_EQ(StatusText(m_frame), "U+0BF0 : TAMIL NUMBER TEN");
+  EXPECT_TRUE(WaitFor([&] { return StatusText(m_frame) == "U+0BF0 : TAMIL NUMBER TEN"; })) << StatusText(m_frame);
   velmor::testing::SaveScreenshot(m_frame);
   for (const long category : {1, 2, 3, 4}) {
     SelectCategory(m_frame, category);

@@ -56,7 +56,7 @@ TEST(PaletteProgram, ASecondStartBringsTheRunningPaletteToTheFront) {
 
   ChildProgram second(PALETTE_PROGRAM, {kLaunchUrl});
   EXPECT_EQ(velmor::testing::RunToExit(second), 0) << second.Errors();
-  EXPECT_TRUE(velmor::testing::WaitFor([&] { return RedPixels(inner) == 0; }, 5000));
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return RedPixels(inner) == 0; }));
   EXPECT_TRUE(first.Running());
   velmor::testing::SaveScreenScreenshot();
 
@@ -95,17 +95,17 @@ TEST(PaletteProgram, TheDesktopStartsItForItsUrlScheme) {
   setenv("PATH", path.c_str(), 1);
 
   ASSERT_TRUE(velmor::platform::OpenUrl(kLaunchUrl));
-  ASSERT_TRUE(velmor::testing::WaitFor([] { return velmor::testing::FindWindowTitled(kTitle).has_value(); }, 15000));
+  ASSERT_TRUE(velmor::testing::WaitFor([] { return velmor::testing::FindWindowTitled(kTitle).has_value(); }));
   std::set<pid_t> running;
-  ASSERT_TRUE(velmor::testing::WaitFor([&] { return (running = RunningPalettes()).size() == 1; }, 5000));
+  ASSERT_TRUE(velmor::testing::WaitFor([&] { return (running = RunningPalettes()).size() == 1; }));
 
   // Opened again: the second copy hands over and ends; one palette runs.
   ASSERT_TRUE(velmor::platform::OpenUrl(kLaunchUrl));
   velmor::testing::RunEventLoopFor(2000);
-  EXPECT_TRUE(velmor::testing::WaitFor([&] { return RunningPalettes() == running; }, 10000));
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return RunningPalettes() == running; }));
 
   for (const pid_t pid : running) ::kill(pid, SIGTERM);
-  velmor::testing::WaitFor([] { return RunningPalettes().empty(); }, 5000);
+  velmor::testing::WaitFor([] { return RunningPalettes().empty(); });
 }
 
 TEST(PaletteProgram, WithoutItsNamesResourceItStillStarts) {

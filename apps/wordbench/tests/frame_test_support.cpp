@@ -85,7 +85,7 @@ DialogScript::Answer ChooseFile(const std::string& path) {
     const wxString wanted = wxString::FromUTF8(path);
     file->SetPath(wanted);
     // GTK's file chooser takes the path in from its event loop.
-    EXPECT_TRUE(velmor::testing::WaitFor([&] { return file->GetPath() == wanted; }, 5000)) << file->GetPath();
+    EXPECT_TRUE(velmor::testing::WaitFor([&] { return file->GetPath() == wanted; })) << file->GetPath();
     return static_cast<int>(wxID_OK);
   };
 }
@@ -122,7 +122,7 @@ KivraPDictFrame* FrameTest::Open() {
 }
 
 void FrameTest::WaitForPage() {
-  EXPECT_TRUE(velmor::testing::WaitFor([this] { return !m_frame->RefreshPending(); }, 20000)) << "no page came";
+  EXPECT_TRUE(velmor::testing::WaitFor([this] { return !m_frame->RefreshPending(); })) << "no page came";
 }
 
 void FrameTest::WaitForJobs(int timeoutMs) {

@@ -15,6 +15,7 @@
 
 #include "apps/wordbench/KivraPDictFrame.h"
 #include "apps/wordbench/tests/store_test_support.h"
+#include "testing/patience.h"
 
 namespace velmor::wordbench {
 
@@ -95,7 +96,7 @@ class FrameTest : public ::testing::Test {
   // Waits until the refresh on its way has shown its page.
   void WaitForPage();
   // Waits until no import job runs (and its page is shown).
-  void WaitForJobs(int timeoutMs = 60000);
+  void WaitForJobs(int timeoutMs = 2 * velmor::testing::kPatienceMs);
   void SelectType(int type);
   void Menu(int id);
   // Activates (double-click or Return) the row.

@@ -91,8 +91,10 @@ TEST_F(Jobs, TheWindowClosesOnlyOnceTheJobsHaveEnded) {
   ASSERT_TRUE(window);
   EXPECT_TRUE(window->IsShown());
   EXPECT_EQ(Status(), "Waiting for the running import to finish before closing...");
-  EXPECT_TRUE(velmor::testing::WaitFor([&] { return !window; }, 60000)) << "the window did not close";
-  m_frame = nullptr;
+  // As long as the import takes (WaitForJobs' patience).
+  const bool closed = velmor::testing::WaitFor([&] { return !window; }, 2 * velmor::testing::kPatienceMs);
+  if (closed) m_frame = nullptr;  // else the fixture waits for the job and closes it
+  ASSERT_TRUE(closed) << "the window did not close";
 
   userdict::QuorinUserDictionary store;
   ASSERT_TRUE(store.initialize(StorePath()));

@@ -28,7 +28,7 @@ TEST_F(Program, FirstStartOnAnEmptyHomeCreatesAndSeedsTheStore) {
   ASSERT_FALSE(std::filesystem::exists(StorePath()));
   {
     ChildProgram program(kProgram);
-    ASSERT_TRUE(velmor::testing::WaitForWindowOf(program.Pid(), 20000)) << program.Errors();
+    ASSERT_TRUE(velmor::testing::WaitForWindowOf(program.Pid())) << program.Errors();
     ASSERT_TRUE(program.WaitForOutput("Icon path: "));
     EXPECT_TRUE(std::filesystem::exists(StorePath()));
     const std::string said = program.Output();
@@ -46,7 +46,7 @@ TEST_F(Program, FirstStartOnAnEmptyHomeCreatesAndSeedsTheStore) {
   }
   // A store that holds words is not seeded again.
   ChildProgram again(kProgram);
-  ASSERT_TRUE(velmor::testing::WaitForWindowOf(again.Pid(), 20000)) << again.Errors();
+  ASSERT_TRUE(velmor::testing::WaitForWindowOf(again.Pid())) << again.Errors();
   ASSERT_TRUE(again.WaitForOutput("Icon path: "));
   EXPECT_EQ(again.Output().find("Successfully imported"), std::string::npos);
 }
@@ -55,8 +55,7 @@ TEST_F(Program, AStoreThatCannotBeOpenedIsNamedAndTheProgramEnds) {
   velmor::testing::WriteFile(StorePath(), std::string(4096, 'x'));
   ChildProgram program(kProgram);
   std::optional<wxRect> box;
-  ASSERT_TRUE(
-      velmor::testing::WaitFor([&] { return (box = velmor::testing::FindWindowTitled(kTitle)).has_value(); }, 20000))
+  ASSERT_TRUE(velmor::testing::WaitFor([&] { return (box = velmor::testing::FindWindowTitled(kTitle)).has_value(); }))
       << program.Errors();
   velmor::testing::RunEventLoopFor(300);
   velmor::testing::SaveScreenshotOfProcess(program.Pid());
@@ -65,7 +64,7 @@ TEST_F(Program, AStoreThatCannotBeOpenedIsNamedAndTheProgramEnds) {
   user.MouseMove(box->x + box->width / 2, box->y + box->height / 2);
   velmor::testing::RunEventLoopFor(200);
   user.Char(WXK_RETURN);
-  const auto status = program.WaitForExit(20000);
+  const auto status = program.WaitForExit();
   ASSERT_TRUE(status.has_value()) << "the program still runs";
   EXPECT_NE(*status, 0);
   EXPECT_EQ(velmor::testing::ReadFile(StorePath()), std::string(4096, 'x'));  // left as it was
@@ -74,7 +73,7 @@ TEST_F(Program, AStoreThatCannotBeOpenedIsNamedAndTheProgramEnds) {
 TEST_F(Program, CommandLinesThatDoNotParseShowTheUsage) {
   for (const std::vector<std::string>& arguments : {std::vector<std::string>{"one", "two"}, {"-x"}}) {
     ChildProgram program(kProgram, arguments);
-    const auto status = program.WaitForExit(20000);
+    const auto status = program.WaitForExit();
     ASSERT_TRUE(status.has_value());
     EXPECT_NE(*status, 0);
     EXPECT_NE(program.Errors().find("Usage"), std::string::npos) << program.Errors();
@@ -104,7 +103,7 @@ TEST_F(Program, LaunchUrlsAndASecondStart) {
     // The editor's own URL: its query in a message box (the toolkit's
     // default caption, which GTK leaves off the title) before the window.
     ChildProgram program(kProgram, {"kivrapersdict://action/fromKivrIME?x=1"});
-    const auto shown = velmor::testing::WaitForWindowOf(program.Pid(), 20000);
+    const auto shown = velmor::testing::WaitForWindowOf(program.Pid());
     ASSERT_TRUE(shown) << program.Errors();
     EXPECT_LT(shown->height, 300);  // the box, not the main window
     velmor::testing::RunEventLoopFor(300);
@@ -113,11 +112,11 @@ TEST_F(Program, LaunchUrlsAndASecondStart) {
   // The launchers' URL only starts the editor; a second start hands its URL
   // to the running copy and ends.
   ChildProgram first(kProgram, {"kivramacwordlist://action/fromKivraIME"});
-  const auto window = velmor::testing::WaitForWindowOf(first.Pid(), 20000);
+  const auto window = velmor::testing::WaitForWindowOf(first.Pid());
   ASSERT_TRUE(window) << first.Errors();
   EXPECT_EQ(window->GetSize(), wxSize(550, 800));
   ChildProgram second(kProgram, {"kivrapersdict://action/fromKivrIME?y=2"});
-  EXPECT_EQ(second.WaitForExit(20000), 0) << second.Errors();
+  EXPECT_EQ(second.WaitForExit(), 0) << second.Errors();
   EXPECT_TRUE(first.Running());
   velmor::testing::RunEventLoopFor(500);
   velmor::testing::SaveScreenScreenshot("Program.SecondStartHandedOver");

@@ -32,7 +32,7 @@ class EngineOverDbus : public ::testing::Test {
     m_client = std::make_unique<IbusTestClient>();
     ASSERT_TRUE(m_client->connected()) << m_session.log();
     ASSERT_TRUE(m_client->selectEngine("velmorkivra")) << m_session.log();
-    ASSERT_TRUE(m_client->waitFor([&] { return !m_client->properties.empty(); }, 15000)) << m_session.log();
+    ASSERT_TRUE(m_client->waitFor([&] { return !m_client->properties.empty(); })) << m_session.log();
   }
 
   bool waitForPreedit(const std::string& text) {
@@ -232,7 +232,7 @@ TEST(EngineMenuLaunchers, TheManagerItemOpensTheConsolesLaunchUrl) {
   ASSERT_TRUE(session.started()) << session.log();
   IbusTestClient client;
   ASSERT_TRUE(client.selectEngine("velmorkivra")) << session.log();
-  ASSERT_TRUE(client.waitFor([&] { return !client.properties.empty(); }, 15000));
+  ASSERT_TRUE(client.waitFor([&] { return !client.properties.empty(); }));
   client.activateProperty("launchKivraConsole", PROP_STATE_UNCHECKED);
   client.dispatch();
   EXPECT_EQ(WaitForOpenedUrl(record), "kivramacconsole://action/fromKivrIME") << session.log();
@@ -266,7 +266,7 @@ TEST(EngineActivation, FocusingAContextSendsTheDailyUsageReportOnce) {
   ASSERT_TRUE(session.started()) << session.log();
   IbusTestClient client;
   ASSERT_TRUE(client.selectEngine("velmorkivra")) << session.log();
-  ASSERT_TRUE(client.waitFor([&] { return !service.Requests().empty(); }, 15000)) << session.log();
+  ASSERT_TRUE(client.waitFor([&] { return !service.Requests().empty(); })) << session.log();
   EXPECT_EQ(service.Requests()[0].method, "POST");
   EXPECT_EQ(service.Requests()[0].path, "/activity/batch");
   EXPECT_NE(service.Requests()[0].body.find("Input method activated"), std::string::npos) << service.Requests()[0].body;
@@ -282,7 +282,7 @@ TEST(EngineStart, WithoutAnIbusDaemonItSaysSoAndEnds) {
   const std::filesystem::path engine = velmor::testing::BinaryDir() / "ime" / "ibus" / "VelmorKivra";
   const std::filesystem::path nowhere = velmor::testing::MakeTempDir("nowhere") / "ibus";
   velmor::testing::ChildProgram child(engine, {"--ibus"}, {{"IBUS_ADDRESS", "unix:path=" + nowhere.string()}});
-  const std::optional<int> status = child.WaitForExit(20000);
+  const std::optional<int> status = child.WaitForExit();
   ASSERT_TRUE(status.has_value());
   EXPECT_NE(*status, 0);
   EXPECT_NE(child.Errors().find("cannot connect to the IBus daemon"), std::string::npos) << child.Errors();

@@ -24,7 +24,7 @@ std::filesystem::path TypingWindow() {
 
 bool Xdotool(std::vector<std::string> arguments) {
   ChildProgram xdotool("/usr/bin/xdotool", std::move(arguments));
-  return xdotool.WaitForExit(20000) == 0;
+  return xdotool.WaitForExit() == 0;
 }
 
 TEST(GtkTyping, TamilTypedIntoAGtkTextWindowThroughIbus) {
@@ -41,7 +41,7 @@ TEST(GtkTyping, TamilTypedIntoAGtkTextWindowThroughIbus) {
   ASSERT_TRUE(Xdotool({"windowfocus", "--sync", id}));
 
   ASSERT_TRUE(Xdotool({"type", "--delay", "60", "nandri"}));
-  ASSERT_TRUE(window.WaitForOutput("preedit: நன்றி\n", 15000)) << window.Output() << session.log();
+  ASSERT_TRUE(window.WaitForOutput("preedit: நன்றி\n")) << window.Output() << session.log();
   velmor::testing::RunEventLoopFor(300);
   const auto screenshot = velmor::testing::SaveScreenScreenshot();
   EXPECT_TRUE(std::filesystem::exists(screenshot));

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/private_dir.h"
+#include "testing/patience.h"
 
 extern char** environ;
 
@@ -152,11 +153,11 @@ PrivateIbusSession::PrivateIbusSession(const std::vector<fs::path>& componentFol
 
   const fs::path log = m_folder / "ibus.log";
   m_dbus = Spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + dbusAddress}, log);
-  if (m_dbus < 0 || !WaitForPath(m_folder / "dbus", m_dbus, 10000)) return;
+  if (m_dbus < 0 || !WaitForPath(m_folder / "dbus", m_dbus, velmor::testing::kPatienceMs)) return;
   m_ibus = Spawn({"ibus-daemon", "--panel=disable", "--emoji-extension=disable", "--config=disable", "--cache=none",
                   "--address=" + ibusAddress, "--verbose"},
                  log);
-  m_started = m_ibus > 0 && WaitForPath(m_folder / "ibus", m_ibus, 10000);
+  m_started = m_ibus > 0 && WaitForPath(m_folder / "ibus", m_ibus, velmor::testing::kPatienceMs);
 }
 
 PrivateIbusSession::~PrivateIbusSession() {
@@ -199,7 +200,7 @@ std::string PrivateIbusSession::log() const {
 IbusTestClient::IbusTestClient() {
   static const bool initialised = (ibus_init(), true);
   (void)initialised;
-  const auto end = Clock::now() + std::chrono::seconds(10);
+  const auto end = Clock::now() + std::chrono::milliseconds(velmor::testing::kPatienceMs);
   while (Clock::now() < end) {
     m_bus = ibus_bus_new();
     if (ibus_bus_is_connected(m_bus)) break;

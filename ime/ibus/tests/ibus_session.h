@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "testing/patience.h"
+
 typedef struct _IBusBus IBusBus;
 typedef struct _IBusInputContext IBusInputContext;
 
@@ -55,7 +57,7 @@ std::filesystem::path BuildComponentFolder();
 // Makes the engine the session's current one, for every context that gains
 // the focus (as the desktop's input-source menu does); false when IBus
 // refused or does not answer.
-bool SetGlobalEngine(const std::string& name, int timeoutMs = 15000);
+bool SetGlobalEngine(const std::string& name, int timeoutMs = velmor::testing::kPatienceMs);
 
 struct PropertyState {
   std::string key, label;
@@ -73,7 +75,7 @@ class IbusTestClient {
 
   bool connected() const { return m_context != nullptr; }
   // Selects the engine and waits until it serves the context.
-  bool selectEngine(const std::string& name, int timeoutMs = 15000);
+  bool selectEngine(const std::string& name, int timeoutMs = velmor::testing::kPatienceMs);
   // Presses and releases the key; the answer to the press (true: the engine
   // took it).
   bool press(unsigned keyval, unsigned state = 0);
@@ -89,7 +91,7 @@ class IbusTestClient {
   void activateProperty(const std::string& key, unsigned state);
 
   // Runs the main loop until the condition holds (true) or the time is up.
-  bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+  bool waitFor(const std::function<bool()>& condition, int timeoutMs = velmor::testing::kPatienceMs);
   // Runs what has arrived.
   void dispatch();
 

@@ -20,14 +20,14 @@ using velmor::testing::ChildProgram;
 
 bool Xdotool(std::vector<std::string> arguments) {
   ChildProgram xdotool("/usr/bin/xdotool", std::move(arguments));
-  return xdotool.WaitForExit(20000) == 0;
+  return xdotool.WaitForExit() == 0;
 }
 
 TEST(MakeRun, StartsTheTypingWindowWithTheEngineSelected) {
   const std::filesystem::path script = velmor::testing::SourceDir() / "scripts" / "run-suite";
   setenv("VELMOR_ACTIVITY_SERVICE_URL", "http://127.0.0.1:1", 1);  // the usage report goes nowhere
   ChildProgram run(script, {velmor::testing::BinaryDir().string(), "--report"});
-  ASSERT_TRUE(run.WaitForOutput("ready: ", 20000)) << run.Output() << run.Errors();
+  ASSERT_TRUE(run.WaitForOutput("ready: ")) << run.Output() << run.Errors();
   EXPECT_NE(run.Output().find("run: Velmor Kivra is the input method of this window"), std::string::npos);
 
   std::optional<velmor::testing::x11::TopLevel> window;
@@ -36,21 +36,21 @@ TEST(MakeRun, StartsTheTypingWindowWithTheEngineSelected) {
   const std::string id = std::to_string(window->id);
   ASSERT_TRUE(Xdotool({"windowfocus", "--sync", id}));
   ASSERT_TRUE(Xdotool({"type", "--delay", "60", "nandri"}));
-  ASSERT_TRUE(run.WaitForOutput("preedit: நன்றி\n", 15000)) << run.Output() << run.Errors();
+  ASSERT_TRUE(run.WaitForOutput("preedit: நன்றி\n")) << run.Output() << run.Errors();
   ASSERT_TRUE(Xdotool({"key", "space"}));
   ASSERT_TRUE(run.WaitForOutput("text: நன்றி \n")) << run.Output() << run.Errors();
   velmor::testing::SaveScreenScreenshot();
 
   // Closing the window ends the session (daemon and engine included).
   ASSERT_TRUE(Xdotool({"windowkill", id}));
-  EXPECT_TRUE(run.WaitForExit(20000).has_value()) << run.Output() << run.Errors();
+  EXPECT_TRUE(run.WaitForExit().has_value()) << run.Output() << run.Errors();
 }
 
 TEST(MakeRun, SaysSoWithoutADisplay) {
   const std::filesystem::path script = velmor::testing::SourceDir() / "scripts" / "run-suite";
   ChildProgram run("/usr/bin/env",
                    {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", script.string(), velmor::testing::BinaryDir().string()});
-  EXPECT_EQ(run.WaitForExit(20000), 1);
+  EXPECT_EQ(run.WaitForExit(), 1);
   EXPECT_NE(run.Output().find("run: no display"), std::string::npos) << run.Output();
 }
 

@@ -45,7 +45,7 @@ TEST(Toast, ShowsWhereAskedAndGoesAfterItsTime) {
   // Never gone before its time, gone once it has passed.
   velmor::testing::RunEventLoopFor(800);
   EXPECT_EQ(shell.toasts().size(), 1u);
-  EXPECT_TRUE(velmor::testing::WaitFor([&] { return shell.toasts().empty(); }, 5000));
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return shell.toasts().empty(); }));
 }
 
 TEST(Toast, EachToastIsItsOwnWindow) {
@@ -56,7 +56,7 @@ TEST(Toast, EachToastIsItsOwnWindow) {
   ASSERT_EQ(toasts.size(), 2u);
   EXPECT_NE(toasts[0], toasts[1]);
   EXPECT_TRUE(velmor::testing::WaitFor([&] { return toasts[0]->IsShownOnScreen() && toasts[1]->IsShownOnScreen(); }));
-  EXPECT_TRUE(velmor::testing::WaitFor([&] { return shell.toasts().empty(); }, 5000));
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return shell.toasts().empty(); }));
 }
 
 // Answers the alert with its button and keeps what it showed.

@@ -61,11 +61,11 @@ class ProgramTest : public ::testing::Test {
   // Starts the running copy and waits for its window.
   static std::unique_ptr<ChildProgram> StartFirst(std::vector<std::string> arguments = {}) {
     auto first = Start(std::move(arguments));
-    EXPECT_TRUE(velmor::testing::WaitForWindowOf(first->Pid(), 20000).has_value()) << first->Errors();
+    EXPECT_TRUE(velmor::testing::WaitForWindowOf(first->Pid()).has_value()) << first->Errors();
     return first;
   }
   static bool WaitForError(ChildProgram& program, const std::string& text) {
-    return velmor::testing::WaitFor([&] { return program.Errors().find(text) != std::string::npos; }, 15000);
+    return velmor::testing::WaitFor([&] { return program.Errors().find(text) != std::string::npos; });
   }
 
   velmor::dictdata::testing::DictionaryServiceStandin m_service;
@@ -159,7 +159,7 @@ TEST_F(ProgramTest, ACopyThatCannotReachTheRunningOneSaysSoAndEnds) {
   auto lock = velmor::platform::InstanceLock::TryAcquire(kInstance, velmor::platform::InstanceLock::Mode::LockOnly);
   ASSERT_NE(lock, nullptr);
   auto copy = Start({"kivratamildict://lookup?word=river"});
-  ASSERT_TRUE(velmor::testing::WaitFor([] { return velmor::testing::FindWindowTitled("Error").has_value(); }, 20000))
+  ASSERT_TRUE(velmor::testing::WaitFor([] { return velmor::testing::FindWindowTitled("Error").has_value(); }))
       << copy->Errors();
   velmor::testing::SaveScreenshot(*velmor::testing::FindWindowTitled("Error"));
   EXPECT_NE(copy->Errors().find("unable to communicate"), std::string::npos) << copy->Errors();

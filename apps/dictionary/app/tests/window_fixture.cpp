@@ -107,8 +107,7 @@ MainFrame& WindowTest::Open() {
   m_toasts->Check();
   velmor::testing::ShowAndWait(m_frame);
   // The stores open on a worker.
-  EXPECT_TRUE(
-      velmor::testing::WaitFor([this] { return m_frame->GetDataState() != MainFrame::DataState::Opening; }, 20000));
+  EXPECT_TRUE(velmor::testing::WaitFor([this] { return m_frame->GetDataState() != MainFrame::DataState::Opening; }));
   return *m_frame;
 }
 
@@ -135,7 +134,7 @@ bool WindowTest::WaitForSearches(int shown, int timeoutMs) {
 
 wxString WindowTest::RunScriptIn(int page, const wxString& script) {
   wxWebView* view = m_frame->GetResultView(page);
-  velmor::testing::WaitFor([view] { return !view->IsBusy(); }, 10000);
+  velmor::testing::WaitFor([view] { return !view->IsBusy(); });
   wxString result;
   if (!view->RunScript(script, &result)) return "(script failed: " + result + ")";
   return result;

@@ -16,6 +16,7 @@
 #include "apps/dictionary/app/window/MainFrame.h"
 #include "apps/dictionary/data/testing/DictionaryServiceStandin.h"
 #include "testing/http_standin.h"
+#include "testing/patience.h"
 
 namespace velmor::dictapp::testing {
 
@@ -31,7 +32,7 @@ class ToastLog {
   // Looks at the toast on screen now (also done every 10 ms).
   void Check();
   // Waits until a toast with the text was seen.
-  bool WaitFor(const wxString& text, int timeoutMs = 10000);
+  bool WaitFor(const wxString& text, int timeoutMs = velmor::testing::kPatienceMs);
   const std::vector<Toast>& Seen() const { return m_seen; }
   wxString Texts() const;
 
@@ -61,12 +62,12 @@ class WindowTest : public ::testing::Test {
   std::vector<wxString> ListRows() const;
   wxString Label() const;
   // Waits until `shown` searches were answered in the list.
-  bool WaitForSearches(int shown, int timeoutMs = 10000);
+  bool WaitForSearches(int shown, int timeoutMs = velmor::testing::kPatienceMs);
   // Runs a script in a result page once it has loaded; its text result.
   wxString RunScriptIn(int page, const wxString& script);
   // Waits until page 0 or 1 was given its `count`-th page since the window
   // opened and the web view loaded it.
-  bool WaitForPage(int page, int count, int timeoutMs = 20000);
+  bool WaitForPage(int page, int count, int timeoutMs = velmor::testing::kPatienceMs);
   void SelectRow(const wxString& word);
   void SelectPage(int page);
   void SendMenu(int id);

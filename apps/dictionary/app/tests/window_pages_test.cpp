@@ -196,7 +196,7 @@ TEST_F(PagesWindowTest, TheEncyclopaediaPageComesFromTheSiteOfTheWordsScriptWith
   SelectPage(2);
   frame.ShowSearchResults("River bank", "");
   wxWebView* view = frame.GetResultView(2);
-  ASSERT_TRUE(WaitFor([&] { return view->GetCurrentTitle() == "River bank" && !view->IsBusy(); }, 20000))
+  ASSERT_TRUE(WaitFor([&] { return view->GetCurrentTitle() == "River bank" && !view->IsBusy(); }))
       << view->GetCurrentTitle();
   ASSERT_TRUE(WaitFor([&] {
     return RunScriptIn(2, "getComputedStyle(document.querySelector('.vector-header-container')).display") == "none";
@@ -205,7 +205,7 @@ TEST_F(PagesWindowTest, TheEncyclopaediaPageComesFromTheSiteOfTheWordsScriptWith
   EXPECT_EQ(RunScriptIn(2, "getComputedStyle(document.getElementById('text')).display"), "block");
 
   frame.ShowSearchResults(kTamil, "");
-  ASSERT_TRUE(WaitFor([&] { return view->GetCurrentTitle() == kTamil && !view->IsBusy(); }, 20000));
+  ASSERT_TRUE(WaitFor([&] { return view->GetCurrentTitle() == kTamil && !view->IsBusy(); }));
   std::vector<std::string> targets;
   for (const auto& request : m_wikipedia->Requests()) targets.push_back(request.target);
   EXPECT_EQ(targets, (std::vector<std::string>{"/en/w/index.php?title=River%20bank",

@@ -74,8 +74,8 @@ TEST_F(AddOnPacks, ANewPackIsOfferedDownloadedAndInstalled) {
   StartConsole();
   // The dialog closes by itself once everything arrived; then the fonts are
   // written again with the new pack.
-  ASSERT_TRUE(velmor::testing::WaitFor(
-      [&] { return offer.Count() == 1 && FontFiles().size() == shippedFonts.size() + 1; }, 20000));
+  ASSERT_TRUE(
+      velmor::testing::WaitFor([&] { return offer.Count() == 1 && FontFiles().size() == shippedFonts.size() + 1; }));
   EXPECT_GE(shippedFonts.size(), 6u);
   EXPECT_EQ(progress.Count(), 1);
   EXPECT_EQ(progressSuccesses, 1);
@@ -130,8 +130,8 @@ TEST_F(AddOnPacks, TheWindowGoesOnWhileTheServiceTakesItsTime) {
   velmor::testing::SaveScreenshot(m_frame, "Console.CheckUnderWay");
 
   // Then the answer is handled as before: offered, accepted, downloaded.
-  ASSERT_TRUE(velmor::testing::WaitFor([&] { return offer.Count() == 1; }, 10000));
-  EXPECT_TRUE(velmor::testing::WaitFor([&] { return fs::exists(DownloadFolder() / "kivra-extra.fpk2"); }, 10000));
+  ASSERT_TRUE(velmor::testing::WaitFor([&] { return offer.Count() == 1; }));
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return fs::exists(DownloadFolder() / "kivra-extra.fpk2"); }));
   ticker.Stop();
 }
 
@@ -166,8 +166,8 @@ TEST_F(AddOnPacks, ACancelStopsTheRestAndInstallsWhatArrived) {
       [](fonts::FontPackProgressDialog* dialog) { return dialog->m_successCount == 1; });
 
   StartConsole();
-  ASSERT_TRUE(velmor::testing::WaitFor(
-      [&] { return progress.Count() == 1 && FontFiles().size() == shippedFonts.size() + 1; }, 20000));
+  ASSERT_TRUE(
+      velmor::testing::WaitFor([&] { return progress.Count() == 1 && FontFiles().size() == shippedFonts.size() + 1; }));
   ASSERT_EQ(confirmCancel.asked.size(), 1u);
   EXPECT_EQ(confirmCancel.asked[0].caption, "Cancel Downloads");
   // The window went on at once (the download under way would otherwise hold

@@ -59,7 +59,7 @@ TEST_F(ShippedFontsPage, AskedForWithTheUserAndPlatformAndTitledByThePage) {
   EXPECT_EQ(viewer.GetSize(), wxSize(1024, 768));
   ASSERT_NE(viewer.GetWebView(), nullptr);
   velmor::testing::ShowAndWait(&viewer);
-  ASSERT_TRUE(velmor::testing::WaitFor([&] { return viewer.GetTitle() == "Bundled Fonts Viewer - Fonts"; }, 15000));
+  ASSERT_TRUE(velmor::testing::WaitFor([&] { return viewer.GetTitle() == "Bundled Fonts Viewer - Fonts"; }));
   EXPECT_EQ(PageRequests(), std::vector<std::string>{std::string(kPagePath) + "?user_id=user%204%262&platform=Linux"});
   velmor::testing::RunEventLoopFor(500);
   velmor::testing::SaveScreenshot(&viewer, "Console.ShippedFontsPage");
@@ -75,7 +75,7 @@ TEST_F(ShippedFontsPage, WithoutAUserIdThePageAloneAndAWarning) {
   const std::string logged = errors.Finish();
   EXPECT_NE(logged.find("No user ID provided for activity logging"), std::string::npos) << logged;
   velmor::testing::ShowAndWait(&viewer);
-  ASSERT_TRUE(velmor::testing::WaitFor([&] { return !PageRequests().empty(); }, 15000));
+  ASSERT_TRUE(velmor::testing::WaitFor([&] { return !PageRequests().empty(); }));
   EXPECT_EQ(PageRequests(), std::vector<std::string>{kPagePath});
 }
 
@@ -85,7 +85,7 @@ TEST_F(ShippedFontsPage, APageThatFailsToLoadIsReportedAndTheDialogStays) {
   MessageBoxAnswerer answerer(wxID_OK);
   BundledFontsViewer viewer(nullptr, "abc");
   velmor::testing::ShowAndWait(&viewer);
-  ASSERT_TRUE(velmor::testing::WaitFor([&] { return !answerer.asked.empty(); }, 15000));
+  ASSERT_TRUE(velmor::testing::WaitFor([&] { return !answerer.asked.empty(); }));
   EXPECT_EQ(answerer.asked[0].caption, "Error Loading Page");
   EXPECT_TRUE(answerer.asked[0].message.StartsWith("Failed to load bundled fonts page: "));
   EXPECT_TRUE(answerer.asked[0].message.EndsWith("\nURL: " + service.substr(0, service.size() - 11) + kPagePath +
@@ -96,7 +96,7 @@ TEST_F(ShippedFontsPage, APageThatFailsToLoadIsReportedAndTheDialogStays) {
 
   // A second failure, a second box.
   viewer.GetWebView()->Reload();
-  ASSERT_TRUE(velmor::testing::WaitFor([&] { return answerer.asked.size() == 2; }, 15000));
+  ASSERT_TRUE(velmor::testing::WaitFor([&] { return answerer.asked.size() == 2; }));
 }
 
 }  // namespace

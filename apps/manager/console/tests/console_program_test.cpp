@@ -50,7 +50,7 @@ class ConsoleProgram : public ::testing::Test {
   // Runs a console that is expected to end without a window.
   int RunToEnd(std::vector<std::string> arguments) {
     auto console = Start(std::move(arguments));
-    const std::optional<int> status = console->WaitForExit(20000);
+    const std::optional<int> status = console->WaitForExit();
     EXPECT_FALSE(velmor::testing::WaitForWindowOf(console->Pid(), 0).has_value());
     return status.value_or(-1);
   }
@@ -129,17 +129,17 @@ TEST_F(ConsoleProgram, ASecondPlainStartBringsTheRunningConsoleToTheFront) {
   velmor::testing::ShowAndWait(cover);
   const wxRect inner = wxRect(*shown).Deflate(20);
   const auto covered = [&] { return RedPixels(inner) > inner.width * inner.height * 9 / 10; };
-  ASSERT_TRUE(covered());
+  ASSERT_TRUE(velmor::testing::WaitFor(covered));
 
   // The launcher clicked again (with the input method's URL or without).
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, std::vector<std::string>{"kivramacconsole://action/fromKivraIME"}}) {
     SCOPED_TRACE(arguments.size());
     EXPECT_EQ(RunToEnd(arguments), MyApp::kExitAnotherConsoleRuns);
-    EXPECT_TRUE(velmor::testing::WaitFor([&] { return RedPixels(inner) == 0; }, 5000));
+    EXPECT_TRUE(velmor::testing::WaitFor([&] { return RedPixels(inner) == 0; }));
     if (arguments.empty()) velmor::testing::SaveScreenScreenshot();
     cover->Raise();
-    ASSERT_TRUE(velmor::testing::WaitFor(covered, 5000));
+    ASSERT_TRUE(velmor::testing::WaitFor(covered));
   }
 
   // A start that asks for the uninstall guide acts on nothing, as before:

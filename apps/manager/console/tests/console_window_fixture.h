@@ -14,6 +14,7 @@
 #include "apps/manager/fonts/FontPackEvents.h"
 #include "shared/support/ActivityBatcher.h"
 #include "shared/support/KivraUserDefaults.h"
+#include "testing/patience.h"
 #include "testing/test_support.h"
 
 namespace velmor::console::testing {
@@ -73,7 +74,7 @@ class ConsoleWindow : public ::testing::Test {
 
   // Waits until the service has seen `n` checks and the window has handled
   // the answers of those it made.
-  bool WaitForChecks(std::size_t n, int timeoutMs = 30000) {
+  bool WaitForChecks(std::size_t n, int timeoutMs = velmor::testing::kPatienceMs) {
     return velmor::testing::WaitFor(
         [&] { return m_service.Checks().size() >= n && m_checksBeforeWindow + m_answers >= n; }, timeoutMs);
   }

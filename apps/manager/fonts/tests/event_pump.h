@@ -8,11 +8,13 @@
 #include <functional>
 #include <thread>
 
+#include "testing/patience.h"
+
 namespace velmor::fonts::testing {
 
 // Handles the queued events of the process until `done` is true or about
 // ten seconds have passed; answers `done`.
-inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = velmor::testing::kPatienceMs) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (std::chrono::steady_clock::now() < end) {
     if (wxAppConsole* app = wxAppConsole::GetInstance()) app->ProcessPendingEvents();

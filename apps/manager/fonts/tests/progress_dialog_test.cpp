@@ -25,7 +25,7 @@ using velmor::testing::RunEventLoopFor;
 using velmor::testing::StandinRequest;
 using velmor::testing::StandinResponse;
 
-bool RunUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
+bool RunUntil(const std::function<bool()>& done, int timeoutMs = velmor::testing::kPatienceMs) {
   for (int waited = 0; waited < timeoutMs && !done(); waited += 20) RunEventLoopFor(20);
   return done();
 }
@@ -58,6 +58,7 @@ class ProgressDialog : public ::testing::Test {
                                                        &m_console);
   }
   void TearDown() override {
+    m_held = false;  // the manager waits for its downloads
     m_manager.reset();
     support::ActivityBatcher::Shutdown();
   }
@@ -72,11 +73,14 @@ class ProgressDialog : public ::testing::Test {
     return pack;
   }
 
-  std::atomic<int> m_delayMs{300};
+  // While set, the service holds its answers, so that the downloads are
+  // under way for as long as the test needs.
+  std::atomic<bool> m_held{false};
   HttpStandin m_server{[this](const StandinRequest& request) -> StandinResponse {
+    velmor::testing::PollUntil([this] { return !m_held; });
     StandinResponse r = request.path == "/ok" ? Reply(200, std::string(4096, 'F'), "application/octet-stream")
                                               : Reply(404, "gone", "text/plain");
-    r.delayMs = m_delayMs;
+    r.delayMs = 300;
     return r;
   }};
   wxEvtHandler m_console;  // the manager's target before the dialog
@@ -85,7 +89,7 @@ class ProgressDialog : public ::testing::Test {
 };
 
 TEST_F(ProgressDialog, AllSucceedAndTheDialogClosesByItself) {
-  m_delayMs = 1500;  // time for a picture of the waiting rows
+  m_held = true;  // until the waiting rows have been seen
   auto* dialog = new FontPackProgressDialog(
       nullptr, {Pack("p1", "/ok", "தமிழ் எழுத்துருக்கள்", 1536), Pack("p2", "/ok", "Grantha", 1048576), Pack("p3", "/ok")},
       m_manager.get());
@@ -105,6 +109,7 @@ TEST_F(ProgressDialog, AllSucceedAndTheDialogClosesByItself) {
                                   EXPECT_EQ(Cell(list, 2, 1), "p3");  // no description
                                   EXPECT_EQ(RowImage(list, 0), 0);
                                   SaveScreenshot(dialog, "fontpacks-progress-waiting");
+                                  m_held = false;
                                   ASSERT_TRUE(RunUntil([&] { return dialog->m_downloadsComplete; }));
                                   EXPECT_EQ(dialog->m_statusText->GetLabel(), "Successfully downloaded 3 font packs!");
                                   EXPECT_EQ(dialog->m_statusText->GetForegroundColour(), wxColour(0, 128, 0));
@@ -169,7 +174,7 @@ TEST_F(ProgressDialog, AllFailed) {
 }
 
 TEST_F(ProgressDialog, CancelDuringDownloads) {
-  m_delayMs = 1500;
+  m_held = true;
   auto* dialog =
       new FontPackProgressDialog(nullptr, {Pack("a", "/ok"), Pack("b", "/ok"), Pack("c", "/missing")}, m_manager.get());
   std::vector<MessageBoxAnswerer::Asked> asked;
@@ -194,6 +199,7 @@ TEST_F(ProgressDialog, CancelDuringDownloads) {
   EXPECT_TRUE(asked[0].style & wxICON_QUESTION);
   delete dialog;  // the downloads still run
   EXPECT_EQ(m_manager->GetEventTarget(), &m_console);
+  m_held = false;
   // They finish, are recorded, and report to the console's target only.
   ASSERT_TRUE(RunUntil([&] { return m_consoleCompletions == 3; }));
   EXPECT_TRUE(m_manager->IsPackAlreadyDownloaded("a"));
@@ -201,7 +207,7 @@ TEST_F(ProgressDialog, CancelDuringDownloads) {
 }
 
 TEST_F(ProgressDialog, ClosingTheWindow) {
-  m_delayMs = 1000;
+  m_held = true;
   auto* dialog = new FontPackProgressDialog(nullptr, {Pack("a", "/ok")}, m_manager.get());
   std::vector<MessageBoxAnswerer::Asked> asked;
   int result = velmor::testing::RunModal([&] { return dialog->ShowModal(); },
@@ -220,6 +226,7 @@ TEST_F(ProgressDialog, ClosingTheWindow) {
   EXPECT_EQ(asked[0].caption, "Downloads In Progress");
   EXPECT_EQ(asked[0].message, "Downloads are still in progress. Do you want to cancel them?");
   delete dialog;
+  m_held = false;
   RunUntil([&] { return m_consoleCompletions == 1; });
 
   // After completion, closing ends with OK and stops the auto-close.

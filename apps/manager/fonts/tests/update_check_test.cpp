@@ -17,6 +17,7 @@
 #include "shared/support/ActivityBatcher.h"
 #include "shared/support/KivraUserDefaults.h"
 #include "testing/http_standin.h"
+#include "testing/patience.h"
 #include "testing/test_support.h"
 
 namespace velmor::fonts {
@@ -79,11 +80,11 @@ class UpdateCheck : public ::testing::Test {
     return types;
   }
 
-  // The service answers only once m_release is set (or after ten seconds);
-  // m_answered tells when it did.
+  // The service answers only once m_release is set (or after the tests'
+  // patience); m_answered tells when it did.
   void OpenGate() {
     m_onRequest = [this] {
-      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(velmor::testing::kPatienceMs);
       while (!m_release && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
       m_answered = true;

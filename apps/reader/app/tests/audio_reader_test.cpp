@@ -69,7 +69,7 @@ class AudioReaderTest : public ::testing::Test {
     m_text->SetValue(wxString::FromUTF8(text));
     m_text->SetInsertionPoint(caret < 0 ? m_text->GetLastPosition() : caret);
   }
-  bool WaitForDone(int timeoutMs = 30000) {
+  bool WaitForDone(int timeoutMs = velmor::testing::kPatienceMs) {
     return WaitFor([this] { return !m_recorder.done.empty(); }, timeoutMs);
   }
 
@@ -83,7 +83,7 @@ TEST_F(AudioReaderTest, ReadsEveryLineInOrderColoursItAndTellsTheWindowAtTheEnd)
   SetText("அம்மா. Two.\nமூன்று");  // "அம்மா.", " Two.", "\n", "மூன்று"
   m_reader->StartReading();
   EXPECT_EQ(m_reader->GetState(), AudioReader::kReading);
-  ASSERT_TRUE(WaitFor([this] { return m_recorder.highlights.size() >= 5; }, 20000));
+  ASSERT_TRUE(WaitFor([this] { return m_recorder.highlights.size() >= 5; }));
   velmor::testing::RunEventLoopFor(30);
   // The last line is coloured, and only it.
   EXPECT_TRUE(IsRed(m_text, 12, 18));
@@ -118,7 +118,7 @@ TEST_F(AudioReaderTest, AnEmptyTextEndsAtOnce) {
     m_recorder.highlights.clear();
     SetText(c.text);
     m_reader->StartReading();
-    ASSERT_TRUE(WaitForDone(5000)) << '"' << c.text << '"';
+    ASSERT_TRUE(WaitForDone()) << '"' << c.text << '"';
     EXPECT_EQ(m_recorder.highlights, c.highlights) << '"' << c.text << '"';
     m_reader->StopReading();
   }
@@ -142,7 +142,7 @@ TEST_F(AudioReaderTest, StartsFromTheCaretsLineAndPutsTheCaretBack) {
     if (c.firstLine == 0) {
       EXPECT_EQ(m_text->GetInsertionPoint(), 0);
     }
-    ASSERT_TRUE(WaitFor([this] { return FirstLine(m_recorder.highlights) >= 0; }, 20000));
+    ASSERT_TRUE(WaitFor([this] { return FirstLine(m_recorder.highlights) >= 0; }));
     EXPECT_EQ(FirstLine(m_recorder.highlights), c.firstLine) << c.caret;
     m_reader->StopReading();
     EXPECT_EQ(m_text->GetInsertionPoint(), c.caret);
@@ -156,10 +156,10 @@ TEST_F(AudioReaderTest, PauseAndResumeSpeakTheInterruptedLineAgainFromItsStart) 
   m_reader->StartReading();
   ASSERT_TRUE(m_recorder.WaitForNote(Kind::LineStarted, 1));
   // The third line has been spoken meanwhile and waits in the folder.
-  ASSERT_TRUE(WaitFor([this] { return FilesIn(m_reader->AudioFolder()).size() >= 2; }, 10000));
+  ASSERT_TRUE(WaitFor([this] { return FilesIn(m_reader->AudioFolder()).size() >= 2; }));
   m_reader->PauseReading();
   EXPECT_EQ(m_reader->GetState(), AudioReader::kPaused);
-  ASSERT_TRUE(m_recorder.WaitForNote(Kind::Silenced, 1, 2000));
+  ASSERT_TRUE(m_recorder.WaitForNote(Kind::Silenced, 1));
   EXPECT_FALSE(m_recorder.HasNote(Kind::LineEnded, 1));
   const auto waiting = FilesIn(m_reader->AudioFolder());
   m_reader->PauseReading();  // not reading: nothing happens
@@ -188,16 +188,14 @@ TEST_F(AudioReaderTest, StopSilencesDeletesEveryFileAndClearsTheColouring) {
   SetText(std::string(kLong) + "\n" + kLong + "\nஒன்று");
   m_reader->StartReading();
   ASSERT_TRUE(m_recorder.WaitForNote(Kind::LineStarted, 0));
-  velmor::testing::RunEventLoopFor(50);
-  EXPECT_TRUE(IsRed(m_text, 0, 10));
+  EXPECT_TRUE(WaitFor([this] { return IsRed(m_text, 0, 10); }));
   m_reader->StopReading();
   EXPECT_EQ(m_reader->GetState(), AudioReader::kStopped);
   EXPECT_TRUE(m_recorder.HasNote(Kind::Silenced, 0));
   EXPECT_FALSE(m_recorder.HasNote(Kind::LineEnded, 0));
   // A line still being spoken at the stop is thrown away when it is done.
-  EXPECT_TRUE(WaitFor([this] { return FilesIn(m_reader->AudioFolder()).empty(); }, 10000));
-  velmor::testing::RunEventLoopFor(50);
-  EXPECT_EQ(m_recorder.highlights.back(), -1);
+  EXPECT_TRUE(WaitFor([this] { return FilesIn(m_reader->AudioFolder()).empty(); }));
+  EXPECT_TRUE(WaitFor([this] { return m_recorder.highlights.back() == -1; }));
   EXPECT_FALSE(IsRed(m_text, 0, 10));
   EXPECT_TRUE(m_recorder.done.empty());
   m_reader->StopReading();  // again: nothing to do
@@ -207,9 +205,9 @@ TEST_F(AudioReaderTest, StopSilencesDeletesEveryFileAndClearsTheColouring) {
 TEST_F(AudioReaderTest, ClearingTheTextDuringAReadingColoursNothingBeyondIt) {
   SetText("ஒன்று. இரண்டு. மூன்று. நான்கு.");
   m_reader->StartReading();
-  ASSERT_TRUE(WaitFor([this] { return m_recorder.highlights.size() >= 2; }, 20000));
+  ASSERT_TRUE(WaitFor([this] { return m_recorder.highlights.size() >= 2; }));
   m_text->Clear();
-  ASSERT_TRUE(WaitFor([this] { return m_recorder.highlights.size() >= 3; }, 20000));
+  ASSERT_TRUE(WaitFor([this] { return m_recorder.highlights.size() >= 3; }));
   m_text->SetValue("x");  // shorter than the line being read
   // The reading goes on with the lines it holds; any colouring beyond the
   // text would fail the toolkit's range check (a test failure here).
@@ -242,7 +240,7 @@ TEST_F(AudioReaderTest, TemporaryFilesAreNamedAsWavFilesInAPrivateFolder) {
   SetText(std::string(kLong) + "\nஒன்று\nஇரண்டு\nமூன்று");
   m_reader->StartReading();
   ASSERT_TRUE(m_recorder.WaitForNote(Kind::LineStarted, 0));
-  ASSERT_TRUE(WaitFor([&] { return FilesIn(folder).size() >= 3; }, 10000));
+  ASSERT_TRUE(WaitFor([&] { return FilesIn(folder).size() >= 3; }));
   const std::regex pattern(R"(Tarnel_\d{8}_\d{6}_\d{3}_\d{4}\.wav)");
   // At most three files wait besides the one playing.
   EXPECT_LE(FilesIn(folder).size(), 4u);

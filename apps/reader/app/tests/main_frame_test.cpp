@@ -53,7 +53,7 @@ class MainFrameTest : public ::testing::Test {
   std::string WordCount() const { return m_frame->GetStatusBar()->GetStatusText(0).utf8_string(); }
   // The Read button's label, and whether Stop can be pressed.
   std::string State() const { return m_read->GetLabel().utf8_string() + (m_stop->IsEnabled() ? "+stop" : ""); }
-  bool WaitForState(const std::string& state, int timeoutMs = 20000) {
+  bool WaitForState(const std::string& state, int timeoutMs = velmor::testing::kPatienceMs) {
     return WaitFor([&] { return State() == state; }, timeoutMs);
   }
   void SetText(const std::string& text) {
@@ -136,8 +136,8 @@ TEST_F(MainFrameTest, AReadUrlReplacesTheTextAndReadsItFromTheFirstLine) {
   SetText("பழைய உரை");
   m_frame->HandleCustomURL("tarnelmacreader://read?text=" + text::urlEncode("மழை பெய்தது"));
   EXPECT_EQ(Text(), "மழை பெய்தது");
-  EXPECT_TRUE(WaitForState("Pause+stop", 2000));
-  EXPECT_TRUE(WaitFor([this] { return velmor::reader::testing::IsRed(m_text, 0, 3); }, 20000));
+  EXPECT_TRUE(WaitForState("Pause+stop"));
+  EXPECT_TRUE(WaitFor([this] { return velmor::reader::testing::IsRed(m_text, 0, 3); }));
   EXPECT_TRUE(WaitForState("Read"));
 
   // URLs that do nothing: another first pair, three pieces, another host.
@@ -154,12 +154,12 @@ TEST_F(MainFrameTest, AUrlDuringAReadingStopsItAndReadsTheNewText) {
   for (bool paused : {false, true}) {
     SetText(kTamilLines);
     velmor::testing::Press(m_read);
-    ASSERT_TRUE(WaitFor([this] { return velmor::reader::testing::IsRed(m_text, 0, 5); }, 20000));
+    ASSERT_TRUE(WaitFor([this] { return velmor::reader::testing::IsRed(m_text, 0, 5); }));
     if (paused) velmor::testing::Press(m_read);
     m_frame->Handle(HandOverMessage::Url("tarnelmacreader://read?text=one%0Atwo%0A" + wxString(paused ? "p" : "r")));
     EXPECT_EQ(Text(), std::string("one\ntwo\n") + (paused ? "p" : "r"));
-    EXPECT_TRUE(WaitForState("Pause+stop", 2000));
-    EXPECT_TRUE(WaitFor([this] { return velmor::reader::testing::IsRed(m_text, 0, 3); }, 20000)) << paused;
+    EXPECT_TRUE(WaitForState("Pause+stop"));
+    EXPECT_TRUE(WaitFor([this] { return velmor::reader::testing::IsRed(m_text, 0, 3); })) << paused;
     velmor::testing::Press(m_stop);
   }
 }
@@ -188,7 +188,7 @@ TEST_F(MainFrameTest, AFileFromAUrlIsLoadedOnlyAfterTheUserAgrees) {
     EXPECT_EQ(answer.asked.size(), 1u);
   }
   EXPECT_EQ(Text(), "அம்மா வந்தாள்\nமழை");
-  EXPECT_TRUE(WaitForState("Pause+stop", 2000));
+  EXPECT_TRUE(WaitForState("Pause+stop"));
   velmor::testing::Press(m_stop);
 
   // A file that cannot be read: the user is told, nothing is read.
@@ -207,7 +207,7 @@ TEST_F(MainFrameTest, AFileFromAUrlIsLoadedOnlyAfterTheUserAgrees) {
 TEST_F(MainFrameTest, TheSelectionEntryPointReadsTheSelectedText) {
   m_frame->Handle(HandOverMessage::Text(wxString::FromUTF8("தேர்ந்த உரை")));
   EXPECT_EQ(Text(), "தேர்ந்த உரை");
-  EXPECT_TRUE(WaitForState("Pause+stop", 2000));
+  EXPECT_TRUE(WaitForState("Pause+stop"));
   velmor::testing::Press(m_stop);
   // Nothing selected: nothing changes.
   m_frame->Handle(HandOverMessage::Text(""));
@@ -230,7 +230,7 @@ TEST_F(MainFrameTest, ReadingTamilTextShowsTheCurrentLineInRed) {
   SetText(kTamilLines);
   velmor::testing::Press(m_read);
   // The second line (after the first's 24 characters) is being read.
-  ASSERT_TRUE(WaitFor([this] { return velmor::reader::testing::IsRed(m_text, 24, 40); }, 20000));
+  ASSERT_TRUE(WaitFor([this] { return velmor::reader::testing::IsRed(m_text, 24, 40); }));
   velmor::testing::RunEventLoopFor(200);
   EXPECT_TRUE(velmor::reader::testing::IsRed(m_text, 24, 40));
   EXPECT_FALSE(velmor::reader::testing::IsRed(m_text, 0, 10));

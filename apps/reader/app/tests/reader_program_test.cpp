@@ -37,7 +37,7 @@ void InstallDesktopFile() {
 }
 
 bool WaitForOutput(ChildProgram& program, const std::string& text) {
-  return velmor::testing::WaitFor([&] { return program.Output().find(text) != std::string::npos; }, 30000);
+  return velmor::testing::WaitFor([&] { return program.Output().find(text) != std::string::npos; });
 }
 
 std::unique_ptr<ChildProgram> StartReader(std::vector<std::string> arguments = {}) {

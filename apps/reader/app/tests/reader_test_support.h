@@ -66,7 +66,7 @@ class Recorder {
     const auto notes = Notes();
     return std::any_of(notes.begin(), notes.end(), [&](const Note& n) { return n.kind == kind && n.line == line; });
   }
-  bool WaitForNote(Note::Kind kind, std::size_t line, int timeoutMs = 20000) const {
+  bool WaitForNote(Note::Kind kind, std::size_t line, int timeoutMs = velmor::testing::kPatienceMs) const {
     return velmor::testing::WaitFor([&] { return HasNote(kind, line); }, timeoutMs);
   }
 
