@@ -8,6 +8,10 @@ function(velmor_warnings target)
   endif()
 endfunction()
 
+# The suite's programs, by target name.
+set(VELMOR_SUITE_PROGRAMS VelmorKivra Wordbench VelmorDictionaryManager TarnelReader VelmorKivraManager
+                          VelmorCharacterPalette)
+
 # Test programs labelled "sanitize" are also built and run under
 # AddressSanitizer and UndefinedBehaviorSanitizer by `make test`
 # (scripts/run-tests builds this target in a second build folder).

@@ -9,29 +9,42 @@
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
+#include "testing/hermetic_environment.h"
 #include "testing/test_isolation.h"
 
 namespace velmor::testing {
 namespace fs = std::filesystem;
 
 namespace {
-void LoadBuildEnvironment() {
+// The variables the build wrote beside the test program.
+std::vector<std::pair<std::string, std::string>> BuildEnvironment() {
+  std::vector<std::pair<std::string, std::string>> variables;
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return;
+  if (ec) return variables;
   std::ifstream in(exe.string() + ".env");
   std::string line;
   while (std::getline(in, line)) {
     const auto eq = line.find('=');
     if (eq == std::string::npos || eq == 0) continue;
-    setenv(line.substr(0, eq).c_str(), line.substr(eq + 1).c_str(), 1);
+    variables.emplace_back(line.substr(0, eq), line.substr(eq + 1));
   }
+  return variables;
 }
 }  // namespace
 
 void PrepareTestProcess() {
-  LoadBuildEnvironment();
+  // The machine's first; the build's variables then win (a test may ask
+  // for a theme, say).
+  const auto build = BuildEnvironment();
+  fs::path buildDir;
+  for (const auto& [name, value] : build)
+    if (name == "VELMOR_BINARY_DIR") buildDir = value;
+  KeepTheMachineOut(buildDir);
+  for (const auto& [name, value] : build) setenv(name.c_str(), value.c_str(), 1);
   MakeTestFolders();
   KeepEachTestApart();
 }

@@ -9,8 +9,9 @@ namespace velmor::testing {
 // Called by the tests' main() before anything else: sets the variables the
 // build wrote beside the test program ("<program>.env": VELMOR_SOURCE_DIR,
 // VELMOR_BINARY_DIR and the test's own), points HOME, the XDG folders and
-// TMPDIR into a fresh folder (TestRoot()), and has each test's changes put
-// back when it ends (test_isolation.h).
+// TMPDIR into a fresh folder (TestRoot()), keeps the machine's programs,
+// desktop entries and settings out (hermetic_environment.h), and has each
+// test's changes put back when it ends (test_isolation.h).
 void PrepareTestProcess();
 // Removes TestRoot() (kept when VELMOR_KEEP_TEST_DIR is set).
 void FinishTestProcess();
