@@ -17,12 +17,15 @@ set(VELMOR_SUITE_PROGRAMS VelmorKivra Wordbench VelmorDictionaryManager TarnelRe
 # (scripts/run-tests builds this target in a second build folder).
 add_custom_target(velmor_sanitized_tests)
 
-# velmor_add_gtest(<name> [GUI] SOURCES ... [LIBS ...] [ENV VAR=value ...] [LABELS ...])
+# velmor_add_gtest(<name> [GUI] SOURCES ... [LIBS ...] [ENV VAR=value ...] [LABELS ...]
+#                  [TIMEOUT <seconds>])
 # One GoogleTest program whose tests are registered one by one with ctest.
 # Its main() gives every test process a fresh HOME, XDG_* and TMPDIR; with GUI
 # it also starts one wxWidgets application (the tests run under Xvfb).
+# TIMEOUT replaces ctest's time-out (300 s in `make test`) for tests whose
+# work takes minutes on a busy machine.
 function(velmor_add_gtest name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_GUI)
     # Linked as an object so that its main() is the program's.
@@ -40,10 +43,14 @@ function(velmor_add_gtest name)
   if("sanitize" IN_LIST ARG_LABELS)
     add_dependencies(velmor_sanitized_tests ${name})
   endif()
+  set(timeout "")
+  if(ARG_TIMEOUT)
+    set(timeout TIMEOUT ${ARG_TIMEOUT})
+  endif()
   gtest_discover_tests(${name}
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}")
+    PROPERTIES ${timeout} LABELS "${ARG_LABELS}")
 endfunction()
 
 # velmor_add_bench(<name> SOURCES ... [LIBS ...])

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "testing/patience.h"
+
 namespace velmor::testing {
 namespace {
 
@@ -21,7 +23,7 @@ std::string ReadDisplayNumber(int fd) {
   std::string number;
   for (;;) {
     pollfd entry{fd, POLLIN, 0};
-    if (::poll(&entry, 1, 10000) <= 0) return {};
+    if (::poll(&entry, 1, kPatienceMs) <= 0) return {};
     char c = 0;
     if (::read(fd, &c, 1) != 1) return {};
     if (c == '\n') return number;

@@ -32,19 +32,26 @@ ToastRequest Toast(const std::string& message, double x, double y) {
 
 TEST(Toast, ShowsWhereAskedAndGoesAfterItsTime) {
   AppShell shell;
-  shell.showToast(Toast("English Mode", 200, 600));
+  // Shown for as long as the test looks at it, however slowly: the test
+  // chooses its duration.
+  ToastRequest longToast = Toast("English Mode", 200, 600);
+  EXPECT_EQ(longToast.duration, std::chrono::milliseconds(1500));  // unless asked otherwise
+  longToast.duration = std::chrono::milliseconds(velmor::testing::kPatienceMs);
+  shell.showToast(longToast);
   ASSERT_EQ(shell.toasts().size(), 1u);
   ToastWindow* toast = shell.toasts()[0];
   ASSERT_TRUE(velmor::testing::WaitFor([toast] { return toast->IsShownOnScreen(); }));
   // The bottom-left corner at (200, 600) counted upwards: the top 630 up.
   EXPECT_EQ(toast->GetScreenRect(), wxRect(200, kScreenHeight - 630, 120, 30));
   EXPECT_EQ(toast->message(), "English Mode");
-  EXPECT_EQ(toast->durationMs(), 1500);
+  EXPECT_EQ(toast->durationMs(), velmor::testing::kPatienceMs);
   velmor::testing::RunEventLoopFor(150);
   velmor::testing::SaveScreenshot(toast->GetScreenRect().Inflate(6), "Toast.EnglishMode");
-  // Never gone before its time, gone once it has passed.
-  velmor::testing::RunEventLoopFor(800);
-  EXPECT_EQ(shell.toasts().size(), 1u);
+  EXPECT_EQ(shell.toasts().size(), 1u);  // never gone before its time
+  toast->Destroy();
+
+  // Gone once its time has passed.
+  shell.showToast(Toast("Tamil Input", 200, 600));
   EXPECT_TRUE(velmor::testing::WaitFor([&] { return shell.toasts().empty(); }));
 }
 

@@ -48,9 +48,11 @@ std::unique_ptr<ChildProgram> StartReader(std::vector<std::string> arguments = {
 TEST(ReaderProgram, AUrlOpenedWhileAReaderRunsIsReadByIt) {
   velmor::reader::testing::UseGeneratedVoice();
   InstallDesktopFile();
-  // A long text, so that the reading is still going when the URL comes.
-  auto reader =
-      StartReader({"tarnelmacreader://read?text=" + text::urlEncode("நேற்று மாலை நாங்கள் கடற்கரைக்குச் சென்றோம்\nend")});
+  // A text that takes minutes to read, line by line, so that the reading is
+  // still going when the URL comes, however slowly the second copy starts.
+  std::string lines;
+  for (int i = 0; i < 100; ++i) lines += "நேற்று மாலை நாங்கள் கடற்கரைக்குச் சென்றோம்\n";
+  auto reader = StartReader({"tarnelmacreader://read?text=" + text::urlEncode(lines + "end")});
   ASSERT_TRUE(WaitForOutput(*reader, "Reading line 0: நேற்று மாலை")) << reader->Output() << reader->Errors();
   ASSERT_TRUE(velmor::testing::WaitForWindowOf(reader->Pid()).has_value());
 
@@ -61,7 +63,7 @@ TEST(ReaderProgram, AUrlOpenedWhileAReaderRunsIsReadByIt) {
   const std::string output = reader->Output();
   // The earlier reading was stopped first.
   EXPECT_LT(output.find("Thread joined successfully."), output.find("Setting text in control as: மழை"));
-  EXPECT_EQ(output.find("Reading line 1: end"), std::string::npos);
+  EXPECT_EQ(output.find("Reading line 100: end"), std::string::npos);
   velmor::testing::RunEventLoopFor(300);
   velmor::testing::SaveScreenshotOfProcess(reader->Pid());
 
