@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ime/ibus/ReleaseAnswerer.h"
+#include "testing/patience.h"
 
 namespace velmor::ime::ibus {
 namespace {
@@ -122,7 +123,7 @@ class ReleaseAnswers : public ::testing::Test {
   // Runs the daemon's side (and the engine's main loop when `engine`) until
   // the condition holds or a generous deadline passes.
   bool Run(const std::function<bool()>& condition, bool engine) {
-    const auto end = Clock::now() + std::chrono::seconds(20);
+    const auto end = Clock::now() + std::chrono::milliseconds(velmor::testing::kPatienceMs);
     while (!condition()) {
       if (Clock::now() > end) return false;
       bool any = g_main_context_iteration(m_daemonContext, FALSE);
