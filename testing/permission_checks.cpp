@@ -22,18 +22,18 @@ constexpr unsigned kOverrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_S
 PermissionChecks::PermissionChecks() {
   Capabilities caps;
   if (!caps.Read()) return;
-  saved_[0] = caps.data[0].effective;
-  saved_[1] = caps.data[1].effective;
+  m_saved[0] = caps.data[0].effective;
+  m_saved[1] = caps.data[1].effective;
   caps.data[0].effective &= ~kOverrides;
-  active_ = caps.Write();
+  m_active = caps.Write();
 }
 
 PermissionChecks::~PermissionChecks() {
-  if (!active_) return;
+  if (!m_active) return;
   Capabilities caps;
   if (!caps.Read()) return;
-  caps.data[0].effective = saved_[0];
-  caps.data[1].effective = saved_[1];
+  caps.data[0].effective = m_saved[0];
+  caps.data[1].effective = m_saved[1];
   caps.Write();
 }
 

@@ -16,11 +16,11 @@ class PermissionChecks {
   PermissionChecks& operator=(const PermissionChecks&) = delete;
 
   // False when the capabilities could not be read or dropped.
-  bool Active() const { return active_; }
+  bool Active() const { return m_active; }
 
  private:
-  bool active_ = false;
-  unsigned saved_[2] = {0, 0};  // the effective sets it replaced
+  bool m_active = false;
+  unsigned m_saved[2] = {0, 0};  // the effective sets it replaced
 };
 
 }  // namespace velmor::testing

@@ -107,13 +107,13 @@ class EachTestApart : public ::testing::EmptyTestEventListener {
  private:
   void Save() {
     std::error_code ec;
-    saved_.push_back({ReadEnvironment(), fs::current_path(ec), RootEntries()});
+    m_saved.push_back({ReadEnvironment(), fs::current_path(ec), RootEntries()});
   }
 
   void PutBack(const std::string& name) {
-    if (saved_.empty()) return;
-    const Saved saved = std::move(saved_.back());
-    saved_.pop_back();
+    if (m_saved.empty()) return;
+    const Saved saved = std::move(m_saved.back());
+    m_saved.pop_back();
     std::error_code ec;
     if (!saved.workingFolder.empty()) fs::current_path(saved.workingFolder, ec);
     RestoreEnvironment(saved.environment);
@@ -132,7 +132,7 @@ class EachTestApart : public ::testing::EmptyTestEventListener {
     CreateTestFolders();
   }
 
-  std::vector<Saved> saved_;
+  std::vector<Saved> m_saved;
 };
 
 }  // namespace
