@@ -36,8 +36,8 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
   return true;
 }
 
-velmor::platform::HttpResponse Get(const std::string& url, long totalTimeoutMs, std::size_t maxBytes,
-                                   const std::atomic<bool>* cancel = nullptr) {
+velmor::platform::HttpRequest GetRequest(const std::string& url, long totalTimeoutMs, std::size_t maxBytes,
+                                         const std::atomic<bool>* cancel) {
   velmor::platform::HttpRequest request;
   request.url = url;
   request.connectTimeoutMs = kConnectTimeoutMs;
@@ -45,7 +45,12 @@ velmor::platform::HttpResponse Get(const std::string& url, long totalTimeoutMs, 
   request.maxBodyBytes = maxBytes;
   request.followRedirects = true;  // as the platform's URL loading does (a pack may live elsewhere)
   request.cancel = cancel;
-  return velmor::platform::PerformHttpRequest(request);
+  return request;
+}
+
+velmor::platform::HttpResponse Get(const std::string& url, long totalTimeoutMs, std::size_t maxBytes,
+                                   const std::atomic<bool>* cancel = nullptr) {
+  return velmor::platform::PerformHttpRequest(GetRequest(url, totalTimeoutMs, maxBytes, cancel));
 }
 
 }  // namespace
@@ -113,13 +118,8 @@ bool HttpClient::DownloadToFile(const wxString& address, const std::string& path
   // file: UTF-8 text beginning with "{" (such answers are small).
   std::string head;
   std::uint64_t written = 0;
-  velmor::platform::HttpRequest request;
-  request.url = url;
-  request.connectTimeoutMs = kConnectTimeoutMs;
-  request.totalTimeoutMs = TimeoutSetting("FONT_DOWNLOAD_TIMEOUT_MS", 600000);
-  request.maxBodyBytes = kMaxPackBytes;
-  request.followRedirects = true;
-  request.cancel = cancel;
+  velmor::platform::HttpRequest request =
+      GetRequest(url, TimeoutSetting("FONT_DOWNLOAD_TIMEOUT_MS", 600000), kMaxPackBytes, cancel);
   request.sink = [&](const char* data, std::size_t size) {
     if (head.size() < kMaxTextBytes) head.append(data, std::min(size, kMaxTextBytes - head.size()));
     out.write(data, static_cast<std::streamsize>(size));
