@@ -42,7 +42,7 @@ class SettingsWindow;
 
 // Whether the backslash key types a letter or sign in the layout (Kivra's
 // bare pulli, ூ in typewriter slot 3, ஷ in Velmor Bamini); in the other
-// layouts it is the suggestion key.
+// layouts it is the suggestion key; in these Ctrl+backslash is.
 bool BackslashTypesTamil(std::int32_t layoutId);
 
 class InputController {

@@ -15,16 +15,18 @@ bool BackslashTypesTamil(std::int32_t layoutId) {
 
 InputController::Answer InputController::suggestionsKeysHandler(const KeyEvent& event) {
   LogDebug("suggestionsKeysHandler called");
-  if (event.has(kShiftFlag | kControlFlag | kOptionFlag | kCommandFlag)) return std::nullopt;
+  const std::uint32_t modifiers = event.modifierFlags & kModifierFlagsMask;
   CandidateWindow& window = m_candidatesWindow;
   if (event.keyCode == kSuggestionKeyCode) {
-    // In a layout where the key types a letter or sign it types it; the
-    // other layouts keep it as the suggestion key.
+    // In a layout where backslash types a letter or sign it types it there,
+    // and Ctrl+backslash, which types nothing, is the suggestion key; the
+    // other layouts keep backslash itself as the suggestion key.
     const std::int32_t layout =
         m_keyTranslator && m_keyTranslator->respondsTo(keymap::KeyTranslator::Operation::GetLayout)
             ? m_keyTranslator->getLayout()
             : 0;
-    if (m_translateKeys && BackslashTypesTamil(layout)) return std::nullopt;
+    const bool backslashTypes = m_translateKeys && BackslashTypesTamil(layout);
+    if (modifiers != (backslashTypes ? kControlFlag : 0)) return std::nullopt;
     if (!window.isVisible()) {
       LogDebug("Candidate window is NOT showing, getting next word predictions ...");
       requestCandidates(true);  // shown when they come, if there are any
@@ -33,6 +35,7 @@ InputController::Answer InputController::suggestionsKeysHandler(const KeyEvent& 
     }
     return true;
   }
+  if (modifiers != 0) return std::nullopt;
   if (event.keyCode == kEscapeKeyCode) {
     if (!window.isVisible()) return std::nullopt;
     m_showSuggestionsForCurrentWord = false;

@@ -123,7 +123,11 @@ wxSizer* SettingsForm::makeLeftColumn() {
   for (const KeyboardLayoutName& layout : KeyboardLayoutNames()) layouts.emplace_back(layout.name);
   auto* layoutGroup = new wxBoxSizer(wxVERTICAL);
   m_noLayout = makeRadioGroup(layoutGroup, layouts, m_layouts, &PreferencesManager::setKeyboardLayout);
-  column->Add(layoutGroup, 0, wxBOTTOM, kColumnSpacing);
+  column->Add(layoutGroup, 0, wxBOTTOM, kGroupSpacing);
+  // Where backslash types a letter the suggestion key moves to Ctrl+backslash.
+  auto* suggestionKey = new wxStaticText(this, wxID_ANY, "Suggestion key: \\\n(Ctrl+\\ in Kivra and Velmor Bamini)");
+  m_labels.push_back(suggestionKey);
+  column->Add(suggestionKey, 0, wxBOTTOM, kColumnSpacing);
 
   column->Add(heading("Target Script"), 0, wxBOTTOM, kColumnSpacing);
   auto* scriptGroup = new wxBoxSizer(wxVERTICAL);

@@ -176,13 +176,23 @@ TEST_F(KeyHandling, BackslashTypesItsSignOnlyWhereTheLayoutHasOne) {
     for (char16_t u : result) tamil = tamil || (u >= 0x0B80 && u <= 0x0BFF);
     EXPECT_EQ(BackslashTypesTamil(layout), tamil && keymap::IsKeyMappedEx('\\', layout)) << "layout " << layout;
   }
-  // Velmor Bamini types ஷ with it.
-  Start({{"keyboardLayout", std::string("Velmor Bamini")}});
+  // Velmor Bamini types ஷ with it; there and in Kivra, Ctrl+backslash asks
+  // for suggestions, even before anything is typed.
+  for (const char* layout : {"Kivra", "Velmor Bamini"}) {
+    Start({{"keyboardLayout", std::string(layout)}});
+    m_fake->setWords("", {P("வணக்கம்")});
+    EXPECT_TRUE(Press("<CTRL:\\>")) << layout;
+    EXPECT_EQ(Shown(), std::vector<std::string>{"வணக்கம்"}) << layout;
+    EXPECT_TRUE(Press("<CTRL:\\>")) << layout;
+    EXPECT_TRUE(Shown().empty()) << layout;
+  }
   Type("\\");
   EXPECT_EQ(Marked(), "ஷ");
-  // In Tamil99 it asks for suggestions.
+  // In Tamil99 backslash itself asks for suggestions; Ctrl+backslash goes on
+  // to the application.
   Start({{"keyboardLayout", std::string("Tamil99")}});
   m_fake->setWords("", {P("வணக்கம்")});
+  EXPECT_FALSE(Press("<CTRL:\\>"));
   EXPECT_TRUE(Press("\\"));
   EXPECT_EQ(Shown(), std::vector<std::string>{"வணக்கம்"});
 }
