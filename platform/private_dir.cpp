@@ -47,7 +47,7 @@ fs::path PrivateRuntimeDir() {
 }
 
 fs::path MakePrivateTempDir(const std::string& stem) {
-  std::string templ = (PrivateRuntimeDir() / (stem + "-XXXXXX")).string();
+  std::string templ = (PrivateRuntimeDir() / (stem + "-" + std::to_string(::getpid()) + "-XXXXXX")).string();
   if (!::mkdtemp(templ.data())) throw Failure("Cannot create private folder", templ);
   return templ;
 }

@@ -20,8 +20,11 @@ std::filesystem::path PrivateRuntimeDir();
 // `why` otherwise.
 bool IsPrivateFolder(const std::filesystem::path& folder, std::string* why = nullptr);
 
-// A new, empty folder inside PrivateRuntimeDir() ("<stem>-XXXXXX", mode 0700).
-// The caller removes it. Throws std::runtime_error on failure.
+// A new, empty folder inside PrivateRuntimeDir() ("<stem>-<pid>-XXXXXX",
+// mode 0700), named for the process that makes it so that a later start can
+// tell it from a live process's folder once its maker has died
+// (RemoveStalePrivateFolders). The caller removes it. Throws
+// std::runtime_error on failure.
 std::filesystem::path MakePrivateTempDir(const std::string& stem);
 
 // Creates a new file in `folder` exclusively (O_CREAT|O_EXCL, mode 0600, no

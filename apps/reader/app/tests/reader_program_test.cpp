@@ -3,6 +3,9 @@
 // file) and the selection entry point reach the running reader, which stops
 // its reading and reads the new text.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
@@ -10,8 +13,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "apps/reader/app/tests/reader_test_support.h"
+#include "platform/private_dir.h"
 #include "platform/url_opener.h"
 #include "shared/text/UrlHelpers.h"
 #include "testing/child_program.h"
@@ -78,6 +84,49 @@ TEST(ReaderProgram, AnUnknownOptionShowsTheUsage) {
   auto reader = StartReader({"--bogus"});
   EXPECT_NE(reader->WaitForExit(), 0);
   EXPECT_NE(reader->Errors().find("Usage"), std::string::npos) << reader->Errors();
+}
+
+// The folders and spoken files (WAV) inside the user's private runtime
+// folder, by name (files may come and go while it looks).
+std::vector<std::string> FoldersAndSoundsIn(const fs::path& folder) {
+  std::vector<std::string> found;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    if (it->is_directory(error) || it->path().extension() == ".wav") found.push_back(it->path().string());
+  return found;
+}
+
+TEST(ReaderProgram, EndedBySignalDuringAReadingItLeavesNoSoundNorFolder) {
+  velmor::reader::testing::UseGeneratedVoice();
+  const fs::path runtime = velmor::platform::PrivateRuntimeDir();
+  std::string lines;
+  for (int i = 0; i < 100; ++i) lines += "நேற்று மாலை நாங்கள் கடற்கரைக்குச் சென்றோம்\n";
+  for (const int signal : {SIGTERM, SIGINT}) {
+    // Left by a copy that was killed earlier (its process is gone), and a
+    // folder of a process that still runs.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const fs::path stale = runtime / ("tarnel-reader-" + std::to_string(gone) + "-OldOne");
+    fs::create_directory(stale);
+    velmor::testing::WriteFile(stale / "Tarnel_20261211_163005_042_0917.wav", "RIFF");
+    const fs::path live = runtime / ("tarnel-reader-" + std::to_string(::getpid()) + "-Living");
+    fs::create_directory(live);
+
+    auto reader = StartReader({"tarnelmacreader://read?text=" + text::urlEncode(lines)});
+    ASSERT_TRUE(WaitForOutput(*reader, "Reading line 1: நேற்று மாலை")) << reader->Output() << reader->Errors();
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live));
+    fs::remove(live);
+    // Lines spoken ahead wait in the reader's folder.
+    ASSERT_TRUE(velmor::testing::PollUntil([&] { return FoldersAndSoundsIn(runtime).size() >= 2; }));
+
+    reader->Signal(signal);
+    EXPECT_EQ(reader->WaitForExit(), 0) << reader->Errors();
+    EXPECT_NE(reader->Errors().find("Ending on signal " + std::to_string(signal)), std::string::npos)
+        << reader->Errors();
+    EXPECT_EQ(FoldersAndSoundsIn(runtime), std::vector<std::string>{}) << signal;
+  }
 }
 
 }  // namespace
