@@ -23,13 +23,26 @@
 
 namespace velmor::console {
 
-void MainFrame::OnStartupTimer(wxTimerEvent&) {
-  const int reinstall = m_defaults->GetUserDefaultInt(kKeyReinstallFonts, 0);
-  if (reinstall == 1) m_defaults->SetUserDefaultInt(kKeyReinstallFonts, 0);
-  UpdateFonts(reinstall == 1);
+namespace {
+
+// One line a pack: its name and the system's reason.
+std::string FailuresText(const std::vector<fonts::FontInstaller::Failure>& failures) {
+  std::string text;
+  for (const auto& failure : failures) text += (text.empty() ? "" : "\n") + failure.pack + ": " + failure.problem;
+  return text;
 }
 
-void MainFrame::UpdateFonts(bool reinstall) {
+}  // namespace
+
+void MainFrame::OnStartupTimer(wxTimerEvent&) {
+  const int reinstall = m_defaults->GetUserDefaultInt(kKeyReinstallFonts, 0);
+  // The request stays until the reinstall has finished: a console that ends
+  // half-way reinstalls again at its next start.
+  const bool installed = UpdateFonts(reinstall == 1);
+  if (reinstall == 1 && installed) m_defaults->SetUserDefaultInt(kKeyReinstallFonts, 0);
+}
+
+bool MainFrame::UpdateFonts(bool reinstall) {
   fonts::FontInstaller installer;
   installer.installOldFonts = m_defaults->GetUserDefaultInt(kKeyInstallOldFonts, 0) != 0;
 
@@ -40,6 +53,8 @@ void MainFrame::UpdateFonts(bool reinstall) {
     reinstall = true;
   }
 
+  bool installed = false;
+  bool stopped = false;
   try {
     if (reinstall) installer.UninstallFonts();
     if (installer.IsPrivateFontDirectoryEmpty()) {
@@ -48,15 +63,25 @@ void MainFrame::UpdateFonts(bool reinstall) {
     }
     installer.InstallFonts();
     m_defaults->SetUserDefaultString(kKeyLastOsVersion, GetOsVersionString());
+    installed = installer.failures.empty();
   } catch (const std::exception& e) {
     // The system version stays as it was, so the next refresh tries again.
     std::cerr << "Error: " << e.what() << std::endl;
     ShowFontsProblem("The Velmor Kivra fonts could not be installed.", e.what());
+    stopped = true;
   }
+  // Not marked installed: the next refresh (at the latest the next start)
+  // writes every font again.
+  if (!stopped && !installer.failures.empty())
+    ShowFontsProblem(
+        "Some Velmor Kivra fonts could not be installed. They will be installed again the next time "
+        "Velmor Kivra Manager starts.",
+        FailuresText(installer.failures));
 
   const int checkNow = m_defaults->GetUserDefaultInt(kKeyCheckFontPacksNow, 0);
   m_defaults->SetUserDefaultInt(kKeyCheckFontPacksNow, 0);
   CheckForFontUpdates(checkNow == 0);
+  return installed;
 }
 
 void MainFrame::UpdateFontsOrRestart() { UpdateFonts(true); }

@@ -52,8 +52,10 @@ class MainFrame : public wxFrame {
   void OnWordList(wxCommandEvent& event);
   void OnDictManager(wxCommandEvent& event);
 
-  // Fonts refresh and add-on packs (FontsRefresh.cpp).
-  void UpdateFonts(bool reinstall);
+  // Fonts refresh and add-on packs (FontsRefresh.cpp). UpdateFonts answers
+  // whether every font is installed; a pack that could not be installed is
+  // told to the person and tried again by the next refresh.
+  bool UpdateFonts(bool reinstall);
   void UpdateFontsOrRestart();
   void CheckForFontUpdates(bool throttle);
   void OnUpdateCheckComplete(wxCommandEvent& event);

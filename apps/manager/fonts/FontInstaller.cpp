@@ -33,6 +33,7 @@ struct FontInstaller::PackWrite {
   std::string directory;
   std::vector<std::string> created;
   std::vector<TakeOver> takeOvers;
+  std::string problem;  // why a font could not be written
 
   void Discard() {
     for (const auto& file : created) {
@@ -87,6 +88,10 @@ std::string ExtensionOf(const std::string& fontName) {
   }
   return extension;
 }
+
+// The system's text for a failed file operation; the streams keep no error of
+// their own, so `error` is errno right after the failure.
+std::string SystemReason(int error) { return error != 0 ? std::strerror(error) : "the font file could not be written"; }
 
 }  // namespace
 
@@ -182,7 +187,10 @@ std::int32_t FontInstaller::ReadPack(const std::string& path, bool extract, bool
       std::cerr << "Velmor Font Error: FCT009\n";
       return -1;
     }
-    if (extract && !WriteFont(font, data, replaceEarlier, pack.fonts.size(), write)) return -1;
+    if (extract && !WriteFont(font, data, replaceEarlier, pack.fonts.size(), write)) {
+      failures.push_back({pack.name.empty() ? fs::path(path).filename().string() : pack.name, write.problem});
+      return -1;
+    }
     pack.fonts.push_back(std::move(font));
   }
 
@@ -223,16 +231,20 @@ bool FontInstaller::WriteFont(FontInfo& font, const std::string& data, bool repl
   }
   const std::string fileName = NewFileName(write.directory, font.name);
   const std::string filePath = (fs::path(write.directory) / fileName).string();
+  errno = 0;
   std::ofstream out(filePath, std::ios::binary | std::ios::trunc);
   if (!out.is_open()) {
+    write.problem = SystemReason(errno);
     std::cerr << "Cannot open '" << std::quoted(filePath) << "' for writing\n";
     std::cerr << "Velmor Font Error: FCT010\n";
     return false;
   }
   write.created.push_back(filePath);
+  errno = 0;
   out.write(data.data(), static_cast<std::streamsize>(data.size()));
   out.close();
   if (out.fail()) {
+    write.problem = SystemReason(errno);
     std::cerr << "Error writing file: " << std::quoted(filePath) << "\n";
     std::cerr << "Velmor Font Error: FCT011\n";
     return false;

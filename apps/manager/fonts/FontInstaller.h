@@ -9,6 +9,13 @@
 // every resource pack (extract, no take-over) and then every downloaded pack
 // (extract, take-over); InstallFonts. Runs on the caller's thread and reports
 // on standard error and standard output.
+//
+// The installation survives being killed at any point: the marker of a
+// finished installation is written last (listing the fonts it installed) and
+// removed first, and an installation counts only while its marker and every
+// font it lists are there. A pack that could not be written or registered for
+// a reason that may pass (a full disk) is listed in `failures` and keeps the
+// marker away, so the next refresh installs every font again.
 #pragma once
 
 #include <cstddef>
@@ -39,11 +46,20 @@ class FontInstaller {
   // The legacy font and packs, taken and read only while installOldFonts is on.
   static constexpr const char* kLegacyFontName = "Kivra_Brelquine_SchoolBook.ttf";
   static constexpr const char* kLegacyPackNames[] = {"kivra10zed.fpk", "kivra10pro.fpk"};
-  // Written into the private folder once a registration has succeeded: the
-  // fonts count as installed while it is there.
+  // Written into the private folder, one installed file name a line, once
+  // every pack has been written and registered: the fonts count as installed
+  // while it and every file it lists are there.
   static constexpr const char* kInstalledMarker = ".installed";
 
-  std::vector<PackInfo> packs;  // every pack read without error, in read order
+  // A pack that could not be installed although it could be read: its fonts
+  // could not be written, or the folder not registered.
+  struct Failure {
+    std::string pack;     // the pack's name (its file's name when it has none)
+    std::string problem;  // the system's reason, for the person
+  };
+
+  std::vector<PackInfo> packs;    // every pack read without error, in read order
+  std::vector<Failure> failures;  // in the order they happened
   bool installOldFonts = false;
 
   // Reads the container at `path`. Returns its font count (recorded in
@@ -54,16 +70,18 @@ class FontInstaller {
   std::int32_t AddFontPack(const std::string& path, bool extract, bool replaceEarlier);
 
   // Registers the written files of every recorded pack, pack by pack; returns
-  // the number of files in the registrations that succeeded.
+  // the number of files in the registrations that succeeded. Writes the
+  // marker when some file was registered and nothing is in `failures`.
   std::int32_t InstallFonts();
 
-  // Unregisters and deletes everything in the private folder; 1 when the
-  // folder could be listed, 0 when not.
+  // Removes the marker, then unregisters and deletes everything in the
+  // private folder; 1 when the folder could be listed, 0 when not.
   std::int32_t UninstallFonts();
 
-  // True when the fonts are not installed (no marker of a successful
-  // registration). Left-overs of an installation that did not finish are
-  // removed, so that the reads that follow start from an empty folder.
+  // True when the fonts are not installed: no marker, a font the marker
+  // lists is missing, or no font is left. Left-overs of an installation that
+  // did not finish are removed, so that the reads that follow start from an
+  // empty folder.
   bool IsPrivateFontDirectoryEmpty();
 
   // Nothing at `path`: true; not a folder: false; a folder: true when it has
@@ -86,6 +104,8 @@ class FontInstaller {
 
  private:
   struct PackWrite;
+  bool Register(const std::vector<std::string>& paths, std::string* errorText, bool* folderRefused);
+  void WriteMarker(const std::vector<std::string>& fileNames);
   std::int32_t ReadPack(const std::string& path, bool extract, bool replaceEarlier, PackWrite& write);
   bool WriteFont(FontInfo& font, const std::string& data, bool replaceEarlier, std::size_t fontIndex, PackWrite& write);
   std::string NewFileName(const std::string& directory, const std::string& fontName);

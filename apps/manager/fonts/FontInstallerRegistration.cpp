@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <stdexcept>
 
 #include "apps/manager/fonts/FontInstaller.h"
@@ -24,6 +25,24 @@ bool IsHidden(const fs::path& entry) { return entry.filename().string().rfind('.
 
 // A path that can stand for a file: absolute.
 bool UsablePath(const std::string& path) { return !path.empty() && fs::path(path).is_absolute(); }
+
+// The fonts in `folder` are installed: the marker is there, every file it
+// lists is a file of the folder, and at least one font is left. (A marker of
+// an earlier version lists nothing: then the fonts left count.)
+bool IsInstalled(const fs::path& folder) {
+  std::ifstream marker(folder / FontInstaller::kInstalledMarker);
+  if (!marker) return false;
+  std::string name;
+  while (std::getline(marker, name)) {
+    if (name.empty()) continue;
+    std::error_code ec;
+    if (name.find('/') != std::string::npos || IsHidden(name) || !fs::is_regular_file(folder / name, ec)) return false;
+  }
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (!IsHidden(it->path()) && it->is_regular_file(ec)) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -51,12 +70,13 @@ bool FontInstaller::IsDirectoryEmpty(const std::string& path) {
 
 bool FontInstaller::IsPrivateFontDirectoryEmpty() {
   const fs::path folder = GetApplicationSupportFontDirectoryUrl();
-  std::error_code ec;
-  if (fs::exists(folder / kInstalledMarker, ec)) return false;
+  if (IsInstalled(folder)) return false;
   if (!IsDirectoryEmpty(folder.string())) {
-    // Files of an installation that stopped before its registration: the
-    // reads that follow write every font again.
+    // Files of an installation that stopped before its end, or that lost
+    // fonts since: the reads that follow write every font again.
     std::cerr << "Removing the fonts of an unfinished installation\n";
+    std::error_code ec;
+    fs::remove(folder / kInstalledMarker, ec);
     for (const auto& entry : fs::directory_iterator(folder, ec)) fs::remove_all(entry.path(), ec);
     velmor::platform::ReloadFontConfiguration();
   }
@@ -65,7 +85,7 @@ bool FontInstaller::IsPrivateFontDirectoryEmpty() {
 
 std::int32_t FontInstaller::InstallFonts() {
   std::int32_t result = 0;
-  bool registered = false;
+  std::vector<std::string> installed;
   for (const auto& pack : packs) {
     std::vector<std::string> files;
     for (const auto& font : pack.fonts) {
@@ -73,21 +93,46 @@ std::int32_t FontInstaller::InstallFonts() {
       files.push_back((fs::path(font.directory) / font.extractedName).string());
     }
     std::string errorText;
-    if (RegisterFontsAtURLs(files, &errorText)) {
+    bool folderRefused = false;
+    if (Register(files, &errorText, &folderRefused)) {
       result += static_cast<std::int32_t>(files.size());
-      registered = registered || !files.empty();
+      for (const auto& file : files) installed.push_back(fs::path(file).filename().string());
     } else {
       std::cout << "Error installing fonts in " << pack.name << ": " << errorText << std::endl;
+      // A font the system cannot use stays so; a registration that could
+      // not be written may succeed next time.
+      if (folderRefused) failures.push_back({pack.name, errorText});
     }
   }
-  if (registered) {
-    std::ofstream marker(fs::path(GetApplicationSupportFontDirectoryUrl()) / kInstalledMarker);
-    if (!marker) std::cerr << "Cannot mark the fonts as installed\n";
-  }
+  if (!installed.empty() && failures.empty()) WriteMarker(installed);
   return result;
 }
 
+void FontInstaller::WriteMarker(const std::vector<std::string>& fileNames) {
+  // Written whole beside the fonts, then renamed into place: the marker is
+  // there complete or not at all.
+  const fs::path folder = GetApplicationSupportFontDirectoryUrl();
+  const fs::path temporary = folder / (std::string(kInstalledMarker) + ".new");
+  const std::set<std::string> unique(fileNames.begin(), fileNames.end());
+  std::error_code ec;
+  {
+    std::ofstream marker(temporary, std::ios::trunc);
+    for (const auto& name : unique) marker << name << "\n";
+    marker.close();
+    if (!marker) ec = std::make_error_code(std::errc::io_error);
+  }
+  if (!ec) fs::rename(temporary, folder / kInstalledMarker, ec);
+  if (ec) {
+    fs::remove(temporary, ec);
+    std::cerr << "Cannot mark the fonts as installed\n";
+  }
+}
+
 bool FontInstaller::RegisterFontsAtURLs(const std::vector<std::string>& paths, std::string* errorText) {
+  return Register(paths, errorText, nullptr);
+}
+
+bool FontInstaller::Register(const std::vector<std::string>& paths, std::string* errorText, bool* folderRefused) {
   std::vector<fs::path> files;
   for (const auto& path : paths)
     if (UsablePath(path)) files.push_back(fs::path(path).lexically_normal());
@@ -98,6 +143,7 @@ bool FontInstaller::RegisterFontsAtURLs(const std::vector<std::string>& paths, s
   if (!velmor::platform::RegisterFontFolder(folder, &problem)) {
     velmor::platform::Log(velmor::platform::LogLevel::Error, "Error registering font: " + problem);
     if (errorText) *errorText = problem;
+    if (folderRefused) *folderRefused = true;
     return false;
   }
   // The folder is registered; each file counts once fontconfig offers it.
@@ -139,6 +185,10 @@ bool FontInstaller::UnregisterFontsAtURLs(const std::vector<std::string>& paths,
 std::int32_t FontInstaller::UninstallFonts() {
   const std::string folder = GetApplicationSupportFontDirectoryUrl();
   std::error_code ec;
+  // First of all: from here on the fonts no longer count as installed,
+  // wherever this stops.
+  if (!fs::remove(fs::path(folder) / kInstalledMarker, ec) && ec)
+    std::cerr << "Cannot remove " << kInstalledMarker << ": " << ec.message() << "\n";
   fs::directory_iterator listing(folder, ec);
   if (ec) {
     std::cout << "Cannot open directory: " << folder << std::endl;

@@ -1,16 +1,20 @@
 // The console started as the desktop starts it: one per user (a second plain
 // start brings the running one to the front), the silent uninstall and its
 // exit status, the uninstall guide asked for on the command line, options
-// that are not the console's, and the lock released when the window is
-// closed.
+// that are not the console's, the lock released when the window is closed,
+// and a reinstall killed half-way.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
+#include <csignal>
+#include <functional>
 #include <memory>
 
+#include "apps/manager/console/MainFrame.h"
 #include "apps/manager/console/MyApp.h"
 #include "apps/manager/console/tests/console_test_support.h"
 #include "apps/manager/console/tests/x11_close.h"
+#include "shared/support/KivraUserDefaults.h"
 #include "testing/child_program.h"
 #include "testing/test_support.h"
 #include "testing/x11_screen.h"
@@ -80,6 +84,52 @@ TEST_F(ConsoleProgram, AnUninstallThatCannotReachTheFontFolderFails) {
   fs::remove_all(PrivateFontFolder().parent_path());
   velmor::testing::WriteFile(PrivateFontFolder().parent_path(), "not a folder");
   EXPECT_EQ(RunToEnd({"--uninstall"}), MyApp::kExitUninstallFailed);
+}
+
+TEST_F(ConsoleProgram, AReinstallKilledHalfWayIsFinishedAtTheNextStart) {
+  const fs::path marker = PrivateFontFolder() / ".installed";
+  fs::remove_all(PrivateFontFolder());
+  auto first = StartRunning();
+  ASSERT_TRUE(velmor::testing::PollUntil([&] { return fs::exists(marker); })) << first->Errors();
+  Close(*first);
+  const std::set<std::string> shipped = FontFiles();
+  ASSERT_GE(shipped.size(), 6u);
+
+  // When the reinstall has reached a point: the first font's file is gone
+  // or written anew, or the set of fonts or the marker changed.
+  fs::file_time_type firstWritten;
+  const fs::path firstFont = PrivateFontFolder() / *shipped.begin();
+  const auto rewritten = [&] {
+    std::error_code ec;
+    const auto time = fs::last_write_time(firstFont, ec);
+    return !ec && time != firstWritten;
+  };
+  const auto changed = [&] { return rewritten() || FontFiles() != shipped || !fs::exists(marker); };
+  struct KillPoint {
+    const char* what;
+    std::function<bool()> reached;
+  };
+  const KillPoint points[] = {{"while the fonts are removed", changed},
+                              {"while the fonts are written again", rewritten}};
+  support::KivraUserDefaults defaults(support::kKivraAppGroup);
+  for (const KillPoint& point : points) {
+    SCOPED_TRACE(point.what);
+    firstWritten = fs::last_write_time(firstFont);
+    defaults.SetUserDefaultInt(kKeyReinstallFonts, 1);
+    auto console = Start();
+    ASSERT_TRUE(velmor::testing::PollUntil(point.reached)) << console->Errors();
+    console->Signal(SIGKILL);
+    EXPECT_EQ(console->WaitForExit(), 128 + SIGKILL);
+
+    // The next start leaves every shipped font installed, and the request
+    // answered.
+    auto next = StartRunning();
+    EXPECT_TRUE(velmor::testing::PollUntil([&] {
+      return defaults.GetUserDefaultInt(kKeyReinstallFonts, -1) == 0 && fs::exists(marker);
+    })) << next->Errors();
+    Close(*next);
+    EXPECT_EQ(FontFiles(), shipped);
+  }
 }
 
 TEST_F(ConsoleProgram, ASecondConsoleEndsAtOnceWhateverItIsAsked) {

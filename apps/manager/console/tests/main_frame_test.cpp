@@ -1,9 +1,11 @@
-// The console's window: what it publishes at start, the start-up refresh,
-// the legacy-fonts option and the launchers.
+// The console's window: what it publishes at start, the start-up refresh
+// (fonts gone since, a pack that cannot be written), the legacy-fonts option
+// and the launchers.
 #include <gtest/gtest.h>
 
 #include "apps/manager/console/BundledFontsViewer.h"
 #include "apps/manager/console/tests/console_window_fixture.h"
+#include "apps/manager/fonts/tests/font_test_support.h"
 #include "platform/user_fonts.h"
 #include "shared/support/Clock.h"
 
@@ -85,6 +87,54 @@ TEST_F(ConsoleWindow, TheReinstallFlagReinstallsOnce) {
     m_frame = nullptr;
     velmor::testing::RunEventLoopFor(100);
   }
+}
+
+TEST_F(ConsoleWindow, FontsGoneSinceTheLastStartAreInstalledAgain) {
+  StartConsole();
+  const auto installed = FontFiles();
+  ASSERT_GE(installed.size(), 6u);
+  for (const auto& name : installed) fs::remove(PrivateFontFolder() / name);
+  m_frame->Destroy();
+  m_frame = nullptr;
+  velmor::testing::RunEventLoopFor(100);
+
+  OpenWindow();
+  ASSERT_TRUE(WaitForChecks(2));
+  EXPECT_EQ(FontFiles(), installed);
+  EXPECT_EQ(velmor::platform::FontFilesInUse(PrivateFontFolder()).size(), installed.size());
+  EXPECT_TRUE(fs::exists(PrivateFontFolder() / ".installed"));
+}
+
+TEST_F(ConsoleWindow, APackThatCannotBeWrittenIsToldAndInstalledAtTheNextStart) {
+  {
+    MessageBoxAnswerer ok(wxID_OK);
+    {
+      // Room for the Tamil fonts, not for Grantha's 450 KB.
+      fonts::testing::FileSizeLimit disk(200 * 1024);
+      OpenWindow();
+      ASSERT_TRUE(velmor::testing::WaitFor([&] { return !ok.asked.empty(); }));
+    }
+    ASSERT_EQ(ok.asked.size(), 1u);
+    EXPECT_EQ(ok.asked[0].caption, "Velmor Kivra Fonts");
+    EXPECT_TRUE(ok.asked[0].message.StartsWith("Some Velmor Kivra fonts could not be installed."));
+    EXPECT_TRUE(ok.asked[0].message.Contains("Velmor Kivra Brahmi and Grantha: File too large")) << ok.asked[0].message;
+    ASSERT_TRUE(WaitForChecks(1));
+  }
+  EXPECT_FALSE(fs::exists(PrivateFontFolder() / ".installed"));
+  const std::size_t tamilFonts = FontFiles().size();
+  EXPECT_GE(tamilFonts, 5u);  // written and usable meanwhile
+  m_frame->Destroy();
+  m_frame = nullptr;
+  velmor::testing::RunEventLoopFor(100);
+
+  // With room again the next start installs every pack, and says nothing.
+  MessageBoxAnswerer none(wxID_OK);
+  OpenWindow();
+  ASSERT_TRUE(WaitForChecks(2));
+  EXPECT_TRUE(none.asked.empty());
+  EXPECT_TRUE(fs::exists(PrivateFontFolder() / ".installed"));
+  EXPECT_EQ(FontFiles().size(), tamilFonts + 2);  // Brahmi and Grantha
+  EXPECT_EQ(velmor::platform::FontFilesInUse(PrivateFontFolder()).size(), tamilFonts + 2);
 }
 
 TEST_F(ConsoleWindow, ASystemUpdateIsToldAndReinstalls) {

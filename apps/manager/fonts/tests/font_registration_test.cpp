@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "apps/manager/fonts/FontInstaller.h"
@@ -101,7 +103,71 @@ TEST_F(FontRegistration, APackThatFailsToRegisterIsReportedAlone) {
   EXPECT_EQ(printed, "Error installing fonts in Bad: not registered: " + (Folder() / "kf-2.ttf").string() +
                          " (not a font the system can use)\n");
   EXPECT_EQ(InstalledFamilies(), (std::vector<std::string>{"Noto Sans Tamil"}));
-  EXPECT_FALSE(FontInstaller().IsPrivateFontDirectoryEmpty());  // one registration succeeded
+  // No font the system can use comes of trying again: installed as it is.
+  EXPECT_TRUE(installer.failures.empty());
+  EXPECT_FALSE(FontInstaller().IsPrivateFontDirectoryEmpty());
+}
+
+TEST_F(FontRegistration, FontsGoneSinceTheInstallationAreInstalledAgain) {
+  const fs::path tamil = Pack("Tamil", {{"NotoSansTamil-Regular.ttf", SystemFont("NotoSansTamil-Regular.ttf")},
+                                        {"NotoSerifTamil-Bold.ttf", SystemFont("NotoSerifTamil-Bold.ttf")}});
+  const auto install = [&] {
+    FontInstaller installer;
+    if (installer.IsPrivateFontDirectoryEmpty()) installer.AddFontPack(tamil.string(), true, false);
+    return installer.InstallFonts();
+  };
+  ASSERT_EQ(install(), 2);
+  EXPECT_EQ(velmor::testing::ReadFile(Folder() / ".installed"), "kf-1.ttf\nkf-2.ttf\n");
+  // One font deleted, then every font: each time the next refresh writes
+  // and registers them all again.
+  for (const std::vector<const char*>& deleted :
+       {std::vector<const char*>{"kf-2.ttf"}, std::vector<const char*>{"kf-1.ttf", "kf-2.ttf"}}) {
+    SCOPED_TRACE(deleted.size());
+    for (const char* name : deleted) fs::remove(Folder() / name);
+    CaptureFd err(STDERR_FILENO);
+    EXPECT_EQ(install(), 2);
+    err.Finish();
+    EXPECT_EQ(InstalledFamilies(), (std::vector<std::string>{"Noto Sans Tamil", "Noto Serif Tamil"}));
+    EXPECT_FALSE(FontInstaller().IsPrivateFontDirectoryEmpty());
+  }
+}
+
+TEST_F(FontRegistration, APackThatCannotBeWrittenIsToldAndTriedAgain) {
+  const fs::path tamil = Pack("Tamil", {{"NotoSansTamil-Regular.ttf", SystemFont("NotoSansTamil-Regular.ttf")}});
+  const fs::path scripts =
+      Pack("Scripts", {{"NotoSansBrahmi-Regular.ttf", SystemFont("NotoSansBrahmi-Regular.ttf")},
+                       {"NotoSansGrantha-Regular.ttf", SystemFont("NotoSansGrantha-Regular.ttf")}});
+  {
+    // Room for the Tamil and Brahmi fonts, not for Grantha's 450 KB.
+    FontInstaller installer;
+    ASSERT_TRUE(installer.IsPrivateFontDirectoryEmpty());
+    CaptureFd err(STDERR_FILENO);
+    {
+      fonts::testing::FileSizeLimit disk(200 * 1024);
+      EXPECT_EQ(installer.AddFontPack(tamil.string(), true, false), 1);
+      EXPECT_EQ(installer.AddFontPack(scripts.string(), true, false), -1);
+    }
+    EXPECT_NE(err.Finish().find("Velmor Font Error: FCT011"), std::string::npos);
+    ASSERT_EQ(installer.failures.size(), 1u);
+    EXPECT_EQ(installer.failures[0].pack, "Scripts");
+    EXPECT_EQ(installer.failures[0].problem, std::strerror(EFBIG));
+    // What was written is usable now, but not marked installed.
+    EXPECT_EQ(installer.InstallFonts(), 1);
+    EXPECT_EQ(InstalledFamilies(), (std::vector<std::string>{"Noto Sans Tamil"}));
+    EXPECT_FALSE(fs::exists(Folder() / ".installed"));
+  }
+  // Room again: the next refresh installs every pack.
+  FontInstaller next;
+  CaptureFd err(STDERR_FILENO);
+  ASSERT_TRUE(next.IsPrivateFontDirectoryEmpty());
+  next.AddFontPack(tamil.string(), true, false);
+  next.AddFontPack(scripts.string(), true, false);
+  EXPECT_EQ(next.InstallFonts(), 3);
+  err.Finish();
+  EXPECT_TRUE(next.failures.empty());
+  EXPECT_EQ(InstalledFamilies(),
+            (std::vector<std::string>{"Noto Sans Brahmi", "Noto Sans Grantha", "Noto Sans Tamil"}));
+  EXPECT_FALSE(FontInstaller().IsPrivateFontDirectoryEmpty());
 }
 
 TEST_F(FontRegistration, EmptyPacksRegisterNothing) {

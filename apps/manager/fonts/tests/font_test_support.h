@@ -2,6 +2,9 @@
 // crafted byte by byte, and what fc-list sees.
 #pragma once
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,6 +51,30 @@ inline std::vector<std::string> FcList() {
   }
   return lines;
 }
+
+// While it lives, no file of this process may grow beyond `bytes`: a write
+// past that fails (EFBIG) as on a full disk, and the signal that would end
+// the process is ignored.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &m_before);
+    m_signal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = m_before;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &m_before);
+    std::signal(SIGXFSZ, m_signal);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit m_before{};
+  void (*m_signal)(int) = SIG_DFL;
+};
 
 // A real font of the system (scripts/setup installs fonts-noto-core).
 inline std::string SystemFont(const std::string& name) {
