@@ -45,12 +45,10 @@ bool MyApp::OnInit() {
   const ConsoleCommand command = ReadConsoleCommandLine(arguments);
 
   // A plain start (the launcher, the input method's URL) brings a running
-  // console to the front. A start with a switch acts on nothing in a running
-  // console: the silent uninstall only takes the lock; the guide's start
-  // listens like any window, but what it hands over is ignored.
-  if (command.uninstall)
-    m_singleInstanceChecker = SingleInstance::CheckOnly(kProgramName);
-  else if (command.deferredCommand.empty())
+  // console to the front. A start with the guide's switch listens like any
+  // window, but what it hands over to a running console is ignored. (The
+  // silent uninstall never comes here: main runs it without the toolkit.)
+  if (command.deferredCommand.empty())
     m_singleInstanceChecker = SingleInstance::Start(kProgramName, HandOverMessage::Activate());
   else
     m_singleInstanceChecker =
@@ -69,11 +67,6 @@ bool MyApp::OnInit() {
 
   support::ActivityBatcher::Initialize(support::kKivraAppGroup);
   m_queueOpened = true;
-
-  if (command.uninstall) {
-    m_exitCode = PerformUninstall() ? 0 : kExitUninstallFailed;
-    return true;
-  }
   m_deferredCommand = command.deferredCommand;
 
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
@@ -103,6 +96,16 @@ int MyApp::OnExit() {
   if (m_queueOpened) support::ActivityBatcher::Shutdown();
   m_singleInstanceChecker.reset();
   return wxApp::OnExit();
+}
+
+int MyApp::RunSilentUninstall() {
+  using velmor::app::SingleInstance;
+  velmor::app::PrepareToolkit();
+  velmor::app::InstallLogTarget(kProgramName);
+  // Only while no console runs: a running one may be installing the fonts.
+  const auto lock = SingleInstance::CheckOnly(kProgramName);
+  if (lock->role() == SingleInstance::Role::AnotherRuns) return kExitAnotherConsoleRuns;
+  return PerformUninstall() ? 0 : kExitUninstallFailed;
 }
 
 bool MyApp::PerformUninstall() {

@@ -29,7 +29,11 @@ class MyApp : public wxApp {
   int OnRun() override;
   int OnExit() override;
 
-  // The silent uninstall; true when every font of the suite was removed.
+  // The command line's silent uninstall, run from main before the toolkit
+  // starts, so that it works without a display: takes the console's lock,
+  // removes the fonts and answers the exit status.
+  static int RunSilentUninstall();
+  // The removal itself; true when every font of the suite was removed.
   static bool PerformUninstall();
 
  private:

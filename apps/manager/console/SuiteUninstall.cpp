@@ -32,7 +32,9 @@ SuiteFolders SuiteInstallFolders() {
   const std::filesystem::path executable = velmor::platform::ExecutableFilePath();
   if (executable.empty()) return folders;
   folders.programs = executable.parent_path();
-  folders.inputMethod = folders.programs.parent_path() / "share" / "VelmorKivra";
+  // The engine is installed beside the programs' folder, as
+  // <prefix>/libexec/VelmorKivra.
+  folders.inputMethod = folders.programs.parent_path() / "libexec";
   return folders;
 }
 

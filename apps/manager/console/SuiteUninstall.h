@@ -19,8 +19,8 @@ struct FontRemoval {
 FontRemoval RemoveSuiteFonts();
 
 // The suite's install locations, which the uninstall guide opens: the
-// folder of the programs (the console's own) and the input method's data
-// folder beside the programs' shared data ("<prefix>/share/VelmorKivra").
+// folder of the programs (the console's own, "<prefix>/bin") and the folder
+// of the input method's engine beside it ("<prefix>/libexec").
 struct SuiteFolders {
   std::filesystem::path programs;
   std::filesystem::path inputMethod;

@@ -80,6 +80,14 @@ TEST_F(ConsoleProgram, UninstallRemovesTheFontsWithoutAWindow) {
   EXPECT_TRUE(FontFiles().empty());
 }
 
+TEST_F(ConsoleProgram, UninstallNeedsNoDisplay) {
+  // As a package's removal script or a text console runs it.
+  ChildProgram console("/usr/bin/env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", VELMOR_CONSOLE, "--uninstall"});
+  EXPECT_EQ(console.WaitForExit(), 0) << console.Errors();
+  EXPECT_TRUE(FontFiles().empty());
+  EXPECT_FALSE(fs::exists(PrivateFontFolder() / ".installed"));
+}
+
 TEST_F(ConsoleProgram, AnUninstallThatCannotReachTheFontFolderFails) {
   fs::remove_all(PrivateFontFolder().parent_path());
   velmor::testing::WriteFile(PrivateFontFolder().parent_path(), "not a folder");

@@ -54,8 +54,11 @@ class UninstallGuide : public ConsoleWindow {
 TEST_F(UninstallGuide, SaysItRemovesTheFontsAndDoesOnYes) {
   const fs::path opened = velmor::console::testing::RegisterRecordingFolderHandler();
   // The suite's install locations around the running program: the
-  // programs' folder (the test's own) and no input method folder.
+  // programs' folder (the test's own) and the engine's folder beside it, as
+  // installed (<prefix>/bin and <prefix>/libexec), which the build tree
+  // does not have.
   const SuiteFolders folders = SuiteInstallFolders();
+  EXPECT_EQ(folders.inputMethod, folders.programs.parent_path() / "libexec");
   ASSERT_FALSE(fs::exists(folders.inputMethod));
   StartConsole();
   ASSERT_FALSE(FontFiles().empty());
@@ -67,6 +70,8 @@ TEST_F(UninstallGuide, SaysItRemovesTheFontsAndDoesOnYes) {
                     "Velmor Kivra from this computer."));
   EXPECT_FALSE(text.Contains("personal information"));
   EXPECT_TRUE(text.Contains("Please ensure that you have backed up your personal wordlist."));
+  EXPECT_TRUE(text.Contains(folders.programs.string()));
+  EXPECT_TRUE(text.Contains(folders.inputMethod.string()));
   EXPECT_TRUE(text.Contains("Are you ready to uninstall?"));
 
   EXPECT_TRUE(FontFiles().empty());
