@@ -105,7 +105,8 @@ TEST_F(StagedInstall, TheShippedDataTravelsWithItsLicenceTexts) {
     EXPECT_EQ(ReadFile(doc / "data-licences" / package), ReadFile("/usr/share/doc/" + package + "/copyright"));
     EXPECT_NE(copyright.find(package), std::string::npos);
   }
-  for (const char* data : {"ta_main.data", "dictionaryz.data", "unicode_names.dat.z", "kivra-tamil.fpk2"})
+  for (const char* data :
+       {"ta_main.data", "dictionaryz.data", "unicode_names.dat.z", "kivra-tamil.fpk2", "kivra10pro.fpk"})
     EXPECT_NE(copyright.find(data), std::string::npos) << data;
 }
 

@@ -33,6 +33,22 @@ void InstallEarlierFonts(support::KivraUserDefaults& defaults, const std::string
   defaults.SetUserDefaultString(kKeyLastOsVersion, osVersion);
 }
 
+// The families another program sees among the suite's fonts: fc-list with a
+// fontconfig set-up that knows only the folders registered for the user.
+std::set<std::string> RegisteredFamilies() {
+  const char* before = std::getenv("FONTCONFIG_FILE");
+  const std::string saved = before ? before : "";
+  fonts::testing::UseHermeticFontconfig();
+  const auto lines = fonts::testing::FcList();
+  if (before)
+    setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+  else
+    unsetenv("FONTCONFIG_FILE");
+  std::set<std::string> families;
+  for (const auto& line : lines) families.insert(line.substr(0, line.find('|')));
+  return families;
+}
+
 TEST_F(ConsoleWindow, StartPublishesTheVersionThenInstallsTheFontsAndChecks) {
   m_defaults->SetUserDefaultString(support::kKeyUserId, "user 42");
   // At construction, before the start-up tick.
@@ -176,7 +192,10 @@ TEST_F(ConsoleWindow, LegacyFontsToggledOnYesOnly) {
   EXPECT_EQ(StoredInt(kKeyInstallOldFonts), 1);
   EXPECT_EQ(m_frame->m_legacyFontsLink->GetLabel(), wxString::FromUTF8("\u2611  Install Legacy Kivra 10 Fonts"));
   EXPECT_FALSE(FontFiles().count("stray.ttf"));  // every font reinstalled
-  EXPECT_GE(FontFiles().size(), 6u);
+  EXPECT_GE(FontFiles().size(), 6u + 8u);        // the legacy pack's eight with them
+  const auto withLegacy = RegisteredFamilies();
+  for (const char* family : {"Noto Sans Tamil", "TSCu_Paranar", "TSCu_Times", "TAMu_Kalyani", "TAMu_Maduram"})
+    EXPECT_TRUE(withLegacy.count(family)) << family;
   // The refresh ends with a limited check (the first one: due), which sends
   // the toggle's record.
   ASSERT_TRUE(WaitForChecks(2));
@@ -192,6 +211,9 @@ TEST_F(ConsoleWindow, LegacyFontsToggledOnYesOnly) {
     EXPECT_TRUE(yes.asked[0].message.StartsWith("Legacy fonts from Velmor Kivra 10 are currently ENABLED."));
   }
   EXPECT_EQ(StoredInt(kKeyInstallOldFonts), 0);
+  const auto withoutLegacy = RegisteredFamilies();
+  EXPECT_TRUE(withoutLegacy.count("Noto Sans Tamil"));
+  EXPECT_FALSE(withoutLegacy.count("TSCu_Paranar"));
   // Within the hour of the last limited check: no request, the record waits.
   velmor::testing::RunEventLoopFor(300);
   EXPECT_EQ(m_service.Checks().size(), 2u);

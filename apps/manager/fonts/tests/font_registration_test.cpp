@@ -90,6 +90,23 @@ TEST_F(FontRegistration, ThePacksTheSuiteShips) {
     EXPECT_NE(std::find(families.begin(), families.end(), family), families.end()) << family;
 }
 
+TEST_F(FontRegistration, TheLegacyPackOnlyWithTheLegacyChoice) {
+  const fs::path legacy = velmor::testing::BinaryDir() / "apps/manager/resources/kivra10pro.fpk";
+  FontInstaller off;
+  EXPECT_EQ(off.AddFontPack(legacy.string(), true, false), 0);
+  EXPECT_TRUE(fs::is_empty(Folder()));
+
+  FontInstaller on;
+  on.installOldFonts = true;
+  EXPECT_EQ(on.AddFontPack(legacy.string(), true, false), 8);
+  EXPECT_EQ(on.InstallFonts(), 8);
+  // Debian's non-Unicode Tamil fonts, as fontconfig names them.
+  const auto families = InstalledFamilies();
+  for (const char* family :
+       {"TAMu_Kadambri", "TAMu_Kalyani", "TAMu_Maduram", "TSCu_Comic", "TSCu_Paranar", "TSCu_Times"})
+    EXPECT_NE(std::find(families.begin(), families.end(), family), families.end()) << family;
+}
+
 TEST_F(FontRegistration, APackThatFailsToRegisterIsReportedAlone) {
   FontInstaller installer;
   const fs::path good = Pack("Good", {{"Tamil.ttf", SystemFont("NotoSansTamil-Regular.ttf")}});
