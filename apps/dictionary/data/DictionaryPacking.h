@@ -44,10 +44,18 @@ bool importCSVToDB(const char* csvPath, const char* databasePath, int sourceId, 
 // field is trimmed of spaces and tabs.
 std::vector<std::string> splitCSV(const std::string& line);
 
+// Removes what processes that ended part-way (killed, the machine shut
+// down) left in the private runtime folder: their private folders, among
+// them the first-run set-up's with its decrypted copy (also in the earlier
+// form that named no process). A running process's folder is left alone.
+// Returns how many folders were removed; never throws.
+int removeInterruptedUnpacking();
+
 // First-run set-up: unpacks the shipped data at `packedPath` and encrypts it
 // into a new database at `databasePath` with `key`. The plain database exists
-// only inside a new private folder (mode 0700), in a file created
-// exclusively, and is deleted once copied; the encrypted database is written
+// only inside a new private folder of this process (mode 0700), in a file
+// created exclusively, and is deleted once copied (or, when the process dies
+// first, by removeInterruptedUnpacking at a later start); the encrypted database is written
 // beside its final path and renamed into place only when complete. Refuses an
 // existing database. False on any failure, with nothing left behind.
 bool unpackShippedDictionary(const std::string& packedPath, const std::string& databasePath, const std::string& key);

@@ -7,6 +7,7 @@
 
 #include "apps/dictionary/data/DictionaryPacking.h"
 #include "platform/private_dir.h"
+#include "platform/stale_private_folders.h"
 
 namespace velmor::dictdata {
 
@@ -39,7 +40,35 @@ void removeInterruptedBuilds(const fs::path& folder, const std::string& name) {
   }
 }
 
+// The private folder of one unpacking; it holds the decrypted copy.
+constexpr char kUnpackingFolder[] = "dictunpack";
+
+// Whether a runtime folder's name is "dictunpack-XXXXXX", the form that
+// carried no process id.
+bool isUnnumberedUnpackingFolder(const std::string& name) {
+  const std::string prefix = std::string(kUnpackingFolder) + "-";
+  return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+         name.find('-', prefix.size()) == std::string::npos;
+}
+
 }  // namespace
+
+int removeInterruptedUnpacking() {
+  int removed = velmor::platform::RemoveStalePrivateFolders();
+  try {
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(velmor::platform::PrivateRuntimeDir(), error)) {
+      if (!isUnnumberedUnpackingFolder(item.path().filename().string()) || item.is_symlink(error) ||
+          !item.is_directory(error)) {
+        continue;
+      }
+      if (fs::remove_all(item.path(), error) != static_cast<std::uintmax_t>(-1) && !error) ++removed;
+    }
+  } catch (const std::exception&) {
+    // No private runtime folder: no unpacking can have left anything there.
+  }
+  return removed;
+}
 
 bool unpackShippedDictionary(const std::string& packedPath, const std::string& databasePath, const std::string& key) {
   const fs::path target(databasePath);
@@ -52,7 +81,8 @@ bool unpackShippedDictionary(const std::string& packedPath, const std::string& d
   fs::path building;
   bool done = false;
   try {
-    privateFolder = velmor::platform::MakePrivateTempDir("dictunpack");
+    removeInterruptedUnpacking();
+    privateFolder = velmor::platform::MakePrivateTempDir(kUnpackingFolder);
     const fs::path plain = velmor::platform::CreatePrivateFile(privateFolder, "dicttemp", ".db");
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";

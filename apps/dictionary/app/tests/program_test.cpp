@@ -154,6 +154,46 @@ TEST_F(ProgramTest, ASocketLeftByACrashedCopyDoesNotBlockTheNextStart) {
   next->WaitForExit();
 }
 
+TEST_F(ProgramTest, KilledWhileSettingUpTheShippedDataItsDecryptedCopyIsRemovedAtTheNextStart) {
+  // A first start with the shipped data, which opens only with the
+  // built-in key.
+  unsetenv("VELMOR_DICTIONARY_KEY");
+  const fs::path database = text::GetDictionaryPath();
+  fs::remove(database);
+  const fs::path runtime = SocketFile().parent_path();
+  auto decryptedCopies = [&] {
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (auto item = fs::recursive_directory_iterator(runtime, error); !error && item != fs::end(item);
+         item.increment(error)) {
+      if (item->is_regular_file(error) && item->path().filename().string().rfind("dicttemp", 0) == 0 &&
+          item->file_size(error) > 0) {
+        found.push_back(item->path());
+      }
+    }
+    return found;
+  };
+
+  auto first = Start();
+  ASSERT_TRUE(PollUntil([&] { return !decryptedCopies().empty(); }, velmor::testing::kPatienceMs * 4))
+      << first->Errors();
+  first->Signal(SIGKILL);
+  ASSERT_EQ(first->WaitForExit(), 128 + SIGKILL);
+  const std::vector<fs::path> left = decryptedCopies();
+  if (left.empty()) GTEST_SKIP() << "the set-up ended before it was killed";
+  EXPECT_FALSE(fs::exists(database));
+
+  // The next start removes it, and sets the data up whole.
+  auto next = StartFirst();
+  EXPECT_FALSE(fs::exists(left.front().parent_path()));
+  ASSERT_TRUE(PollUntil([&] { return fs::exists(database); }, velmor::testing::kPatienceMs * 4)) << next->Errors();
+  EXPECT_TRUE(PollUntil([&] { return decryptedCopies().empty(); }));
+  next->Signal(SIGTERM);
+  next->WaitForExit();
+  for (const auto& item : fs::directory_iterator(database.parent_path()))
+    EXPECT_EQ(item.path().extension(), ".data") << item.path();
+}
+
 TEST_F(ProgramTest, ACopyThatCannotReachTheRunningOneSaysSoAndEnds) {
   // Another copy holds the lock but never listens.
   auto lock = velmor::platform::InstanceLock::TryAcquire(kInstance, velmor::platform::InstanceLock::Mode::LockOnly);

@@ -8,6 +8,7 @@
 
 #include "apps/dictionary/app/model/DictionaryStores.h"
 #include "apps/dictionary/app/window/CustomSearchCtrl.h"
+#include "apps/dictionary/data/DictionaryPacking.h"
 #include "shared/dialogs/ToastNotification.h"
 #include "shared/text/PathHelpers.h"
 
@@ -57,6 +58,10 @@ void MainFrame::ShowToast(const wxString& message, bool top, int durationMs, boo
 }
 
 bool MainFrame::InitDictionary() {
+  // A set-up that was killed part-way left its decrypted copy behind.
+  if (const int removed = velmor::dictdata::removeInterruptedUnpacking(); removed > 0) {
+    wxLogMessage("Removed %d private folders left by processes that ended part-way", removed);
+  }
   const std::string path = text::GetDictionaryPath();
   if (path.empty()) {
     wxLogError("Failed to initialize local dictionary: %s", "the shared container cannot be reached");
