@@ -46,6 +46,11 @@ int DictionaryManager::CountWords(int source) {
   return statement.step() == SQLITE_ROW ? statement.columnInt(0) : -1;
 }
 
+bool DictionaryManager::HoldsAnyDictionary() {
+  Statement statement(db, "SELECT EXISTS(SELECT 1 FROM sources)");
+  return !statement.ok() || statement.step() != SQLITE_ROW || statement.columnInt(0) != 0;
+}
+
 bool DictionaryManager::ClearHistory() {
   velmor::dictdata::execOrThrow(db, "UPDATE dictionary SET viewed = NULL");
   return true;

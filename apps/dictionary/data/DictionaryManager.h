@@ -86,6 +86,8 @@ class DictionaryManager {
   int GetRandomWords(std::vector<DictionaryEntry>& results, const std::vector<std::wstring>& words);
   // Rows of one dictionary (or all); -1 on failure.
   int CountWords(int source);
+  // Whether the store names any dictionary (true when that cannot be read).
+  bool HoldsAnyDictionary();
   // Forgets every view. Throws std::runtime_error "SQL error: ..." on failure.
   bool ClearHistory();
   // Raw rows (every column as UTF-8 text, NULL as empty), newest view first.

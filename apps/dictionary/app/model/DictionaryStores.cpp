@@ -1,16 +1,57 @@
 #include "apps/dictionary/app/model/DictionaryStores.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "apps/dictionary/data/DatabaseCondition.h"
 #include "apps/dictionary/data/DictionaryPacking.h"
 #include "apps/dictionary/data/DictionarySettings.h"
 #include "shared/text/PathHelpers.h"
 
 namespace velmor::dictapp {
+namespace {
+
+// Moves a database that cannot serve aside; when it cannot be moved,
+// `localError` says why.
+void SetAside(DictionaryStores& stores, const std::string& path, const std::string& damage) {
+  stores.damage = damage;
+  try {
+    stores.setAsidePath = dictdata::setAsideDamagedDatabase(path);
+  } catch (const std::exception& error) {
+    stores.localError = damage + "; " + error.what();
+  }
+}
+
+// Whether an open store holds no dictionary at all (what opening a
+// zero-byte file made of it): nothing of the person's is in it.
+bool HoldsNoDictionary(dictdata::DictionaryManager& store) { return !store.hasData() && !store.HoldsAnyDictionary(); }
+
+}  // namespace
+
 DictionaryStores OpenDictionaryStores(const std::string& path) {
   DictionaryStores stores;
+  std::error_code sizeError;
+  if (std::filesystem::is_regular_file(path, sizeError) && std::filesystem::file_size(path, sizeError) == 0 &&
+      !sizeError) {
+    // Opened, it would become a new database without data.
+    SetAside(stores, path, "the dictionary database is empty");
+    return stores;
+  }
   try {
     stores.local = std::make_shared<dictdata::DictionaryManager>(path);
   } catch (const std::exception& error) {
     stores.localError = error.what();
+    // Only now the file is looked at closer: a sound one costs no second
+    // keying.
+    std::string why;
+    if (dictdata::examineDictionaryDatabase(path, dictdata::dictionaryKey(), &why) ==
+        dictdata::DatabaseCondition::Damaged)
+      SetAside(stores, path, "the dictionary database is damaged (" + why + ")");
+    return stores;
+  }
+  if (HoldsNoDictionary(*stores.local)) {
+    stores.local.reset();
+    SetAside(stores, path, "the dictionary database holds no dictionary");
     return stores;
   }
   try {

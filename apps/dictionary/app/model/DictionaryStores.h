@@ -17,12 +17,20 @@ struct DictionaryStores {
   std::string localError;    // why the local store did not open
   std::string remoteError;   // why the web-service client did not open
   std::string cleanUpError;  // why the old rendered pages could not be dropped
+  // A database that was empty or damaged, moved aside so that the shipped
+  // data can be set up anew: where it now is (empty when nothing was moved),
+  // and what was wrong with it.
+  std::string setAsidePath;
+  std::string damage;
 };
 
 // Opens the local store at `path`, then (only when it opened) the
 // web-service client on the same file with the service's address and key
 // from the settings. A failure leaves that object null with its reason;
-// nothing is thrown.
+// nothing is thrown. A database that holds nothing (zero bytes, or no
+// dictionary at all) or that the library reads as damaged is not opened but
+// moved aside (`setAsidePath`); a database that cannot be read for another
+// reason (permissions, a lock) is left as it is.
 DictionaryStores OpenDictionaryStores(const std::string& path);
 
 // First run: unpacks the program's resource "dictionaryz.data" into a new

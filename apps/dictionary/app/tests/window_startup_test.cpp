@@ -1,8 +1,9 @@
-// The window's start: the first start with the shipped data, a database
-// that cannot be opened, a missing resource (retried at the next start), and
-// the clean-up of old stored pages.
+// The window's start: the first start with the shipped data, an empty or
+// damaged database (kept aside and set up again), a missing resource
+// (retried at the next start), and the clean-up of old stored pages.
 #include <wx/listbox.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -45,24 +46,96 @@ TEST_F(WindowTest, FirstStartUnpacksTheShippedDataThenItsWordsAreFound) {
   EXPECT_NE(frame.GetShownHtml(0).find(L"ரத்து"), std::wstring::npos);
 }
 
-TEST_F(WindowTest, ADatabaseThatCannotBeOpenedLeavesTheWindowWithoutData) {
+TEST_F(WindowTest, AnEmptyOrDamagedDatabaseIsKeptAsideAndSetUpAgainFromTheShippedData) {
+  // The shipped data opens only with the built-in key.
+  unsetenv("VELMOR_DICTIONARY_KEY");
+  MakeDictionary({{1, "Glossary"}}, {{"river", "ஆறு", 1}});
+  const std::string sound = velmor::testing::ReadFile(m_path);
+  // Each damage in turn; each damaged file is kept under a name of its own.
+  const std::vector<std::pair<std::string, std::string>> damages = {
+      {"zero bytes", ""},
+      {"junk", std::string(4096, 'x')},
+      {"truncated", sound.substr(0, sound.size() / 2)},
+  };
+  const std::vector<std::string> keptAs = {m_path + ".damaged", m_path + ".damaged-2", m_path + ".damaged-3"};
+  for (size_t i = 0; i < damages.size(); ++i) {
+    SCOPED_TRACE(damages[i].first);
+    fs::remove(m_path);
+    velmor::testing::WriteFile(m_path, damages[i].second);
+    m_toasts = std::make_unique<ToastLog>();
+    CaptureFd err(2);
+    MainFrame& frame = Open();
+    ASSERT_TRUE(m_toasts->WaitFor(
+        "The dictionary data was damaged and is being set up again from the shipped data. Please wait. This may "
+        "take some time ..."))
+        << m_toasts->Texts();
+    const wxString done =
+        wxString::Format("The dictionary data was set up again. The damaged data was kept as \"%s\" beside it.",
+                         fs::path(keptAs[i]).filename().string());
+    ASSERT_TRUE(m_toasts->WaitFor(done, 60000)) << m_toasts->Texts();
+    EXPECT_TRUE(m_toasts->Seen().back().top);
+    const std::string logged = err.Finish();
+    EXPECT_NE(logged.find("The dictionary database was moved aside to " + keptAs[i]), std::string::npos) << logged;
+    EXPECT_EQ(frame.GetDataState(), MainFrame::DataState::Ready);
+    EXPECT_EQ(velmor::testing::ReadFile(keptAs[i]), damages[i].second);
+    if (i == 0) {
+      velmor::testing::RunEventLoopFor(300);
+      velmor::testing::SaveScreenshot(frame.GetScreenRect(), "WindowTest.DamagedDatabaseSetUpAgain");
+    }
+
+    // The shipped glossary's words are found again.
+    SetSearchText("cance");
+    ASSERT_TRUE(WaitForSearches(1));
+    const auto rows = ListRows();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "cancel"), rows.end());
+    Close();
+  }
+  for (size_t i = 0; i < damages.size(); ++i) EXPECT_EQ(velmor::testing::ReadFile(keptAs[i]), damages[i].second);
+}
+
+TEST_F(WindowTest, ADatabaseThatHoldsNoDictionaryIsSetUpAgainButOneWithOnlyItsOwnWordsIsKept) {
+  unsetenv("VELMOR_DICTIONARY_KEY");
+  // What opening a zero-byte file used to make: the tables, no dictionary.
+  { dictdata::DictionaryManager tables(m_path); }
+  Open();
+  ASSERT_TRUE(m_toasts->WaitFor(
+      "The dictionary data was set up again. The damaged data was kept as \"dict_collection.data.damaged\" beside it.",
+      60000))
+      << m_toasts->Texts();
+  Close();
+
+  // A dictionary without entries is the person's, and stays.
+  fs::remove(m_path);
+  MakeDictionary({{101, "My words"}}, {});
+  const std::string before = velmor::testing::ReadFile(m_path);
+  m_toasts = std::make_unique<ToastLog>();
+  MainFrame& frame = Open();
+  EXPECT_EQ(frame.GetDataState(), MainFrame::DataState::Ready);
+  velmor::testing::RunEventLoopFor(300);
+  EXPECT_TRUE(m_toasts->Seen().empty()) << m_toasts->Texts();
+  EXPECT_FALSE(fs::exists(m_path + ".damaged-2"));
+}
+
+TEST_F(WindowTest, ADamagedDatabaseWithoutShippedDataLeavesTheWindowWithoutData) {
+  setenv("VELMOR_RESOURCES_DIR", velmor::testing::MakeTempDir("empty").c_str(), 1);
   fs::create_directories(fs::path(m_path).parent_path());
   velmor::testing::WriteFile(m_path, std::string(4096, 'x'));
   CaptureFd err(2);
   MainFrame& frame = Open();
+  EXPECT_TRUE(m_toasts->WaitFor("Failed to initialize dictionary data")) << m_toasts->Texts();
   const std::string logged = err.Finish();
   EXPECT_EQ(frame.GetDataState(), MainFrame::DataState::Unavailable);
-  EXPECT_NE(logged.find("Failed to initialize local dictionary: "), std::string::npos) << logged;
-  EXPECT_TRUE(m_toasts->WaitFor("Failed to open the dictionary data"));
+  EXPECT_NE(logged.find("Failed to initialize dictionary data: "), std::string::npos) << logged;
 
-  // Nothing crashes, nothing is searched, and the file is left as it was.
+  // Nothing crashes, nothing is searched, and the damaged file is kept.
   SetSearchText("river");
   velmor::testing::RunEventLoopFor(400);
   EXPECT_EQ(frame.GetSearchesStarted(), 0);
   SendMenu(6002);
   EXPECT_TRUE(m_toasts->WaitFor("The dictionary data is not available"));
   frame.ShowSearchResults("river", "");
-  EXPECT_EQ(velmor::testing::ReadFile(m_path), std::string(4096, 'x'));
+  EXPECT_FALSE(fs::exists(m_path));
+  EXPECT_EQ(velmor::testing::ReadFile(m_path + ".damaged"), std::string(4096, 'x'));
 }
 
 TEST_F(WindowTest, AMissingResourceFailsTheFirstStartAndTheNextStartTriesAgain) {

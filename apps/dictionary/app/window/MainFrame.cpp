@@ -2,6 +2,7 @@
 // shipped data on a worker, and the end of the window.
 #include "apps/dictionary/app/window/MainFrame.h"
 
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/settings.h>
@@ -73,6 +74,11 @@ bool MainFrame::InitDictionary() {
     return true;
   }
   ShowToast("Initialising dictionary data. Please wait. This may take some time ...", false, 10000000);
+  StartUnpacking(path);
+  return true;
+}
+
+void MainFrame::StartUnpacking(const std::string& path) {
   m_pendingState = DataState::Unpacking;
   m_tasks.Run<std::string>(
       "initialise",
@@ -84,7 +90,6 @@ bool MainFrame::InitDictionary() {
       [this](velmor::app::TaskResult<std::string> result) {
         OnDictionaryInitComplete(result.ok() ? result.value() : result.error());
       });
-  return true;
 }
 
 // Keying a database costs a key derivation per connection: the stores open
@@ -119,6 +124,18 @@ void MainFrame::OpenStores(const std::string& path, bool afterUnpacking) {
 
 void MainFrame::OnStoresOpened(DictionaryStores stores, bool afterUnpacking) {
   m_pendingState = DataState::Unavailable;
+  if (!stores.setAsidePath.empty() && !afterUnpacking) {
+    // Set up anew from the shipped data; the old file stays for the person.
+    wxLogError("The dictionary database was moved aside to %s: %s", wxString::FromUTF8(stores.setAsidePath),
+               wxString::FromUTF8(stores.damage));
+    m_setAsideName = wxFileName(wxString::FromUTF8(stores.setAsidePath)).GetFullName();
+    ShowToast(
+        "The dictionary data was damaged and is being set up again from the shipped data. Please wait. This may take "
+        "some time ...",
+        false, 10000000, true);
+    StartUnpacking(text::GetDictionaryPath());
+    return;
+  }
   if (!stores.local) {
     wxLogError("Failed to initialize local dictionary: %s", wxString::FromUTF8(stores.localError));
     ShowToast(afterUnpacking ? "Failed to initialize dictionary data" : "Failed to open the dictionary data",
@@ -132,7 +149,13 @@ void MainFrame::OnStoresOpened(DictionaryStores stores, bool afterUnpacking) {
   m_localDictionary = stores.local;
   m_remoteDictionary = stores.remote;
   m_hasData = m_localDictionary->hasData();
-  if (afterUnpacking) ShowToast("Dictionary data initialised", true, 3000);
+  if (afterUnpacking && !m_setAsideName.empty()) {
+    ShowToast(wxString::Format("The dictionary data was set up again. The damaged data was kept as \"%s\" beside it.",
+                               m_setAsideName),
+              true, 10000);
+  } else if (afterUnpacking) {
+    ShowToast("Dictionary data initialised", true, 3000);
+  }
   // What was asked for while the stores were not open.
   if (!m_searchCtrl->GetValue().empty() && !m_pendingSearchText.empty()) {
     PerformSearch(m_pendingSearchText);

@@ -88,6 +88,8 @@ class MainFrame : public wxFrame {
   bool InitDictionary();
   void OpenStores(const std::string& path, bool afterUnpacking);
   void OnStoresOpened(velmor::dictapp::DictionaryStores stores, bool afterUnpacking);
+  // The first-run set-up of the shipped data at `path` on a worker.
+  void StartUnpacking(const std::string& path);
   void OnDictionaryInitComplete(const std::string& failure);
   void ShowToast(const wxString& message, bool top, int durationMs, bool error = false);
 
@@ -141,6 +143,7 @@ class MainFrame : public wxFrame {
   bool m_isDarkMode = false;
   DataState m_pendingState = DataState::Unavailable;  // while no store is open
   bool m_lookupWaiting = false;                       // a look-up came before the stores were open
+  wxString m_setAsideName;                            // the file a damaged database was moved to, while set up anew
 
   wxStaticText* m_resultsLabel = nullptr;
   wxListBox* m_resultsList = nullptr;
