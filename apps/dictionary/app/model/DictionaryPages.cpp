@@ -25,6 +25,13 @@ std::wstring DictionaryPages::CreateHtmlContent(const std::wstring& heading, con
                       L"<h1>" + EscapeHtml(heading) + L"</h1>" + sections);
 }
 
+std::wstring DictionaryPages::CreateUnreachableHtmlContent(const std::wstring& word,
+                                                           const std::wstring& message) const {
+  return HtmlDocument(DictionariesStyleSheet(Palette::For(m_darkMode)),
+                      L"<h1>" + EscapeHtml(word) + L"</h1><div class=\"dictionary-section unreachable\">" +
+                          EscapeHtml(message) + L"</div>");
+}
+
 std::wstring DictionaryPages::CreateBlankHtmlContent(bool darkAppearance) {
   return HtmlDocument(PlaceholderStyleSheet(darkAppearance), L"<div>" + std::wstring(kPlaceholderText) + L"</div>");
 }

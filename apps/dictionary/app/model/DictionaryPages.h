@@ -31,6 +31,14 @@ class DictionaryPages {
   // the lexicon entries.
   std::wstring FormatSorkuvaiContent(const nlohmann::json& answer,
                                      const std::vector<dictdata::SorkuvaiEntry>& entries) const;
+  // The page shown in place of a service's page when the service could not
+  // be reached: the word as the title and the message below it, in the
+  // Dictionaries page's style.
+  std::wstring CreateUnreachableHtmlContent(const std::wstring& word, const std::wstring& message) const;
+  static constexpr wchar_t kSorkuvaiUnreachable[] =
+      L"The Sorkuvai service could not be reached. Check the internet connection and try again.";
+  static constexpr wchar_t kWikipediaUnreachable[] =
+      L"Wikipedia could not be reached. Check the internet connection and try again.";
   // The placeholder page (kPlaceholderText), in the colours of the given
   // appearance.
   static std::wstring CreateBlankHtmlContent(bool darkAppearance);

@@ -72,6 +72,11 @@ BuiltPage PageBuilder::SorkuvaiPage(const std::wstring& word) const {
     return page;
   }
   const nlohmann::json answer = m_remote->LookupWordInSorkuvai(word);
+  if (answer.is_string()) {
+    // The request failed: said in words, and not stored.
+    page.html = m_pages.CreateUnreachableHtmlContent(word, DictionaryPages::kSorkuvaiUnreachable);
+    return page;
+  }
   std::vector<dictdata::SorkuvaiEntry> entries;
   const nlohmann::json* lexicon = SorkuvaiArrayOf(answer);
   if (lexicon) entries = dictdata::DictionaryManagerRemote::ParseSorkuvaiJson(*lexicon);

@@ -3,6 +3,8 @@
 // after a failed request, which are shown but not stored.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "apps/dictionary/app/model/PageBuilder.h"
 #include "apps/dictionary/data/testing/DictionaryServiceStandin.h"
 #include "apps/dictionary/data/tests/dictionary_fixture.h"
@@ -101,17 +103,23 @@ TEST_F(PageBuilderTest, SorkuvaiPagesAreStoredOnlyAfterASuccessfulAnswer) {
   EXPECT_TRUE(Has(page.html, L"background-color: #2b2b2b"));
   EXPECT_TRUE(builder().SorkuvaiPage(L"தமிழ்").fromStore);
 
-  // Failing answers: the page with its title alone, not stored.
+  // Failed requests say so under the word; an answer that does not report
+  // success gives the page with its title alone. Neither is stored.
   std::string body;
   int status = 200;
   m_service.SetOverride([&](const auto&) { return std::optional(Reply(status, body)); });
-  for (const auto& [code, answer] : std::vector<std::pair<int, std::string>>{
-           {500, "{}"}, {200, "not json"}, {200, R"({"success": false, "results": {"Sorkuvai": []}})"}}) {
+  const std::wstring unreachable =
+      L"<h1>river</h1><div class=\"dictionary-section unreachable\">The Sorkuvai service could not be reached. Check "
+      L"the internet connection and try again.</div>";
+  for (const auto& [code, answer, shown] : std::vector<std::tuple<int, std::string, std::wstring>>{
+           {500, "{}", unreachable},
+           {200, "not json", unreachable},
+           {200, R"({"success": false, "results": {"Sorkuvai": []}})", L"<body><h1>Dictionary Entry</h1></body>"}}) {
     status = code;
     body = answer;
     const BuiltPage failed = builder().SorkuvaiPage(L"river");
     EXPECT_FALSE(failed.stored) << answer;
-    EXPECT_TRUE(Has(failed.html, L"<body><h1>Dictionary Entry</h1></body>")) << answer;
+    EXPECT_TRUE(Has(failed.html, shown)) << answer;
     EXPECT_EQ(m_local->GetFormattedSorkuvaiForWord(L"river"), L"") << answer;
   }
 }

@@ -3,6 +3,8 @@
 // service and the local store, the Sorkuvai page, the encyclopaedia article
 // from its stand-in with the site's parts hidden, look-up URLs and words from
 // the selection, the system dictionary button, and markup shown as text.
+#include <wx/activityindicator.h>
+#include <wx/bmpbuttn.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/webview.h>
@@ -139,11 +141,21 @@ TEST_F(PagesWindowTest, AFailingServiceShowsTheLocalEntriesOnceAndIsAskedAgainNe
   ASSERT_TRUE(WaitForPage(0, 2));
   EXPECT_EQ(Requested("lookup").size(), 2u);
 
-  // The lexicon: only the title, not stored.
+  // The lexicon: said in words under the word, while loading the indicator
+  // turns; not stored.
   SelectPage(1);
   frame.ShowSearchResults(kTamil, "");
-  ASSERT_TRUE(WaitFor([&] { return frame.GetShownCount(1) >= 1; }));
-  EXPECT_NE(frame.GetShownHtml(1).find(L"<body><h1>Dictionary Entry</h1></body>"), std::wstring::npos);
+  EXPECT_TRUE(frame.IsLoading(1));
+  EXPECT_TRUE(frame.GetLoadingIndicator()->IsShown());
+  EXPECT_TRUE(frame.GetLoadingIndicator()->IsRunning());
+  ASSERT_TRUE(WaitForPage(1, 1));
+  EXPECT_FALSE(frame.IsLoading(1));
+  EXPECT_FALSE(frame.GetLoadingIndicator()->IsShown());
+  EXPECT_EQ(RunScriptIn(1, "document.querySelector('h1').textContent"), kTamil);
+  EXPECT_EQ(RunScriptIn(1, "document.querySelector('.unreachable').textContent"),
+            "The Sorkuvai service could not be reached. Check the internet connection and try again.");
+  RunEventLoopFor(300);
+  velmor::testing::SaveScreenshot(frame.GetScreenRect(), "PagesWindowTest.SorkuvaiUnreachable");
   velmor::dictdata::testing::RawDb db(m_path);
   EXPECT_EQ(db.integer("SELECT COUNT(*) FROM dictionary WHERE formatted IS NOT NULL OR sorkuvai IS NOT NULL"), 0);
 }
@@ -215,6 +227,31 @@ TEST_F(PagesWindowTest, TheEncyclopaediaPageComesFromTheSiteOfTheWordsScriptWith
   EXPECT_TRUE(m_service.Requests().empty());
 }
 
+TEST_F(PagesWindowTest, AnEncyclopaediaThatCannotBeReachedIsSaidInWords) {
+  // Nothing listens on the address any more.
+  const std::string closed = m_wikipedia->BaseUrl();
+  m_wikipedia.reset();
+  setenv("VELMOR_TAMIL_WIKIPEDIA_URL", (closed + "/ta").c_str(), 1);
+  MainFrame& frame = Open();
+  SelectPage(2);
+  frame.ShowSearchResults(kTamil, "");
+  EXPECT_TRUE(frame.IsLoading(2));
+  EXPECT_TRUE(frame.GetLoadingIndicator()->IsRunning());
+  wxWebView* view = frame.GetResultView(2);
+  ASSERT_TRUE(WaitFor([&] { return !frame.IsLoading(2); }));
+  EXPECT_FALSE(frame.GetLoadingIndicator()->IsShown());
+  ASSERT_TRUE(WaitFor([&] { return !view->IsBusy() && view->GetPageSource().Find("unreachable") != wxNOT_FOUND; }))
+      << view->GetPageSource();
+  EXPECT_EQ(RunScriptIn(2, "document.querySelector('h1').textContent"), kTamil);
+  EXPECT_EQ(RunScriptIn(2, "document.querySelector('.unreachable').textContent"),
+            "Wikipedia could not be reached. Check the internet connection and try again.");
+  // Only that: not the web engine's own words.
+  EXPECT_EQ(RunScriptIn(2, "document.body.textContent"),
+            kTamil + "Wikipedia could not be reached. Check the internet connection and try again.");
+  RunEventLoopFor(300);
+  velmor::testing::SaveScreenshot(frame.GetScreenRect(), "PagesWindowTest.WikipediaUnreachable");
+}
+
 TEST_F(PagesWindowTest, TheSystemDictionaryButtonOpensTheTypedTextElseTheSelectedRow) {
   const auto record = velmor::testing::RegisterRecordingUrlHandler("dict");
   MainFrame& frame = Open();
@@ -222,7 +259,7 @@ TEST_F(PagesWindowTest, TheSystemDictionaryButtonOpensTheTypedTextElseTheSelecte
   // The button beside the search field.
   wxWindow* button = nullptr;
   for (wxWindow* child : frame.GetSearchCtrl()->GetParent()->GetChildren())
-    if (child != frame.GetSearchCtrl()) button = child;
+    if (dynamic_cast<wxBitmapButton*>(child)) button = child;
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->GetToolTipText(), "Search in the system's built-in dictionary");
   velmor::testing::Press(button);

@@ -24,6 +24,7 @@
 #include "apps/dictionary/data/DictionaryManagerRemote.h"
 #include "shared/app/BackgroundTasks.h"
 
+class wxActivityIndicator;
 class wxBookCtrlEvent;
 class wxListBox;
 class wxNotebook;
@@ -60,6 +61,8 @@ class MainFrame : public wxFrame {
 
   // What tests and the benchmark look at.
   DataState GetDataState() const;
+  wxActivityIndicator* GetLoadingIndicator() const { return m_loadingIndicator; }
+  bool IsLoading(int page) const { return page >= 0 && page < 3 && m_loading[page]; }
   CustomSearchCtrl* GetSearchCtrl() const { return m_searchCtrl; }
   wxListBox* GetResultsList() const { return m_resultsList; }
   wxStaticText* GetResultsLabel() const { return m_resultsLabel; }
@@ -118,6 +121,10 @@ class MainFrame : public wxFrame {
   void onBookPageChanged(wxBookCtrlEvent& event);
   void OnSystemDictionary(wxCommandEvent& event);
   void OnWebViewLoaded(wxWebViewEvent& event);
+  void OnWebViewError(wxWebViewEvent& event);
+  // Whether a page is being looked up or loaded; the indicator beside the
+  // search field turns while any is.
+  void SetLoading(int page, bool loading);
   void HideUnwantedElements();
   void CheckWebViewBackend();
   void ShowPage(int page, const std::wstring& html);
@@ -154,6 +161,9 @@ class MainFrame : public wxFrame {
   wxWebView* m_wikipediaView = nullptr;
   wxWindow* m_pagePanels[3] = {};    // the notebook's pages
   wxWindow* m_placeholders[3] = {};  // shown on a page until its view is made
+  wxActivityIndicator* m_loadingIndicator = nullptr;
+  bool m_loading[3] = {false, false, false};
+  wxString m_wikipediaWord;  // the word whose article was asked for last
 
   wxTimer m_lookupTimer;
   wxString m_lookupWord;     // the pending look-up's word

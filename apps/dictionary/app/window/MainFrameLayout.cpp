@@ -1,5 +1,6 @@
 // The window's layout: the word list on the left, the search row and the
 // notebook of result pages on the right; and the web-view back-end's log.
+#include <wx/activityindicator.h>
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
 #include <wx/listbox.h>
@@ -68,6 +69,11 @@ void MainFrame::AddUIElements() {
   systemDictionary->SetToolTip("Search in the system's built-in dictionary");
   systemDictionary->Bind(wxEVT_BUTTON, &MainFrame::OnSystemDictionary, this);
   searchSizer->Add(systemDictionary, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  // Turns while a result page is being looked up or loaded.
+  m_loadingIndicator = new wxActivityIndicator(searchRow, wxID_ANY);
+  m_loadingIndicator->SetToolTip("Loading ...");
+  m_loadingIndicator->Hide();
+  searchSizer->Add(m_loadingIndicator, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   searchRow->SetSizer(searchSizer);
   rightSizer->Add(searchRow, 0, wxEXPAND | wxALL, 5);
 
@@ -110,7 +116,10 @@ wxWebView* MainFrame::EnsureView(int page) {
     view->Reparent(m_pagePanels[page]);
   } else {
     view = wxWebView::New(m_pagePanels[page], wxID_ANY);
-    if (page == 2) view->Bind(wxEVT_WEBVIEW_LOADED, &MainFrame::OnWebViewLoaded, this);
+    if (page == 2) {
+      view->Bind(wxEVT_WEBVIEW_LOADED, &MainFrame::OnWebViewLoaded, this);
+      view->Bind(wxEVT_WEBVIEW_ERROR, &MainFrame::OnWebViewError, this);
+    }
   }
   if (page != 2) m_pagesViewOn = page;
   m_pagePanels[page]->GetSizer()->Add(view, 1, wxEXPAND);

@@ -1,11 +1,13 @@
 // The result pages: a word rendered on the current page (the Dictionaries
 // and Sorkuvai pages built on a worker, the encyclopaedia article loaded by
 // its web view), the list and page events, and the system dictionary button.
+#include <wx/activityindicator.h>
 #include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/notebook.h>
 #include <wx/webview.h>
 
+#include "apps/dictionary/app/model/DictionaryPages.h"
 #include "apps/dictionary/app/model/HtmlText.h"
 #include "apps/dictionary/app/model/PageBuilder.h"
 #include "apps/dictionary/app/model/WikipediaAddress.h"
@@ -28,10 +30,13 @@ void MainFrame::ShowSearchResults(const wxString& word, const wxString& heading)
   if (!m_remoteDictionary || !m_localDictionary) return;
   const int page = m_notebook->GetSelection();
   if (page == 2) {
+    m_wikipediaWord = word;
+    SetLoading(2, true);
     EnsureView(2)->LoadURL(wxString::FromUTF8(velmor::dictapp::WikipediaAddress(word.ToStdWstring(), m_isDarkMode)));
     return;
   }
   if (page != 0 && page != 1) return;
+  SetLoading(page, true);
   const PageBuilder builder(m_localDictionary, m_remoteDictionary, m_isDarkMode);
   m_tasks.Run<BuiltPage>(
       page == 0 ? "dictionaries-page" : "sorkuvai-page",
@@ -39,6 +44,7 @@ void MainFrame::ShowSearchResults(const wxString& word, const wxString& heading)
         return page == 0 ? builder.DictionariesPage(word, heading) : builder.SorkuvaiPage(word);
       },
       [this, page](TaskResult<BuiltPage> result) {
+        SetLoading(page, false);
         if (!result.ok()) {
           wxLogError("Failed to show the page: %s", wxString::FromUTF8(result.error()));
           return;
@@ -74,10 +80,38 @@ void MainFrame::OnSystemDictionary(wxCommandEvent&) {
   if (!text.empty()) text::lookupInSystemDictionary(velmor::dictapp::Utf8Lenient(text.ToStdWstring()));
 }
 
+void MainFrame::SetLoading(int page, bool loading) {
+  m_loading[page] = loading;
+  const bool any = m_loading[0] || m_loading[1] || m_loading[2];
+  if (any == m_loadingIndicator->IsShown()) return;
+  if (any) {
+    m_loadingIndicator->Show();
+    m_loadingIndicator->Start();
+  } else {
+    m_loadingIndicator->Stop();
+    m_loadingIndicator->Hide();
+  }
+  m_loadingIndicator->GetParent()->Layout();
+}
+
 void MainFrame::OnWebViewLoaded(wxWebViewEvent& event) {
   // The placeholder is no encyclopaedia page.
   if (event.GetURL() == "about:blank" || event.GetURL().empty()) return;
+  SetLoading(2, false);
   HideUnwantedElements();
+}
+
+void MainFrame::OnWebViewError(wxWebViewEvent& event) {
+  // A load replaced by the next one is no failure.
+  if (event.GetInt() == wxWEBVIEW_NAV_ERR_USER_CANCELLED) return;
+  SetLoading(2, false);
+  wxLogMessage("Failed to load the encyclopaedia page: %s", event.GetString());
+  // Said in words, in place of the web engine's own error page (which it
+  // puts up once this event has been handled).
+  const velmor::dictapp::DictionaryPages pages(m_isDarkMode);
+  const wxString html(
+      pages.CreateUnreachableHtmlContent(m_wikipediaWord.ToStdWstring(), DictionaryPages::kWikipediaUnreachable));
+  CallAfter([this, html] { m_wikipediaView->SetPage(html, ""); });
 }
 
 void MainFrame::HideUnwantedElements() {
