@@ -9,7 +9,7 @@ namespace velmor::dialogs {
 
 namespace {
 
-// Sizes in pixels; spacing and indents in tenths of a millimetre.
+// Sizes in pixels (the dialog's inside); spacing and indents in tenths of a millimetre.
 constexpr int kDialogWidth = 480, kDialogHeight = 380;
 constexpr int kTextWidth = 450, kTextHeight = 280;
 constexpr int kSpacingAfter = 20, kBulletIndent = 40, kBulletSubIndent = 20;
@@ -21,7 +21,9 @@ BulletPointDialog::BulletPointDialog(wxWindow* parent, const wxString& title, co
                                      const wxString& confirmText, long style)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
       m_confirmText(confirmText) {
-  SetSize(kDialogWidth, kDialogHeight);
+  // The area inside the window manager's frame: sized as a whole, the
+  // title bar would take the last line of the text.
+  SetClientSize(kDialogWidth, kDialogHeight);
 
   auto* mainSizer = new wxBoxSizer(wxVERTICAL);
   m_text = new wxRichTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(kTextWidth, kTextHeight),

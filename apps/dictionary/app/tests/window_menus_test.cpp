@@ -2,6 +2,7 @@
 // their toasts, the cached pages cleared, and the About box.
 #include <wx/button.h>
 #include <wx/listbox.h>
+#include <wx/richtext/richtextctrl.h>
 
 #include "apps/dictionary/app/tests/window_fixture.h"
 #include "apps/dictionary/app/window/DeleteDictionaryDialog.h"
@@ -157,6 +158,8 @@ TEST_F(MenuWindowTest, ClearCachedDataDropsEveryStoredPage) {
 TEST_F(MenuWindowTest, TheAboutBoxCreditsTheDataItShows) {
   Open();
   wxString title, text;
+  wxSize clientSize;
+  bool lastLineShown = false;
   velmor::testing::RunModal(
       [&] {
         SendMenu(wxID_ABOUT);
@@ -167,10 +170,15 @@ TEST_F(MenuWindowTest, TheAboutBoxCreditsTheDataItShows) {
         if (!about) return;
         title = about->GetTitle();
         velmor::testing::ShowAndWait(about);
+        // The last line shows whole, inside the dialog's own area.
+        clientSize = about->GetClientSize();
+        lastLineShown = about->GetTextControl()->IsPositionVisible(about->GetTextControl()->GetLastPosition());
         velmor::testing::SaveScreenshot(about);
         about->EndModal(wxID_OK);
       });
   EXPECT_EQ(title, "Velmor Kivra 12");
+  EXPECT_EQ(clientSize, wxSize(480, 380));
+  EXPECT_TRUE(lastLineShown);
 }
 
 }  // namespace
