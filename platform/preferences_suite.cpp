@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/private_dir.h"
 #include "platform/settings.h"
 #include "platform/system_log.h"
 
@@ -103,9 +104,13 @@ std::unique_ptr<PreferencesSuite> PreferencesSuite::Open(std::string_view suiteN
   const std::string dir = ConfigDir();
   if (dir.empty()) return nullptr;
   std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (!fs::is_directory(dir)) return nullptr;
-  return std::unique_ptr<PreferencesSuite>(new PreferencesSuite(fs::path(dir) / (std::string(suiteName) + ".json")));
+  if (!MakePrivateFolders(dir, dir, ec)) return nullptr;
+  std::unique_ptr<PreferencesSuite> suite(new PreferencesSuite(fs::path(dir) / (std::string(suiteName) + ".json")));
+  // A file an earlier version left open to others is closed now; new ones
+  // are made 0600 (mkstemp, the lock's open).
+  MakeFilePrivate(suite->m_file);
+  MakeFilePrivate(suite->m_lock);
+  return suite;
 }
 
 PreferencesSuite::PreferencesSuite(fs::path file) : m_file(std::move(file)), m_lock(m_file.string() + ".lock") {}

@@ -16,6 +16,21 @@ namespace {
 std::runtime_error Failure(const std::string& what, const fs::path& path) {
   return std::runtime_error(what + ": " + path.string() + ": " + std::strerror(errno));
 }
+
+fs::path WithoutTrailingSlash(const fs::path& path) {
+  fs::path normal = path.lexically_normal();
+  if (normal.filename().empty() && normal.has_relative_path()) normal = normal.parent_path();
+  return normal;
+}
+
+// Group and world bits off `path` when it is a `type` (S_IFDIR, S_IFREG) of
+// this user; a symbolic link is left alone.
+void CloseToOthers(const fs::path& path, mode_t type) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || (st.st_mode & S_IFMT) != type) return;
+  if (st.st_uid != ::geteuid() || (st.st_mode & 077) == 0) return;
+  ::chmod(path.c_str(), st.st_mode & 07700);
+}
 }  // namespace
 
 bool IsPrivateFolder(const fs::path& folder, std::string* why) {
@@ -60,5 +75,29 @@ fs::path CreatePrivateFile(const fs::path& folder, const std::string& prefix, co
   ::close(fd);
   return templ;
 }
+
+bool MakePrivateFolders(const fs::path& folder, const fs::path& top, std::error_code& ec) {
+  ec.clear();
+  fs::path made;
+  for (const auto& part : folder) {
+    made /= part;
+    if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
+      ec.assign(errno, std::generic_category());
+      return false;
+    }
+  }
+  const fs::path last = WithoutTrailingSlash(top);
+  for (fs::path at = WithoutTrailingSlash(folder); !at.empty(); at = at.parent_path()) {
+    CloseToOthers(at, S_IFDIR);
+    if (at == last || at == at.parent_path()) break;
+  }
+  if (!fs::is_directory(folder, ec)) {
+    if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
+    return false;
+  }
+  return true;
+}
+
+void MakeFilePrivate(const fs::path& file) { CloseToOthers(file, S_IFREG); }
 
 }  // namespace velmor::platform

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace velmor::platform {
 
@@ -33,5 +34,17 @@ std::filesystem::path MakePrivateTempDir(const std::string& stem);
 // std::runtime_error on failure.
 std::filesystem::path CreatePrivateFile(const std::filesystem::path& folder, const std::string& prefix,
                                         const std::string& suffix);
+
+// Creates `folder`, and each missing folder above it, with mode 0700; then
+// takes the group and world bits off the folders from `folder` up to `top`
+// (`folder` itself or a folder above it) that belong to this user, so that a
+// folder an earlier version made open to others is closed at the next start.
+// A symbolic link on the way is followed, never changed. False, with `ec`
+// set, when `folder` is not a folder at the end.
+bool MakePrivateFolders(const std::filesystem::path& folder, const std::filesystem::path& top, std::error_code& ec);
+
+// Takes the group and world bits off `file` (a database, a preferences file)
+// when it is a regular file of this user; nothing when it is missing.
+void MakeFilePrivate(const std::filesystem::path& file);
 
 }  // namespace velmor::platform

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/private_dir.h"
 #include "userdict/StoreMessages.h"
 
 namespace velmor::userdict {
@@ -23,7 +24,9 @@ std::string getPossibleDatabasePath() {
   if (home == nullptr || *home == '\0') throw std::runtime_error("getPossibleDatabasePath: HOME is not set");
   const std::filesystem::path path =
       std::filesystem::path(home) / "Library" / "Application Support" / "VelmorKivra" / "quorin_userdict.db";
-  std::filesystem::create_directories(path.parent_path());
+  std::error_code error;
+  if (!velmor::platform::MakePrivateFolders(path.parent_path(), path.parent_path(), error))
+    throw std::filesystem::filesystem_error("getPossibleDatabasePath", path.parent_path(), error);
   return path.string();
 }
 

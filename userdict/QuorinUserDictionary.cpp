@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/private_dir.h"
 #include "shared/text/StringConvert.h"
 #include "userdict/DatabaseKey.h"
 #include "userdict/Schema.h"
@@ -65,6 +66,9 @@ bool QuorinUserDictionary::initialize(const std::string& path) {
     sqlite3_close(db);
     return false;
   }
+  // The person's words are theirs alone: a file made before (0644) is closed
+  // to others; the log files SQLite makes later take the file's mode.
+  for (const char* suffix : {"", "-wal", "-shm"}) velmor::platform::MakeFilePrivate(path + suffix);
   m_db = db;
   m_listedWordCount = {};
   velmor::userdict::useWriteAheadLog(m_db);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/private_dir.h"
 #include "platform/settings.h"
 
 namespace velmor::wordbench {
@@ -25,8 +26,10 @@ wxConfigBase& WordbenchConfig() {
   if (!g_config) {
     const wxString path = WordbenchConfigPath();
     std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path.utf8_string()).parent_path(), ignored);
+    const std::filesystem::path folder = std::filesystem::path(path.utf8_string()).parent_path();
+    velmor::platform::MakePrivateFolders(folder, folder, ignored);
     g_config = new wxFileConfig("Wordbench", wxEmptyString, path, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    g_config->SetUmask(077);
   }
   return *g_config;
 }

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "platform/app_group_container.h"
+#include "platform/private_dir.h"
 #include "platform/system_log.h"
 #include "shared/support/KivraUserDefaults.h"
 #include "shared/support/UserId.h"
@@ -119,8 +120,7 @@ std::optional<std::string> getAppGroupApplicationSupportDirectory() {
   }
   const std::filesystem::path folder = *container / "Library" / "Application Support";
   std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error || !std::filesystem::is_directory(folder)) {
+  if (!platform::MakePrivateFolders(folder, *container, error)) {
     std::cout << "Error creating Application Support directory: "
               << (error ? error.message() : std::string("not a folder")) << std::endl;
     return std::nullopt;

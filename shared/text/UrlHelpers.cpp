@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "platform/app_group_container.h"
+#include "platform/private_dir.h"
 #include "platform/settings.h"
 #include "platform/system_log.h"
 #include "platform/url_opener.h"
@@ -62,9 +63,9 @@ std::string AppGroupApplicationSupportDirectory(const std::string& appGroup) {
     return {};
   }
   const auto folder = *container / "Library/Application Support";
+  // The container holds the person's learned words: no other user enters it.
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec || !std::filesystem::is_directory(folder)) {
+  if (!MakePrivateFolders(folder, *container, ec)) {
     Log(LogLevel::Error, "Error creating Application Support directory: " + ec.message());
     return {};
   }

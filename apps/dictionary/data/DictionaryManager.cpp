@@ -9,6 +9,7 @@
 #include "apps/dictionary/data/DictionarySettings.h"
 #include "apps/dictionary/data/SearchIndexes.h"
 #include "apps/dictionary/data/StoreSupport.h"
+#include "platform/private_dir.h"
 #include "shared/text/StringConvert.h"
 
 namespace velmor::dictdata {
@@ -43,6 +44,7 @@ DictionaryManager::DictionaryManager(const std::string& path) {
     throw std::runtime_error("SQLite: Can't open database: invalid key?");
   }
   velmor::userdict::setBusyWait(db, kBusyWaitMilliseconds);
+  velmor::platform::MakeFilePrivate(path);
   try {
     createTables();
   } catch (...) {

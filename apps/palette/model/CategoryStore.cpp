@@ -8,6 +8,7 @@
 #include <set>
 #include <system_error>
 
+#include "platform/private_dir.h"
 #include "platform/settings.h"
 
 namespace velmor::palette {
@@ -23,6 +24,7 @@ std::unique_ptr<wxFileConfig> Open(const std::string& localFile) {
   auto config = std::make_unique<wxFileConfig>("Glyphview", wxEmptyString, wxString::FromUTF8(localFile), wxEmptyString,
                                                wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
   config->SetExpandEnvVars(false);
+  config->SetUmask(077);
   return config;
 }
 
@@ -80,7 +82,7 @@ std::vector<UnicodeCategory> CategoryStore::Load() const {
 bool CategoryStore::Save(const std::vector<UnicodeCategory>& categories, wxString* error) const {
   std::error_code ec;
   const std::filesystem::path folder = std::filesystem::path(m_localFile).parent_path();
-  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  if (!folder.empty()) velmor::platform::MakePrivateFolders(folder, folder, ec);
 
   const auto config = Open(m_localFile);
   long n = 0;
