@@ -8,10 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "platform/private_dir.h"
 #include "platform/unix_socket.h"
@@ -24,10 +26,23 @@ struct InstanceLock::Thread {
   std::thread thread;
 };
 
+// One connection being served.
+struct InstanceLock::Sender {
+  int fd = -1;
+  Clock::time_point deadline;
+  unixsocket::FrameReader frame{kMaxHandOverBytes};
+  bool ready = false;  // the message is whole and kReady went out
+  std::string message;
+};
+
 namespace {
 
-// How long the running copy waits for one sender's whole message.
-constexpr auto kReceiveTime = std::chrono::seconds(10);
+// How long the running copy gives one sender for its whole message, and
+// again for its commit. Senders are served side by side: one that sends
+// nothing holds up no other.
+constexpr auto kSenderTime = std::chrono::seconds(2);
+// Senders served at once; later ones wait in the listen queue for a place.
+constexpr std::size_t kMaxSenders = 32;
 
 fs::path CheckedFolder(const fs::path& folder) {
   if (folder.empty()) return PrivateRuntimeDir();
@@ -136,34 +151,81 @@ void InstanceLock::Serve(std::function<void(std::string)> onMessage) {
   m_thread->thread = std::thread([this] { ServeLoop(); });
 }
 
-void InstanceLock::ServeLoop() {
-  for (;;) {
-    pollfd fds[2] = {{m_listenFd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
-    if (::poll(fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      return;
+// Whether the sender is done with (false: close it). Reads what it sent;
+// once its message is whole, answers kReady; on its kCommit, hands the
+// message on. A sender that closes or errs is dropped with its message.
+bool InstanceLock::Advance(Sender& sender) {
+  if (!sender.ready) {
+    const auto state = sender.frame.ReadFrom(sender.fd);
+    if (state == unixsocket::FrameReader::State::More) return true;
+    if (state == unixsocket::FrameReader::State::Malformed) return false;
+    sender.message = sender.frame.TakeMessage();
+    if (::send(sender.fd, &unixsocket::kReady, 1, MSG_NOSIGNAL | MSG_DONTWAIT) != 1) return false;
+    sender.ready = true;
+    sender.deadline = Clock::now() + kSenderTime;
+    return true;
+  }
+  char answer = 0;
+  const ssize_t got = ::recv(sender.fd, &answer, 1, MSG_DONTWAIT);
+  if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return true;
+  if (got == 1 && answer == unixsocket::kCommit) {
+    try {
+      m_onMessage(std::move(sender.message));
+    } catch (...) {
+      // The sender heard its message arrived: only a copy that is ending
+      // refuses it.
     }
-    if (fds[1].revents != 0) return;
-    if ((fds[0].revents & POLLIN) == 0) continue;
-    const int connection = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-    if (connection < 0) continue;
-    // Nothing is read from a process of another user.
-    if (IsOwnPeer(connection)) {
-      const auto deadline = Clock::now() + kReceiveTime;
-      if (auto message = unixsocket::ReceiveFrame(connection, kMaxHandOverBytes, deadline)) {
-        // The receipt tells the sender its message is in hand; a receiver
-        // that failed leaves it without one, so the sender reports it.
-        bool taken = true;
-        try {
-          m_onMessage(std::move(*message));
-        } catch (...) {
-          taken = false;
-        }
-        if (taken) unixsocket::WriteAll(connection, &unixsocket::kReceipt, 1, deadline);
+  }
+  return false;
+}
+
+void InstanceLock::ServeLoop() {
+  std::vector<Sender> senders;
+  auto drop = [](Sender& sender) { ::close(sender.fd); };
+  for (;;) {
+    std::vector<pollfd> fds = {{m_wakeFd, POLLIN, 0}, {senders.size() < kMaxSenders ? m_listenFd : -1, POLLIN, 0}};
+    auto next = Clock::time_point::max();
+    for (const auto& sender : senders) {
+      fds.push_back({sender.fd, POLLIN, 0});
+      next = std::min(next, sender.deadline);
+    }
+    int wait = -1;
+    if (!senders.empty())
+      wait = static_cast<int>(
+          std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count() + 1));
+    if (::poll(fds.data(), fds.size(), wait) < 0 && errno != EINTR) break;
+    if (fds[0].revents != 0) break;
+
+    const auto now = Clock::now();
+    std::vector<Sender> kept;
+    for (std::size_t i = 0; i < senders.size(); ++i) {
+      Sender& sender = senders[i];
+      const bool stays = fds[i + 2].revents != 0 ? Advance(sender) : sender.deadline > now;
+      if (stays && sender.deadline > now) {
+        kept.push_back(std::move(sender));
+      } else {
+        drop(sender);
       }
     }
-    ::close(connection);
+    senders = std::move(kept);
+
+    if ((fds[1].revents & POLLIN) != 0) {
+      const int connection = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+      // Nothing is read from a process of another user.
+      if (connection >= 0 && !IsOwnPeer(connection)) {
+        ::close(connection);
+      } else if (connection >= 0) {
+        Sender& sender = senders.emplace_back();
+        sender.fd = connection;
+        sender.deadline = Clock::now() + kSenderTime;
+        if (!Advance(sender)) {
+          drop(senders.back());
+          senders.pop_back();
+        }
+      }
+    }
   }
+  for (auto& sender : senders) drop(sender);
 }
 
 HandOverStatus HandOverToRunningCopy(const std::string& program, std::string_view message, const fs::path& folder,
@@ -192,9 +254,14 @@ HandOverStatus HandOverToRunningCopy(const std::string& program, std::string_vie
   if (!IsOwnPeer(fd)) {
     status = HandOverStatus::Refused;
   } else if (unixsocket::SendFrame(fd, message, deadline)) {
-    char receipt = 0;
-    if (unixsocket::ReadAll(fd, &receipt, 1, deadline) && receipt == unixsocket::kReceipt) {
-      status = HandOverStatus::Delivered;
+    char answer = 0;
+    if (unixsocket::ReadAll(fd, &answer, 1, deadline)) {
+      // Past the deadline nothing is committed: the message is dropped with
+      // the connection, as the failure this copy reports says.
+      if (answer == unixsocket::kReceipt ||
+          (answer == unixsocket::kReady && unixsocket::WriteAll(fd, &unixsocket::kCommit, 1, deadline))) {
+        status = HandOverStatus::Delivered;
+      }
     }
   }
   ::close(fd);

@@ -50,15 +50,19 @@ class InstanceLock {
   const std::filesystem::path& SocketPath() const { return m_socketPath; }
 
   // Starts a thread that accepts hand-overs and gives each message to
-  // `onMessage`, on that thread, before the sender is told it arrived.
-  // Connections from another user, and frames that are malformed, too large
-  // or too slow (10 s), are dropped. Does nothing when not listening or
-  // already serving.
+  // `onMessage`, on that thread, once its sender, still waiting, has heard
+  // it arrived. Senders are served side by side, each given a couple of
+  // seconds: one that sends nothing holds up no other. Connections from
+  // another user, and frames that are malformed, too large, too slow or
+  // given up by their sender, are dropped. Does nothing when not listening
+  // or already serving.
   void Serve(std::function<void(std::string)> onMessage);
 
  private:
   InstanceLock() = default;
   void ServeLoop();
+  struct Sender;
+  bool Advance(Sender& sender);
 
   int m_lockFd = -1;
   int m_listenFd = -1;

@@ -5,6 +5,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -124,16 +125,37 @@ bool SendFrame(int fd, std::string_view message, Clock::time_point deadline) {
   return WriteAll(fd, header, sizeof(header), deadline) && WriteAll(fd, message.data(), message.size(), deadline);
 }
 
-std::optional<std::string> ReceiveFrame(int fd, std::size_t maxBytes, Clock::time_point deadline) {
-  unsigned char header[8];
-  if (!ReadAll(fd, header, sizeof(header), deadline)) return std::nullopt;
-  if (std::memcmp(header, kMagic, sizeof(kMagic)) != 0) return std::nullopt;
-  const uint32_t length =
-      (uint32_t{header[4]} << 24) | (uint32_t{header[5]} << 16) | (uint32_t{header[6]} << 8) | uint32_t{header[7]};
-  if (length > maxBytes) return std::nullopt;
-  std::string message(length, '\0');
-  if (!ReadAll(fd, message.data(), message.size(), deadline)) return std::nullopt;
-  return message;
+FrameReader::State FrameReader::ReadFrom(int fd) {
+  for (;;) {
+    const bool inHeader = m_headerBytes < sizeof(m_header);
+    if (!inHeader && m_message.size() == m_length) return State::Whole;
+    char* into = nullptr;
+    std::size_t room = 0;
+    if (inHeader) {
+      into = reinterpret_cast<char*>(m_header) + m_headerBytes;
+      room = sizeof(m_header) - m_headerBytes;
+    } else {
+      const std::size_t had = m_message.size();
+      room = std::min<std::size_t>(m_length - had, std::size_t{1} << 16);
+      m_message.resize(had + room);
+      into = m_message.data() + had;
+    }
+    const ssize_t got = ::recv(fd, into, room, MSG_DONTWAIT);
+    if (!inHeader) m_message.resize(m_message.size() - room + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    if (got == 0) return State::Malformed;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return errno == EAGAIN || errno == EWOULDBLOCK ? State::More : State::Malformed;
+    }
+    if (!inHeader) continue;
+    m_headerBytes += static_cast<std::size_t>(got);
+    if (m_headerBytes < sizeof(m_header)) continue;
+    if (std::memcmp(m_header, kMagic, sizeof(kMagic)) != 0) return State::Malformed;
+    m_length = (std::size_t{m_header[4]} << 24) | (std::size_t{m_header[5]} << 16) | (std::size_t{m_header[6]} << 8) |
+               std::size_t{m_header[7]};
+    if (m_length > m_maxBytes) return State::Malformed;
+    m_message.reserve(m_length);
+  }
 }
 
 }  // namespace velmor::platform::unixsocket

@@ -33,12 +33,34 @@ bool WriteAll(int fd, const void* data, std::size_t size, Clock::time_point dead
 bool ReadAll(int fd, void* data, std::size_t size, Clock::time_point deadline);
 
 // One message on the wire: "VKHO", its length as 4 bytes (most significant
-// first), then its bytes. The receiver answers one byte, kReceipt, once it
-// has the whole message.
+// first), then its bytes. The receiver answers one byte, kReady, once it has
+// the whole message, and takes the message only when the sender, still
+// waiting, answers kCommit: a sender that gave up before the answer has its
+// message dropped, so a launch that reported failure delivers nothing. (A
+// copy of an earlier version answers kReceipt, having taken the message.)
+inline constexpr char kReady = 'R';
+inline constexpr char kCommit = 'C';
 inline constexpr char kReceipt = 'K';
 bool SendFrame(int fd, std::string_view message, Clock::time_point deadline);
-// The message, or nothing when the frame is malformed, longer than
-// `maxBytes`, or not complete by the deadline.
-std::optional<std::string> ReceiveFrame(int fd, std::size_t maxBytes, Clock::time_point deadline);
+
+// Collects one frame from a non-blocking socket as its bytes arrive.
+class FrameReader {
+ public:
+  enum class State { More, Whole, Malformed };
+  explicit FrameReader(std::size_t maxBytes) : m_maxBytes(maxBytes) {}
+  // Reads what `fd` holds now, never past the frame's end, without waiting.
+  // Malformed: a bad header, a message longer than `maxBytes`, the end of
+  // the stream or an error.
+  State ReadFrom(int fd);
+  // The message, once Whole.
+  std::string TakeMessage() { return std::move(m_message); }
+
+ private:
+  std::size_t m_maxBytes;
+  unsigned char m_header[8] = {};
+  std::size_t m_headerBytes = 0;
+  std::size_t m_length = 0;
+  std::string m_message;
+};
 
 }  // namespace velmor::platform::unixsocket

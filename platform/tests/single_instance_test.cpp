@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "platform/private_dir.h"
+#include "testing/patience.h"
 #include "testing/test_support.h"
 
 namespace {
@@ -34,18 +36,23 @@ using velmor::platform::InstanceLock;
 using velmor::platform::IsValidInstanceName;
 using Mode = InstanceLock::Mode;
 
-// What a serving lock received.
+// What a serving lock received. The running copy takes a message just after
+// its sender heard it arrived: Get waits for the number expected.
 struct Received {
   std::mutex mutex;
+  std::condition_variable arrived;
   std::vector<std::string> messages;
   std::function<void(std::string)> Sink() {
     return [this](std::string message) {
       std::lock_guard lock(mutex);
       messages.push_back(std::move(message));
+      arrived.notify_all();
     };
   }
-  std::vector<std::string> Get() {
-    std::lock_guard lock(mutex);
+  std::vector<std::string> Get(std::size_t expected) {
+    std::unique_lock lock(mutex);
+    arrived.wait_for(lock, std::chrono::milliseconds(velmor::testing::kPatienceMs),
+                     [&] { return messages.size() >= expected; });
     return messages;
   }
 };
@@ -62,6 +69,16 @@ int RawConnect(const fs::path& path) {
   const sockaddr_un address = AddressOf(path);
   EXPECT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0) << path;
   return fd;
+}
+
+// A connection that sends nothing; made without waiting, so that a full
+// listen queue refuses it (-1) instead of holding up the test.
+int IdleConnect(const fs::path& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  const sockaddr_un address = AddressOf(path);
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) return fd;
+  ::close(fd);
+  return -1;
 }
 
 // Whether the other end closes the connection without a receipt.
@@ -100,7 +117,7 @@ TEST(InstanceLock, OneCopyHoldsItAndTheNextTakesOverWhenItEnds) {
   EXPECT_EQ(HandOverToRunningCopy("demo", "Ukivratamildict://lookup?word=அ"), HandOverStatus::Delivered);
   EXPECT_EQ(HandOverToRunningCopy("demo", big), HandOverStatus::Delivered);
   EXPECT_EQ(HandOverToRunningCopy("demo", big + "x"), HandOverStatus::Refused);
-  EXPECT_EQ(received.Get(), (std::vector<std::string>{"Ukivratamildict://lookup?word=அ", big}));
+  EXPECT_EQ(received.Get(2), (std::vector<std::string>{"Ukivratamildict://lookup?word=அ", big}));
 
   lock.reset();
   EXPECT_FALSE(fs::exists(velmor::platform::PrivateRuntimeDir() / "demo.sock"));
@@ -121,7 +138,7 @@ TEST(InstanceLock, ASocketNobodyAnswersOnIsReplaced) {
   ASSERT_TRUE(lock->Listening()) << lock->ListenProblem();
   lock->Serve(received.Sink());
   EXPECT_EQ(HandOverToRunningCopy("stale", "Ta"), HandOverStatus::Delivered);
-  EXPECT_EQ(received.Get(), std::vector<std::string>{"Ta"});
+  EXPECT_EQ(received.Get(1), std::vector<std::string>{"Ta"});
 }
 
 TEST(InstanceLock, ACopyStillAnsweringWithoutItsLockFileKeepsRunning) {
@@ -160,7 +177,37 @@ TEST(InstanceLock, MalformedSlowAndOversizedSendersAreDropped) {
   ::close(fd);
 
   EXPECT_EQ(HandOverToRunningCopy("guarded", "Uafter"), HandOverStatus::Delivered);
-  EXPECT_EQ(received.Get(), std::vector<std::string>{"Uafter"});
+  EXPECT_EQ(received.Get(1), std::vector<std::string>{"Uafter"});
+}
+
+TEST(InstanceLock, IdleSendersHoldUpNoLaterLaunch) {
+  Received received;
+  auto lock = InstanceLock::TryAcquire("idle", Mode::Listen);
+  ASSERT_TRUE(lock && lock->Listening());
+  lock->Serve(received.Sink());
+  std::vector<int> idle;
+  for (int i = 0; i < 18; ++i) idle.push_back(IdleConnect(lock->SocketPath()));
+  EXPECT_EQ(HandOverToRunningCopy("idle", "Ulater"), HandOverStatus::Delivered);
+  EXPECT_EQ(received.Get(1), std::vector<std::string>{"Ulater"});
+  for (const int fd : idle)
+    if (fd >= 0) ::close(fd);
+}
+
+TEST(InstanceLock, AMessageItsSenderGaveUpOnIsNotTaken) {
+  Received received;
+  auto lock = InstanceLock::TryAcquire("gaveup", Mode::Listen);
+  ASSERT_TRUE(lock && lock->Listening());
+  lock->Serve(received.Sink());
+  // As a launch leaves it that stopped waiting before the running copy
+  // answered, and so reported that it could not hand over: the whole
+  // message sent, the connection closed.
+  const int fd = RawConnect(lock->SocketPath());
+  const unsigned char frame[10] = {'V', 'K', 'H', 'O', 0, 0, 0, 2, 'U', 'x'};
+  ASSERT_EQ(::send(fd, frame, sizeof(frame), 0), 10);
+  ::close(fd);
+
+  EXPECT_EQ(HandOverToRunningCopy("gaveup", "Uafter"), HandOverStatus::Delivered);
+  EXPECT_EQ(received.Get(1), std::vector<std::string>{"Uafter"});
 }
 
 TEST(InstanceLock, LockOnlyMakesNoSocket) {
