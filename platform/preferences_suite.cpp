@@ -5,9 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "platform/private_dir.h"
 #include "platform/settings.h"
@@ -97,7 +101,69 @@ bool ReplaceFile(const fs::path& file, const nlohmann::json& doc) {
   return true;
 }
 
+// The file's document: an object (empty when there is no file), or
+// discarded when the file is not a JSON object.
+nlohmann::json ReadDocument(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return nlohmann::json::object();
+  std::ostringstream s;
+  s << in.rdbuf();
+  auto doc = nlohmann::json::parse(s.str(), nullptr, /*allow_exceptions=*/false);
+  if (doc.is_object()) return doc;
+  return nlohmann::json::value_t::discarded;
+}
+
+// Moves a damaged `file` to the first free name "<file>.damaged",
+// "<file>.damaged-2", ...; never over an existing one. The new name, or none
+// (errno set).
+std::optional<fs::path> SetAside(const fs::path& file) {
+  for (int n = 1; n <= 1000; ++n) {
+    const fs::path keptAs = file.string() + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, keptAs.c_str(), RENAME_NOREPLACE) == 0) return keptAs;
+    if (errno != EEXIST) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// The process's damaged-file notices: the handler, and those told before it.
+class DamageNotices {
+ public:
+  void Set(DamagedPreferencesNotice notice) {
+    std::vector<std::pair<fs::path, fs::path>> waiting;
+    {
+      std::lock_guard lock(m_mutex);
+      m_notice = std::move(notice);
+      if (m_notice) waiting.swap(m_waiting);
+    }
+    for (const auto& [file, keptAs] : waiting) Tell(file, keptAs);
+  }
+  void Tell(const fs::path& file, const fs::path& keptAs) {
+    DamagedPreferencesNotice notice;
+    {
+      std::lock_guard lock(m_mutex);
+      if (!m_notice) {
+        m_waiting.emplace_back(file, keptAs);
+        return;
+      }
+      notice = m_notice;
+    }
+    notice(file, keptAs);
+  }
+
+ private:
+  std::mutex m_mutex;
+  DamagedPreferencesNotice m_notice;
+  std::vector<std::pair<fs::path, fs::path>> m_waiting;
+};
+
+DamageNotices& Notices() {
+  static DamageNotices notices;
+  return notices;
+}
+
 }  // namespace
+
+void SetDamagedPreferencesNotice(DamagedPreferencesNotice notice) { Notices().Set(std::move(notice)); }
 
 std::unique_ptr<PreferencesSuite> PreferencesSuite::Open(std::string_view suiteName) {
   if (!ValidSuiteName(suiteName)) return nullptr;
@@ -116,13 +182,26 @@ std::unique_ptr<PreferencesSuite> PreferencesSuite::Open(std::string_view suiteN
 PreferencesSuite::PreferencesSuite(fs::path file) : m_file(std::move(file)), m_lock(m_file.string() + ".lock") {}
 
 nlohmann::json PreferencesSuite::Load() const {
-  std::ifstream in(m_file, std::ios::binary);
-  if (!in) return nlohmann::json::object();
-  std::ostringstream s;
-  s << in.rdbuf();
-  auto doc = nlohmann::json::parse(s.str(), nullptr, /*allow_exceptions=*/false);
+  auto doc = ReadDocument(m_file);
   if (doc.is_object()) return doc;
-  return nlohmann::json::value_t::discarded;  // unreadable: the caller decides
+  // Damaged: set aside under the lock (unless another copy just did).
+  FileLock lock(m_lock, LOCK_EX);
+  if (!lock.held()) return nlohmann::json::object();
+  return LoadSettingAsideDamage();
+}
+
+nlohmann::json PreferencesSuite::LoadSettingAsideDamage() const {
+  auto doc = ReadDocument(m_file);
+  if (doc.is_object()) return doc;
+  // Kept rather than overwritten, so nothing in it is lost for good.
+  if (const auto keptAs = SetAside(m_file)) {
+    Log(LogLevel::Error, "Preferences file " + m_file.string() + " was unreadable; kept as " + keptAs->string());
+    Notices().Tell(m_file, *keptAs);
+  } else {
+    Log(LogLevel::Error,
+        "Preferences file " + m_file.string() + " is unreadable and cannot be set aside: " + std::strerror(errno));
+  }
+  return nlohmann::json::object();
 }
 
 std::optional<PreferenceValue> PreferencesSuite::Get(std::string_view key) const {
@@ -160,16 +239,7 @@ bool PreferencesSuite::Update(const std::function<void(Transaction&)>& change) {
     Log(LogLevel::Error, "Cannot lock preferences " + m_file.string() + ": " + std::strerror(errno));
     return false;
   }
-  nlohmann::json doc = Load();
-  if (!doc.is_object()) {
-    // A damaged file is kept aside rather than overwritten, so nothing in it
-    // is lost for good.
-    const fs::path aside = m_file.string() + ".damaged";
-    std::error_code ec;
-    fs::rename(m_file, aside, ec);
-    Log(LogLevel::Error, "Preferences file " + m_file.string() + " was unreadable; kept as " + aside.string());
-    doc = nlohmann::json::object();
-  }
+  nlohmann::json doc = LoadSettingAsideDamage();
   Transaction t(doc);
   change(t);
   if (!ReplaceFile(m_file, doc)) {

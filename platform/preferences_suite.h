@@ -8,6 +8,12 @@
 // can write different keys at once and none loses another's value. Every read
 // loads the latest file. Values of other JSON types that some other writer
 // left are kept on rewrite but read as absent.
+//
+// A file that is not a JSON object (damaged) is set aside at the first read
+// or write that finds it, under a name of its own ("<suite>.json.damaged",
+// then "<suite>.json.damaged-2", ...: an earlier copy is never overwritten),
+// and the suite starts again empty. The program is told through the notice
+// below, once per copy set aside.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +30,14 @@
 namespace velmor::platform {
 
 using PreferenceValue = std::variant<std::string, std::int64_t, bool>;
+
+// Called with a damaged preferences file and the name it is now kept under,
+// on the thread that found it. Notices that came before a handler was set
+// are given to it when it is set. Null: notices are kept for a later
+// handler.
+using DamagedPreferencesNotice =
+    std::function<void(const std::filesystem::path& file, const std::filesystem::path& keptAs)>;
+void SetDamagedPreferencesNotice(DamagedPreferencesNotice notice);
 
 class PreferencesSuite {
  public:
@@ -59,6 +73,8 @@ class PreferencesSuite {
  private:
   explicit PreferencesSuite(std::filesystem::path file);
   nlohmann::json Load() const;
+  // Load(), with a damaged file set aside (the caller holds the lock).
+  nlohmann::json LoadSettingAsideDamage() const;
 
   std::filesystem::path m_file;
   std::filesystem::path m_lock;

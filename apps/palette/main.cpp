@@ -12,6 +12,7 @@
 #include "apps/palette/window/MainFrame.h"
 #include "shared/app/AppLogging.h"
 #include "shared/app/SingleInstance.h"
+#include "shared/app/StartUpCare.h"
 
 namespace velmor::palette {
 namespace {
@@ -31,6 +32,7 @@ class GlyphviewApp : public wxApp {
  public:
   bool OnInit() override {
     velmor::app::InstallLogTarget(kProgram);
+    velmor::app::StartUpCare();
     wxSystemOptions::SetOption("msw.display.directdpi", 1);
     m_instance = SingleInstance::Start(kProgram, HandOverMessage::Activate());
     switch (m_instance->role()) {

@@ -11,6 +11,7 @@
 #include "shared/app/AppLogging.h"
 #include "shared/app/LaunchRequest.h"
 #include "shared/app/SingleInstance.h"
+#include "shared/app/StartUpCare.h"
 
 namespace velmor::wordbench {
 
@@ -36,6 +37,7 @@ bool KivraPDictApp::HandleCustomURL(const wxString& url) {
 
 bool KivraPDictApp::OnInit() {
   velmor::app::InstallLogTarget("Wordbench");
+  velmor::app::StartUpCare();
   wxString usage;
   const auto request = velmor::app::ParseLaunchCommandLine(argc, argv, /*withSelection=*/false, &usage);
   if (!request) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "testing/test_support.h"
@@ -37,13 +38,31 @@ TEST(PreferencesSuite, KeepsTypesAcrossInstances) {
   EXPECT_EQ(a->FilePath(), std::filesystem::path(getenv("XDG_CONFIG_HOME")) / "velmor/suite.types.json");
 }
 
-TEST(PreferencesSuite, ADamagedFileIsKeptAsideAndWritingGoesOn) {
+TEST(PreferencesSuite, EachDamagedFileIsKeptUnderItsOwnNameAndToldOnce) {
+  using Told = std::vector<std::pair<std::filesystem::path, std::filesystem::path>>;
+  Told told;
   auto suite = PreferencesSuite::Open("suite.damaged");
-  testing::WriteFile(suite->FilePath(), "{not json");
+  const std::filesystem::path file = suite->FilePath();
+  const std::filesystem::path first = file.string() + ".damaged", second = file.string() + ".damaged-2";
+
+  // Found by a read before the program listens: told when it does.
+  testing::WriteFile(file, "{not json");
+  EXPECT_FALSE(suite->Get("k").has_value());
+  SetDamagedPreferencesNotice([&](const auto& damaged, const auto& keptAs) { told.emplace_back(damaged, keptAs); });
+  EXPECT_EQ(told, (Told{{file, first}}));
   EXPECT_FALSE(suite->Get("k").has_value());
   EXPECT_TRUE(suite->Set("k", std::string("v")));
   EXPECT_EQ(suite->Get("k"), PreferenceValue(std::string("v")));
-  EXPECT_EQ(testing::ReadFile(suite->FilePath().string() + ".damaged"), "{not json");
+  EXPECT_EQ(told.size(), 1u);
+
+  // A second damage, found by a write, keeps the first copy.
+  testing::WriteFile(file, "[2]");
+  EXPECT_TRUE(suite->Set("k", std::string("w")));
+  EXPECT_EQ(told, (Told{{file, first}, {file, second}}));
+  EXPECT_EQ(testing::ReadFile(first), "{not json");
+  EXPECT_EQ(testing::ReadFile(second), "[2]");
+  EXPECT_EQ(suite->Get("k"), PreferenceValue(std::string("w")));
+  SetDamagedPreferencesNotice(nullptr);
 }
 
 TEST(PreferencesSuite, UnknownValueTypesSurviveRewrites) {

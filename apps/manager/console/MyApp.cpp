@@ -11,6 +11,7 @@
 #include "apps/manager/console/MainFrame.h"
 #include "apps/manager/console/SuiteUninstall.h"
 #include "shared/app/AppLogging.h"
+#include "shared/app/StartUpCare.h"
 #include "shared/support/ActivityBatcher.h"
 #include "shared/support/KivraUserDefaults.h"
 
@@ -37,6 +38,7 @@ bool MyApp::OnInit() {
   using velmor::app::HandOverMessage;
   using velmor::app::SingleInstance;
   velmor::app::InstallLogTarget(kProgramName);
+  velmor::app::StartUpCare();
   SetAppName(kProgramName);
 
   // Read now, acted on only by the console that runs.

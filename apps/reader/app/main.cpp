@@ -8,11 +8,10 @@
 
 #include "apps/reader/app/MainFrame.h"
 #include "apps/reader/app/ReaderTrace.h"
-#include "platform/stale_private_folders.h"
 #include "shared/app/AppLogging.h"
-#include "shared/app/CleanEnd.h"
 #include "shared/app/LaunchRequest.h"
 #include "shared/app/SingleInstance.h"
+#include "shared/app/StartUpCare.h"
 
 namespace velmor::reader {
 
@@ -45,8 +44,7 @@ class TarnelReaderApp : public wxApp {
     }
     // Spoken lines of copies that were killed or crashed; a copy that still
     // runs (with another display) keeps its own.
-    velmor::platform::RemoveStalePrivateFolders();
-    velmor::app::EndCleanlyOnTerminationSignals();
+    velmor::app::StartUpCare();
     m_mainFrame = new velmor::reader::MainFrame;
     m_mainFrame->Show();
     if (own.kind != HandOverMessage::Kind::Activate) m_mainFrame->Handle(own);

@@ -19,6 +19,7 @@
 #include "shared/app/AppLogging.h"
 #include "shared/app/LaunchRequest.h"
 #include "shared/app/SingleInstance.h"
+#include "shared/app/StartUpCare.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ class DemoApp : public wxApp {
  public:
   bool OnInit() override {
     velmor::app::InstallLogTarget("skeleton_demo");
+    velmor::app::StartUpCare();
     wxString usage;
     const auto request = velmor::app::ParseLaunchCommandLine(argc, argv, true, &usage);
     if (!request) {

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/private_dir.h"
 #include "testing/child_program.h"
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
@@ -144,6 +146,46 @@ TEST(SkeletonDemo, AnUnknownOptionShowsTheUsage) {
   EXPECT_EQ(velmor::testing::RunToExit(*demo), 2);
   EXPECT_NE(demo->Errors().find("Usage"), std::string::npos) << demo->Errors();
   EXPECT_FALSE(fs::exists(SocketFile()));
+}
+
+// Killed politely (SIGTERM, or Ctrl+C in a terminal), a program ends as when
+// its window closes: what it made is removed (here its socket) and it exits
+// with status 0.
+TEST(SkeletonDemo, SigtermAndSigintEndItCleanly) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    auto first = StartFirst();
+    ASSERT_EQ(::kill(first->Pid(), signal), 0);
+    EXPECT_EQ(first->WaitForExit(), 0) << signal << first->Errors();
+    EXPECT_FALSE(fs::exists(SocketFile())) << signal;
+  }
+}
+
+// The private folders of processes that ended without removing them
+// (killed, crashed) are removed when a program starts; those of running
+// processes are left.
+TEST(SkeletonDemo, StaleFoldersOfEndedProcessesAreRemovedAtStart) {
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  const fs::path folder = velmor::platform::PrivateRuntimeDir();
+  const fs::path stale = folder / ("tarnel-reader-" + std::to_string(ended) + "-a1B2c3");
+  const fs::path running = folder / ("dictunpack-" + std::to_string(::getpid()) + "-Z9y8X7");
+  const fs::path other = folder / ("notes-" + std::to_string(ended) + "-qwerty");  // a file, not a folder
+  for (const auto& made : {stale, running}) {
+    fs::create_directory(made);
+    fs::permissions(made, fs::perms::owner_all, fs::perm_options::replace);
+    velmor::testing::WriteFile(made / "spoken.wav", "RIFF");
+  }
+  velmor::testing::WriteFile(other, "kept");
+
+  auto first = StartFirst();
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(running / "spoken.wav"));
+  EXPECT_TRUE(fs::exists(other));
+  Quit(*first);
+  fs::remove_all(running);
+  fs::remove(other);
 }
 
 }  // namespace

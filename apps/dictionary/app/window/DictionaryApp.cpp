@@ -10,6 +10,7 @@
 #include "shared/app/AppLogging.h"
 #include "shared/app/LaunchRequest.h"
 #include "shared/app/SingleInstance.h"
+#include "shared/app/StartUpCare.h"
 #include "shared/dialogs/WxPathHelpers.h"
 
 namespace velmor::dictapp {
@@ -22,6 +23,7 @@ KivraDictMgrApp::~KivraDictMgrApp() = default;
 
 bool KivraDictMgrApp::OnInit() {
   velmor::app::InstallLogTarget("VelmorDictionaryManager");
+  velmor::app::StartUpCare();
   wxString usage;
   const auto request = velmor::app::ParseLaunchCommandLine(argc, argv, /*withSelection=*/true, &usage);
   if (!request) {
