@@ -128,6 +128,21 @@ class QuorinUserDictionary {
   std::vector<std::wstring> getAnnotations(int rowsPerPage, int page, bool& hasMore, const std::wstring& filter);
   // The word's display text, or "WordNotFound".
   std::wstring getWordDetails(const std::wstring& word);
+  // The same pages and details as separate fields, as stored (an empty
+  // shortcut or annotation absent): the editor shows and edits these, since a
+  // word, shortcut or annotation may itself hold '#' or '|', which the display
+  // texts cannot tell apart from their separators.
+  std::vector<WordDetailsCpp> getWordRows(int rowsPerPage, int page, bool& hasMore, const std::wstring& filter);
+  std::vector<WordDetailsCpp> getEmojiRows(int rowsPerPage, int page, bool& hasMore, const std::wstring& filter);
+  std::vector<WordDetailsCpp> getAnnotationRows(int rowsPerPage, int page, bool& hasMore, const std::wstring& filter);
+  // How many rows those listings give in all with the filter (a LIKE
+  // prefix, as theirs; an empty filter counts every row). Raise runtime
+  // errors when the count cannot be read.
+  int countWordRows(const std::wstring& filter);
+  int countEmojiRows(const std::wstring& filter);
+  int countAnnotationRows(const std::wstring& filter);
+  // The word's fields, or nothing when it is not stored.
+  std::optional<WordDetailsCpp> findWordDetails(const std::wstring& word);
   int getWordCount(int maxKeep);
   // The number of rows the words list pages through (keep below 2, not
   // emoji): the editor's total of that list, counted directly so that
@@ -153,9 +168,11 @@ class QuorinUserDictionary {
   // meeting another program's write lock waits for it as long as it is held.
   // A write that fails for another reason of the database (disk full, file
   // damaged) stops the import: the rows from that one on are not imported,
-  // and the report (when given) says how many and why.
+  // and the report (when given) says how many and why. The user's words
+  // are counted once per import for the limit of 2,000.
   struct CsvImportReport {
     int added = 0;
+    int newWords = 0;        // of the added rows, those whose word was not stored before
     int dropped = 0;         // refused by the store's rules, each named on standard error
     int notImported = 0;     // not tried: the import stopped at a failed write
     std::string stopReason;  // the library's text for that failure ("database or disk is full")

@@ -52,6 +52,8 @@ void KivraPDictFrame::AddUIElements() {
   pageRow->Add(new wxStaticText(panel, wxID_ANY, wxEmptyString), 1, wxEXPAND);
 
   m_list = new DDListView(panel, this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
+  // The list scrolls: a few rows are its least, whatever it holds.
+  m_list->SetMinSize(wxSize(200, 80));
   m_list->AppendColumn("Words", wxLIST_FORMAT_LEFT);
   m_list->AppendColumn("Annotations", wxLIST_FORMAT_LEFT);
   m_list->AppendColumn("Shortcuts", wxLIST_FORMAT_LEFT);
@@ -140,7 +142,12 @@ void KivraPDictFrame::ShowPage(const wordbench::PageResult& page) {
   UpdateDeleteButtonState();
 }
 
-void KivraPDictFrame::OnSearch(wxCommandEvent&) { RefreshListItems(); }
+// Another filter or list type is another list: it is shown from its first
+// page.
+void KivraPDictFrame::OnSearch(wxCommandEvent&) {
+  m_currentPage = 1;
+  RefreshListItems();
+}
 
 void KivraPDictFrame::OnRefresh(wxCommandEvent&) { RefreshListItems(); }
 
@@ -173,6 +180,7 @@ void KivraPDictFrame::DeselectAllItems() {
 }
 
 void KivraPDictFrame::OnTypeChanged(wxCommandEvent&) {
+  m_currentPage = 1;
   ApplyColumnWidths(m_type->GetSelection());
   DeselectAllItems();
   UpdateDeleteButtonState();

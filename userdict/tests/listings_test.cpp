@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "userdict/QuorinUserDictionary.h"
@@ -43,6 +44,36 @@ TEST_F(Listings, PagingFlag) {
   EXPECT_TRUE(m_store.getWords(-5, 1, more, L"").empty());
   EXPECT_TRUE(more);
   EXPECT_EQ(m_store.getWords(2, 0, more, L""), (Texts{L"w0001|", L"w0002|"}));
+}
+
+// The field listings give each part as stored, also when it holds '#' or
+// '|', which the display texts cannot tell from their separators.
+TEST_F(Listings, FieldsHoldingSeparatorsComeApart) {
+  ASSERT_GT(m_store.addSingleWord(L"C#", L"சி", 1, 0, kNone, 0), 0);
+  ASSERT_GT(m_store.addSingleWord(L"x|y", L"எ", 1, 0, L"a#b", 0), 0);
+  ASSERT_GT(m_store.addSingleWord(L"அம்மா", L"அம", 1, 0, L"mother|mom", 0), 0);
+  ASSERT_GT(m_store.addSingleWord(L"😀", L"சிரி", 1, 0, L"#1", 1), 0);
+  using Fields = std::vector<std::tuple<std::wstring, std::optional<std::wstring>, std::optional<std::wstring>>>;
+  auto fields = [](const std::vector<WordDetailsCpp>& rows) {
+    Fields out;
+    for (const WordDetailsCpp& row : rows) out.emplace_back(row.word, row.shortcut, row.annotation);
+    return out;
+  };
+  bool more = true;
+  EXPECT_EQ(fields(m_store.getWordRows(10, 1, more, L"")),
+            (Fields{{L"C#", L"சி", std::nullopt}, {L"x|y", L"எ", L"a#b"}, {L"அம்மா", L"அம", L"mother|mom"}}));
+  EXPECT_FALSE(more);
+  EXPECT_EQ(fields(m_store.getWordRows(1, 2, more, L"")), (Fields{{L"x|y", L"எ", L"a#b"}}));
+  EXPECT_TRUE(more);
+  EXPECT_EQ(fields(m_store.getEmojiRows(10, 1, more, L"")), (Fields{{L"😀", L"சிரி", L"#1"}}));
+  EXPECT_EQ(fields(m_store.getAnnotationRows(10, 1, more, L"x")), (Fields{{L"x|y", std::nullopt, L"a#b"}}));
+  const std::optional<WordDetailsCpp> amma = m_store.findWordDetails(L"அம்மா");
+  ASSERT_TRUE(amma);
+  EXPECT_EQ(fields({*amma}), (Fields{{L"அம்மா", L"அம", L"mother|mom"}}));
+  EXPECT_FALSE(m_store.findWordDetails(L"C"));
+  // The display texts stay as they were.
+  EXPECT_EQ(m_store.getWordDetails(L"அம்மா"), L"அம்மா#mother|mom|அம");
+  EXPECT_EQ(m_store.getWords(10, 1, more, L"C"), (Texts{L"C#|சி"}));
 }
 
 TEST_F(Listings, DisplayTextsAndWhatEachListShows) {

@@ -11,14 +11,12 @@ std::optional<std::wstring> PresentUnlessEmpty(const std::wstring& text) {
   return text.empty() ? std::nullopt : std::optional<std::wstring>(text);
 }
 
-constexpr wchar_t kWordNotFound[] = L"WordNotFound";
-
 int EditDetails(userdict::QuorinUserDictionary& store, const EntryInput& input) {
   const std::optional<std::wstring> annotation = PresentUnlessEmpty(input.annotation);
   bool hadAnnotation = false;
   if (!annotation) {
-    const std::wstring stored = store.getWordDetails(input.word);
-    hadAnnotation = stored != kWordNotFound && userdict::parseWordDetails(stored).annotation.has_value();
+    const std::optional<userdict::WordDetailsCpp> stored = store.findWordDetails(input.word);
+    hadAnnotation = stored && stored->annotation.has_value();
   }
   const int code = store.changeWordDetails(input.word, PresentUnlessEmpty(input.shortcut), annotation);
   // The field was emptied: the note goes, rather than staying as an empty row.
@@ -39,7 +37,7 @@ EntryResult StoreEntry(userdict::QuorinUserDictionary& store, const EntryInput& 
     result.code = EditDetails(store, input);
     return result;
   }
-  if (!input.oldWord.empty() && store.getWordDetails(input.word) != kWordNotFound) {
+  if (!input.oldWord.empty() && store.findWordDetails(input.word)) {
     result.code = kWordExistsAlready;
     return result;
   }
@@ -89,8 +87,7 @@ std::optional<std::wstring> RefusalMessage(int code, bool blacklist) {
 userdict::WordDetailsCpp DetailsForEdit(userdict::QuorinUserDictionary& store, int listType,
                                         const userdict::WordDetailsCpp& row) {
   if (listType != kAnnotationsList) return row;
-  const std::wstring stored = store.getWordDetails(row.word);
-  return stored == kWordNotFound ? row : userdict::parseWordDetails(stored);
+  return store.findWordDetails(row.word).value_or(row);
 }
 
 void DeleteEntries(userdict::QuorinUserDictionary& store, int listType, const std::vector<std::wstring>& entries) {

@@ -7,9 +7,8 @@ namespace velmor::wordbench {
 
 namespace {
 
-PageRow RowOf(const std::wstring& text) {
-  const userdict::WordDetailsCpp details = userdict::parseWordDetails(text);
-  return {details.word, details.annotation.value_or(std::wstring()), details.shortcut.value_or(std::wstring())};
+PageRow RowOf(userdict::WordDetailsCpp fields) {
+  return {std::move(fields.word), fields.annotation.value_or(std::wstring()), fields.shortcut.value_or(std::wstring())};
 }
 
 }  // namespace
@@ -18,19 +17,19 @@ PageResult ReadPage(userdict::QuorinUserDictionary& store, int type, int rowsPer
                     const std::wstring& filter) {
   PageResult result;
   const int rows = rowsPerPage < 1 ? 1 : rowsPerPage;
-  std::vector<std::wstring> texts;
+  std::vector<userdict::WordDetailsCpp> fields;
   switch (type) {
     case kWordsList:
-      texts = store.getWords(rows, page, result.hasMore, filter);
-      result.total = store.getListedWordCount();
+      fields = store.getWordRows(rows, page, result.hasMore, filter);
+      result.total = filter.empty() ? store.getListedWordCount() : store.countWordRows(filter);
       break;
     case kAnnotationsList:
-      texts = store.getAnnotations(rows, page, result.hasMore, filter);
-      result.total = store.getAnnotationCount();
+      fields = store.getAnnotationRows(rows, page, result.hasMore, filter);
+      result.total = filter.empty() ? store.getAnnotationCount() : store.countAnnotationRows(filter);
       break;
     case kEmojisList:
-      texts = store.getEmojis(rows, page, result.hasMore, filter);
-      result.total = store.getEmojiCount();
+      fields = store.getEmojiRows(rows, page, result.hasMore, filter);
+      result.total = filter.empty() ? store.getEmojiCount() : store.countEmojiRows(filter);
       break;
     case kBlacklistList:
       // Entries are bare texts (a trailing '*' marks a prefix entry).
@@ -40,8 +39,10 @@ PageResult ReadPage(userdict::QuorinUserDictionary& store, int type, int rowsPer
     default:
       break;
   }
-  result.rows.reserve(result.rows.size() + texts.size());
-  for (const std::wstring& text : texts) result.rows.push_back(RowOf(text));
+  // The fields as stored, each in its own cell: a word, shortcut or
+  // annotation holding '#' or '|' is shown as it is.
+  result.rows.reserve(result.rows.size() + fields.size());
+  for (userdict::WordDetailsCpp& row : fields) result.rows.push_back(RowOf(std::move(row)));
   // The blacklist is one page, however many rows a page has.
   result.pageCount = type == kBlacklistList ? 1 : PageCountFor(result.total, rows);
   return result;

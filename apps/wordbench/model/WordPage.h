@@ -20,7 +20,7 @@ struct PageRow {
 
 struct PageResult {
   std::vector<PageRow> rows;
-  int total = 0;         // every entry of the list type, whatever the filter
+  int total = 0;         // the entries of the list type that the filter lets through
   bool hasMore = false;  // a later page holds more rows
   int pageCount = 1;
 };

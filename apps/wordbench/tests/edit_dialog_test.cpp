@@ -138,6 +138,46 @@ TEST_F(EditDialog, EditFromTheAnnotationsListKeepsTheShortcut) {
   EXPECT_EQ(Details("அம்மா"), "அம்மா#mum|அம");
 }
 
+// '#' and '|' are text like any other: each field is shown in its own cell,
+// an unchanged Update stores what was there, and Delete removes the row.
+TEST_F(EditDialog, FieldsHoldingSeparatorsRoundTrip) {
+  PrepareStore([](userdict::QuorinUserDictionary& store) {
+    ASSERT_GT(store.addWord(W("C#"), W("சி"), userdict::kKeepUser, 0, std::nullopt, 0), 0);
+    ASSERT_GT(store.addWord(W("x|y"), W("எ"), userdict::kKeepUser, 0, W("a#b"), 0), 0);
+    ASSERT_GT(store.addWord(W("அம்மா"), W("அம"), userdict::kKeepUser, 0, W("mother|mom"), 0), 0);
+  });
+  Open();
+  const std::vector<std::array<wxString, 3>> rows = {
+      {"C#", "", wxString::FromUTF8("சி")},
+      {"x|y", "a#b", wxString::FromUTF8("எ")},
+      {wxString::FromUTF8("அம்மா"), "mother|mom", wxString::FromUTF8("அம")},
+  };
+  EXPECT_EQ(Rows(), rows);
+  velmor::testing::SaveScreenshot(m_frame, "EditDialog.FieldsHoldingSeparators");
+  for (long row = 0; row < 3; ++row) {
+    WithAddDialog([&] { Activate(row); },
+                  [&](AddWordDialog* dialog) {
+                    EXPECT_EQ(dialog->WordField()->GetValue(), rows[row][0]);
+                    EXPECT_EQ(dialog->AnnotationField()->GetValue(), rows[row][1]);
+                    EXPECT_EQ(dialog->ShortcutField()->GetValue(), rows[row][2]);
+                    Press(dialog->AddButton());  // Update, nothing changed
+                  });
+    WaitForPage();
+  }
+  EXPECT_EQ(Rows(), rows);
+  const auto amma = m_frame->GetStore()->findWordDetails(W("அம்மா"));
+  ASSERT_TRUE(amma);
+  EXPECT_EQ(amma->shortcut, W("அம"));
+  EXPECT_EQ(amma->annotation, W("mother|mom"));
+
+  m_frame->List()->Select(0);
+  velmor::testing::RunEventLoopFor(50);
+  Press(m_frame->DeleteButton());
+  WaitForPage();
+  EXPECT_FALSE(m_frame->GetStore()->findWordDetails(W("C#")));
+  EXPECT_EQ(Rows(), (std::vector<std::array<wxString, 3>>{rows[1], rows[2]}));
+}
+
 TEST_F(EditDialog, BlacklistEntriesCannotBeEditedAndAFullBlacklistIsSaid) {
   PrepareStore([](userdict::QuorinUserDictionary& store) {
     AddWords(store, {W("அம்மா")});  // not an empty store: no seeding

@@ -39,11 +39,28 @@ TEST_F(WordPages, RowsCarryAnnotationAndShortcutAndTheFilterKeepsTheTotal) {
   ASSERT_GT(m_store.addWord(L"வீடு", std::nullopt, userdict::kKeepUser, 0, W("house"), 0), 0);
   const PageResult page = ReadPage(m_store, 0, 10, 1, L"அ");
   EXPECT_EQ(page.rows, (std::vector<PageRow>{{L"அப்பா", L"", L""}, {L"அம்மா", L"mother", L"அம"}}));
-  EXPECT_EQ(page.total, 3);  // all words of the list, whatever the filter
+  EXPECT_EQ(page.total, 2);  // the words the filter lets through
+  EXPECT_EQ(page.pageCount, 1);
+  EXPECT_EQ(ReadPage(m_store, 0, 10, 1, L"").total, 3);
+  EXPECT_EQ(ReadPage(m_store, 0, 1, 1, L"%").total, 3);  // LIKE's wildcard, as the listing
+  EXPECT_EQ(ReadPage(m_store, 0, 10, 1, L"இ").total, 0);
+  EXPECT_EQ(ReadPage(m_store, 1, 10, 1, W("வீ")).total, 1);
 
   const PageResult annotations = ReadPage(m_store, 1, 10, 1, L"");
   EXPECT_EQ(annotations.rows, (std::vector<PageRow>{{L"அம்மா", L"mother", L""}, {L"வீடு", L"house", L""}}));
   EXPECT_EQ(annotations.total, 2);
+}
+
+// A word, shortcut or annotation holding '#' or '|' comes in its own field.
+TEST_F(WordPages, FieldsHoldingSeparatorsComeAsStored) {
+  ASSERT_GT(m_store.addWord(L"C#", W("சி"), userdict::kKeepUser, 0, std::nullopt, 0), 0);
+  ASSERT_GT(m_store.addWord(L"x|y", W("எ"), userdict::kKeepUser, 0, W("a#b"), 0), 0);
+  ASSERT_GT(m_store.addWord(W("அம்மா"), W("அம"), userdict::kKeepUser, 0, W("mother|mom"), 0), 0);
+  EXPECT_EQ(
+      ReadPage(m_store, 0, 10, 1, L"").rows,
+      (std::vector<PageRow>{{L"C#", L"", W("சி")}, {L"x|y", L"a#b", W("எ")}, {W("அம்மா"), W("mother|mom"), W("அம")}}));
+  EXPECT_EQ(ReadPage(m_store, 1, 10, 1, L"").rows,
+            (std::vector<PageRow>{{L"x|y", L"a#b", L""}, {W("அம்மா"), W("mother|mom"), L""}}));
 }
 
 TEST_F(WordPages, ProtectedEmojiDoNotMakeTheWordsTotalWrong) {
