@@ -66,6 +66,26 @@ int storeRow(sqlite3* db, Row row) {
   }
 }
 
+// Whether the word is stored, and then whether it counts towards the user's
+// word limit (a user-level word that is not an emoji). Raises StoreError when
+// the database cannot be read.
+std::optional<bool> userWordState(sqlite3* db, const std::u16string& word) {
+  Statement select(db, "SELECT keep = 1 AND emoji = 0 FROM words WHERE word = ?;");
+  if (!select.ok()) raiseStoreFailure(sqlite3_extended_errcode(db), "Failed to read a word: " + dbMessage(db));
+  select.bindText16(1, word);
+  const int rc = select.step();
+  if (rc == SQLITE_ROW) return select.columnInt(0) != 0;
+  if (rc != SQLITE_DONE) raiseStoreFailure(rc, "Failed to read a word: " + select.message());
+  return std::nullopt;
+}
+
+int countUserWords(sqlite3* db) {
+  Statement count(db, "SELECT COUNT(*) FROM words WHERE keep = 1 AND emoji = 0;");
+  const int rc = count.ok() ? count.step() : sqlite3_extended_errcode(db);
+  if (rc != SQLITE_ROW) raiseStoreFailure(rc, "Failed to count the words: " + dbMessage(db));
+  return count.columnInt(0);
+}
+
 std::optional<std::wstring> optionalField(const std::vector<std::string>& fields, size_t index) {
   if (index >= fields.size() || fields[index].empty()) return std::nullopt;
   return text::utf8ToWstring(fields[index]);
@@ -120,6 +140,11 @@ int QuorinUserDictionary::importWordsFromCSVFile(const std::string& path, CsvImp
   using velmor::userdict::shownText;
   const std::vector<velmor::userdict::CsvRecord> records = velmor::userdict::parseCsvRecords(*bytes);
   CsvImportReport counts;
+  // The user's words are counted once for the limit and then kept as a
+  // running count, so that a row costs the same whatever the store's size.
+  // Only this store adds words at the user level, and it lets one operation
+  // in at a time; learned words (the input method's) do not count.
+  std::optional<int> userWords;
   // The first record is the header, whatever it holds.
   for (size_t r = 1; r < records.size(); ++r) {
     const velmor::userdict::CsvRecord& record = records[r];
@@ -137,10 +162,24 @@ int QuorinUserDictionary::importWordsFromCSVFile(const std::string& path, CsvImp
         errorLine("Invalid emoji value for word: " + shownText(fields[0], record.line));
         emoji = 0;
       }
-      const int id =
-          storeRow(m_db, [&] { return addSingleWord(word, shortcut, kKeepUser, kCsvWordLimit, annotation, *emoji); });
+      const std::u16string word16 = text::wstringToU16string(word);
+      bool isNew = false;
+      int counted = 0;  // the row's change to the user's words
+      const int id = storeRow(m_db, [&] {
+        if (!userWords) userWords = countUserWords(m_db);
+        const std::optional<bool> before = userWordState(m_db, word16);
+        isNew = !before;
+        // The limit refuses new words only, as addSingleWord's own check does.
+        if (isNew && *userWords >= kCsvWordLimit) return kAddLimitReached;
+        const int stored = addSingleWord(word, shortcut, kKeepUser, 0, annotation, *emoji);
+        const std::optional<bool> after = stored >= 1 ? userWordState(m_db, word16) : before;
+        counted = (after.value_or(false) ? 1 : 0) - (before.value_or(false) ? 1 : 0);
+        return stored;
+      });
       if (id >= 1) {
+        *userWords += counted;
         ++counts.added;
+        if (isNew) ++counts.newWords;
       } else {
         ++counts.dropped;
         errorLine("Failed to add word: " + shownText(fields[0], record.line));

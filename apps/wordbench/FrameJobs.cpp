@@ -27,7 +27,9 @@ void KivraPDictFrame::StartJob(std::function<T(userdict::QuorinUserDictionary&)>
           done(std::move(result.value()));
         } else {
           // The job bodies catch the store's errors; this is anything else.
-          ShowCompletion({("Import failed: " + wxString::FromUTF8(result.error())).ToStdWstring(), true, true});
+          ShowCompletion({.message = ("Import failed: " + wxString::FromUTF8(result.error())).ToStdWstring(),
+                          .refresh = true,
+                          .failed = true});
         }
         JobEnded();
       });
@@ -87,8 +89,13 @@ void KivraPDictFrame::OnImportComplete(const wordbench::DataImportOutcome& outco
 }
 
 void KivraPDictFrame::ShowCompletion(const wordbench::Completion& completion) {
-  new dialogs::ToastNotification(this, wxString(completion.message), dialogs::ToastPosition::Top, 3000,
-                                 completion.failed ? dialogs::MessageType::Error : dialogs::MessageType::Info);
+  if (completion.alert) {
+    // Rows left out must not pass by in a toast: the user closes the box.
+    ShowErrorMessage("The word list was not imported whole", wxString(completion.message), this);
+  } else {
+    new dialogs::ToastNotification(this, wxString(completion.message), dialogs::ToastPosition::Top, 3000,
+                                   completion.failed ? dialogs::MessageType::Error : dialogs::MessageType::Info);
+  }
   if (!completion.refresh || m_closeWhenJobsEnd) return;
   // Runs from the event loop's queue, which an error must not leave.
   try {

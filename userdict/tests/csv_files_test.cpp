@@ -185,6 +185,58 @@ TEST_F(CsvFiles, ImportGoesOnAfterALineThatIsNotUtf8) {
   EXPECT_EQ(out.Finish(), "Import completed: 1 words imported, 1 words dropped.\n");
 }
 
+// The report tells the words that were new apart from rows that only met a
+// word already stored.
+TEST_F(CsvFiles, ImportReportsWhichWordsWereNew) {
+  ASSERT_GT(m_store.addSingleWord(L"அம்மா", kNone, 1, 0, kNone, 0), 0);
+  ASSERT_GT(m_store.addSingleWord(L"ஆடு", kNone, 0, 0, kNone, 0), 0);
+  WriteFile(csvPath(), U8(L"h\nஅம்மா,,,0\nஆடு,,,0\nஇலை,,,0\nhello,,,0\n"));
+  QuorinUserDictionary::CsvImportReport report;
+  CaptureFd out(1);
+  CaptureFd err(2);
+  EXPECT_EQ(m_store.importWordsFromCSVFile(csvPath(), &report), 3);
+  EXPECT_EQ(report.added, 3);
+  EXPECT_EQ(report.newWords, 1);
+  EXPECT_EQ(report.dropped, 1);
+}
+
+// The limit of 2,000 user words holds with the count kept through the
+// import: a learned word raised to the user level counts, an emoji does not,
+// a word already stored is never refused; the words are counted once per
+// import, not once per row.
+TEST_F(CsvFiles, ImportCountsTheUsersWordsOncePerImport) {
+  raw().exec(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1997) INSERT INTO words (word, "
+      "consonants, frequency, last_used, keep, emoji) SELECT 'u' || i, '', 1, 0, 1, 0 FROM n;");
+  ASSERT_GT(m_store.addSingleWord(L"ஆடு", kNone, 0, 0, kNone, 0), 0);  // learned
+  WriteFile(csvPath(), U8(L"h\n"
+                          L"ஆடு,,,0\n"        // learned, now the user's: 1998
+                          L"😀,சிரி,,1\n"      // emoji: not counted
+                          L"இலை,,,0\n"        // 1999
+                          L"மலை,,,0\n"        // 2000
+                          L"கடல்,,,0\n"        // refused: the limit
+                          L"இலை,இலை,,0\n"));  // stored already: accepted
+  int counts = 0;
+  sqlite3_trace_v2(
+      QuorinUserDictionaryTestAccess::connection(m_store), SQLITE_TRACE_STMT,
+      [](unsigned, void* seen, void* statement, void*) {
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        if (sql != nullptr && std::string(sql).find("COUNT(*)") != std::string::npos) ++*static_cast<int*>(seen);
+        return 0;
+      },
+      &counts);
+  QuorinUserDictionary::CsvImportReport report;
+  CaptureFd out(1);
+  CaptureFd err(2);
+  EXPECT_EQ(m_store.importWordsFromCSVFile(csvPath(), &report), 5);
+  sqlite3_trace_v2(QuorinUserDictionaryTestAccess::connection(m_store), 0, nullptr, nullptr);
+  EXPECT_EQ(err.Finish(), "Failed to add word: line 6\n");
+  EXPECT_EQ(report.newWords, 3);
+  EXPECT_EQ(counts, 1);
+  EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM words WHERE keep = 1 AND emoji = 0"), 2000);
+  EXPECT_EQ(wordInteger("keep", L"கடல்"), -1);
+}
+
 // Rows of new words (header first), and the words.
 std::string WordRows(int count, std::vector<std::string>* words) {
   const wchar_t letters[] = {L'க', L'ச', L'ட', L'த', L'ப', L'ம', L'ய', L'ர', L'ல', L'வ'};

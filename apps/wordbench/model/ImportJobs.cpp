@@ -1,6 +1,7 @@
 #include "apps/wordbench/model/ImportJobs.h"
 
 #include <exception>
+#include <vector>
 
 #include "shared/text/StringConvert.h"
 #include "userdict/QuorinUserDictionary.h"
@@ -51,7 +52,16 @@ CountOutcome RunAnnotationsImport(userdict::QuorinUserDictionary& store, const s
 }
 
 CountOutcome RunWordListImport(userdict::QuorinUserDictionary& store, const std::string& path) {
-  return Counted("words added", [&] { return store.importWordsFromCSVFile(path); });
+  userdict::QuorinUserDictionary::CsvImportReport report;
+  CountOutcome outcome = Counted("words added", [&] {
+    const int added = store.importWordsFromCSVFile(path, &report);
+    return added < 0 ? added : report.newWords;
+  });
+  outcome.alreadyStored = report.added - report.newWords;
+  outcome.refused = report.dropped;
+  outcome.notImported = report.notImported;
+  outcome.stopReason = report.stopReason;
+  return outcome;
 }
 
 DataImportOutcome RunDataImport(userdict::QuorinUserDictionary& store, const std::string& path, bool merge) {
@@ -75,12 +85,25 @@ Completion CompletionOf(const CountOutcome& outcome) {
     completion.failed = true;
     // Entries stored before the error are in the list.
     completion.refresh = true;
-  } else if (outcome.count > 0) {
-    completion.message = std::to_wstring(outcome.count) + L" " + text::utf8ToWstringLenient(outcome.noun);
-    completion.refresh = true;
-  } else {
-    completion.message = L"No data was extracted";
+    return completion;
   }
+  // Each part is said only when it is not zero; no row goes unmentioned.
+  std::vector<std::wstring> parts;
+  if (outcome.count > 0)
+    parts.push_back(std::to_wstring(outcome.count) + L" " + text::utf8ToWstringLenient(outcome.noun));
+  if (outcome.alreadyStored > 0) parts.push_back(std::to_wstring(outcome.alreadyStored) + L" already in the list");
+  if (outcome.refused > 0) parts.push_back(std::to_wstring(outcome.refused) + L" rows could not be added");
+  if (outcome.notImported > 0) {
+    parts.push_back(std::to_wstring(outcome.notImported) + L" rows not imported: " +
+                    text::utf8ToWstringLenient(outcome.stopReason));
+    completion.failed = completion.alert = true;
+  }
+  if (parts.empty()) {
+    completion.message = L"No data was extracted";
+    return completion;
+  }
+  for (const std::wstring& part : parts) completion.message += (completion.message.empty() ? L"" : L", ") + part;
+  completion.refresh = outcome.count > 0 || outcome.alreadyStored > 0;
   return completion;
 }
 

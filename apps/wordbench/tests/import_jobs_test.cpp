@@ -3,6 +3,7 @@
 #include "apps/wordbench/model/DropRules.h"
 #include "apps/wordbench/model/ImportJobs.h"
 #include "apps/wordbench/tests/store_test_support.h"
+#include "testing/small_disk.h"
 #include "testing/test_support.h"
 
 namespace velmor::wordbench::testing {
@@ -27,16 +28,48 @@ TEST(ImportPaths, ExtensionAndFileName) {
 }
 
 TEST(Completions, MessagesOfTheJobs) {
-  const Completion added = CompletionOf(CountOutcome{3, "words added", ""});
+  const Completion added = CompletionOf(CountOutcome{.count = 3, .noun = "words added"});
   EXPECT_EQ(added.message, L"3 words added");
   EXPECT_TRUE(added.refresh);
   EXPECT_FALSE(added.failed);
   for (int count : {0, -1}) {
-    const Completion none = CompletionOf(CountOutcome{count, "words extracted", ""});
+    const Completion none = CompletionOf(CountOutcome{.count = count, .noun = "words extracted"});
     EXPECT_EQ(none.message, L"No data was extracted");
     EXPECT_FALSE(none.refresh);
   }
-  const Completion failed = CompletionOf(CountOutcome{0, "annotations added", "Unable to open file: /x.txt"});
+  // The word-list import names every row that did not add a word.
+  const struct {
+    CountOutcome outcome;
+    const wchar_t* message;
+    bool refresh, failed, alert;
+  } wordLists[] = {
+      {{.count = 1, .noun = "words added", .alreadyStored = 5},
+       L"1 words added, 5 already in the list",
+       true,
+       false,
+       false},
+      {{.noun = "words added", .alreadyStored = 6}, L"6 already in the list", true, false, false},
+      {{.count = 2, .noun = "words added", .refused = 3},
+       L"2 words added, 3 rows could not be added",
+       true,
+       false,
+       false},
+      {{.noun = "words added", .refused = 2}, L"2 rows could not be added", false, false, false},
+      {{.count = 56, .noun = "words added", .notImported = 1444, .stopReason = "database or disk is full"},
+       L"56 words added, 1444 rows not imported: database or disk is full",
+       true,
+       true,
+       true},
+  };
+  for (const auto& c : wordLists) {
+    const Completion completion = CompletionOf(c.outcome);
+    EXPECT_EQ(completion.message, c.message);
+    EXPECT_EQ(completion.refresh, c.refresh) << U8(c.message);
+    EXPECT_EQ(completion.failed, c.failed) << U8(c.message);
+    EXPECT_EQ(completion.alert, c.alert) << U8(c.message);
+  }
+  const Completion failed =
+      CompletionOf(CountOutcome{.noun = "annotations added", .error = "Unable to open file: /x.txt"});
   EXPECT_EQ(failed.message, L"Import failed: Unable to open file: /x.txt");
   EXPECT_TRUE(failed.failed);
 
@@ -122,6 +155,44 @@ TEST_F(ImportJobs, AnnotationsAndWordListErrorsAreCaught) {
                              "\"அக்கா\",\"\",\"sister\",0\n\"hello\",\"\",\"\",0\n"));
   EXPECT_EQ(words.count, 2);
   EXPECT_EQ(words.noun, "words added");
+  EXPECT_EQ(words.refused, 1);
+}
+
+// Only the words that were new count as added; rows that met a stored word
+// are said apart.
+TEST_F(ImportJobs, WordListImportCountsTheWordsActuallyAdded) {
+  const std::vector<std::wstring> words = TamilWords(6);
+  AddWords(m_store, {words.begin(), words.begin() + 5});
+  std::string csv = "\"Word\",\"Shortcut\",\"Annotation\",\"Emoji\"\n";
+  for (const std::wstring& word : words) csv += "\"" + U8(word) + "\",,,0\n";
+  const CountOutcome outcome = RunWordListImport(m_store, WriteTestFile("list.txt", csv));
+  EXPECT_EQ(outcome.count, 1);
+  EXPECT_EQ(outcome.alreadyStored, 5);
+  EXPECT_EQ(CompletionOf(outcome).message, L"1 words added, 5 already in the list");
+}
+
+// On a full disk the import stops; the window is told how many rows were not
+// imported and why, in a box.
+TEST(ImportJobsOnAFullDisk, WordListRowsNotImportedAreTold) {
+  if (const auto folder = velmor::testing::SmallDiskFolder()) {
+    std::string csv = "\"Word\",\"Shortcut\",\"Annotation\",\"Emoji\"\n";
+    for (const std::wstring& word : TamilWords(300)) csv += "\"" + U8(word) + "\",,\"note\",0\n";
+    const std::string list = WriteTestFile("list.txt", csv);
+    userdict::QuorinUserDictionary store;
+    ASSERT_TRUE(store.initialize((*folder / "kivrauser.data").string()));
+    ASSERT_TRUE(velmor::testing::FillDisk(*folder));
+    const CountOutcome outcome = RunWordListImport(store, list);
+    EXPECT_GT(outcome.notImported, 0);
+    EXPECT_EQ(outcome.count + outcome.notImported, 300);
+    const Completion completion = CompletionOf(outcome);
+    EXPECT_TRUE(completion.alert);
+    EXPECT_NE(
+        completion.message.find(std::to_wstring(outcome.notImported) + L" rows not imported: database or disk is full"),
+        std::wstring::npos)
+        << U8(completion.message);
+    return;
+  }
+  velmor::testing::RunThisTestOnSmallDisk(8192);
 }
 
 TEST(DropRules, KindByExtension) {
