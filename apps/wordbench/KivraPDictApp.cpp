@@ -5,9 +5,12 @@
 #include <wx/weakref.h>
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "apps/wordbench/ErrorReport.h"
 #include "apps/wordbench/KivraPDictFrame.h"
+#include "apps/wordbench/model/OneBoxAtATime.h"
 #include "shared/app/AppLogging.h"
 #include "shared/app/LaunchRequest.h"
 #include "shared/app/SingleInstance.h"
@@ -31,7 +34,13 @@ wxString LaunchMessageFor(const wxString& url) {
 bool KivraPDictApp::HandleCustomURL(const wxString& url) {
   const wxString message = LaunchMessageFor(url);
   if (message.empty()) return false;
-  wxMessageBox(message, wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
+  // Launches handed over while a box is open (its modal loop runs them)
+  // wait for it; the last of them is shown next.
+  static OneBoxAtATime boxes;
+  if (!boxes.Offer(message.ToStdWstring())) return true;
+  for (std::optional<std::wstring> next = message.ToStdWstring(); next; next = boxes.Next()) {
+    wxMessageBox(wxString(*next), wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
+  }
   return true;
 }
 

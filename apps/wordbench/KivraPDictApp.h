@@ -28,7 +28,8 @@ class KivraPDictApp : public wxApp {
 
   // A URL of the scheme "kivrapersdict" whose path is "/fromKivrIME" shows
   // its query in a message box; any other text is ignored. True when the
-  // message was shown.
+  // URL was one of those. One box at a time: while a box is open, a later
+  // URL's message waits and replaces the one waiting before it.
   static bool HandleCustomURL(const wxString& url);
 
  private:

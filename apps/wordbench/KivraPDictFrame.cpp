@@ -2,9 +2,11 @@
 // rule that the window closes only when no import job runs.
 #include "apps/wordbench/KivraPDictFrame.h"
 
+#include <wx/display.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/sizer.h>
 
 #include <filesystem>
 #include <iostream>
@@ -45,6 +47,7 @@ KivraPDictFrame::KivraPDictFrame(const wxString& title)
   AddMenuItems();
   userdict::DebugOut("Calling AddUIElements()");
   AddUIElements();
+  FitMinimumToControls();
   userdict::DebugOut("Calling RefreshListItems()");
   // A store that could not be opened has nothing to show; the application
   // tells the user and ends.
@@ -58,8 +61,21 @@ KivraPDictFrame::~KivraPDictFrame() { m_tasks.Close(); }
 void KivraPDictFrame::EnableHighDPIAwareness() {}
 
 void KivraPDictFrame::SetInitialSize() {
-  SetSize(wxSize(550, 800));
+  // Short enough for a 1366x768 screen with the desktop's panel and the
+  // title bar, and never more than the screen's work area.
+  wxSize size(kInitialWidth, kInitialHeight);
+  const int display = wxDisplay::GetFromWindow(this);
+  size.DecTo(wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea().GetSize());
+  SetSize(size);
   SetMinSize(wxSize(400, 300));
+}
+
+void KivraPDictFrame::FitMinimumToControls() {
+  // The row of buttons is wider than the smallest size: the window never gets
+  // so small that a button or the status bar is cut off.
+  wxSize minimum = GetSizer()->ComputeFittingWindowSize(this);
+  minimum.IncTo(wxSize(400, 300));
+  SetMinSize(minimum);
 }
 
 bool KivraPDictFrame::InitDictionary() {

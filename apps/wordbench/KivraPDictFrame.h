@@ -37,6 +37,9 @@ class DDListView;
 
 // The window's title and the program's name in its texts.
 inline constexpr char kWordbenchName[] = "Velmor Personal Wordbench";
+// The window's first size (less on a screen whose work area is smaller).
+inline constexpr int kInitialWidth = 550;
+inline constexpr int kInitialHeight = 660;
 
 class KivraPDictFrame : public wxFrame {
  public:
@@ -129,6 +132,7 @@ class KivraPDictFrame : public wxFrame {
   // Construction (KivraPDictFrame.cpp).
   void EnableHighDPIAwareness();
   void SetInitialSize();
+  void FitMinimumToControls();
   bool InitDictionary();
   void InitGlobals();
   void OnClose(wxCloseEvent& event);

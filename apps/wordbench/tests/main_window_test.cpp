@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <wx/menu.h>
+#include <wx/statusbr.h>
 
 #include "apps/wordbench/DDListView.h"
 #include "apps/wordbench/WordbenchConfig.h"
@@ -47,12 +48,81 @@ TEST_F(MainWindow, PagesAndTotalsOfOneHundredAndOneHundredAndOneWords) {
   EXPECT_EQ(Words().front(), wxString(words.front()));
   EXPECT_FALSE(m_frame->PrevButton()->IsEnabled());
 
-  // The filter shows the words beginning with it; the total stays the list's.
+  // The filter shows the words beginning with it, and counts them.
   m_frame->FilterField()->SetValue(wxString(words.back().substr(0, 2)));
   WaitForPage();
   for (const wxString& word : Words()) EXPECT_TRUE(word.StartsWith(wxString(words.back().substr(0, 2))));
   EXPECT_FALSE(Words().empty());
-  EXPECT_EQ(Status(), wxString::Format("Showing %zu items of 101", Words().size()));
+  EXPECT_EQ(Status(), wxString::Format("Showing %zu items of %zu", Words().size(), Words().size()));
+}
+
+// A filter typed, or another list chosen, on a later page shows the first
+// page of what it selects, with its true counts.
+TEST_F(MainWindow, FilterAndListTypeStartAtTheFirstPage) {
+  std::vector<std::wstring> words = TamilWords(44);
+  for (const char* word : {"வணக்கம்", "வணிகம்", "வண்டி"}) words.push_back(W(word));
+  PrepareStore([&](userdict::QuorinUserDictionary& store) { AddWords(store, words); });
+  Open();
+  m_frame->RowsField()->SetValue("10");
+  Press(m_frame->RefreshButton());
+  WaitForPage();
+  for (int page = 2; page <= 3; ++page) {
+    Press(m_frame->NextButton());
+    WaitForPage();
+  }
+  EXPECT_EQ(PageText(), "Page 3 of 5");
+  m_frame->FilterField()->SetValue(wxString::FromUTF8("வண"));
+  WaitForPage();
+  EXPECT_EQ(PageText(), "Page 1 of 1");
+  EXPECT_EQ(Status(), "Showing 3 items of 3");
+  EXPECT_EQ(Words().size(), 3u);
+  EXPECT_FALSE(m_frame->PrevButton()->IsEnabled());
+  velmor::testing::SaveScreenshot(m_frame, "MainWindow.FilterOnALaterPage");
+
+  m_frame->FilterField()->SetValue("");
+  WaitForPage();
+  EXPECT_EQ(PageText(), "Page 1 of 5");
+  EXPECT_EQ(Status(), "Showing 10 items of 47");
+  Press(m_frame->NextButton());
+  WaitForPage();
+  SelectType(wordbench::kAnnotationsList);
+  EXPECT_EQ(PageText(), "Page 1 of 1");
+  EXPECT_EQ(Status(), "Showing 0 items of 0");
+  SelectType(wordbench::kWordsList);
+  EXPECT_EQ(PageText(), "Page 1 of 5");
+  EXPECT_EQ(Words().front(), wxString(words.front()));
+}
+
+// The window fits a 1366x768 screen (its panel and the title bar take some
+// 70 pixels); at its smallest size every button and the status bar are in
+// view.
+TEST_F(MainWindow, FitsASmallScreenAndKeepsItsControlsAtTheSmallestSize) {
+  PrepareStore([](userdict::QuorinUserDictionary& store) { AddWords(store, TamilWords(30)); });
+  Open();
+  EXPECT_EQ(m_frame->GetSize(), wxSize(kInitialWidth, kInitialHeight));
+  EXPECT_LE(kInitialHeight, 768 - 70);
+  const wxSize smallest = m_frame->GetMinSize();
+  EXPECT_GE(smallest.x, 400);
+  EXPECT_GE(smallest.y, 300);
+  EXPECT_LE(smallest.x, 1366);
+  EXPECT_LE(smallest.y, 768 - 70);
+  m_frame->SetSize(smallest);
+  ASSERT_TRUE(velmor::testing::WaitFor([&] { return m_frame->GetSize() == smallest; }));
+  velmor::testing::RunEventLoopFor(200);
+  const wxRect client(m_frame->ClientToScreen(wxPoint(0, 0)), m_frame->GetClientSize());
+  const wxRect bar = m_frame->GetStatusBar()->GetScreenRect();
+  EXPECT_TRUE(m_frame->GetScreenRect().Contains(bar)) << "status bar";
+  for (wxButton* button : {m_frame->PrevButton(), m_frame->AddButton(), m_frame->RefreshButton(),
+                           m_frame->DeleteButton(), m_frame->NextButton()}) {
+    const wxRect rect = button->GetScreenRect();
+    EXPECT_TRUE(client.Contains(rect)) << button->GetLabel() << " " << rect.x << "," << rect.y << " " << rect.width
+                                       << "x" << rect.height << " in " << client.x << "," << client.y << " "
+                                       << client.width << "x" << client.height;
+    EXPECT_LE(rect.GetBottom(), bar.GetTop()) << button->GetLabel();
+    EXPECT_GE(rect.width, button->GetBestSize().x) << button->GetLabel();
+  }
+  EXPECT_GT(m_frame->List()->GetSize().y, 40);
+  velmor::testing::SaveScreenshot(m_frame, "MainWindow.SmallestSize");
 }
 
 TEST_F(MainWindow, EmptyListIsPageOneOfOne) {
@@ -129,8 +199,6 @@ TEST_F(MainWindow, ColumnWidthsPerListType) {
 TEST_F(MainWindow, ControlsMenusAndAbout) {
   Open();
   EXPECT_EQ(m_frame->GetTitle(), "Velmor Personal Wordbench");
-  EXPECT_EQ(m_frame->GetSize(), wxSize(550, 800));
-  EXPECT_EQ(m_frame->GetMinSize(), wxSize(400, 300));
   EXPECT_EQ(m_frame->FilterField()->GetHint(), "Filter");
   EXPECT_EQ(m_frame->RowsField()->GetHint(), "Rows");
   EXPECT_EQ(m_frame->TypeChoice()->GetValue(), "Words");

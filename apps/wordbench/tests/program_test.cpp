@@ -98,6 +98,28 @@ TEST(LaunchUrl, OnlyTheEditorsOwnUrlShowsItsQuery) {
   for (const auto& c : cases) EXPECT_EQ(LaunchMessageFor(c.url), c.message) << c.url;
 }
 
+// Launches that come while a launch box is open (a burst of 200) do not
+// stack a box each: they wait, the last one is shown when the box closes,
+// and then the next launch shows its box at once again.
+TEST(LaunchUrl, ABurstOfLaunchesShowsOneBoxAtATime) {
+  auto url = [](int n) { return wxString::Format("kivrapersdict://action/fromKivrIME?n=%d", n); };
+  {
+    DialogScript boxes({[&](wxDialog*) {
+                          for (int n = 1; n <= 200; ++n) EXPECT_TRUE(KivraPDictApp::HandleCustomURL(url(n)));
+                          return wxID_OK;
+                        },
+                        Reply(wxID_OK)});
+    EXPECT_TRUE(KivraPDictApp::HandleCustomURL(url(0)));
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[0].message, "Launched from KivrIME with parameters: n=0");
+    EXPECT_EQ(boxes.seen[1].message, "Launched from KivrIME with parameters: n=200");
+  }
+  DialogScript again({Reply(wxID_OK)});
+  EXPECT_TRUE(KivraPDictApp::HandleCustomURL(url(201)));
+  ASSERT_EQ(again.seen.size(), 1u);
+  EXPECT_EQ(again.seen[0].message, "Launched from KivrIME with parameters: n=201");
+}
+
 TEST_F(Program, LaunchUrlsAndASecondStart) {
   {
     // The editor's own URL: its query in a message box (the toolkit's
@@ -114,7 +136,7 @@ TEST_F(Program, LaunchUrlsAndASecondStart) {
   ChildProgram first(kProgram, {"kivramacwordlist://action/fromKivraIME"});
   const auto window = velmor::testing::WaitForWindowOf(first.Pid());
   ASSERT_TRUE(window) << first.Errors();
-  EXPECT_EQ(window->GetSize(), wxSize(550, 800));
+  EXPECT_EQ(window->GetSize(), wxSize(kInitialWidth, kInitialHeight));
   ChildProgram second(kProgram, {"kivrapersdict://action/fromKivrIME?y=2"});
   EXPECT_EQ(second.WaitForExit(), 0) << second.Errors();
   EXPECT_TRUE(first.Running());
