@@ -48,8 +48,9 @@ inline void Press(wxWindow* button) {
   button->GetEventHandler()->ProcessEvent(event);
 }
 
-// Answers every wxMessageDialog shown while it lives with `answer` (without
-// showing it) and records what it was asked; other dialogs show normally.
+// Answers every message dialog (wxMessageDialog or wxGenericMessageDialog)
+// shown while it lives with `answer` (without showing it) and records what it
+// was asked; other dialogs show normally.
 class MessageBoxAnswerer : public wxModalDialogHook {
  public:
   struct Asked {
@@ -62,7 +63,7 @@ class MessageBoxAnswerer : public wxModalDialogHook {
 
  protected:
   int Enter(wxDialog* dialog) override {
-    auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+    auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
     if (!box) return wxID_NONE;
     asked.push_back({box->GetCaption(), box->GetMessage(), box->GetMessageDialogStyle()});
     return m_answer;

@@ -11,6 +11,9 @@ namespace velmor::app {
 // window (no veto) and ends the main loop; the program leaves OnRun and runs
 // OnExit as after its last window closed. A second signal ends the program
 // at once (the default action). Call in OnInit, after the log target is set.
+// A dialog that GTK runs itself (wxMessageDialog, wxMessageBox) cannot be
+// cancelled: a program that asks questions that may be open when the signal
+// comes shows them as wxGenericMessageDialog.
 void EndCleanlyOnTerminationSignals();
 
 }  // namespace velmor::app

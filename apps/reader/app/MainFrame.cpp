@@ -27,7 +27,10 @@ MainFrame::MainFrame() : wxFrame(nullptr, wxID_ANY, "Tarnel Reader") {
 }
 
 // The reader goes first: it stops its reading while the text control lives.
-MainFrame::~MainFrame() { m_audioReader.reset(); }
+MainFrame::~MainFrame() {
+  m_tasks.Close();
+  m_audioReader.reset();
+}
 
 void MainFrame::CreateControls() {
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_FRAMEBK));

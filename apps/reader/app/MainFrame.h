@@ -6,8 +6,13 @@
 
 #include <wx/frame.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "platform/regular_file.h"
+#include "shared/app/BackgroundTasks.h"
 #include "shared/app/HandOverMessage.h"
 
 class wxButton;
@@ -37,8 +42,11 @@ class MainFrame : public wxFrame {
   void HandleCustomURL(const wxString& url);
   // Replaces the text with `text` and reads it.
   void OnReadSelectedText(const wxString& text);
-  // Replaces the text with the file's; false (with the reason shown to the
-  // user) when it cannot be read.
+  // Starts replacing the text with the file's, read and decoded off the UI
+  // thread (the status bar says so meanwhile); false, with the reason shown
+  // to the user, when it is refused at once: missing, not a regular file, or
+  // larger than the reader's limit (ReaderFileLimit). A file that then
+  // cannot be read or decoded is reported when that is known.
   bool LoadTextFromFile(const wxString& path, int unused = 0);
   // Restores the window if minimised, raises it and gives it the focus.
   void BringToFront();
@@ -49,7 +57,10 @@ class MainFrame : public wxFrame {
   wxButton* MakeButton(int id, const wxString& label, const wxString& art);
   void ShowState(int state);
   void QueueReadEvent();
-  bool ConfirmFile(const wxString& path);
+  std::optional<velmor::platform::ResolvedFile> CheckFile(const wxString& path);
+  bool ConfirmFile(const wxString& path, const std::filesystem::path& real);
+  void ShowFileProblem(const wxString& path, const std::string& reason);
+  void StartLoading(const velmor::platform::ResolvedFile& file, bool readWhenLoaded);
 
   void OnRead(wxCommandEvent& event);
   void OnPaste(wxCommandEvent& event);
@@ -71,6 +82,8 @@ class MainFrame : public wxFrame {
   wxButton* m_clearButton = nullptr;
   wxButton* m_stopButton = nullptr;
   std::unique_ptr<AudioReader> m_audioReader;
+  static constexpr const char* kFileChannel = "file";
+  velmor::app::BackgroundTasks m_tasks;
 };
 
 }  // namespace velmor::reader

@@ -5,7 +5,13 @@
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
+// After wx/msgdlg.h, which it builds on.
+#include <wx/generic/msgdlgg.h>
+
 #include <exception>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "apps/reader/app/AudioReader.h"
 #include "apps/reader/app/MainFrame.h"
@@ -53,35 +59,60 @@ void MainFrame::HandleCustomURL(const wxString& url) {
   if (request.action == ReadUrl::Action::Ignore) return;
   if (request.action == ReadUrl::Action::LoadFile) {
     // Any program can open the reader's URLs: only the user lets one load a
-    // file.
-    if (!ConfirmFile(request.value)) return;
-    m_audioReader->StopReading();
-    ShowState(AudioReader::kStopped);
+    // file, named as it really is (a link may point anywhere).
+    const auto file = CheckFile(request.value);
+    if (!file || !ConfirmFile(request.value, file->path)) return;
     LogToFile("Loading text from file: " + request.value);
-    if (!LoadTextFromFile(request.value)) return;
-  } else {
-    m_audioReader->StopReading();
-    ShowState(AudioReader::kStopped);
-    LogToFile("Setting text in control as: " + request.value);
-    m_richText->SetValue(request.value);
-    m_richText->SetInsertionPointEnd();
+    StartLoading(*file, /*readWhenLoaded=*/true);
+    return;
   }
+  m_tasks.Cancel(kFileChannel);
+  m_audioReader->StopReading();
+  ShowState(AudioReader::kStopped);
+  LogToFile("Setting text in control as: " + request.value);
+  m_richText->SetValue(request.value);
+  m_richText->SetInsertionPointEnd();
   LogToFile("Is contentSet flag set? YES");
   LogToFile("Firing event to read");
   QueueReadEvent();
 }
 
-bool MainFrame::ConfirmFile(const wxString& path) {
-  wxMessageDialog ask(this,
-                      wxString::Format("Another program asks Tarnel Reader to read this file aloud:\n\n%s\n\n"
-                                       "Open and read it?",
-                                       path),
-                      "Read a file?", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+std::optional<velmor::platform::ResolvedFile> MainFrame::CheckFile(const wxString& path) {
+  try {
+    velmor::platform::ResolvedFile file = velmor::platform::ResolveRegularFile(path.utf8_string());
+    const std::uintmax_t limit = ReaderFileLimit();
+    if (file.size > limit) throw std::runtime_error(TooLargeMessage(file.path.string(), file.size, limit));
+    return file;
+  } catch (const std::exception& error) {
+    ShowFileProblem(path, error.what());
+    return std::nullopt;
+  }
+}
+
+bool MainFrame::ConfirmFile(const wxString& path, const std::filesystem::path& real) {
+  const wxString realName = wxString::FromUTF8(real.string());
+  wxString message =
+      wxString::Format("Another program asks Tarnel Reader to read this file aloud:\n\n%s\n\n", realName);
+  if (realName != path) message += wxString::Format("(It named the file as %s.)\n\n", path);
+  // The toolkit's own dialog, not GTK's: a termination signal can cancel it
+  // (see shared/app/CleanEnd.h).
+  wxGenericMessageDialog ask(this, message + "Open and read it?", "Read a file?",
+                             wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
   ask.SetYesNoLabels("Read", "Cancel");
   return ask.ShowModal() == wxID_YES;
 }
 
+void MainFrame::ShowFileProblem(const wxString& path, const std::string& reason) {
+  LogToFile(wxString::Format("Cannot open file '%s'.", path));
+  wxLogWarning("Cannot read the file %s: %s", path, wxString::FromUTF8(reason));
+  wxGenericMessageDialog box(this,
+                             wxString::Format("Cannot read the file\n\n%s\n\n%s", path, wxString::FromUTF8(reason)),
+                             "Tarnel Reader", wxOK | wxICON_ERROR);
+  box.ShowModal();
+}
+
 void MainFrame::OnReadSelectedText(const wxString& text) {
+  m_tasks.Cancel(kFileChannel);
   m_audioReader->StopReading();
   ShowState(AudioReader::kStopped);
   m_richText->SetValue(text);
@@ -91,21 +122,41 @@ void MainFrame::OnReadSelectedText(const wxString& text) {
 }
 
 bool MainFrame::LoadTextFromFile(const wxString& path, int) {
-  wxString text;
-  try {
-    text = ReadFromFileMacOS(path);
-  } catch (const std::exception& error) {
-    LogToFile(wxString::Format("Cannot open file '%s'.", path));
-    wxMessageBox(wxString::Format("Cannot read the file\n\n%s\n\n%s", path, wxString::FromUTF8(error.what())),
-                 "Tarnel Reader", wxOK | wxICON_ERROR, this);
-    return false;
-  }
-  LogToFile("Clearing m_richText");
-  m_richText->Clear();
-  LogToFile(wxString::Format("Setting content from file: '%s'", text));
-  m_richText->AppendText(text);
-  LogToFile("Content set!");
+  const auto file = CheckFile(path);
+  if (!file) return false;
+  StartLoading(*file, /*readWhenLoaded=*/false);
   return true;
+}
+
+// The file is read and decoded on a thread of its own; the window goes on
+// meanwhile and shows what it waits for. A newer file, text or selection
+// drops this one's answer.
+void MainFrame::StartLoading(const velmor::platform::ResolvedFile& file, bool readWhenLoaded) {
+  const wxString name = wxString::FromUTF8(file.path.string());
+  m_statusBar->SetStatusText(wxString::Format("Loading %s ...", name), 0);
+  const std::uintmax_t limit = ReaderFileLimit();
+  m_tasks.Run<std::wstring>(
+      kFileChannel, [file, limit] { return DecodeTextFile(velmor::platform::ReadResolvedFile(file, limit)); },
+      [this, name, readWhenLoaded](velmor::app::TaskResult<std::wstring> loaded) {
+        if (!loaded.ok()) {
+          UpdateWordCount();
+          ShowFileProblem(name, loaded.error());
+          return;
+        }
+        m_audioReader->StopReading();
+        ShowState(AudioReader::kStopped);
+        LogToFile("Clearing m_richText");
+        m_richText->Clear();
+        const wxString text(std::move(loaded.value()));
+        LogToFile(wxString::Format("Setting content from file: '%s'", text));
+        m_richText->AppendText(text);
+        LogToFile("Content set!");
+        UpdateWordCount();
+        if (!readWhenLoaded) return;
+        LogToFile("Is contentSet flag set? YES");
+        LogToFile("Firing event to read");
+        QueueReadEvent();
+      });
 }
 
 // The single way a reading starts: the Read button's event.

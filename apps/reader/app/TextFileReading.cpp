@@ -1,12 +1,11 @@
 #include "apps/reader/app/TextFileReading.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
+#include "platform/regular_file.h"
+#include "platform/settings.h"
 #include "shared/text/StringConvert.h"
 
 namespace velmor::reader {
@@ -64,15 +63,34 @@ std::wstring Decode(const std::string& bytes) {
 
 }  // namespace
 
-wxString ReadFromFileMacOS(const wxString& path) {
+std::uintmax_t ReaderFileLimit() {
+  constexpr std::uintmax_t kMegabyte = 1024 * 1024;
+  const std::string value = velmor::platform::SettingOr("READER_FILE_LIMIT_MB", "4");
+  try {
+    std::size_t used = 0;
+    const unsigned long megabytes = std::stoul(value, &used);
+    if (used == value.size() && megabytes >= 1 && megabytes <= 1024) return megabytes * kMegabyte;
+  } catch (const std::exception&) {
+  }
+  return 4 * kMegabyte;
+}
+
+std::string TooLargeMessage(const std::string& path, std::uintmax_t size, std::uintmax_t limit) {
+  char sizes[128];
+  std::snprintf(sizes, sizeof sizes,
+                " is too large to read aloud: %.1f MB, and Tarnel Reader reads files of up to %.1f MB",
+                static_cast<double>(size) / (1024 * 1024), static_cast<double>(limit) / (1024 * 1024));
+  return path + sizes + " (the setting READER_FILE_LIMIT_MB).";
+}
+
+wxString ReadFromFileMacOS(const wxString& path, std::uintmax_t limit) {
   // Only a regular file: a folder reads as nothing, a pipe would never end.
-  std::error_code error;
-  const std::filesystem::path file(path.utf8_string());
-  if (!std::filesystem::is_regular_file(file, error)) throw std::runtime_error("Failed to open file for reading");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("Failed to open file for reading");
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw std::runtime_error("Failed to open file for reading");
+  const velmor::platform::ResolvedFile file = velmor::platform::ResolveRegularFile(path.utf8_string());
+  if (file.size > limit) throw std::runtime_error(TooLargeMessage(file.path.string(), file.size, limit));
+  return wxString(DecodeTextFile(velmor::platform::ReadResolvedFile(file, limit)));
+}
+
+std::wstring DecodeTextFile(const std::string& bytes) {
   std::wstring text = Decode(bytes);
   if (!text.empty() && text.front() == L'\uFEFF') text.erase(0, 1);
 
@@ -88,7 +106,7 @@ wxString ReadFromFileMacOS(const wxString& path) {
     // A line end after the last line adds no empty line.
     if (i + 1 < text.size()) joined.push_back(L'\n');
   }
-  return wxString(joined);
+  return joined;
 }
 
 }  // namespace velmor::reader

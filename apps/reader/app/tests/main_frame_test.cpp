@@ -1,13 +1,17 @@
 // The reader's window as a user meets it: buttons and their states, the word
 // count, pasting, the "read" URLs and files, a URL during a reading.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "apps/reader/app/MainFrame.h"
@@ -187,21 +191,122 @@ TEST_F(MainFrameTest, AFileFromAUrlIsLoadedOnlyAfterTheUserAgrees) {
     m_frame->HandleCustomURL(url);
     EXPECT_EQ(answer.asked.size(), 1u);
   }
-  EXPECT_EQ(Text(), "அம்மா வந்தாள்\nமழை");
+  EXPECT_TRUE(WaitFor([this] { return Text() == "அம்மா வந்தாள்\nமழை"; })) << Text();
   EXPECT_TRUE(WaitForState("Pause+stop"));
   velmor::testing::Press(m_stop);
 
-  // A file that cannot be read: the user is told, nothing is read.
+  // A file that cannot be found: the user is told at once, nothing is asked
+  // nor read.
   {
     velmor::testing::MessageBoxAnswerer answer(wxID_YES);
     m_frame->HandleCustomURL("tarnelmacreader://read?file=/nowhere/missing.txt");
-    ASSERT_EQ(answer.asked.size(), 2u);
-    EXPECT_NE(answer.asked[1].message.Find("/nowhere/missing.txt"), wxNOT_FOUND);
-    EXPECT_NE(answer.asked[1].message.Find("Failed to open file for reading"), wxNOT_FOUND);
+    ASSERT_EQ(answer.asked.size(), 1u);
+    EXPECT_NE(answer.asked[0].message.Find("/nowhere/missing.txt"), wxNOT_FOUND);
+    EXPECT_NE(answer.asked[0].message.Find("Failed to open file for reading"), wxNOT_FOUND);
   }
   velmor::testing::RunEventLoopFor(100);
   EXPECT_EQ(Text(), "அம்மா வந்தாள்\nமழை");
   EXPECT_EQ(State(), "Read");
+}
+
+TEST_F(MainFrameTest, AFileIsAskedForByItsRealNameAndOnlyARegularFileIsRead) {
+  const fs::path folder = velmor::testing::MakeTempDir("files");
+  const fs::path secret = velmor::testing::MakeTempDir("private") / "secret.txt";
+  velmor::testing::WriteFile(secret, "password");
+  fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+  fs::create_symlink(secret, folder / "notes.txt");
+  SetText("உரை");
+  {
+    velmor::testing::MessageBoxAnswerer answer(wxID_NO);
+    m_frame->HandleCustomURL("tarnelmacreader://read?file=" + wxString::FromUTF8((folder / "notes.txt").string()));
+    ASSERT_EQ(answer.asked.size(), 1u);
+    const std::string asked = answer.asked[0].message.utf8_string();
+    EXPECT_NE(asked.find("\n" + secret.string() + "\n"), std::string::npos) << asked;
+  }
+
+  // Refused at once, with what it is, before anything is asked; a pipe
+  // never blocks the window.
+  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+  fs::create_directory(folder / "folder");
+  fs::create_directory_symlink(folder / "folder", folder / "link to folder");
+  const struct {
+    fs::path path;
+    const char* what;
+  } refused[] = {
+      {folder / "pipe", "is a named pipe, not a regular file"},
+      {folder / "folder", "is a folder, not a regular file"},
+      {folder / "link to folder", "is a folder, not a regular file"},
+      {"/dev/zero", "is a device, not a regular file"},
+  };
+  for (const auto& c : refused) {
+    velmor::testing::MessageBoxAnswerer answer(wxID_YES);
+    m_frame->HandleCustomURL("tarnelmacreader://read?file=" + text::urlEncode(c.path.string()));
+    ASSERT_EQ(answer.asked.size(), 1u) << c.path;
+    EXPECT_TRUE(answer.asked[0].style & wxICON_ERROR) << c.path;
+    EXPECT_NE(answer.asked[0].message.utf8_string().find(c.what), std::string::npos) << answer.asked[0].message;
+  }
+  velmor::testing::RunEventLoopFor(100);
+  EXPECT_EQ(Text(), "உரை");
+  EXPECT_EQ(State(), "Read");
+}
+
+// The most memory this process has held so far, in bytes.
+std::uintmax_t PeakMemory() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+  return 0;
+}
+
+TEST_F(MainFrameTest, AFileOverTheLimitIsRefusedAtOnceAndOneWithinItLoadsBesideTheWindow) {
+  const fs::path folder = velmor::testing::MakeTempDir("files");
+  // Two gigabytes that take no room on the disk.
+  const fs::path huge = folder / "huge.txt";
+  velmor::testing::WriteFile(huge, "");
+  fs::resize_file(huge, std::uintmax_t{2} << 30);
+  SetText("உரை");
+  const std::uintmax_t before = PeakMemory();
+  {
+    velmor::testing::MessageBoxAnswerer answer(wxID_YES);
+    m_frame->HandleCustomURL("tarnelmacreader://read?file=" + wxString::FromUTF8(huge.string()));
+    ASSERT_EQ(answer.asked.size(), 1u);
+    EXPECT_TRUE(answer.asked[0].style & wxICON_ERROR);
+    EXPECT_NE(answer.asked[0].message.Find("is too large to read aloud: 2048.0 MB"), wxNOT_FOUND)
+        << answer.asked[0].message;
+    EXPECT_NE(answer.asked[0].message.Find("up to 4.0 MB"), wxNOT_FOUND) << answer.asked[0].message;
+  }
+  EXPECT_LT(PeakMemory() - before, std::uintmax_t{100} << 20);
+
+  // The limit is a setting: with one megabyte, 1.2 MB of Tamil is refused,
+  // 0.9 MB is read.
+  setenv("VELMOR_READER_FILE_LIMIT_MB", "1", 1);
+  const std::string sentence = "நேற்று மாலை நாங்கள் கடற்கரைக்குச் சென்றோம்.\n";
+  std::string text;
+  while (text.size() + sentence.size() < 900 * 1024) text += sentence;
+  velmor::testing::WriteFile(folder / "within.txt", text);
+  velmor::testing::WriteFile(folder / "over.txt", text + text.substr(0, 300 * 1024));
+  {
+    velmor::testing::MessageBoxAnswerer answer(wxID_YES);
+    m_frame->HandleCustomURL("tarnelmacreader://read?file=" + wxString::FromUTF8((folder / "over.txt").string()));
+    ASSERT_EQ(answer.asked.size(), 1u);
+    EXPECT_NE(answer.asked[0].message.Find("up to 1.0 MB"), wxNOT_FOUND) << answer.asked[0].message;
+  }
+  EXPECT_EQ(Text(), "உரை");
+  {
+    velmor::testing::MessageBoxAnswerer answer(wxID_YES);
+    m_frame->HandleCustomURL("tarnelmacreader://read?file=" + wxString::FromUTF8((folder / "within.txt").string()));
+    EXPECT_EQ(answer.asked.size(), 1u);
+  }
+  // Back from the request before the file is read: the window shows that it
+  // loads, and runs on meanwhile.
+  EXPECT_EQ(Text(), "உரை");
+  EXPECT_EQ(WordCount(), "Loading " + (folder / "within.txt").string() + " ...");
+  velmor::testing::SaveScreenshot(m_frame);
+  EXPECT_TRUE(WaitFor([&] { return Text() == text.substr(0, text.size() - 1); }));
+  EXPECT_TRUE(WaitForState("Pause+stop"));
+  EXPECT_EQ(WordCount(), "Words: " + std::to_string(5 * (text.size() / sentence.size())));
+  velmor::testing::Press(m_stop);
+  unsetenv("VELMOR_READER_FILE_LIMIT_MB");
 }
 
 TEST_F(MainFrameTest, TheSelectionEntryPointReadsTheSelectedText) {

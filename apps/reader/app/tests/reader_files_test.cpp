@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -86,10 +87,19 @@ TEST(ReadFromFile, BadFilesGiveErrors) {
     }
     return std::string("(no error)");
   };
-  EXPECT_EQ(message(folder / "missing.txt"), "Failed to open file for reading");
-  EXPECT_EQ(message(folder), "Failed to open file for reading");
+  EXPECT_EQ(message(folder / "missing.txt"), "Failed to open file for reading: No such file or directory");
+  EXPECT_EQ(message(folder), folder.string() + " is a folder, not a regular file");
   ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
-  EXPECT_EQ(message(folder / "pipe"), "Failed to open file for reading");
+  EXPECT_EQ(message(folder / "pipe"), (folder / "pipe").string() + " is a named pipe, not a regular file");
+  // The limit counts the file's bytes.
+  WriteFile(folder / "big.txt", std::string(2000, 'a'));
+  EXPECT_EQ(ReadFromFileMacOS(wxString::FromUTF8((folder / "big.txt").string()), 2000).length(), 2000u);
+  try {
+    ReadFromFileMacOS(wxString::FromUTF8((folder / "big.txt").string()), 1999);
+    ADD_FAILURE() << "a file over the limit was read";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("is too large to read aloud"), std::string::npos) << error.what();
+  }
 
   WriteFile(folder / "latin1.txt", "caf\xE9");
   EXPECT_NE(message(folder / "latin1.txt").find("not UTF-8"), std::string::npos);
@@ -97,6 +107,24 @@ TEST(ReadFromFile, BadFilesGiveErrors) {
   EXPECT_NE(message(folder / "odd.txt").find("UTF-16"), std::string::npos);
   WriteFile(folder / "lone.txt", std::string("\xFF\xFE\x3D\xD8\x41\x00", 6));
   EXPECT_NE(message(folder / "lone.txt").find("UTF-16"), std::string::npos);
+}
+
+TEST(ReadFromFile, TheLimitIsASettingInWholeMegabytes) {
+  const struct {
+    const char* value;
+    std::uintmax_t limit;
+  } cases[] = {
+      {nullptr, 4u << 20}, {"1", 1u << 20},  {"16", 16u << 20}, {"0", 4u << 20},
+      {"-1", 4u << 20},    {"2x", 4u << 20}, {"", 4u << 20},    {"99999999999999999999", 4u << 20},
+  };
+  for (const auto& c : cases) {
+    if (c.value)
+      setenv("VELMOR_READER_FILE_LIMIT_MB", c.value, 1);
+    else
+      unsetenv("VELMOR_READER_FILE_LIMIT_MB");
+    EXPECT_EQ(ReaderFileLimit(), c.limit) << (c.value ? c.value : "(unset)");
+  }
+  unsetenv("VELMOR_READER_FILE_LIMIT_MB");
 }
 
 TEST(CountWords, TokensBetweenBlanksNewlinesAndTabs) {

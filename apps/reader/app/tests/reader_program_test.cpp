@@ -129,6 +129,20 @@ TEST(ReaderProgram, EndedBySignalDuringAReadingItLeavesNoSoundNorFolder) {
   }
 }
 
+TEST(ReaderProgram, EndedBySignalWhileItAsksItEndsToo) {
+  velmor::reader::testing::UseGeneratedVoice();
+  const fs::path file = velmor::testing::MakeTempDir("files") / "notes.txt";
+  velmor::testing::WriteFile(file, "அம்மா");
+  auto reader = StartReader({"tarnelmacreader://read?file=" + text::urlEncode(file.string())});
+  // The question about the file is open.
+  ASSERT_TRUE(velmor::testing::PollUntil([] { return velmor::testing::FindWindowTitled("Read a file?").has_value(); }))
+      << reader->Errors();
+  velmor::testing::SaveScreenshotOfProcess(reader->Pid());
+  reader->Signal(SIGTERM);
+  EXPECT_EQ(reader->WaitForExit(), 0) << reader->Errors();
+  EXPECT_EQ(FoldersAndSoundsIn(velmor::platform::PrivateRuntimeDir()), std::vector<std::string>{});
+}
+
 }  // namespace
 
 }  // namespace velmor::reader
