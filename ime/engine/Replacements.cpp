@@ -15,9 +15,6 @@
 namespace velmor::engine::predictor {
 namespace {
 
-// What the store answers for a word it does not hold.
-constexpr wchar_t kNotFound[] = L"WordNotFound";
-
 // Consonants a phonetic typist easily confuses (ன and ண, ல and ள, ர and
 // ற, ...): the consonant rows of the enhancer's letter variations.
 bool ConfusedConsonants(char16_t a, char16_t b) {
@@ -48,9 +45,7 @@ std::vector<int32_t> EnhancedVectorPredictor::classifyReplacements(const std::u1
   // The store's row of a word: whether it holds the word, and its shortcut.
   const auto storeRow = [&](const std::u16string& word) -> std::optional<userdict::WordDetailsCpp> {
     if (!store || word.empty()) return std::nullopt;
-    const std::wstring details = store->getWordDetails(text::u16stringToWstring(word));
-    if (details == kNotFound) return std::nullopt;
-    return userdict::parseWordDetails(details);
+    return store->findWordDetails(text::u16stringToWstring(word));
   };
   const bool known = getWordId(typed) != 0 || storeRow(typed).has_value();
   std::optional<std::u16string> expansion = getShortcutExpansion(typed);

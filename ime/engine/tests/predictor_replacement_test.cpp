@@ -15,6 +15,11 @@ TEST_F(FlatInterfaceTest, TheBestWordReplacesOnlyACompletionACorrectionOrAWholeS
   addUserWord(u"கைடலொ", 900);          // a distant user word
   addUserWord(u"கலகம்", 5);             // a word only the user has
   addUserWord(u"பட்டம்", 7, 1, u"பம்ப");  // a user shortcut
+  // A shortcut whose word's annotation holds the listing's separators.
+  addUserWord(u"சிற்பம்", 7, 1, u"சிற்பக");
+  ASSERT_GT(integer("INSERT INTO annotations (word_id, annotation) SELECT id, 'art#sculpture|statue' FROM words "
+                    "WHERE word = 'சிற்பம்' RETURNING id"),
+            0);
   const struct {
     std::u16string typed;
     std::u16string candidate;
@@ -30,9 +35,10 @@ TEST_F(FlatInterfaceTest, TheBestWordReplacesOnlyACompletionACorrectionOrAWholeS
       {u"வனக்கம்", u"வணக்கம்", PREDICTOR_REPLACES_CORRECTION},
       {u"வனக்", u"வணக்கம்", PREDICTOR_REPLACES_CORRECTION},
       {u"வனக்கம்", u"வருக", PREDICTOR_REPLACES_NOTHING},
-      {u"வண", u"வணக்கம்", PREDICTOR_REPLACES_SHORTCUT},  // the model's shortcut, whole
-      {u"பம்ப", u"பட்டம்", PREDICTOR_REPLACES_SHORTCUT},  // the user's, whole
-      {u"பம்", u"பட்டம்", PREDICTOR_REPLACES_NOTHING},    // a part of it
+      {u"வண", u"வணக்கம்", PREDICTOR_REPLACES_SHORTCUT},   // the model's shortcut, whole
+      {u"பம்ப", u"பட்டம்", PREDICTOR_REPLACES_SHORTCUT},   // the user's, whole
+      {u"பம்", u"பட்டம்", PREDICTOR_REPLACES_NOTHING},     // a part of it
+      {u"சிற்ப", u"சிற்பம்", PREDICTOR_REPLACES_NOTHING},  // a part of a shortcut, whatever its annotation
       {u"க", u"", PREDICTOR_REPLACES_NOTHING},
   };
   for (const auto& c : cases) {
