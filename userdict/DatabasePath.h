@@ -14,10 +14,4 @@ inline constexpr char kUserDictionaryFileName[] = "kivrauser.data";
 // line on standard error, never "/kivrauser.data".
 std::string userDictionaryPathIn(const std::string& applicationSupportFolder);
 
-// $HOME/Library/Application Support/VelmorKivra/quorin_userdict.db, with the
-// missing folders of its parent created. Raises std::filesystem::filesystem_error
-// when they cannot be made and std::runtime_error when HOME is not set. The
-// programs of the suite use the shared-container path above instead.
-std::string getPossibleDatabasePath();
-
 }  // namespace velmor::userdict

@@ -5,7 +5,6 @@
 // other argument.
 #include <wx/app.h>
 #include <wx/clipbrd.h>
-#include <wx/sysopt.h>
 
 #include <memory>
 
@@ -33,7 +32,6 @@ class GlyphviewApp : public wxApp {
   bool OnInit() override {
     velmor::app::InstallLogTarget(kProgram);
     velmor::app::StartUpCare();
-    wxSystemOptions::SetOption("msw.display.directdpi", 1);
     m_instance = SingleInstance::Start(kProgram, HandOverMessage::Activate());
     switch (m_instance->role()) {
       case SingleInstance::Role::HandedOver:

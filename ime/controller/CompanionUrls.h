@@ -8,6 +8,7 @@
 
 namespace velmor::ime {
 
+// The schemes keep their "mac": the programs' desktop files and peers that open them use these names.
 inline constexpr char kWordbenchScheme[] = "kivramacwordlist";
 inline constexpr char kCharacterPaletteScheme[] = "kivramaccharp";
 inline constexpr char kDictionaryScheme[] = "kivramactamildict";

@@ -24,6 +24,7 @@ using BoolPreferenceReader = std::function<bool(std::string_view key, bool absen
 
 inline constexpr char kDeleteReverseTypingOrderKey[] = "kDeleteReverseTypingOrder";
 
+// The class keeps the name the suite's documentation knows it by; "Windows" is history, it is the Linux translator.
 class KeyTranslatorKivraWindows final : public KeyTranslator {
  public:
   // Selects the layout and clears the results; reads

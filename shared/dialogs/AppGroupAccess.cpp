@@ -34,7 +34,7 @@ wxString ReadFromAppGroupUserDefaults(const wxString& key, const wxString& appGr
   Log(LogLevel::Info, "Attempting to read from app group: " + Utf8(appGroup));
   auto suite = velmor::platform::PreferencesSuite::Open(Utf8(appGroup));
   if (!suite) {
-    Log(LogLevel::Error, "Failed to initialize NSUserDefaults with suite name: " + Utf8(appGroup));
+    Log(LogLevel::Error, "Failed to initialize the preferences of the app group: " + Utf8(appGroup));
     return wxString();
   }
   const auto value = suite->Get(Utf8(key));
@@ -55,13 +55,13 @@ void WriteToAppGroupUserDefaults(const wxString& key, const wxString& value, con
   Log(LogLevel::Info, "Attempting to write to app group: " + Utf8(appGroup));
   auto suite = velmor::platform::PreferencesSuite::Open(Utf8(appGroup));
   if (!suite) {
-    Log(LogLevel::Error, "Failed to initialize NSUserDefaults with suite name: " + Utf8(appGroup));
+    Log(LogLevel::Error, "Failed to initialize the preferences of the app group: " + Utf8(appGroup));
     return;
   }
   if (suite->Set(Utf8(key), Utf8(value)))
     Log(LogLevel::Info, "Successfully wrote value for key: " + Utf8(key));
   else
-    Log(LogLevel::Error, "Failed to synchronize NSUserDefaults for key: " + Utf8(key));
+    Log(LogLevel::Error, "Failed to save the app group's preferences for key: " + Utf8(key));
 }
 
 wxString GetAppGroupApplicationSupportDirectory(const wxString& appGroup) {

@@ -58,6 +58,6 @@ std::vector<std::string> GetDownloadedFontPackNames() {
   return paths;
 }
 
-std::vector<std::string> GetFontPackNames() { return support::getMacFontPackPaths(); }
+std::vector<std::string> GetFontPackNames() { return support::getBundledFontPackPaths(); }
 
 }  // namespace velmor::dialogs

@@ -4,10 +4,6 @@
 
 namespace velmor::dialogs {
 
-bool isMacOS() { return true; }
-
-bool isWindows() { return false; }
-
 wxString GetKivraPlatform() { return wxString::FromUTF8(velmor::platform::PlatformName()); }
 
 }  // namespace velmor::dialogs

@@ -17,7 +17,7 @@ std::string getResourcePath(const std::string& name, const std::string& type) {
   return velmor::platform::FindResource(file).string();
 }
 
-std::vector<std::string> getMacFontPackPaths() {
+std::vector<std::string> getBundledFontPackPaths() {
   std::vector<std::string> paths;
   for (const char* ext : {".fpk", ".fpk2"})
     for (const auto& p : velmor::platform::ListResources(ext)) paths.push_back(p.string());

@@ -1,5 +1,6 @@
 // Launchers that start a sibling program, or bring it to the front, by opening
 // its fixed URL with the handler registered for the URL's scheme.
+// The schemes keep their "mac": the programs' desktop files and peers that open them use these names.
 #pragma once
 
 #include <string>
@@ -23,6 +24,6 @@ std::string getResourcePath(const std::string& name, const std::string& type);
 
 // Paths of the font packs among the program's resources: every ".fpk" file,
 // then every ".fpk2" file, each group sorted by name.
-std::vector<std::string> getMacFontPackPaths();
+std::vector<std::string> getBundledFontPackPaths();
 
 }  // namespace velmor::support

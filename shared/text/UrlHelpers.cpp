@@ -50,9 +50,8 @@ void lookupInSystemDictionary(const std::string& word) {
     std::cout << "Failed to create URL for word" << std::endl;
     return;
   }
-  // -10814 is the status the system reports when no application handles the
-  // URL's scheme, the only way opening a well-formed URL fails here.
-  if (!velmor::platform::OpenUrl(url)) std::cout << "LSOpenCFURLRef failed with error: " << -10814 << std::endl;
+  // Opening a well-formed URL fails only when no program handles its scheme.
+  if (!velmor::platform::OpenUrl(url)) std::cout << "No program is set to open dict: URLs" << std::endl;
 }
 
 std::string AppGroupApplicationSupportDirectory(const std::string& appGroup) {

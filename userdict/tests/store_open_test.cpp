@@ -186,15 +186,5 @@ TEST(DatabasePath, SharedContainerFileAndMissingFolder) {
   EXPECT_NE(err.Finish(), "");
 }
 
-TEST(DatabasePath, PossiblePathUnderHome) {
-  const std::string path = getPossibleDatabasePath();
-  EXPECT_EQ(
-      path,
-      (std::filesystem::path(getenv("HOME")) / "Library/Application Support/VelmorKivra/quorin_userdict.db").string());
-  EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(path).parent_path()));
-  unsetenv("HOME");
-  EXPECT_THROW(getPossibleDatabasePath(), std::runtime_error);
-}
-
 }  // namespace
 }  // namespace velmor::userdict::testing

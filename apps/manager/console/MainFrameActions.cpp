@@ -8,7 +8,7 @@
 #include "apps/manager/console/MainFrame.h"
 #include "apps/manager/console/SuiteUninstall.h"
 #include "shared/dialogs/BulletPointDialog.h"
-#include "shared/dialogs/FinderHelpers.h"
+#include "shared/dialogs/FileManager.h"
 #include "shared/dialogs/PlatformFacts.h"
 #include "shared/support/ActivityBatcher.h"
 #include "shared/support/URLHandler.h"
@@ -106,8 +106,8 @@ void MainFrame::OnUninstall(wxCommandEvent&) {
   if (guide.ShowModal() == wxID_YES) {
     const FontRemoval removal = RemoveSuiteFonts();
     if (!removal.complete) ShowFontsProblem("The Velmor Kivra fonts could not all be removed.", removal.problem);
-    dialogs::OpenDirectoryInFinderNative(FolderText(folders.programs));
-    dialogs::OpenDirectoryInFinderNative(FolderText(folders.inputMethod));
+    dialogs::OpenDirectoryInFileManager(FolderText(folders.programs));
+    dialogs::OpenDirectoryInFileManager(FolderText(folders.inputMethod));
   }
   RecordActivity("OnUninstall_called", "In Kivra Console");
   // Sends the queued activities, this one included, at once.

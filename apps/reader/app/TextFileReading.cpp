@@ -83,7 +83,7 @@ std::string TooLargeMessage(const std::string& path, std::uintmax_t size, std::u
   return path + sizes + " (the setting READER_FILE_LIMIT_MB).";
 }
 
-wxString ReadFromFileMacOS(const wxString& path, std::uintmax_t limit) {
+wxString ReadTextFile(const wxString& path, std::uintmax_t limit) {
   // Only a regular file: a folder reads as nothing, a pipe would never end.
   const velmor::platform::ResolvedFile file = velmor::platform::ResolveRegularFile(path.utf8_string());
   if (file.size > limit) throw std::runtime_error(TooLargeMessage(file.path.string(), file.size, limit));

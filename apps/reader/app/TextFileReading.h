@@ -26,7 +26,7 @@ std::wstring DecodeTextFile(const std::string& bytes);
 // (with the reason) when it cannot be opened, an error saying what it is
 // when it is not a regular file, one giving both sizes when it is larger
 // than `limit` bytes, and DecodeTextFile's errors.
-wxString ReadFromFileMacOS(const wxString& path, std::uintmax_t limit = ReaderFileLimit());
+wxString ReadTextFile(const wxString& path, std::uintmax_t limit = ReaderFileLimit());
 
 // The message for a file of `size` bytes over `limit`.
 std::string TooLargeMessage(const std::string& path, std::uintmax_t size, std::uintmax_t limit);

@@ -59,9 +59,6 @@ class TarnelReaderApp : public wxApp {
     return wxApp::OnExit();
   }
 
-  // A URL opened while the reader runs.
-  void MacOpenURL(const wxString& url) { Deliver(HandOverMessage::Url(url)); }
-
  private:
   void Deliver(const HandOverMessage& message) {
     // The window may have closed while the program ends.

@@ -43,11 +43,11 @@ TEST(URLHandler, FalseWithoutAHandlerOrForABadUrl) {
 TEST(BundleHelpers, FontPacksFpkBeforeFpk2) {
   const auto dir = MakeTempDir("res");
   setenv("VELMOR_RESOURCES_DIR", dir.c_str(), 1);
-  EXPECT_TRUE(getMacFontPackPaths().empty());
+  EXPECT_TRUE(getBundledFontPackPaths().empty());
   WriteFile(dir / "a.fpk2", "x");
   WriteFile(dir / "z.fpk", "x");
   WriteFile(dir / "ta_main.data", "x");
-  EXPECT_EQ(getMacFontPackPaths(), (std::vector<std::string>{(dir / "z.fpk").string(), (dir / "a.fpk2").string()}));
+  EXPECT_EQ(getBundledFontPackPaths(), (std::vector<std::string>{(dir / "z.fpk").string(), (dir / "a.fpk2").string()}));
   EXPECT_EQ(getResourcePath("ta_main", "data"), (dir / "ta_main.data").string());
   EXPECT_EQ(getResourcePath("missing", "data"), "");
 }

@@ -50,7 +50,7 @@ TEST(AudioFileNames, FollowThePatternAndAreCreatedExclusively) {
 std::string Read(const std::string& bytes) {
   const fs::path file = MakeTempDir("text") / "input.txt";
   WriteFile(file, bytes);
-  return ReadFromFileMacOS(wxString::FromUTF8(file.string())).utf8_string();
+  return ReadTextFile(wxString::FromUTF8(file.string())).utf8_string();
 }
 
 TEST(ReadFromFile, DetectsTheByteOrderMarkAndJoinsLines) {
@@ -81,7 +81,7 @@ TEST(ReadFromFile, BadFilesGiveErrors) {
   const fs::path folder = MakeTempDir("bad");
   const auto message = [](const fs::path& path) {
     try {
-      ReadFromFileMacOS(wxString::FromUTF8(path.string()));
+      ReadTextFile(wxString::FromUTF8(path.string()));
     } catch (const std::runtime_error& error) {
       return std::string(error.what());
     }
@@ -93,9 +93,9 @@ TEST(ReadFromFile, BadFilesGiveErrors) {
   EXPECT_EQ(message(folder / "pipe"), (folder / "pipe").string() + " is a named pipe, not a regular file");
   // The limit counts the file's bytes.
   WriteFile(folder / "big.txt", std::string(2000, 'a'));
-  EXPECT_EQ(ReadFromFileMacOS(wxString::FromUTF8((folder / "big.txt").string()), 2000).length(), 2000u);
+  EXPECT_EQ(ReadTextFile(wxString::FromUTF8((folder / "big.txt").string()), 2000).length(), 2000u);
   try {
-    ReadFromFileMacOS(wxString::FromUTF8((folder / "big.txt").string()), 1999);
+    ReadTextFile(wxString::FromUTF8((folder / "big.txt").string()), 1999);
     ADD_FAILURE() << "a file over the limit was read";
   } catch (const std::runtime_error& error) {
     EXPECT_NE(std::string(error.what()).find("is too large to read aloud"), std::string::npos) << error.what();

@@ -1,4 +1,4 @@
-#include "shared/dialogs/FinderHelpers.h"
+#include "shared/dialogs/FileManager.h"
 
 #include <wx/filefn.h>
 #include <wx/log.h>
@@ -7,7 +7,7 @@
 
 namespace velmor::dialogs {
 
-void OpenDirectoryInFinderNative(const wxString& folder) {
+void OpenDirectoryInFileManager(const wxString& folder) {
   if (!wxDirExists(folder)) {
     wxLogError("Directory does not exist: %s", folder);
     return;
