@@ -1,15 +1,22 @@
 #include "ime/controller/ActivityHeartbeatSender.h"
 
+#include <cctype>
+#include <string_view>
+
 #include "ime/controller/Shell.h"
 #include "shared/support/ActivityHeartbeat.h"
 
 namespace velmor::ime {
 namespace {
 
+// "http://" or "https://" and more; the scheme in any case.
 bool IsHttpUrl(const std::string& url) {
-  for (const char* scheme : {"https://", "http://"}) {
-    const std::string prefix = scheme;
-    if (url.size() > prefix.size() && url.compare(0, prefix.size(), prefix) == 0) return true;
+  for (const std::string_view scheme : {"https://", "http://"}) {
+    if (url.size() <= scheme.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < scheme.size() && same; ++i)
+      same = std::tolower(static_cast<unsigned char>(url[i])) == scheme[i];
+    if (same) return true;
   }
   return false;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "apps/palette/names/UnicodeNameLookup.h"
@@ -98,6 +99,39 @@ TEST(UnicodeNameLookup, OnlyALowerCaseDotZEndingMeansCompressed) {
     EXPECT_FALSE(lookup.isCompressed());
     EXPECT_EQ(lookup.getCharacterName(0x0B85), "TAMIL LETTER A");
   }
+}
+
+TEST(UnicodeNameLookup, TheShippedNamesAndFilesUpToTenTimesTheirSizeUnpack) {
+  // The names the build writes unpack to almost five times their size.
+  const std::string shipped = std::string(std::getenv("VELMOR_RESOURCES_DIR")) + "/unicode_names.dat.z";
+  UnicodeNameLookup names;
+  ASSERT_TRUE(names.initialize(shipped));
+  EXPECT_EQ(names.getCharacterName(0x0B85), "TAMIL LETTER A");
+  EXPECT_GT(names.size(), 30000u);
+
+  // Names of varied letters, then more records of one repeated name until
+  // the file unpacks to more than eight times its size.
+  std::string records;
+  std::uint32_t seed = 12345;
+  for (std::uint32_t cp = 0; cp < 200; ++cp) {
+    std::string name;
+    for (int i = 0; i < 12; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      name += static_cast<char>('A' + (seed >> 16) % 26);
+    }
+    records += Record(cp, name);
+  }
+  std::string packed = Compress(records);
+  for (std::uint32_t cp = 0x0B80; records.size() <= packed.size() * 8; ++cp) {
+    records += Record(cp, "TAMIL LETTER " + std::string(40, 'A'));
+    packed = Compress(records);
+  }
+  ASSERT_LT(records.size(), packed.size() * 10);
+  const auto file = MakeTempDir() / "dense.dat.z";
+  WriteFile(file, packed);
+  UnicodeNameLookup lookup;
+  ASSERT_TRUE(lookup.initialize(file.string()));
+  EXPECT_EQ(lookup.getCharacterName(0x0B80), "TAMIL LETTER " + std::string(40, 'A'));
 }
 
 TEST(UnicodeNameLookup, UnpackingStopsAtTenTimesTheFileSize) {

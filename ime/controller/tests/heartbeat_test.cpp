@@ -103,6 +103,11 @@ TEST_F(Heartbeat, AServiceAddressThatIsNoWebAddressSendsNothing) {
   ActivityHeartbeatSender broken(m_http, m_shell, "not a url");
   broken.sendIfDue(m_defaults, "app_used", "x");
   EXPECT_TRUE(m_http.requests().empty());
+  // The scheme counts in any case.
+  ActivityHeartbeatSender upperCase(m_http, m_shell, "HTTPS://host/path");
+  upperCase.sendIfDue(m_defaults, "app_used", "x");
+  ASSERT_EQ(m_http.requests().size(), 1u);
+  EXPECT_EQ(m_http.requests()[0].url, "HTTPS://host/path/activity/batch");
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ TEST_F(KeyHandling, CompositionCommitsAndPassedKeys) {
       // Smart pulli restore: the pulli removed by Backspace comes back before a vowel.
       {"a k <BS> i", "அகி", ""},
       {"a k <BS>", "அக", ""},
+      // ...and only before a vowel: a consonant follows the syllable as it is.
+      {"a k <BS> m", "அகம்", ""},
       // Punctuation commits, then is inserted itself; a digit is punctuation in Kivra.
       {"a m m A .", "", "அம்மா."},
       {"a 1", "", "அ1"},

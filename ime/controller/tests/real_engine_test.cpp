@@ -8,6 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <map>
+#include <nlohmann/json.hpp>
+
 #include "ime/controller/tests/controller_fixture.h"
 #include "ime/controller/tests/engine_session.h"
 #include "ime/keymap/KivraKeyMap.h"
@@ -45,6 +48,25 @@ class RealEngineTest : public ::testing::Test {
     userdict::QuorinUserDictionary store;
     EXPECT_TRUE(store.initialize(m_engine.userDictionary()));
     return store.getWordDetails(text::u16stringToWstring(word)) != L"WordNotFound";
+  }
+  // The store's count of the word (0 when it is not stored), read from its
+  // data-file export.
+  int Frequency(const std::u16string& word) {
+    userdict::QuorinUserDictionary store;
+    EXPECT_TRUE(store.initialize(m_engine.userDictionary()));
+    const std::string file = (velmor::testing::MakeTempDir() / "store.json").string();
+    EXPECT_TRUE(store.exportDatabaseToJson(file, false));
+    const nlohmann::json document = nlohmann::json::parse(velmor::testing::ReadFile(file), nullptr, false);
+    const nlohmann::json words = document.is_object()
+                                     ? document.value("data", nlohmann::json::object()).value("words", nlohmann::json())
+                                     : nlohmann::json();
+    if (!words.is_array()) {
+      ADD_FAILURE() << "no words in the export";
+      return 0;
+    }
+    for (const nlohmann::json& row : words)
+      if (row.value("word", std::string()) == text::utf16ToUtf8(word)) return row.value("frequency", 0);
+    return 0;
   }
 
   RealEngine m_engine;
@@ -138,6 +160,22 @@ TEST_F(RealEngineTest, NoWordIsLostWhileAnotherProgramHoldsTheWriteLock) {
       keys.push_back(std::string(c) + " " + v + " " + (std::string(c) == "m" ? "p" : "m") + " " + v);
   ASSERT_EQ(keys.size(), 20u);
 
+  // What typing them learns when no other program holds the lock: each
+  // word's count (its pairs and triples count it too).
+  std::map<std::u16string, int> unlocked;
+  for (const std::string& word : keys) {
+    Type(word);
+    unlocked[m_session->controller().typedString()] = 0;
+    Type("<SPACE>");
+  }
+  Type("t a m i <ESC> <RET>");
+  Drain();
+  for (auto& [word, count] : unlocked) count = Frequency(word);
+  m_session.reset();
+  m_engine = MakeRealEngine();  // a new, empty store
+  keymap::ResetKeyMapState();
+  Start(false, {{"spaceCommitsBestWord", false}});
+
   int out = -1;
   const pid_t holder = HoldLock(m_engine.userDictionary(), 5000, out);
   ASSERT_GT(holder, 0);
@@ -163,7 +201,14 @@ TEST_F(RealEngineTest, NoWordIsLostWhileAnotherProgramHoldsTheWriteLock) {
   close(out);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   Drain();
-  for (const std::u16string& word : committed) EXPECT_TRUE(Stored(word)) << text::utf16ToUtf8(word);
+  // Each word is learned as without the lock: neither dropped nor counted
+  // again when its write is tried anew after the wait.
+  ASSERT_EQ(committed.size(), unlocked.size());
+  for (const std::u16string& word : committed) {
+    ASSERT_EQ(unlocked.count(word), 1u) << text::utf16ToUtf8(word);
+    EXPECT_EQ(Frequency(word), unlocked[word]) << text::utf16ToUtf8(word);
+    EXPECT_GE(unlocked[word], 1) << text::utf16ToUtf8(word);
+  }
 }
 
 }  // namespace

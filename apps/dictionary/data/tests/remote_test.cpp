@@ -183,22 +183,26 @@ TEST_F(RemoteTest, SilentAndHugeAnswersAreCutOff) {
 
 TEST_F(RemoteTest, TheKeyNeverGoesOutInTheClearForAnHttpsAddress) {
   setenv("VELMOR_DEBUG", "1", 1);
-  CaptureFd err(2);
-  // The stand-in speaks plain HTTP; an HTTPS address makes a TLS handshake,
-  // which fails before any request is sent.
-  const std::string address = "https://" + m_service.BaseUrl().substr(std::string("http://").size());
-  DictionaryManagerRemote::RequestLimits limits;
-  limits.totalTimeoutMs = 1000;
-  client(address).SetRequestLimits(limits);
-  EXPECT_FALSE(client().IsServerAvailable());
-  const std::string logged = err.Finish();
-  for (const auto& request : m_service.Requests()) {
-    EXPECT_EQ(request.target.find("api_key"), std::string::npos) << request.target;
+  // The stand-in speaks plain HTTP; an HTTPS address (its scheme in any case)
+  // makes a TLS handshake, which fails before any request is sent.
+  for (const std::string scheme : {"https://", "HTTPS://"}) {
+    SCOPED_TRACE(scheme);
+    CaptureFd err(2);
+    const std::string address = scheme + m_service.BaseUrl().substr(std::string("http://").size());
+    DictionaryManagerRemote remote(m_path, address, m_service.ApiKey());
+    DictionaryManagerRemote::RequestLimits limits;
+    limits.totalTimeoutMs = 1000;
+    remote.SetRequestLimits(limits);
+    EXPECT_FALSE(remote.IsServerAvailable());
+    const std::string logged = err.Finish();
+    for (const auto& request : m_service.Requests()) {
+      EXPECT_EQ(request.target.find("api_key"), std::string::npos) << request.target;
+    }
+    // The debug line shows the path, never the key.
+    EXPECT_NE(logged.find("Parsed server: 127.0.0.1:"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("path: /ptvr_dictionary/ping?api_key=(hidden)&user_id="), std::string::npos) << logged;
+    EXPECT_EQ(logged.find(m_service.ApiKey()), std::string::npos) << logged;
   }
-  // The debug line shows the path, never the key.
-  EXPECT_NE(logged.find("Parsed server: 127.0.0.1:"), std::string::npos) << logged;
-  EXPECT_NE(logged.find("path: /ptvr_dictionary/ping?api_key=(hidden)&user_id="), std::string::npos) << logged;
-  EXPECT_EQ(logged.find(m_service.ApiKey()), std::string::npos) << logged;
 }
 
 TEST_F(RemoteTest, LexiconAnswersAreParsed) {

@@ -110,7 +110,9 @@ TEST(HttpClient, ASilentServerEndsAtTheTimeOut) {
 }
 
 TEST(HttpClient, AcceptableAddresses) {
-  for (const char* ok : {"https://fonts.velmor.com/ptvr_fonts/check_updates.php?user_id=a%20b", "HTTP://h/x"})
+  // The scheme in any case.
+  for (const char* ok :
+       {"https://fonts.velmor.com/ptvr_fonts/check_updates.php?user_id=a%20b", "HTTP://h/x", "HTTPS://host/path"})
     EXPECT_TRUE(HttpClient::IsAcceptableAddress(ok)) << ok;
   for (const char* bad : {"", "https://", "https:///path", "file:///etc/passwd", "https://h/a b", "https://h/\xc3\xa9",
                           "https://h/{x}", "javascript:alert(1)"})
