@@ -21,7 +21,7 @@ PORTABLE = [
     ("userdict", True),
     ("ime/engine", True),
     ("ime/keymap", True),
-    ("ime/log", True),
+    ("shared/log", True),
     ("apps/reader/tts", True),
     ("apps/dictionary/app/model", False),
     ("shared/text", True),
@@ -32,7 +32,7 @@ PORTABLE = [
 # Folders whose code may include no header of platform/ either: everything
 # outside reaches them through interfaces of their own (the input method's
 # services in ime/services implement those interfaces over platform/).
-NO_PLATFORM = ["ime/controller", "ime/keymap", "ime/log"]
+NO_PLATFORM = ["ime/controller", "ime/keymap", "shared/log"]
 
 # (pattern on the included name, what it is)
 FORBIDDEN = [

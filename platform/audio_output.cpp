@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
-#include <iostream>
 #include <mutex>
+#include <string>
 #include <vector>
+
+#include "platform/platform_log.h"
 
 namespace velmor::platform {
 
@@ -62,7 +64,7 @@ bool AudioOutput::Impl::Ready() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Tarnel Reader");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::cerr << "Could not initialize SDL: " << SDL_GetError() << std::endl;
+    log::Error(kPlatformLog, std::string("Could not initialize SDL: ") + SDL_GetError());
     return false;
   }
   sdlReady = true;
@@ -79,7 +81,7 @@ bool AudioOutput::Impl::OpenFor(const SDL_AudioSpec& wanted) {
   SDL_AudioSpec obtained{};
   device = SDL_OpenAudioDevice(nullptr, 0, &request, &obtained, 0);
   if (device == 0) {
-    std::cerr << "Could not open audio device: " << SDL_GetError() << std::endl;
+    log::Error(kPlatformLog, std::string("Could not open audio device: ") + SDL_GetError());
     return false;
   }
   spec = obtained;
@@ -96,7 +98,7 @@ bool AudioOutput::Impl::Load(const std::string& path, std::vector<Uint8>& sample
   Uint8* data = nullptr;
   Uint32 length = 0;
   if (!SDL_LoadWAV(path.c_str(), &file, &data, &length)) {
-    std::cerr << "Could not open WAV file: " << SDL_GetError() << std::endl;
+    log::Error(kPlatformLog, std::string("Could not open WAV file: ") + SDL_GetError());
     return false;
   }
   bool ok = device || OpenFor(file);
@@ -104,7 +106,7 @@ bool AudioOutput::Impl::Load(const std::string& path, std::vector<Uint8>& sample
   const int needed =
       ok ? SDL_BuildAudioCVT(&cvt, file.format, file.channels, file.freq, spec.format, spec.channels, spec.freq) : 0;
   if (needed < 0) {
-    std::cerr << "Could not convert audio data: " << SDL_GetError() << std::endl;
+    log::Error(kPlatformLog, std::string("Could not convert audio data: ") + SDL_GetError());
     ok = false;
   } else if (needed == 0) {
     samples.assign(data, data + length);
@@ -114,7 +116,7 @@ bool AudioOutput::Impl::Load(const std::string& path, std::vector<Uint8>& sample
     cvt.buf = samples.data();
     cvt.len = static_cast<int>(length);
     if (SDL_ConvertAudio(&cvt) != 0) {
-      std::cerr << "Could not convert audio data: " << SDL_GetError() << std::endl;
+      log::Error(kPlatformLog, std::string("Could not convert audio data: ") + SDL_GetError());
       ok = false;
     }
     samples.resize(static_cast<std::size_t>(cvt.len_cvt));

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/platform_log.h"
 #include "platform/private_dir.h"
 #include "platform/settings.h"
-#include "platform/system_log.h"
 
 namespace velmor::platform {
 namespace fs = std::filesystem;
@@ -195,11 +195,11 @@ nlohmann::json PreferencesSuite::LoadSettingAsideDamage() const {
   if (doc.is_object()) return doc;
   // Kept rather than overwritten, so nothing in it is lost for good.
   if (const auto keptAs = SetAside(m_file)) {
-    Log(LogLevel::Error, "Preferences file " + m_file.string() + " was unreadable; kept as " + keptAs->string());
+    log::Error(kPlatformLog, "Preferences file " + m_file.string() + " was unreadable; kept as " + keptAs->string());
     Notices().Tell(m_file, *keptAs);
   } else {
-    Log(LogLevel::Error,
-        "Preferences file " + m_file.string() + " is unreadable and cannot be set aside: " + std::strerror(errno));
+    log::Error(kPlatformLog, "Preferences file " + m_file.string() +
+                                 " is unreadable and cannot be set aside: " + std::strerror(errno));
   }
   return nlohmann::json::object();
 }
@@ -236,14 +236,14 @@ void PreferencesSuite::Transaction::Remove(std::string_view key) { m_doc.erase(s
 bool PreferencesSuite::Update(const std::function<void(Transaction&)>& change) {
   FileLock lock(m_lock, LOCK_EX);
   if (!lock.held()) {
-    Log(LogLevel::Error, "Cannot lock preferences " + m_file.string() + ": " + std::strerror(errno));
+    log::Error(kPlatformLog, "Cannot lock preferences " + m_file.string() + ": " + std::strerror(errno));
     return false;
   }
   nlohmann::json doc = LoadSettingAsideDamage();
   Transaction t(doc);
   change(t);
   if (!ReplaceFile(m_file, doc)) {
-    Log(LogLevel::Error, "Cannot write preferences " + m_file.string() + ": " + std::strerror(errno));
+    log::Error(kPlatformLog, "Cannot write preferences " + m_file.string() + ": " + std::strerror(errno));
     return false;
   }
   return true;

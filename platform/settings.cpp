@@ -73,11 +73,13 @@ std::string SettingOr(std::string_view name, std::string_view defaultValue) {
   return v ? *v : std::string(defaultValue);
 }
 
-bool DebugEnabled() {
-  auto v = ReadSetting("DEBUG");
+bool SettingOn(std::string_view name) {
+  auto v = ReadSetting(name);
   if (!v) return false;
   const std::string s = Lower(*v);
   return s == "1" || s == "true" || s == "yes" || s == "on";
 }
+
+bool DebugEnabled() { return SettingOn("DEBUG"); }
 
 }  // namespace velmor::platform

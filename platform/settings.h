@@ -17,8 +17,12 @@ namespace velmor::platform {
 std::optional<std::string> ReadSetting(std::string_view name);
 std::string SettingOr(std::string_view name, std::string_view defaultValue);
 
-// True while the debug setting ("DEBUG": 1, true, yes or on) is on. Text the
-// user typed reaches a log only while this is on.
+// True when the setting holds 1, true, yes or on (in any case).
+bool SettingOn(std::string_view name);
+
+// True while the debug setting ("DEBUG") is on. Programs read it once, when
+// they install their log (platform/system_log.h); the log's debug lines, the
+// only ones that may carry text the user typed, are written only then.
 bool DebugEnabled();
 
 // The user's configuration folder of the suite: $XDG_CONFIG_HOME/velmor

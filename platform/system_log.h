@@ -1,18 +1,22 @@
-// The system log (syslog) under the program's identifier; while the debug
-// setting is on, every line also goes to standard error.
+// The system log (syslog) as the sink of the suite's log (shared/log/Log.h).
+// A program installs it first thing when it starts; the settings are read
+// then:
+// - "DEBUG" (1, true, yes or on) writes the debug lines, the only lines that
+//   may carry text the user typed, and copies every line to standard error;
+// - "DEBUG_CATEGORIES" (names separated by commas) narrows the debug lines to
+//   those categories;
+// - "LOG_STDERR" (tests) sends every line to standard error in place of the
+//   system log.
+// Lines are "[category] message"; on standard error
+// "<identifier>: [category] message".
 #pragma once
 
 #include <string_view>
 
 namespace velmor::platform {
 
-// The system log's levels (syslog priorities debug, info, notice, warning,
-// err and crit).
-enum class LogLevel { Debug, Info, Notice, Warning, Error, Critical };
-
-// Identifier the lines are logged under; defaults to the executable's name.
-void SetLogIdentifier(std::string_view identifier);
-
-void Log(LogLevel level, std::string_view message);
+// `identifier`: the name the lines are logged under (empty: the
+// executable's name).
+void InstallSystemLog(std::string_view identifier = {});
 
 }  // namespace velmor::platform

@@ -2,7 +2,7 @@
 
 #include <gio/gio.h>
 
-#include "platform/system_log.h"
+#include "platform/platform_log.h"
 
 namespace velmor::platform {
 
@@ -18,7 +18,7 @@ bool OpenUrl(const std::string& url) {
   if (!ok) {
     // The URL itself may carry a word the user typed: log only its scheme.
     gchar* scheme = g_uri_parse_scheme(url.c_str());
-    Log(LogLevel::Info, std::string("No handler opened a URL of scheme ") + (scheme ? scheme : "?"));
+    log::Info(kPlatformLog, std::string("No handler opened a URL of scheme ") + (scheme ? scheme : "?"));
     g_free(scheme);
     if (error) g_error_free(error);
     return false;

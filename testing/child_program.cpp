@@ -103,11 +103,19 @@ std::string ChildProgram::Output() const { return fs::exists(m_outFile) ? ReadFi
 
 std::string ChildProgram::Errors() const { return fs::exists(m_errFile) ? ReadFile(m_errFile) : std::string(); }
 
-bool ChildProgram::WaitForOutput(const std::string& text, int timeoutMs) {
-  const auto found = [&] { return Output().find(text) != std::string::npos; };
+bool ChildProgram::WaitForText(const std::function<std::string()>& written, const std::string& text, int timeoutMs) {
+  const auto found = [&] { return written().find(text) != std::string::npos; };
   // Once the child has ended, nothing more will come.
   PollUntil([&] { return found() || !Running(); }, timeoutMs);
   return found();
+}
+
+bool ChildProgram::WaitForOutput(const std::string& text, int timeoutMs) {
+  return WaitForText([this] { return Output(); }, text, timeoutMs);
+}
+
+bool ChildProgram::WaitForErrors(const std::string& text, int timeoutMs) {
+  return WaitForText([this] { return Errors(); }, text, timeoutMs);
 }
 
 }  // namespace velmor::testing

@@ -23,7 +23,7 @@ class ChildProgram {
 
   // Starts `program` with `arguments` (argv[0] is the program's path). The
   // child inherits this process's environment with VELMOR_LOG_STDERR=1 (its
-  // toolkit log on standard error) and `environment` on top. Throws
+  // log on standard error) and `environment` on top. Throws
   // std::runtime_error when it cannot be started.
   ChildProgram(const std::filesystem::path& program, std::vector<std::string> arguments = {},
                const Environment& environment = {});
@@ -47,8 +47,12 @@ class ChildProgram {
   // Waits until the child's standard output holds `text`; false after
   // `timeoutMs` or when it ended without writing it.
   bool WaitForOutput(const std::string& text, int timeoutMs = kPatienceMs);
+  // The same for its standard error, where its log goes.
+  bool WaitForErrors(const std::string& text, int timeoutMs = kPatienceMs);
 
  private:
+  bool WaitForText(const std::function<std::string()>& written, const std::string& text, int timeoutMs);
+
   pid_t m_pid = -1;
   std::optional<int> m_status;
   std::filesystem::path m_outFile, m_errFile;

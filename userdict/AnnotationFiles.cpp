@@ -15,8 +15,6 @@
 
 namespace velmor::userdict {
 
-using velmor::userdict::errorLine;
-using velmor::userdict::outputLine;
 using velmor::userdict::trimSpaces;
 
 namespace {
@@ -92,11 +90,11 @@ int QuorinUserDictionary::importAnnotationsFromTextFile(const std::string& path)
         ++imported;
       }
     } catch (const std::exception& e) {
-      errorLine("Error processing line " + std::to_string(contentLines) + ": " + e.what());
+      log::Error(kStoreLog, "Error processing line " + std::to_string(contentLines) + ": " + e.what());
     }
   }
-  outputLine("Processed " + std::to_string(contentLines) + " lines. Successfully imported " + std::to_string(imported) +
-             " annotations.");
+  log::Info(kStoreLog, "Processed " + std::to_string(contentLines) + " lines. Successfully imported " +
+                           std::to_string(imported) + " annotations.");
   if (text.invalidLine) {
     throw std::runtime_error(velmor::userdict::invalidUtf8Message(path, *text.invalidLine, imported));
   }
@@ -122,7 +120,7 @@ int QuorinUserDictionary::exportAnnotationsToTextFile(const std::string& path) {
   if (rc != SQLITE_DONE) throw std::runtime_error("Failed to read annotations: " + select.message());
   out.close();
   if (!out) throw std::runtime_error("Unable to write file: " + path);
-  outputLine("Exported " + std::to_string(count) + " annotations to " + path);
+  log::Info(kStoreLog, "Exported " + std::to_string(count) + " annotations to " + path);
   return count;
 }
 

@@ -13,7 +13,6 @@
 
 namespace velmor::userdict {
 
-using velmor::userdict::errorLine;
 using velmor::userdict::Statement;
 
 namespace {
@@ -73,11 +72,11 @@ BlacklistSet QuorinUserDictionary::getBlacklistedWordsAsOrderedSet(int limit) {
   BlacklistSet entries;
   Statement select(m_db, "SELECT word FROM blacklist LIMIT ?;");
   if (!select.ok()) {
-    errorLine("Failed to prepare statement: " + select.message());
+    log::Error(kStoreLog, "Failed to prepare statement: " + select.message());
     return entries;
   }
   if (select.bindInt(1, limit) != SQLITE_OK) {
-    errorLine("Failed to bind parameter: " + select.message());
+    log::Error(kStoreLog, "Failed to bind parameter: " + select.message());
     return entries;
   }
   while (select.step() == SQLITE_ROW) {

@@ -36,8 +36,10 @@ bool QuorinUserDictionary::removeAnnotationForWord(const std::wstring& word) {
   if (remove.step() != SQLITE_DONE) throw std::runtime_error("Failed to remove annotation: " + remove.message());
   const bool removed = sqlite3_changes(m_db) > 0;
   // The word is text the user typed: shown only while debugging.
-  velmor::userdict::debugOutputLine((removed ? "Annotation removed for word: " : "No annotation found for word: ") +
-                                    velmor::userdict::messageText(word));
+  log::Debug(kStoreLog, [&] {
+    return (removed ? "Annotation removed for word: " : "No annotation found for word: ") +
+           velmor::userdict::messageText(word);
+  });
   return removed;
 }
 

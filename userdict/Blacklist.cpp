@@ -11,7 +11,6 @@
 
 namespace velmor::userdict {
 
-using velmor::userdict::errorLine;
 using velmor::userdict::Statement;
 
 namespace {
@@ -22,12 +21,12 @@ bool writeEntry(sqlite3* db, const char* sql, const std::wstring& entry, const c
                 const char* stepError) {
   Statement write(db, sql);
   if (!write.ok()) {
-    errorLine(prepareError + write.message());
+    log::Error(kStoreLog, prepareError + write.message());
     return false;
   }
   write.bindWide(1, entry);
   if (write.step() != SQLITE_DONE) {
-    errorLine(stepError + write.message());
+    log::Error(kStoreLog, stepError + write.message());
     return false;
   }
   return true;
@@ -40,11 +39,11 @@ int QuorinUserDictionary::addToBlacklist(const std::wstring& entry) {
   if (entry.empty()) return kBlacklistStored;
   Statement count(m_db, "SELECT COUNT(*) FROM blacklist");
   if (!count.ok()) {
-    errorLine("Failed to prepare count statement: " + count.message());
+    log::Error(kStoreLog, "Failed to prepare count statement: " + count.message());
     return kBlacklistFailed;
   }
   if (count.step() != SQLITE_ROW) {
-    errorLine("Failed to count blacklist entries: " + count.message());
+    log::Error(kStoreLog, "Failed to count blacklist entries: " + count.message());
     return kBlacklistFailed;
   }
   if (count.columnInt(0) >= kMaxBlacklistEntries) return kBlacklistFull;
@@ -61,7 +60,7 @@ bool QuorinUserDictionary::isWordBlacklisted(const std::wstring& word) {
   const std::u16string word16 = text::wstringToU16string(word);
   Statement exact(m_db, "SELECT 1 FROM blacklist WHERE word = ? LIMIT 1");
   if (!exact.ok()) {
-    errorLine("Failed to prepare exact match statement: " + exact.message());
+    log::Error(kStoreLog, "Failed to prepare exact match statement: " + exact.message());
     return false;
   }
   exact.bindText16(1, word16);
@@ -72,7 +71,7 @@ bool QuorinUserDictionary::isWordBlacklisted(const std::wstring& word) {
                    "SELECT 1 FROM blacklist WHERE word LIKE '%*' AND ? LIKE substr(word, 1, length(word)-1) || '%' "
                    "LIMIT 1");
   if (!prefix.ok()) {
-    errorLine("Failed to prepare wildcard statement: " + prefix.message());
+    log::Error(kStoreLog, "Failed to prepare wildcard statement: " + prefix.message());
     return false;
   }
   prefix.bindText16(1, word16);
@@ -87,8 +86,10 @@ bool QuorinUserDictionary::removeFromBlacklist(const std::wstring& entry) {
   }
   // The entry is text the user typed: shown only while debugging.
   const std::string shown = "Word '" + velmor::userdict::messageText(entry) + "'";
-  velmor::userdict::debugOutputLine(sqlite3_changes(m_db) > 0 ? shown + " successfully removed from the blacklist."
-                                                              : shown + " was not in the blacklist.");
+  log::Debug(kStoreLog, [&] {
+    return sqlite3_changes(m_db) > 0 ? shown + " successfully removed from the blacklist."
+                                     : shown + " was not in the blacklist.";
+  });
   return true;
 }
 
@@ -97,7 +98,7 @@ std::vector<std::wstring> QuorinUserDictionary::getBlacklistedWords() {
   std::vector<std::wstring> entries;
   Statement select(m_db, "SELECT word FROM blacklist;");
   if (!select.ok()) {
-    errorLine("Failed to prepare statement: " + select.message());
+    log::Error(kStoreLog, "Failed to prepare statement: " + select.message());
     return entries;
   }
   while (select.step() == SQLITE_ROW) {

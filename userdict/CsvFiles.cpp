@@ -20,7 +20,6 @@
 
 namespace velmor::userdict {
 
-using velmor::userdict::errorLine;
 using velmor::userdict::Statement;
 
 namespace {
@@ -99,12 +98,12 @@ int QuorinUserDictionary::exportWordsToCSVFile(const std::string& path) {
                    "SELECT w.word, w.shortcut, a.annotation, w.emoji FROM words w LEFT JOIN annotations a ON w.id = "
                    "a.word_id ORDER BY w.word;");
   if (!select.ok()) {
-    errorLine("Failed to prepare statement: " + velmor::userdict::dbMessage(m_db));
+    log::Error(kStoreLog, "Failed to prepare statement: " + velmor::userdict::dbMessage(m_db));
     return -1;
   }
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) {
-    errorLine("Failed to open CSV file for writing.");
+    log::Error(kStoreLog, "Failed to open CSV file for writing.");
     return -1;
   }
   bool written = std::fputs("\"Word\",\"Shortcut\",\"Annotation\",\"Emoji\"\n", file.get()) >= 0;
@@ -118,13 +117,13 @@ int QuorinUserDictionary::exportWordsToCSVFile(const std::string& path) {
     ++count;
   }
   if (rc != SQLITE_DONE) {
-    errorLine("Error reading data: " + select.message());
+    log::Error(kStoreLog, "Error reading data: " + select.message());
     return -1;
   }
   // A full disk or a failed write must not be reported as an exported list.
   const bool closed = std::fclose(file.release()) == 0;
   if (!written || !closed) {
-    errorLine("Failed to write CSV file.");
+    log::Error(kStoreLog, "Failed to write CSV file.");
     return -1;
   }
   return count;
@@ -134,7 +133,7 @@ int QuorinUserDictionary::importWordsFromCSVFile(const std::string& path, CsvImp
   auto guard = lock();
   const std::optional<std::string> bytes = velmor::userdict::readWholeFile(path);
   if (!bytes) {
-    errorLine("Failed to open CSV file for reading: " + path);
+    log::Error(kStoreLog, "Failed to open CSV file for reading: " + path);
     return -1;
   }
   using velmor::userdict::shownText;
@@ -159,7 +158,7 @@ int QuorinUserDictionary::importWordsFromCSVFile(const std::string& path, CsvImp
       const std::optional<std::wstring> annotation = optionalField(fields, 2);
       std::optional<int> emoji = parseEmojiValue(fields.size() > 3 ? fields[3] : std::string());
       if (!emoji) {
-        errorLine("Invalid emoji value for word: " + shownText(fields[0], record.line));
+        log::Error(kStoreLog, "Invalid emoji value for word: " + shownText(fields[0], record.line));
         emoji = 0;
       }
       const std::u16string word16 = text::wstringToU16string(word);
@@ -182,16 +181,16 @@ int QuorinUserDictionary::importWordsFromCSVFile(const std::string& path, CsvImp
         if (isNew) ++counts.newWords;
       } else {
         ++counts.dropped;
-        errorLine("Failed to add word: " + shownText(fields[0], record.line));
+        log::Error(kStoreLog, "Failed to add word: " + shownText(fields[0], record.line));
       }
     } catch (const StoreError& e) {
       counts.notImported = static_cast<int>(records.size() - r);
       counts.stopReason = sqlite3_errstr(e.code());
-      errorLine("Import stopped at line " + std::to_string(record.line) + ": " + e.what());
+      log::Error(kStoreLog, "Import stopped at line " + std::to_string(record.line) + ": " + e.what());
       break;
     } catch (const std::exception& e) {
-      errorLine("Error processing line: " + shownText(record.text, record.line));
-      errorLine(std::string("Exception: ") + e.what());
+      log::Error(kStoreLog, "Error processing line: " + shownText(record.text, record.line));
+      log::Error(kStoreLog, std::string("Exception: ") + e.what());
       ++counts.dropped;
     }
   }
@@ -200,7 +199,7 @@ int QuorinUserDictionary::importWordsFromCSVFile(const std::string& path, CsvImp
   if (counts.notImported > 0) {
     summary += " " + std::to_string(counts.notImported) + " words not imported: " + counts.stopReason + ".";
   }
-  velmor::userdict::outputLine(summary);
+  log::Info(kStoreLog, summary);
   if (report) *report = counts;
   return counts.added;
 }

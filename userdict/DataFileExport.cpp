@@ -15,7 +15,6 @@
 
 namespace velmor::userdict {
 
-using velmor::userdict::errorLine;
 using velmor::userdict::execSql;
 using Json = nlohmann::json;
 
@@ -46,7 +45,7 @@ Json columnValue(sqlite3_stmt* statement, int column) {
 bool readTable(sqlite3* db, const std::string& table, Json& rows) {
   velmor::userdict::Statement select(db, "SELECT * FROM " + table + ";");
   if (!select.ok()) {
-    errorLine("Failed to prepare statement: " + velmor::userdict::dbMessage(db));
+    log::Error(kStoreLog, "Failed to prepare statement: " + velmor::userdict::dbMessage(db));
     return false;
   }
   rows = Json::array();
@@ -58,7 +57,7 @@ bool readTable(sqlite3* db, const std::string& table, Json& rows) {
     rows.push_back(std::move(row));
   }
   if (rc != SQLITE_DONE) {
-    errorLine("Failed to read the " + table + " table: " + select.message());
+    log::Error(kStoreLog, "Failed to read the " + table + " table: " + select.message());
     return false;
   }
   return true;
@@ -69,7 +68,7 @@ bool readTable(sqlite3* db, const std::string& table, Json& rows) {
 bool readAllTables(sqlite3* db, Json& data) {
   std::string error;
   if (execSql(db, "SAVEPOINT dictionary_data_export;", &error) != SQLITE_OK) {
-    errorLine("Failed to begin reading the store: " + error);
+    log::Error(kStoreLog, "Failed to begin reading the store: " + error);
     return false;
   }
   bool ok = true;
@@ -98,21 +97,21 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes) {
   const std::string temporary = temporaryPathFor(path);
   std::FILE* file = std::fopen(temporary.c_str(), "wbx");
   if (file == nullptr) {
-    errorLine("Unable to open file for writing: " + path);
+    log::Error(kStoreLog, "Unable to open file for writing: " + path);
     return false;
   }
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   const bool closed = std::fclose(file) == 0;
   std::error_code ignored;
   if (!written || !closed) {
-    errorLine("Unable to write file: " + path);
+    log::Error(kStoreLog, "Unable to write file: " + path);
     std::filesystem::remove(temporary, ignored);
     return false;
   }
   std::error_code renameError;
   std::filesystem::rename(temporary, path, renameError);
   if (renameError) {
-    errorLine("Unable to write file: " + path + ": " + renameError.message());
+    log::Error(kStoreLog, "Unable to write file: " + path + ": " + renameError.message());
     std::filesystem::remove(temporary, ignored);
     return false;
   }
@@ -135,14 +134,14 @@ bool QuorinUserDictionary::exportDatabaseToJson(const std::string& path, bool sc
       velmor::userdict::scrambleWithKey(text, velmor::userdict::dataFileKey());
       std::optional<std::string> compressed = velmor::userdict::zlibCompress(text);
       if (!compressed) {
-        errorLine("Compression failed");
+        log::Error(kStoreLog, "Compression failed");
         return false;
       }
       text = std::move(*compressed);
     }
     return writeFileAtomically(path, text);
   } catch (const std::exception& e) {
-    errorLine(std::string("Export of the dictionary data failed: ") + e.what());
+    log::Error(kStoreLog, std::string("Export of the dictionary data failed: ") + e.what());
     return false;
   }
 }

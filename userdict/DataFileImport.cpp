@@ -16,8 +16,6 @@
 
 namespace velmor::userdict {
 
-using velmor::userdict::errorLine;
-
 namespace {
 
 constexpr char kTooLarge[] = "larger than 128 MB";
@@ -50,11 +48,11 @@ std::optional<std::string> readDocumentText(const std::string& path, bool scramb
   std::optional<std::string> bytes = readFileUpTo(path, velmor::userdict::kMaxDocumentSize, tooLarge);
   if (!bytes) {
     if (!tooLarge) {
-      errorLine("Unable to open file for reading: " + path);
+      log::Error(kStoreLog, "Unable to open file for reading: " + path);
     } else if (scrambled) {
-      errorLine(std::string("Decompression failed: the content is ") + kTooLarge);
+      log::Error(kStoreLog, std::string("Decompression failed: the content is ") + kTooLarge);
     } else {
-      errorLine(std::string("The file is ") + kTooLarge + ": " + path);
+      log::Error(kStoreLog, std::string("The file is ") + kTooLarge + ": " + path);
     }
     return std::nullopt;
   }
@@ -64,7 +62,8 @@ std::optional<std::string> readDocumentText(const std::string& path, bool scramb
       velmor::userdict::zlibInflate(*bytes, velmor::userdict::kMaxDocumentSize, &tooLarge);
   bytes.reset();
   if (!text) {
-    errorLine(tooLarge ? std::string("Decompression failed: the content is ") + kTooLarge : "Decompression failed");
+    log::Error(kStoreLog,
+               tooLarge ? std::string("Decompression failed: the content is ") + kTooLarge : "Decompression failed");
     return std::nullopt;
   }
   velmor::userdict::scrambleWithKey(*text, velmor::userdict::dataFileKey());
@@ -83,7 +82,7 @@ bool QuorinUserDictionary::executeStatement(const std::u16string& sql) {
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare16_v2(m_db, sql.data(), static_cast<int>(sql.size() * sizeof(char16_t)), &statement, nullptr) !=
       SQLITE_OK) {
-    errorLine("Failed to prepare statement: " + velmor::userdict::dbMessage(m_db));
+    log::Error(kStoreLog, "Failed to prepare statement: " + velmor::userdict::dbMessage(m_db));
     sqlite3_finalize(statement);
     return false;
   }
@@ -102,16 +101,16 @@ bool QuorinUserDictionary::importDatabaseFromJson(const std::string& path, bool 
     velmor::userdict::DataFileReader reader(*text);
     std::string parseError;
     if (!reader.survey(&parseError)) {
-      errorLine("JSON parsing failed: " + parseError);
+      log::Error(kStoreLog, "JSON parsing failed: " + parseError);
       return false;
     }
     if (!reader.hasData()) {
-      errorLine("JSON does not contain 'data' key");
+      log::Error(kStoreLog, "JSON does not contain 'data' key");
       return false;
     }
     // A replace empties the store: never for a file that holds no tables.
     if (!merge && !reader.dataIsObject()) {
-      errorLine("JSON 'data' is not an object of tables");
+      log::Error(kStoreLog, "JSON 'data' is not an object of tables");
       return false;
     }
     // Taking the write lock at once, the import cannot fail half-way on the
@@ -120,7 +119,7 @@ bool QuorinUserDictionary::importDatabaseFromJson(const std::string& path, bool 
     if (!transaction.began()) {
       // Inside a transaction the caller holds open the import writes nothing
       // and says nothing; a store without connection says so.
-      if (m_db == nullptr) errorLine("Failed to prepare statement: " + transaction.error());
+      if (m_db == nullptr) log::Error(kStoreLog, "Failed to prepare statement: " + transaction.error());
       return false;
     }
     velmor::userdict::DataImport import;
@@ -130,24 +129,26 @@ bool QuorinUserDictionary::importDatabaseFromJson(const std::string& path, bool 
       // Emptied inside the transaction: a failed import leaves the store as it was.
       std::string error;
       if (!deleteAllRows(&error)) {
-        errorLine("Failed to empty the store for the import: " + error);
+        log::Error(kStoreLog, "Failed to empty the store for the import: " + error);
         return false;
       }
     }
     import.idCounter = largestWordId(m_db);
     if (reader.dataIsObject() && !velmor::userdict::importDataTables(import, reader)) return false;
     if (import.rowsLeftOut > 0) {
-      errorLine("Left out " + std::to_string(import.rowsLeftOut) + " rows that refer to words the file does not hold");
+      log::Error(kStoreLog,
+                 "Left out " + std::to_string(import.rowsLeftOut) + " rows that refer to words the file does not hold");
     }
     if (import.shortcutsLeftOut > 0) {
-      errorLine("Left out " + std::to_string(import.shortcutsLeftOut) + " shortcuts that other words already hold");
+      log::Error(kStoreLog,
+                 "Left out " + std::to_string(import.shortcutsLeftOut) + " shortcuts that other words already hold");
     }
     return transaction.commit();
   } catch (const std::exception& e) {
-    errorLine(std::string("Import of the dictionary data failed: ") + e.what());
+    log::Error(kStoreLog, std::string("Import of the dictionary data failed: ") + e.what());
     return false;
   } catch (...) {
-    errorLine("Import of the dictionary data failed");
+    log::Error(kStoreLog, "Import of the dictionary data failed");
     return false;
   }
 }

@@ -258,7 +258,7 @@ bool importTable(DataImport& import, const TableWriter& writer, DataFileReader& 
     case DataFileReader::Value::Null:
       return true;
     case DataFileReader::Value::Other:
-      errorLine("Invalid " + table + " table in the file: not an array of rows");
+      log::Error(kStoreLog, "Invalid " + table + " table in the file: not an array of rows");
       return false;
     case DataFileReader::Value::Array:
       break;
@@ -270,7 +270,7 @@ bool importTable(DataImport& import, const TableWriter& writer, DataFileReader& 
     import.idCounter = std::max(import.idCounter, *reader.largestWordsRowId());
   Statement statement(import.db, import.merge ? writer.mergeSql : writer.replaceSql);
   if (!statement.ok()) {
-    errorLine("Failed to prepare statement for " + table + " table");
+    log::Error(kStoreLog, "Failed to prepare statement for " + table + " table");
     return false;
   }
   size_t index = 0;
@@ -278,12 +278,12 @@ bool importTable(DataImport& import, const TableWriter& writer, DataFileReader& 
     ++index;
     const std::string where = "Invalid row " + std::to_string(index) + " of the " + table + " table: ";
     if (row == nullptr) {
-      errorLine(where + "not an object");
+      log::Error(kStoreLog, where + "not an object");
       return false;
     }
     if (!row->tooLongField.empty()) {
-      errorLine(where + "field '" + row->tooLongField + "' is longer than " + std::to_string(kMaxDataFieldBytes) +
-                " bytes");
+      log::Error(kStoreLog, where + "field '" + row->tooLongField + "' is longer than " +
+                                std::to_string(kMaxDataFieldBytes) + " bytes");
       return false;
     }
     sqlite3_reset(statement.get());
@@ -297,10 +297,11 @@ bool importTable(DataImport& import, const TableWriter& writer, DataFileReader& 
         ++import.rowsLeftOut;
         return true;
       case RowResult::kInvalid:
-        errorLine(where + error);
+        log::Error(kStoreLog, where + error);
         return false;
       case RowResult::kRefused:
-        errorLine(table == "blacklist" ? writer.refusedMessage + statement.message() : writer.refusedMessage);
+        log::Error(kStoreLog,
+                   table == "blacklist" ? writer.refusedMessage + statement.message() : writer.refusedMessage);
         return false;
     }
     return false;

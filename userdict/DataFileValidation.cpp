@@ -17,7 +17,6 @@
 
 namespace velmor::userdict {
 
-using velmor::userdict::errorLine;
 using velmor::userdict::Statement;
 using Json = nlohmann::json;
 
@@ -74,7 +73,7 @@ std::optional<std::string> fileText(const Json& row, const char* key) {
 std::int64_t countRows(sqlite3* db, const std::string& table) {
   Statement count(db, "SELECT COUNT(*) FROM " + table + ";");
   if (!count.ok()) {
-    errorLine("Failed to prepare statement for " + table);
+    log::Error(kStoreLog, "Failed to prepare statement for " + table);
     return 0;
   }
   return count.step() == SQLITE_ROW ? count.columnInt64(0) : 0;
@@ -154,15 +153,15 @@ bool QuorinUserDictionary::isJsonDataClean(const std::string& path, bool require
   try {
     root = readFirstValue(path);
   } catch (const Json::exception& e) {
-    errorLine("Error: JSON parse error in file " + path + ": " + e.what());
+    log::Error(kStoreLog, "Error: JSON parse error in file " + path + ": " + e.what());
     return false;
   }
   if (!root) {
-    errorLine("Error: Unable to open file " + path);
+    log::Error(kStoreLog, "Error: Unable to open file " + path);
     return false;
   }
   if (requireDataKey && !(root->is_object() && root->contains("data"))) {
-    errorLine("Error: Missing 'data' key in JSON");
+    log::Error(kStoreLog, "Error: Missing 'data' key in JSON");
     return false;
   }
   const Json& tables = requireDataKey ? (*root)["data"] : *root;
@@ -174,7 +173,7 @@ bool QuorinUserDictionary::isJsonDataClean(const std::string& path, bool require
       for (const char* field : required.fields) {
         const bool present = row.is_object() && row.contains(field) && !row[field].is_null();
         if (!present) {
-          errorLine(std::string("Error: Missing or null value for field '") + field + "'");
+          log::Error(kStoreLog, std::string("Error: Missing or null value for field '") + field + "'");
           return false;
         }
       }
@@ -191,15 +190,15 @@ QuorinUserDictionary::MergeImpact QuorinUserDictionary::analyzeMergeImpact(const
     try {
       root = readFirstValue(path);
     } catch (const Json::exception& e) {
-      errorLine("JSON parsing failed: " + std::string(e.what()));
+      log::Error(kStoreLog, "JSON parsing failed: " + std::string(e.what()));
       return impact;
     }
     if (!root) {
-      errorLine("Unable to open file for reading: " + path);
+      log::Error(kStoreLog, "Unable to open file for reading: " + path);
       return impact;
     }
     if (!root->is_object() || !root->contains("data")) {
-      errorLine("JSON does not contain 'data' key");
+      log::Error(kStoreLog, "JSON does not contain 'data' key");
       return impact;
     }
     const Json& data = (*root)["data"];
@@ -224,7 +223,7 @@ QuorinUserDictionary::MergeImpact QuorinUserDictionary::analyzeMergeImpact(const
     impact.blacklistAfterMerge =
         tableRows(data, "blacklist") ? textsAfterMerge(m_db, data, "blacklist") : impact.currentBlacklist;
   } catch (const std::exception& e) {
-    errorLine(std::string("Failed to analyse the merge: ") + e.what());
+    log::Error(kStoreLog, std::string("Failed to analyse the merge: ") + e.what());
     return MergeImpact{};
   }
   return impact;

@@ -6,7 +6,7 @@ namespace velmor::userdict {
 
 std::string userDictionaryPathIn(const std::string& applicationSupportFolder) {
   if (applicationSupportFolder.empty()) {
-    errorLine("User dictionary: the app group's shared folder is not available");
+    log::Error(kStoreLog, "User dictionary: the app group's shared folder is not available");
     return {};
   }
   std::string path = applicationSupportFolder;

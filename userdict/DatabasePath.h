@@ -10,8 +10,8 @@ inline constexpr char kUserDictionaryFileName[] = "kivrauser.data";
 
 // "<folder>/kivrauser.data" for the app group's "Library/Application Support"
 // folder (AppGroupApplicationSupportDirectory(kKivraAppGroup)). An empty
-// folder (the shared container cannot be reached) gives the empty path and a
-// line on standard error, never "/kivrauser.data".
+// folder (the shared container cannot be reached) gives the empty path and an
+// error line in the log, never "/kivrauser.data".
 std::string userDictionaryPathIn(const std::string& applicationSupportFolder);
 
 }  // namespace velmor::userdict

@@ -10,8 +10,6 @@
 
 namespace velmor::userdict {
 
-using velmor::userdict::errorLine;
-using velmor::userdict::outputLine;
 using velmor::userdict::Statement;
 
 namespace {
@@ -36,33 +34,33 @@ int QuorinUserDictionary::getEmojiWordId(const std::wstring& word, bool countUse
   const std::string hex = upperHex(wstring_to_utf8(word));
   Statement select(m_db, "SELECT * FROM words WHERE hex(word) = ? LIMIT 1;");
   if (!select.ok()) {
-    errorLine("Failed to prepare statement: " + select.message());
+    log::Error(kStoreLog, "Failed to prepare statement: " + select.message());
     return 0;
   }
   if (select.bindUtf8(1, hex) != SQLITE_OK) {
-    errorLine("Failed to bind text: " + select.message());
+    log::Error(kStoreLog, "Failed to bind text: " + select.message());
     return 0;
   }
   const int rc = select.step();
   if (rc == SQLITE_DONE) {
-    outputLine("No matching row found.");
+    log::Info(kStoreLog, "No matching row found.");
     return 0;
   }
   if (rc != SQLITE_ROW) {
-    errorLine("Failed to look up word: " + select.message());
+    log::Error(kStoreLog, "Failed to look up word: " + select.message());
     return 0;
   }
   const int id = select.columnInt(0);
   select.finalize();
-  outputLine("Found word_id: " + std::to_string(id));
+  log::Info(kStoreLog, "Found word_id: " + std::to_string(id));
   if (id > 0 && countUse) {
     Statement count(m_db, "UPDATE words SET frequency = MIN(frequency + 1, ?) WHERE id = ?;");
     if (!count.ok()) {
-      errorLine("Failed to prepare update statement: " + count.message());
+      log::Error(kStoreLog, "Failed to prepare update statement: " + count.message());
     } else {
       count.bindInt(1, kMaxUseCount);
       count.bindInt(2, id);
-      if (count.step() != SQLITE_DONE) errorLine("Failed to update count: " + count.message());
+      if (count.step() != SQLITE_DONE) log::Error(kStoreLog, "Failed to update count: " + count.message());
     }
   }
   return id;

@@ -12,8 +12,6 @@
 
 namespace velmor::userdict {
 
-using velmor::userdict::errorLine;
-
 namespace {
 
 // A file made under another key, or one that is no database, fails at its
@@ -39,16 +37,16 @@ QuorinUserDictionary::~QuorinUserDictionary() {
 bool QuorinUserDictionary::initialize(const std::string& path) {
   auto guard = lock();
   if (path.empty()) {
-    errorLine("SQLite: Filename required ");
+    log::Error(kStoreLog, "SQLite: Filename required ");
     return false;
   }
   if (m_initialized && m_db != nullptr && sqlite3_db_filename(m_db, "main") != nullptr) {
-    errorLine("SQLite: already initialized ");
+    log::Error(kStoreLog, "SQLite: already initialized ");
     return false;
   }
   sqlite3* db = nullptr;
   if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
-    errorLine("SQLite: Can't open database: " + velmor::userdict::dbMessage(db));
+    log::Error(kStoreLog, "SQLite: Can't open database: " + velmor::userdict::dbMessage(db));
     sqlite3_close(db);
     return false;
   }
@@ -62,7 +60,7 @@ bool QuorinUserDictionary::initialize(const std::string& path) {
   velmor::userdict::setBusyWait(db, kBusyTimeoutMilliseconds);
   std::string error;
   if (!readableUnderKey(db, &error)) {
-    errorLine("SQLite: Can't open database: " + error);
+    log::Error(kStoreLog, "SQLite: Can't open database: " + error);
     sqlite3_close(db);
     return false;
   }
@@ -81,7 +79,7 @@ void QuorinUserDictionary::createTables() {
   auto guard = lock();
   std::string error;
   if (velmor::userdict::execSql(m_db, velmor::userdict::kSchemaScript, &error) != SQLITE_OK) {
-    errorLine("SQL error while creating tables: " + error);
+    log::Error(kStoreLog, "SQL error while creating tables: " + error);
   }
 }
 
@@ -90,7 +88,7 @@ bool QuorinUserDictionary::ensureCompletionIndexes() {
   if (m_db == nullptr) return false;
   std::string error;
   if (velmor::userdict::execSql(m_db, velmor::userdict::kCompletionIndexScript, &error) != SQLITE_OK) {
-    errorLine("SQL error while creating the completion indexes: " + error);
+    log::Error(kStoreLog, "SQL error while creating the completion indexes: " + error);
     return false;
   }
   return true;

@@ -18,14 +18,14 @@ std::optional<std::u16string> convertOptionalWstringToU16string(const std::optio
 }
 
 void debugPrintSqliteStatement(sqlite3_stmt* statement) {
-  if (!velmor::userdict::debugOutputEnabled()) return;
-  char* expanded = sqlite3_expanded_sql(statement);
-  if (expanded) {
-    velmor::userdict::outputLine(std::string("Expanded SQL: ") + expanded);
+  // The statement's values are words the user typed: a debug line.
+  log::Debug(kStoreLog, [&] {
+    char* expanded = sqlite3_expanded_sql(statement);
+    if (!expanded) return std::string("Failed to expand SQL statement.");
+    std::string line = std::string("Expanded SQL: ") + expanded;
     sqlite3_free(expanded);
-  } else {
-    velmor::userdict::outputLine("Failed to expand SQL statement.");
-  }
+    return line;
+  });
 }
 
 }  // namespace velmor::userdict

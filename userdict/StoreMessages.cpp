@@ -1,21 +1,8 @@
 #include "userdict/StoreMessages.h"
 
-#include <iostream>
-
-#include "platform/settings.h"
 #include "shared/text/StringConvert.h"
 
 namespace velmor::userdict {
-
-void errorLine(const std::string& text) { std::cerr << text << std::endl; }
-
-void outputLine(const std::string& text) { std::cout << text << std::endl; }
-
-bool debugOutputEnabled() { return velmor::platform::DebugEnabled(); }
-
-void debugOutputLine(const std::string& text) {
-  if (debugOutputEnabled()) outputLine(text);
-}
 
 std::string messageText(const std::wstring& text) {
   std::wstring clean;

@@ -1,19 +1,16 @@
-// Where the store's messages go. Lines are UTF-8 on the narrow standard
-// streams (the wide streams garble Tamil on Linux). A line that carries text
-// the user typed (a word, an entry) is written only while the debug setting
-// is on.
+// The store's log category and the text of its messages. Lines go to the
+// suite's log (shared/log/Log.h); a line that carries text the user typed (a
+// word, an entry) is a debug line, written only while the debug setting is
+// on.
 #pragma once
 
 #include <string>
 
+#include "shared/log/Log.h"
+
 namespace velmor::userdict {
 
-void errorLine(const std::string& text);   // standard error
-void outputLine(const std::string& text);  // standard output
-
-// Standard output, only while the debug setting is on.
-void debugOutputLine(const std::string& text);
-bool debugOutputEnabled();
+inline constexpr log::Category kStoreLog{"store"};
 
 // UTF-8 form of wide text for a message; never throws (an unconvertible
 // character becomes U+FFFD).

@@ -8,7 +8,6 @@
 
 namespace velmor::userdict {
 
-using velmor::userdict::errorLine;
 using velmor::userdict::execSql;
 
 bool QuorinUserDictionary::deleteAllRows(std::string* error) {
@@ -31,20 +30,20 @@ bool QuorinUserDictionary::deleteAllData() {
   auto guard = lock();
   velmor::userdict::WriteTransaction transaction(m_db);
   if (!transaction.began()) {
-    errorLine("Failed to begin transaction: " + transaction.error());
+    log::Error(kStoreLog, "Failed to begin transaction: " + transaction.error());
     return false;
   }
   std::string error;
   if (!deleteAllRows(&error)) {
-    errorLine("SQL error in deleteAllData: " + error);
+    log::Error(kStoreLog, "SQL error in deleteAllData: " + error);
     return false;
   }
   if (!transaction.commit()) {
-    errorLine("Failed to commit transaction: " + transaction.error());
+    log::Error(kStoreLog, "Failed to commit transaction: " + transaction.error());
     return false;
   }
   if (execSql(m_db, "VACUUM;", &error) != SQLITE_OK) {
-    errorLine("Failed to vacuum database: " + error);
+    log::Error(kStoreLog, "Failed to vacuum database: " + error);
     return false;
   }
   return true;

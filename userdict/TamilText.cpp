@@ -123,6 +123,4 @@ std::wstring utf8_to_wstring(const std::string& bytes) {
 
 std::string wstring_to_utf8(const std::wstring& text) { return text::wstring_to_string(text); }
 
-void DebugOut(const std::string&) {}
-
 }  // namespace velmor::userdict

@@ -56,7 +56,4 @@ std::wstring utf8_to_wstring(const std::string& bytes);
 // Wide -> UTF-8 (strict; the conversion wstring_to_string under a second name).
 std::string wstring_to_utf8(const std::wstring& text);
 
-// A debug hook that writes nothing.
-void DebugOut(const std::string& text);
-
 }  // namespace velmor::userdict

@@ -77,11 +77,11 @@ std::wstring keepLettersAndNonAscii(const std::wstring& text) {
 }
 
 std::string shownText(const std::wstring& text, size_t lineNumber) {
-  return debugOutputEnabled() ? messageText(text) : "line " + std::to_string(lineNumber);
+  return log::DebugOn(kStoreLog) ? messageText(text) : "line " + std::to_string(lineNumber);
 }
 
 std::string shownText(const std::string& utf8Text, size_t lineNumber) {
-  return debugOutputEnabled() ? utf8Text : "line " + std::to_string(lineNumber);
+  return log::DebugOn(kStoreLog) ? utf8Text : "line " + std::to_string(lineNumber);
 }
 
 std::string invalidUtf8Message(const std::string& path, size_t lineNumber, int imported) {

@@ -13,9 +13,6 @@
 
 namespace velmor::userdict {
 
-using velmor::userdict::errorLine;
-using velmor::userdict::outputLine;
-
 namespace {
 
 constexpr int kShortcutWordLimit = 2000;
@@ -51,11 +48,11 @@ int importLines(const std::string& path, const std::string& entries, ImportLine 
     try {
       if (importLine(line)) ++imported;
     } catch (const std::exception& e) {
-      errorLine("Error processing line " + std::to_string(lineNumber) + ": " + e.what());
+      log::Error(kStoreLog, "Error processing line " + std::to_string(lineNumber) + ": " + e.what());
     }
   }
-  outputLine("Processed " + std::to_string(text.lines.size()) + " lines. Successfully imported " +
-             std::to_string(imported) + " " + entries + ".");
+  log::Info(kStoreLog, "Processed " + std::to_string(text.lines.size()) + " lines. Successfully imported " +
+                           std::to_string(imported) + " " + entries + ".");
   if (text.invalidLine) {
     throw std::runtime_error(velmor::userdict::invalidUtf8Message(path, *text.invalidLine, imported));
   }
@@ -68,7 +65,7 @@ int QuorinUserDictionary::importShortcutsFromTextFile(const std::string& path) {
   auto guard = lock();
   {
     velmor::userdict::Statement any(m_db, "SELECT 1 FROM words LIMIT 1;");
-    if (any.step() == SQLITE_ROW) outputLine("Database is not empty.");
+    if (any.step() == SQLITE_ROW) log::Info(kStoreLog, "Database is not empty.");
   }
   using velmor::userdict::trimSpaces;
   return importLines(path, "shortcuts", [&](const std::wstring& line) {

@@ -102,7 +102,7 @@ int QuorinUserDictionary::addSingleWord(const std::wstring& word, const std::opt
       // Not a Tamil word: accepted only as a use of an entry already stored
       // (an emoji or phrase added earlier with its shortcut).
       const int id = getEmojiWordId(word, true);
-      velmor::userdict::outputLine(std::to_string(id));
+      log::Info(kStoreLog, std::to_string(id));
       return id != 0 ? id : kAddBadWord;
     }
     if (containsDisallowedChar(word)) return kAddBadWord;

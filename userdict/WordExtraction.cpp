@@ -17,8 +17,6 @@
 
 namespace velmor::userdict {
 
-using velmor::userdict::errorLine;
-using velmor::userdict::outputLine;
 using velmor::userdict::readWholeFile;
 
 namespace {
@@ -85,13 +83,13 @@ int QuorinUserDictionary::extractWordsAndNGramsFromText(const std::wstring& text
 int QuorinUserDictionary::extractTextFromDocxFile(const std::string& path) {
   const std::optional<std::string> bytes = readWholeFile(path);
   if (!bytes) {
-    errorLine("Failed to read the file");
+    log::Error(kStoreLog, "Failed to read the file");
     return 0;
   }
   std::string error;
   const std::optional<std::wstring> text = velmor::userdict::docxDocumentText(*bytes, &error);
   if (!text) {
-    errorLine(error);
+    log::Error(kStoreLog, error);
     return 0;
   }
   return extractWordsAndNGramsFromText(*text);
@@ -100,11 +98,11 @@ int QuorinUserDictionary::extractTextFromDocxFile(const std::string& path) {
 int QuorinUserDictionary::extractTextFromTxtFile(const std::string& path) {
   const std::optional<std::string> bytes = readWholeFile(path);
   if (!bytes) {
-    errorLine("Error: Unable to open file " + path);
+    log::Error(kStoreLog, "Error: Unable to open file " + path);
     return 0;
   }
   if (bytes->empty()) {
-    outputLine("The file is empty or could not be read correctly.");
+    log::Info(kStoreLog, "The file is empty or could not be read correctly.");
     return 0;
   }
   return extractWordsAndNGramsFromText(utf8_to_wstring(*bytes));

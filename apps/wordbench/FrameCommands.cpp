@@ -6,7 +6,6 @@
 #include <wx/msgdlg.h>
 
 #include <ctime>
-#include <iostream>
 
 #include "apps/wordbench/ErrorReport.h"
 #include "apps/wordbench/KivraPDictFrame.h"
@@ -14,6 +13,7 @@
 #include "apps/wordbench/model/FileNames.h"
 #include "apps/wordbench/model/ImportJobs.h"
 #include "apps/wordbench/model/SeedFiles.h"
+#include "apps/wordbench/model/WordbenchLog.h"
 #include "platform/resources_dir.h"
 #include "shared/dialogs/ToastNotification.h"
 #include "shared/dialogs/WxPathHelpers.h"
@@ -163,7 +163,7 @@ void KivraPDictFrame::OnImportAnnotations(wxCommandEvent&) {
                       "Import Annotations from File", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
   ask.SetYesNoLabels("Add", "Cancel");
   if (ask.ShowModal() != wxID_YES) {
-    std::cout << "Canceled" << std::flush;
+    log::Debug(kWordbenchLog, "Canceled");
     return;
   }
   Toast(this, "Adding annotations from file. This may take some time...", dialogs::ToastPosition::Top, 3000);
@@ -182,7 +182,7 @@ void KivraPDictFrame::OnImportWordsAndShortcuts(wxCommandEvent&) {
                       "Import Words and Shortcuts from File", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
   ask.SetYesNoLabels("Add", "Cancel");
   if (ask.ShowModal() != wxID_YES) {
-    std::cout << "Canceled" << std::flush;
+    log::Debug(kWordbenchLog, "Canceled");
     return;
   }
   Toast(this, "Adding words, shortcuts and annotations from file. This may take some time...",
@@ -201,7 +201,7 @@ void KivraPDictFrame::ImportDictionaryData(const wxString& path) {
   ask.SetYesNoLabels("Merge new data with existing data", "Replace existing data with new data");
   const int answer = ask.ShowModal();
   if (answer != wxID_YES && answer != wxID_NO) {
-    std::cout << "Cancelled" << std::flush;
+    log::Debug(kWordbenchLog, "Cancelled");
     return;
   }
   const bool merge = answer == wxID_YES;
@@ -221,7 +221,7 @@ void KivraPDictFrame::ImportWordsFromFile(const wxString& path) {
                       "not reversible. Okay to extract and add?",
                       "Import Words from File", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
   if (ask.ShowModal() != wxID_YES) {
-    std::cout << "Canceled" << std::flush;
+    log::Debug(kWordbenchLog, "Canceled");
     return;
   }
   const wxString extracting = "Extracting words from file. This may take some time...";

@@ -13,6 +13,7 @@
 #include "apps/wordbench/WordbenchConfig.h"
 #include "apps/wordbench/model/ListTypes.h"
 #include "apps/wordbench/model/WordPage.h"
+#include "apps/wordbench/model/WordbenchLog.h"
 
 namespace velmor::wordbench {
 
@@ -95,8 +96,8 @@ void KivraPDictFrame::RefreshListItems(std::function<void()> then) {
   const int type = m_type->GetSelection();
   const int page = m_currentPage;
   const std::wstring filter = m_filter->GetValue().ToStdWstring();
-  userdict::DebugOut("Handling type ...");
-  userdict::DebugOut("    " + std::to_string(type));
+  log::Debug(kWordbenchLog, "Handling type ...");
+  log::Debug(kWordbenchLog, [&] { return "    " + std::to_string(type); });
   // No paging until the page is known.
   m_refreshPending = true;
   m_prev->Disable();
@@ -117,12 +118,12 @@ void KivraPDictFrame::RefreshListItems(std::function<void()> then) {
 }
 
 void KivraPDictFrame::ShowPage(const wordbench::PageResult& page) {
-  userdict::DebugOut("Clearing list items");
+  log::Debug(kWordbenchLog, "Clearing list items");
   m_list->Freeze();
   m_list->DeleteAllItems();
   m_hasMorePages = page.hasMore;
 
-  userdict::DebugOut("Showing page info");
+  log::Debug(kWordbenchLog, "Showing page info");
   m_pageLabel->SetLabel(wxString::Format("Page %d of %d", m_currentPage, page.pageCount));
   m_pageLabel->GetParent()->Layout();
   SetStatusText(wxString::Format("Showing %zu items of %d", page.rows.size(), page.total), 0);
@@ -135,7 +136,7 @@ void KivraPDictFrame::ShowPage(const wordbench::PageResult& page) {
   }
   m_list->Thaw();
 
-  userdict::DebugOut("Enabling and disabling the buttons");
+  log::Debug(kWordbenchLog, "Enabling and disabling the buttons");
   m_prev->Enable(m_currentPage > 1);
   m_next->Enable(m_hasMorePages);
   // The rows were rebuilt: none is selected.

@@ -11,6 +11,7 @@
 #include "apps/wordbench/ErrorReport.h"
 #include "apps/wordbench/KivraPDictFrame.h"
 #include "apps/wordbench/model/OneBoxAtATime.h"
+#include "apps/wordbench/model/WordbenchLog.h"
 #include "shared/app/AppLogging.h"
 #include "shared/app/LaunchRequest.h"
 #include "shared/app/SingleInstance.h"
@@ -53,7 +54,7 @@ bool KivraPDictApp::OnInit() {
     std::fprintf(stderr, "%s\n", usage.utf8_str().data());
     return false;
   }
-  userdict::DebugOut("Parsing command line arguments");
+  log::Debug(kWordbenchLog, "Parsing command line arguments");
   const HandOverMessage own = velmor::app::HandOverFor(*request);
   m_instance = SingleInstance::Start("Wordbench", own);
   switch (m_instance->role()) {
@@ -67,7 +68,7 @@ bool KivraPDictApp::OnInit() {
   }
   if (!request->url.empty()) HandleCustomURL(request->url);
 
-  userdict::DebugOut("==== Application Starting ====");
+  log::Debug(kWordbenchLog, "==== Application Starting ====");
   auto* frame = new KivraPDictFrame(kWordbenchName);
   if (!frame->StoreReady()) {
     wxMessageBox("The user dictionary could not be opened:\n" + frame->DictionaryPath() +
@@ -76,7 +77,7 @@ bool KivraPDictApp::OnInit() {
     frame->Destroy();
     return false;
   }
-  userdict::DebugOut("==== Showing Frame ====");
+  log::Debug(kWordbenchLog, "==== Showing Frame ====");
   frame->Show();
   wxWeakRef<KivraPDictFrame> window(frame);
   m_instance->SetReceiver([window](const HandOverMessage& message) {
@@ -90,21 +91,21 @@ bool KivraPDictApp::OnInit() {
 int KivraPDictApp::OnRun() { return m_exitCode >= 0 ? m_exitCode : wxApp::OnRun(); }
 
 int KivraPDictApp::OnExit() {
-  userdict::DebugOut("Application exiting normally");
+  log::Debug(kWordbenchLog, "Application exiting normally");
   m_instance.reset();
   return wxApp::OnExit();
 }
 
 bool KivraPDictApp::OnExceptionInMainLoop() {
-  userdict::DebugOut("EXCEPTION: Caught in main loop");
+  log::Debug(kWordbenchLog, "EXCEPTION: Caught in main loop");
   // The store's writes are transactions: the user is told, and the program
   // (or the dialog the error came from) goes on.
   ShowErrorMessage("The word list could not be read or changed", CurrentExceptionText(), nullptr);
   return true;
 }
 
-void KivraPDictApp::OnUnhandledException() { userdict::DebugOut("EXCEPTION: Unhandled exception caught"); }
+void KivraPDictApp::OnUnhandledException() { log::Debug(kWordbenchLog, "EXCEPTION: Unhandled exception caught"); }
 
-void KivraPDictApp::OnFatalException() { userdict::DebugOut("EXCEPTION: Fatal exception caught"); }
+void KivraPDictApp::OnFatalException() { log::Debug(kWordbenchLog, "EXCEPTION: Fatal exception caught"); }
 
 }  // namespace velmor::wordbench

@@ -9,9 +9,9 @@
 #include <wx/sizer.h>
 
 #include <filesystem>
-#include <iostream>
 
 #include "apps/wordbench/model/SeedFiles.h"
+#include "apps/wordbench/model/WordbenchLog.h"
 #include "platform/app_group_container.h"
 #include "platform/resources_dir.h"
 #include "platform/settings.h"
@@ -36,24 +36,23 @@ wxString IntendedDictionaryPath() {
 
 KivraPDictFrame::KivraPDictFrame(const wxString& title)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE) {
-  userdict::DebugOut("Calling EnableHighDPIAwareness()");
-  userdict::DebugOut("Calling SetInitialSize()");
+  log::Debug(kWordbenchLog, "Calling SetInitialSize()");
   SetInitialSize();
-  userdict::DebugOut("Calling InitDictionary()");
+  log::Debug(kWordbenchLog, "Calling InitDictionary()");
   InitDictionary();
-  userdict::DebugOut("Calling InitGlobals()");
+  log::Debug(kWordbenchLog, "Calling InitGlobals()");
   InitGlobals();
-  userdict::DebugOut("Calling AddMenuItems()");
+  log::Debug(kWordbenchLog, "Calling AddMenuItems()");
   AddMenuItems();
-  userdict::DebugOut("Calling AddUIElements()");
+  log::Debug(kWordbenchLog, "Calling AddUIElements()");
   AddUIElements();
   FitMinimumToControls();
-  userdict::DebugOut("Calling RefreshListItems()");
+  log::Debug(kWordbenchLog, "Calling RefreshListItems()");
   // A store that could not be opened has nothing to show; the application
   // tells the user and ends.
   if (m_storeReady) RefreshListItems();
   Bind(wxEVT_CLOSE_WINDOW, &KivraPDictFrame::OnClose, this);
-  userdict::DebugOut("Returning from KivraPDictFrame()");
+  log::Debug(kWordbenchLog, "Returning from KivraPDictFrame()");
 }
 
 KivraPDictFrame::~KivraPDictFrame() { m_tasks.Close(); }
@@ -79,17 +78,17 @@ void KivraPDictFrame::FitMinimumToControls() {
 }
 
 bool KivraPDictFrame::InitDictionary() {
-  userdict::DebugOut("Initializing user dictionary");
+  log::Debug(kWordbenchLog, "Initializing user dictionary");
   m_store = std::make_shared<userdict::QuorinUserDictionary>();
   const wxString folder =
       dialogs::GetAppGroupApplicationSupportDirectory(wxString::FromUTF8(velmor::userdict::kKivraAppGroup));
   // An unreachable folder gives no path at all (never one at the root).
   const std::string path = velmor::userdict::userDictionaryPathIn(folder.utf8_string());
   m_dictionaryPath = path.empty() ? IntendedDictionaryPath() : wxString::FromUTF8(path);
-  userdict::DebugOut("Setting dictionary path:");
-  userdict::DebugOut(m_dictionaryPath.utf8_string());
+  log::Debug(kWordbenchLog, "Setting dictionary path:");
+  log::Debug(kWordbenchLog, [&] { return m_dictionaryPath.utf8_string(); });
   m_storeReady = !path.empty() && m_store->initialize(path);
-  userdict::DebugOut("User dictionary initialized");
+  log::Debug(kWordbenchLog, "User dictionary initialized");
   // The input method's completion indexes (made once per file; usually the
   // input method made them already) also cover the lists' pages, which then
   // read the last page of a large store as fast as the first.
@@ -105,7 +104,7 @@ bool KivraPDictFrame::InitDictionary() {
 void KivraPDictFrame::InitGlobals() {
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
   const std::filesystem::path resources = velmor::platform::ResourcesDir();
-  std::cout << "Icon path: " << (resources / "Kivra_Icon.png").string() << std::flush;
+  log::Debug(kWordbenchLog, [&] { return "Icon path: " + (resources / "Kivra_Icon.png").string(); });
 }
 
 void KivraPDictFrame::OnExit(wxCommandEvent&) { Close(true); }

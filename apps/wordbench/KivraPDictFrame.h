@@ -27,7 +27,6 @@
 #include "apps/wordbench/model/WordPage.h"
 #include "shared/app/BackgroundTasks.h"
 #include "userdict/QuorinUserDictionary.h"
-#include "userdict/TamilText.h"  // DebugOut, the trace sink of the window's steps
 
 class wxMenu;
 

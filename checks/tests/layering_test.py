@@ -10,7 +10,7 @@ import tempfile
 import unittest
 
 CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "layering.py")
-PORTABLE = ["userdict", "ime/engine", "ime/keymap", "ime/log", "apps/reader/tts", "shared/text"]
+PORTABLE = ["userdict", "ime/engine", "ime/keymap", "shared/log", "apps/reader/tts", "shared/text"]
 
 
 class LayeringCheck(unittest.TestCase):
@@ -73,6 +73,14 @@ class LayeringCheck(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertIn('ime/controller/Controller.cpp:1: includes "platform/settings.h"', output)
 
+    def test_the_log_sits_below_the_platform(self):
+        # Its sink is installed by the program; the log itself asks nothing of platform/.
+        self.write("shared/log/Log.cpp", '#include "platform/settings.h"\n')
+        self.write("platform/settings.h", "#pragma once\n#include <string>\n")
+        code, output = self.run_check()
+        self.assertEqual(code, 1)
+        self.assertIn('shared/log/Log.cpp:1: includes "platform/settings.h"', output)
+
     def test_the_controller_reaches_the_store_through_its_interface(self):
         self.write("ime/controller/LockWaiter.cpp", '#include <string>\n#include <sqlite3.h>\n')
         self.write("userdict/Statement.h", "#pragma once\n#include <sqlite3.h>\n")
@@ -86,10 +94,10 @@ class LayeringCheck(unittest.TestCase):
         self.assertNotIn("userdict/Statement.h:", output)
 
     def test_a_missing_portable_folder_is_reported(self):
-        os.rmdir(os.path.join(self.root, "ime/log"))
+        os.rmdir(os.path.join(self.root, "shared/log"))
         code, output = self.run_check()
         self.assertEqual(code, 2)
-        self.assertIn("ime/log", output)
+        self.assertIn("shared/log", output)
 
 
 if __name__ == "__main__":

@@ -16,13 +16,13 @@ std::optional<int> DigitOf(const std::u16string& text) {
 }  // namespace
 
 InputController::Answer InputController::candidateSelectionHandler(const KeyEvent& event) {
-  LogDebug("candidateSelectionHandler called");
+  log::Debug(kImeLog, "candidateSelectionHandler called");
   if (event.has(kShiftFlag | kControlFlag | kOptionFlag | kCommandFlag)) {
-    LogDebug("   there is a modifier flag set. returning nil");
+    log::Debug(kImeLog, "   there is a modifier flag set. returning nil");
     return std::nullopt;
   }
   if (!m_candidatesWindow.isVisible()) {
-    LogDebug("   there is no candidate window. returning nil");
+    log::Debug(kImeLog, "   there is no candidate window. returning nil");
     return std::nullopt;
   }
   CandidateWindow& window = m_candidatesWindow;
@@ -52,11 +52,11 @@ InputController::Answer InputController::candidateSelectionHandler(const KeyEven
       return true;
     case kPageUpKeyCode:
       if (window.curPage() > 1) window.setCurPage(window.curPage() - 1);
-      LogDebug("   returning nil to pass the event");
+      log::Debug(kImeLog, "   returning nil to pass the event");
       return std::nullopt;
     case kPageDownKeyCode:
       if (window.hasNext()) window.setCurPage(window.curPage() + 1);
-      LogDebug("   returning nil to pass the event");
+      log::Debug(kImeLog, "   returning nil to pass the event");
       return std::nullopt;
     default:
       return std::nullopt;
@@ -64,21 +64,21 @@ InputController::Answer InputController::candidateSelectionHandler(const KeyEven
 }
 
 InputController::Answer InputController::candidateActionHandler(const KeyEvent& event) {
-  LogDebug("candidateActionHandler called");
+  log::Debug(kImeLog, "candidateActionHandler called");
   if (event.has(kShiftFlag | kControlFlag | kCommandFlag)) {
-    LogDebug("   there is a modifier flag set for shift control or command. returning nil");
+    log::Debug(kImeLog, "   there is a modifier flag set for shift control or command. returning nil");
     return std::nullopt;
   }
   if (event.type == EventType::FlagsChanged) {
-    LogDebug("   event.type == .flagsChanged : not interested");
+    log::Debug(kImeLog, "   event.type == .flagsChanged : not interested");
     return std::nullopt;
   }
   if (!event.charactersIgnoringModifiers) {
-    LogDebug("   event.charactersIgnoringModifiers == nil : not interested");
+    log::Debug(kImeLog, "   event.charactersIgnoringModifiers == nil : not interested");
     return std::nullopt;
   }
   if (!m_candidatesWindow.isVisible()) {
-    LogDebug("   candidate window is not showing : not interested");
+    log::Debug(kImeLog, "   candidate window is not showing : not interested");
     return std::nullopt;
   }
   CandidateWindow& window = m_candidatesWindow;
@@ -90,20 +90,21 @@ InputController::Answer InputController::candidateActionHandler(const KeyEvent& 
   const bool enterPressed = !digitPressed && event.keyCode == kReturnKeyCode;
   if (digitPressed) {
     window.selectIndex(*digit - 1);
-    LogDebug([&] { return "   candidatesWindow.selectedIndex = " + std::to_string(window.selectedIndex()); });
+    log::Debug(kImeLog,
+               [&] { return "   candidatesWindow.selectedIndex = " + std::to_string(window.selectedIndex()); });
   } else if (deletePressed) {
-    LogDebug("   Delete key is pressed : interested");
+    log::Debug(kImeLog, "   Delete key is pressed : interested");
   } else if (enterPressed) {
-    LogDebug("   Enter key is pressed : interested");
+    log::Debug(kImeLog, "   Enter key is pressed : interested");
   }
   const std::optional<Candidate> selected = window.selectedCandidate();
   if (!selected) {
-    LogDebug("   No candidates selected: not interested");
+    log::Debug(kImeLog, "   No candidates selected: not interested");
     return std::nullopt;
   }
   if ((event.modifierFlags & kModifierFlagsMask) == kOptionFlag) {
     if (deletePressed) {
-      LogDebug([&] { return "   OptionDelete Pressed - delete candidate " + Utf8(selected->text); });
+      log::Debug(kImeLog, [&] { return "   OptionDelete Pressed - delete candidate " + Utf8(selected->text); });
       removeWordFromSuggestions(*selected);
       return true;
     }
@@ -111,14 +112,14 @@ InputController::Answer InputController::candidateActionHandler(const KeyEvent& 
     // The candidate and the composition are taken before the commit clears them.
     const std::u16string composition = m_typedString;
     commitAsTyped();
-    LogDebug("      OptionEnter : Composition committed");
+    log::Debug(kImeLog, "      OptionEnter : Composition committed");
     std::u16string word =
         m_targetScript == TARGET_SCRIPT_BRAHMI ? selected->annotation + u" " + selected->text : selected->text;
     if (word.empty()) {
       word = composition;
-      LogDebug([&] { return "      OptionEnter : No selected candidate. Using typed word: " + Utf8(word); });
+      log::Debug(kImeLog, [&] { return "      OptionEnter : No selected candidate. Using typed word: " + Utf8(word); });
     }
-    LogDebug([&] { return "      OptionEnter : Looking up word: " + Utf8(word); });
+    log::Debug(kImeLog, [&] { return "      OptionEnter : Looking up word: " + Utf8(word); });
     lookupWordInDictionary(word);
     return true;
   }
@@ -126,31 +127,31 @@ InputController::Answer InputController::candidateActionHandler(const KeyEvent& 
   if (enterPressed && !window.userSelected()) {
     // Return takes only a candidate the person chose: the preselection is
     // the space bar's, and Return ends the word as typed.
-    LogDebug("   the candidate was preselected, not chosen: not interested");
+    log::Debug(kImeLog, "   the candidate was preselected, not chosen: not interested");
     return std::nullopt;
   }
-  LogDebug("   numberPressed or enterPressed");
+  log::Debug(kImeLog, "   numberPressed or enterPressed");
   std::u16string commitString = selected->text;
   std::u16string annotation = selected->annotation;
   if (digitPressed) {
     if (commitString.empty() && !annotation.empty()) {
-      LogDebug(
-          "   stringtoCommit is empty but annotationToCommit is not. Using annotationToCommit before callig "
-          "commitComposition");
+      log::Debug(kImeLog,
+                 "   stringtoCommit is empty but annotationToCommit is not. Using annotationToCommit before callig "
+                 "commitComposition");
       commitString = annotation;
     }
     commitString += u" ";
   }
-  LogDebug([&] {
+  log::Debug(kImeLog, [&] {
     return "   calling commitComposition with commitString: '" + Utf8(commitString) + "' " + Utf8(annotation);
   });
   commitComposition(commitString, annotation, false);
-  LogDebug(std::string("   committing done! was numberPressed? ") + BoolText(digitPressed));
+  log::Debug(kImeLog, [&] { return std::string("   committing done! was numberPressed? ") + BoolText(digitPressed); });
   if (digitPressed) {
-    LogDebug("   numberPressed ... returning true");
+    log::Debug(kImeLog, "   numberPressed ... returning true");
     return true;
   }
-  LogDebug("   returning nil to pass the event");
+  log::Debug(kImeLog, "   returning nil to pass the event");
   return std::nullopt;
 }
 

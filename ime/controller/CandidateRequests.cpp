@@ -121,7 +121,7 @@ void InputController::submitCandidates(const std::shared_ptr<CandidateRequest>& 
       try {
         kinds = predictor->classifyReplacements(query.typed, words);
       } catch (const std::exception& error) {
-        LogDebug([&] { return std::string("No best word: ") + error.what(); });
+        log::Debug(kImeLog, [&] { return std::string("No best word: ") + error.what(); });
       }
     }
     request->finish(std::move(predictions), std::move(kinds));
@@ -143,18 +143,18 @@ void InputController::showRequestedCandidates(const std::shared_ptr<CandidateReq
     return;
   }
   if (predictions.empty()) {
-    LogDebug("No suggestions to show!");
+    log::Debug(kImeLog, "No suggestions to show!");
     m_candidatesWindow.clearCandidates();
     m_candidatesWindow.hideCandidates();
     return;
   }
-  LogDebug([&] {
+  log::Debug(kImeLog, [&] {
     std::string line = "Showing candidates window with " + std::to_string(predictions.size()) + " predictions: ";
     for (const PredictionResult& p : predictions) line += Utf8(p.word) + " ";
     return line;
   });
   showCandidates(predictions);
-  LogDebug([&] { return "Trying to select " + Utf8(m_typedString) + " from candidates"; });
+  log::Debug(kImeLog, [&] { return "Trying to select " + Utf8(m_typedString) + " from candidates"; });
   if (setting(kSpaceCommitsBestWordKey, kDefaultSpaceCommitsBestWord)) preselectBestWord(predictions, request->kinds);
 }
 

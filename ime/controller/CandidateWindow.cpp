@@ -1,7 +1,6 @@
 #include "ime/controller/CandidateWindow.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "ime/controller/ControllerLog.h"
 #include "ime/controller/PreferencesManager.h"
@@ -52,14 +51,14 @@ void CandidateWindow::setCandidates(const std::vector<PredictionResult>& predict
   measured.candidates = candidatesForPage(1);
   measured.hasNext = static_cast<int>(m_candidateItems.size()) > kPageSize;
   const double h = m_surface.fittingSize(measured).height;
-  LogDebug([&] { return "Approximate frame height: " + std::to_string(h); }, "SetCandidates");
+  log::Debug(kImeLog, [&] { return "[SetCandidates] Approximate frame height: " + std::to_string(h); });
 
   double x = topLeft.x, y = topLeft.y;
   if (h > 0) {
     if (const std::optional<Screen> screen = ScreenFromPoint(m_screens, {x, y})) {
       if (screen->visibleFrame.minY() > y - h) {
         y = y + h + 1.5 * inputLineHeight;
-        LogDebug([&] {
+        log::Debug(kImeLog, [&] {
           return "Candidate Window would go off bottom of screen. Positioning above at " + std::to_string(y) + ".";
         });
       }
@@ -101,7 +100,7 @@ int CandidateWindow::currentPageCount() const {
 void CandidateWindow::setCurPage(int page) {
   if (page == m_curPage) return;
   m_curPage = page;
-  LogDebug([&] {
+  log::Debug(kImeLog, [&] {
     return "page changed to " + std::to_string(page) + ". loading a new set of " + std::to_string(kPageSize) +
            " candidates";
   });
@@ -135,7 +134,7 @@ void CandidateWindow::hideCandidates() {
 }
 
 void CandidateWindow::selectNextCandidate() {
-  LogDebug([&] { return "Next Candidate when " + PageState(m_selectedIndex, m_curPage, m_hasNext); });
+  log::Debug(kImeLog, [&] { return "Next Candidate when " + PageState(m_selectedIndex, m_curPage, m_hasNext); });
   if (m_selectedIndex < currentPageCount() - 1) {
     setSelection(m_selectedIndex + 1, true);
   } else if (m_hasNext) {
@@ -143,11 +142,11 @@ void CandidateWindow::selectNextCandidate() {
     setSelection(0, true);
   }
   publish();
-  LogDebug([&] { return "   newValues : " + PageState(m_selectedIndex, m_curPage, m_hasNext); });
+  log::Debug(kImeLog, [&] { return "   newValues : " + PageState(m_selectedIndex, m_curPage, m_hasNext); });
 }
 
 void CandidateWindow::selectPreviousCandidate() {
-  LogDebug([&] { return "Previous Candidate when " + PageState(m_selectedIndex, m_curPage, m_hasNext); });
+  log::Debug(kImeLog, [&] { return "Previous Candidate when " + PageState(m_selectedIndex, m_curPage, m_hasNext); });
   if (m_selectedIndex > 0) {
     setSelection(m_selectedIndex - 1, true);
   } else if (m_selectedIndex == 0) {
@@ -159,18 +158,18 @@ void CandidateWindow::selectPreviousCandidate() {
     }
   }
   publish();
-  LogDebug([&] { return "   newValues : " + PageState(m_selectedIndex, m_curPage, m_hasNext); });
+  log::Debug(kImeLog, [&] { return "   newValues : " + PageState(m_selectedIndex, m_curPage, m_hasNext); });
 }
 
 std::optional<Candidate> CandidateWindow::selectedCandidate() const {
   if (m_selectedIndex < 0 || m_selectedIndex >= kPageSize || m_curPage < 1) return std::nullopt;
   const std::size_t position = static_cast<std::size_t>(m_curPage - 1) * kPageSize + m_selectedIndex;
   if (position >= m_candidateItems.size()) return std::nullopt;
-  if (DebugLogging()) {
-    std::cout << "Selected Index: " << position << " of";
-    for (const Candidate& c : m_candidateItems) std::cout << ' ' << Utf8(c.text);
-    std::cout << std::endl;
-  }
+  log::Debug(kImeLog, [&] {
+    std::string line = "Selected Index: " + std::to_string(position) + " of";
+    for (const Candidate& c : m_candidateItems) line += ' ' + Utf8(c.text);
+    return line;
+  });
   return m_candidateItems[position];
 }
 

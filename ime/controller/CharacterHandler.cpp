@@ -41,9 +41,9 @@ bool IsPrintable(char32_t c) { return c >= 0xA0 && !(c >= 0xE000 && c <= 0xF8FF)
 }  // namespace
 
 InputController::Answer InputController::characterHandler(const KeyEvent& event) {
-  LogDebug("characterHandler called");
+  log::Debug(kImeLog, "characterHandler called");
   if (!event.characters || event.characters->empty()) {
-    LogDebug("   characterHandler event.characters?.first failed. returning nil");
+    log::Debug(kImeLog, "   characterHandler event.characters?.first failed. returning nil");
     return std::nullopt;
   }
   const char32_t c = FirstScalar(*event.characters);
@@ -55,21 +55,21 @@ InputController::Answer InputController::characterHandler(const KeyEvent& event)
     const bool wasTranslating = m_translateKeys;
     m_translateKeys = !m_translateKeys;
     showBriefToast(wasTranslating ? "English Mode" : "Tamil Input");
-    LogDebug([&] {
+    log::Debug(kImeLog, [&] {
       return std::string("translateKeys was ") + BoolText(wasTranslating) + ", now " + BoolText(m_translateKeys);
     });
     return true;
   }
   if (!m_translateKeys) {
-    LogDebug("   characterHandler not translating keys. returning nil");
+    log::Debug(kImeLog, "   characterHandler not translating keys. returning nil");
     return std::nullopt;
   }
   if (event.has(kControlFlag) || event.has(kCommandFlag)) {
-    LogDebug("   characterHandler there is a modifier flag set for control or command. returning nil");
+    log::Debug(kImeLog, "   characterHandler there is a modifier flag set for control or command. returning nil");
     return std::nullopt;
   }
   if (event.type == EventType::FlagsChanged) {
-    LogDebug("   characterHandler event.type == .flagsChanged : not interested");
+    log::Debug(kImeLog, "   characterHandler event.type == .flagsChanged : not interested");
     return std::nullopt;
   }
   if (event.has(kOptionFlag) && m_keyTranslator) return optionLayer(event, k);
@@ -108,7 +108,7 @@ InputController::Answer InputController::characterKey(char32_t character, std::i
           : 0;
   if (keymap::IsKeyMappedEx(code, layout)) {
     if (m_pulliWasDeleted && m_preferencesManager.keyboardLayoutId() == 0 && IsPulliRestoringVowelKey(code)) {
-      LogDebug("   Smart delete: Restoring pulli before vowel translation");
+      log::Debug(kImeLog, "   Smart delete: Restoring pulli before vowel translation");
       // The pulli goes back before the vowel is translated; the candidates
       // follow the composition the vowel key leaves.
       m_typedString.push_back(static_cast<char16_t>(kPulli));
@@ -143,7 +143,7 @@ InputController::Answer InputController::backspace() {
     return std::nullopt;
   }
   if (LastScalar(m_typedString) == kPulli && m_preferencesManager.keyboardLayoutId() == 0) {
-    LogDebug("   Smart delete: About to delete pulli, setting flag");
+    log::Debug(kImeLog, "   Smart delete: About to delete pulli, setting flag");
     m_pulliWasDeleted = true;
   }
   std::u16string remaining = m_typedString;
@@ -155,11 +155,11 @@ InputController::Answer InputController::backspace() {
 }
 
 InputController::Answer InputController::flagChangedHandler(const KeyEvent& event) {
-  LogDebug("flagChangedHandler called");
+  log::Debug(kImeLog, "flagChangedHandler called");
   // A press of Command itself (its release clears the flag).
   const bool commandKey = event.keyCode == kCommandKeyCode || event.keyCode == kRightCommandKeyCode;
   if (event.type == EventType::FlagsChanged && event.has(kCommandFlag) && commandKey) {
-    LogDebug([&] {
+    log::Debug(kImeLog, [&] {
       return "   Command key pressed ... event.type = " + std::to_string(static_cast<int>(event.type)) + " " +
              std::to_string(event.keyCode);
     });
@@ -171,7 +171,7 @@ InputController::Answer InputController::flagChangedHandler(const KeyEvent& even
 
 void InputController::handleGlobalMouseEvent() {
   if (!m_globalMonitor) return;
-  LogDebug("GlobalMonitor Event Received!");
+  log::Debug(kImeLog, "GlobalMonitor Event Received!");
   commitAsTyped();
   if (m_candidatesWindow.isVisible()) m_candidatesWindow.hideCandidates();
 }

@@ -13,7 +13,7 @@
 namespace velmor::ime {
 void InputController::commitComposition(std::u16string_view commitString, std::u16string_view commitAnnotation,
                                         bool trustWord) {
-  LogDebug([&] {
+  log::Debug(kImeLog, [&] {
     return "commitComposition called with commitString '" + Utf8(commitString) + "' commitAnnotation '" +
            Utf8(commitAnnotation) + "' trustWord " + BoolText(trustWord) + " typedString '" + Utf8(m_typedString) + "'";
   });
@@ -25,14 +25,14 @@ void InputController::commitComposition(std::u16string_view commitString, std::u
       commitText = commitString;
       wordToRemember = commitAnnotation;
     } else {
-      LogDebug([&] { return "commitComposition converting " + Utf8(composition); });
+      log::Debug(kImeLog, [&] { return "commitComposition converting " + Utf8(composition); });
       std::u16string converted;
       try {
         converted = m_server.options().convertToBrahmi(composition);
       } catch (const std::exception&) {
         converted.clear();
       }
-      LogDebug([&] { return "commitComposition converted Brahmi = '" + Utf8(converted) + "'"; });
+      log::Debug(kImeLog, [&] { return "commitComposition converted Brahmi = '" + Utf8(converted) + "'"; });
       // A conversion that failed or gave nothing leaves the Tamil text: what
       // was typed is never dropped.
       commitText = converted.empty() ? composition : converted;
@@ -43,15 +43,17 @@ void InputController::commitComposition(std::u16string_view commitString, std::u
     wordToRemember = commitText;
   }
   wordToRemember = TrimmedWhitespace(wordToRemember);
-  LogDebug([&] { return "commitComposition strigToCommit = '" + Utf8(commitText) + "' " + Utf8(wordToRemember); });
-  LogDebug([&] { return "   commitComposition saving " + Utf8(wordToRemember) + " in user dictionary"; });
+  log::Debug(kImeLog,
+             [&] { return "commitComposition strigToCommit = '" + Utf8(commitText) + "' " + Utf8(wordToRemember); });
+  log::Debug(kImeLog, [&] { return "   commitComposition saving " + Utf8(wordToRemember) + " in user dictionary"; });
   const LearningPlan plan = PlanLearning(wordToRemember, m_lastCommittedString, m_earlierCommittedString);
   if (plan.word && setting(kLearnWordsKey, kDefaultLearnWords)) queueLearning(wordToRemember, plan, trustWord);
 
-  LogDebug([&] { return "   commitComposition calling writeTextToClient with '" + Utf8(commitText) + "'"; });
+  log::Debug(kImeLog, [&] { return "   commitComposition calling writeTextToClient with '" + Utf8(commitText) + "'"; });
   m_client.insertText(commitText, kNoReplacement);
-  LogDebug(
-      [&] { return "   commitComposition done! saving earlierCommittedString '" + Utf8(m_lastCommittedString) + "'"; });
+  log::Debug(kImeLog, [&] {
+    return "   commitComposition done! saving earlierCommittedString '" + Utf8(m_lastCommittedString) + "'";
+  });
   MoveContext(m_lastCommittedString, m_earlierCommittedString, wordToRemember);
 
   setTypedString(u"");
@@ -79,17 +81,17 @@ void InputController::queueLearning(const std::u16string& word, const LearningPl
       return;
     }
     // No predictor: nothing can be learned.
-    LogDebug([&] {
+    log::Debug(kImeLog, [&] {
       return "   commitComposition Saving unigram: " + Utf8(job.word) + ". Keeping word? " + BoolText(job.trusted);
     });
-    LogDebug("      commitComposition Saving unigram: DONE!");
+    log::Debug(kImeLog, "      commitComposition Saving unigram: DONE!");
   });
 }
 
 std::u16string InputController::committableComposition() const {
   const char32_t last = LastScalar(m_typedString);
   if (last == 0 || !keymap::IsDependentSign(last)) return m_typedString;
-  LogDebug([&] {
+  log::Debug(kImeLog, [&] {
     return "last " + std::to_string(static_cast<std::uint32_t>(last)) + " is a left wowel sign, clening it up";
   });
   if (m_keyTranslator && m_keyTranslator->respondsTo(keymap::KeyTranslator::Operation::CleanupStrayVowelSign))
@@ -108,10 +110,11 @@ void InputController::showCandidates(const std::vector<PredictionResult>& predic
 
 InputController::Origin InputController::getOriginPoint() const {
   const Rect rect = m_client.lineRectForCharacter(0).value_or(Rect{});
-  LogDebug([&] { return "LineHeight rect: " + std::to_string(rect.size.height); }, "OriginPoint");
+  log::Debug(kImeLog, [&] { return "[OriginPoint] LineHeight rect: " + std::to_string(rect.size.height); });
   const Origin origin{{rect.minX(), rect.minY() - 4}, rect.size.height};
-  LogDebug([&] { return "Origin : (" + std::to_string(origin.point.x) + ", " + std::to_string(origin.point.y) + ")"; },
-           "OriginPoint");
+  log::Debug(kImeLog, [&] {
+    return "[OriginPoint] Origin : (" + std::to_string(origin.point.x) + ", " + std::to_string(origin.point.y) + ")";
+  });
   return origin;
 }
 

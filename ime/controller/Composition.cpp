@@ -11,7 +11,7 @@
 namespace velmor::ime {
 
 bool InputController::handle(const KeyEvent& event) {
-  LogDebug([&] { return "handleEvent: " + event.describe(); });
+  log::Debug(kImeLog, [&] { return "handleEvent: " + event.describe(); });
   // A key that acts on the page on screen acts on the page of the text typed
   // before it, made first if it is still to come.
   if (ReadsTheCandidatePage(event)) settleCandidates();

@@ -21,10 +21,10 @@ InputController::InputController(InputMethodServer& server, InputClient& client)
   const FrontEnd& frontEnd = m_server.frontEnd();
   m_kivraUserDefaults = frontEnd.openAppGroup ? frontEnd.openAppGroup() : nullptr;
   if (!m_kivraUserDefaults) {
-    Log("Failed to create KivraUserDefaults object", {}, LogType::Fault);
+    log::Critical(kImeLog, "Failed to create KivraUserDefaults object");
     std::abort();
   }
-  LogDebug([&] { return "initWithServer: client " + m_client.description(); });
+  log::Debug(kImeLog, [&] { return "initWithServer: client " + m_client.description(); });
 
   const std::int32_t layoutId = m_preferencesManager.keyboardLayoutId();
   m_keyTranslator = m_server.options().createKeyTranslator(layoutId);
@@ -40,10 +40,10 @@ InputController::InputController(InputMethodServer& server, InputClient& client)
       try {
         if (predictor->getAnnotationsCount() == 0) SeedUserDictionary(*predictor, seeds);
       } catch (const std::exception& error) {
-        LogDebug([&] { return std::string("Error loading : ") + error.what(); });
+        log::Debug(kImeLog, [&] { return std::string("Error loading : ") + error.what(); });
       }
     }
-    LogDebug("Deleting blank word to reload blacklist");
+    log::Debug(kImeLog, "Deleting blank word to reload blacklist");
     if (predictor) {
       try {
         predictor->remove(u"");
@@ -81,13 +81,13 @@ AnnotationDataType InputController::annotationRule() const {
 }
 
 void InputController::activateServer() {
-  LogDebug([&] { return "activateServer: client " + m_client.description(); });
+  log::Debug(kImeLog, [&] { return "activateServer: client " + m_client.description(); });
   m_globalMonitor = true;
   m_server.heartbeat().sendIfDue(m_kivraUserDefaults, "app_used", "Input method activated");
 }
 
 void InputController::deactivateServer() {
-  LogDebug([&] { return "deactivateServer: client " + m_client.description(); });
+  log::Debug(kImeLog, [&] { return "deactivateServer: client " + m_client.description(); });
   if (m_windowController) m_windowController->close();
   commitAsTyped();
   m_globalMonitor = false;
@@ -106,7 +106,8 @@ void InputController::deactivateServer() {
 }
 
 void InputController::handlePreferenceChange(std::string_view key) {
-  LogDebug([&] { return "Handling prefernce change notification in InputController for key=" + std::string(key); });
+  log::Debug(kImeLog,
+             [&] { return "Handling prefernce change notification in InputController for key=" + std::string(key); });
   if (key == kKeyboardLayoutKey) {
     const std::int32_t layoutId = m_preferencesManager.keyboardLayoutId();
     if (m_keyTranslator && m_keyTranslator->respondsTo(keymap::KeyTranslator::Operation::SetLayout))

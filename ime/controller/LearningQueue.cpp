@@ -23,7 +23,7 @@ void LearningQueue::enqueue(LearningJob job) {
   {
     std::lock_guard lock(m_mutex);
     if (m_held && m_jobs.size() >= m_options.maxHeldJobs) {
-      if (!m_droppedWhileHeld) Log("Learning held: too many words wait; later ones are not kept", {}, LogType::Error);
+      if (!m_droppedWhileHeld) log::Error(kImeLog, "Learning held: too many words wait; later ones are not kept");
       m_droppedWhileHeld = true;
       return;
     }
@@ -83,9 +83,8 @@ bool LearningQueue::waitForWork(std::unique_lock<std::mutex>& lock) {
           m_finalTry = true;
           return true;
         }
-        Log("Learning stopped: " + std::to_string(m_jobs.size()) +
-                " learned words could not be saved to the user dictionary",
-            {}, LogType::Error);
+        log::Error(kImeLog, "Learning stopped: " + std::to_string(m_jobs.size()) +
+                                " learned words could not be saved to the user dictionary");
         return false;
       }
       m_wake.wait_for(lock, m_options.retryInterval, [this] { return m_stopping; });
@@ -111,9 +110,9 @@ bool LearningQueue::waitForWork(std::unique_lock<std::mutex>& lock) {
 void LearningQueue::setHeld(bool held) {
   if (held == m_held) return;  // only this thread changes it
   if (held) {
-    Log("Learning held: the user dictionary cannot be written; the words are kept until it can", {}, LogType::Error);
+    log::Error(kImeLog, "Learning held: the user dictionary cannot be written; the words are kept until it can");
   } else {
-    Log("Learning goes on: the user dictionary can be written again", {}, LogType::Info);
+    log::Info(kImeLog, "Learning goes on: the user dictionary can be written again");
   }
   const std::function<void()>& tell = held ? m_options.onHeld : m_options.onWritable;
   if (tell) tell();
@@ -171,10 +170,10 @@ bool LearningQueue::write(Queued& queued) {
                         const std::function<void(Predictor&)>& call, const char* doneLine, const char* failedLine) {
     const int mine = index++;
     if (!wanted || queued.writesDone > mine) return true;
-    LogDebug(announce);
+    log::Debug(kImeLog, announce);
     const Outcome outcome = attempt(call);
     if (outcome == Outcome::Held) return false;
-    LogDebug(outcome == Outcome::Done ? doneLine : failedLine);
+    log::Debug(kImeLog, outcome == Outcome::Done ? doneLine : failedLine);
     queued.writesDone = mine + 1;
     return true;
   };

@@ -25,7 +25,7 @@ std::vector<PredictionResult> GetNextWordPredictions(Predictor* predictor, const
     if (LastScalar(prefix) == kPulli && query.phoneticLayout) prefix = DropLastScalar(prefix);
     try {
       const auto [first, second] = NextWordContext(query.lastCommitted, query.earlierCommitted);
-      LogDebug([&, &first = first, &second = second] {
+      log::Debug(kImeLog, [&, &first = first, &second = second] {
         return second.empty()
                    ? "GNWP Getting bigrams for '" + Utf8(first) + "' ... next word prefix '" + Utf8(prefix) + "'"
                    : "GNWP Getting trigrams for " + Utf8(first) + " " + Utf8(second) + "..";
@@ -36,21 +36,22 @@ std::vector<PredictionResult> GetNextWordPredictions(Predictor* predictor, const
     } catch (const std::exception&) {
       results.clear();
     }
-    LogDebug([&] { return "GNWP    Received ... " + std::to_string(results.size()) + " " + Listed(results); });
+    log::Debug(kImeLog,
+               [&] { return "GNWP    Received ... " + std::to_string(results.size()) + " " + Listed(results); });
     if (!results.empty()) {
-      LogDebug([&] { return "GNWP Cumulative predictions received: " + Listed(results); });
+      log::Debug(kImeLog, [&] { return "GNWP Cumulative predictions received: " + Listed(results); });
       return results;
     }
   }
-  LogDebug([&] { return "GNWP Getting unigrams for " + Utf8(query.typed) + ".."; });
+  log::Debug(kImeLog, [&] { return "GNWP Getting unigrams for " + Utf8(query.typed) + ".."; });
   try {
     if (predictor)
       results = predictor->getWordPredictions(query.typed, query.targetScript, query.annotationType, kMaxPredictions);
   } catch (const std::exception&) {
     results.clear();
   }
-  LogDebug([&] { return "GNWP    Received ... " + std::to_string(results.size()) + " " + Listed(results); });
-  LogDebug([&] { return "GNWP Cumulative predictions received: " + Listed(results); });
+  log::Debug(kImeLog, [&] { return "GNWP    Received ... " + std::to_string(results.size()) + " " + Listed(results); });
+  log::Debug(kImeLog, [&] { return "GNWP Cumulative predictions received: " + Listed(results); });
   return results;
 }
 

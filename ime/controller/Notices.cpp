@@ -34,37 +34,38 @@ void InputController::showAlert(const std::string& title, const std::string& mes
 }
 
 void InputController::removeWordFromSuggestions(const Candidate& itemToDelete) {
-  LogDebug([&] { return "Removing word from suggestion: " + Utf8(itemToDelete.text); });
+  log::Debug(kImeLog, [&] { return "Removing word from suggestion: " + Utf8(itemToDelete.text); });
   // On the engine thread; the window follows on the main loop once the
   // predictor has answered.
   PredictorManager& predictors = m_server.predictors();
   const std::chrono::milliseconds drainLimit = m_server.options().deactivationDrainLimit;
   Shell& shell = m_server.frontEnd().shell;
-  predictors.post(
-      [this, itemToDelete, &predictors, drainLimit, &shell, alive = std::weak_ptr<int>(m_alive)](Predictor* predictor) {
-        bool full = false;
-        if (predictor) {
-          // A learning still queued must not bring the word back after its removal.
-          if (LearningQueue* learning = predictors.learning()) learning->drain(drainLimit);
-          try {
-            full = predictor->remove(itemToDelete.text) == 2;
-          } catch (const std::exception& error) {
-            LogDebug(std::string("Error deleting word from suggestion: ") + error.what());
-            return;  // the candidate stays
-          }
-        }
-        shell.postToMainLoop([this, itemToDelete, full, alive] {
-          if (!alive.lock()) return;
-          if (full) showAlert("Velmor Kivra", "Blacklist is full! Manage it from\nVelmor Kivra Settings");
-          m_candidatesWindow.deleteItemFromCandidates(itemToDelete);
-        });
-      });
+  predictors.post([this, itemToDelete, &predictors, drainLimit, &shell,
+                   alive = std::weak_ptr<int>(m_alive)](Predictor* predictor) {
+    bool full = false;
+    if (predictor) {
+      // A learning still queued must not bring the word back after its removal.
+      if (LearningQueue* learning = predictors.learning()) learning->drain(drainLimit);
+      try {
+        full = predictor->remove(itemToDelete.text) == 2;
+      } catch (const std::exception& error) {
+        log::Debug(kImeLog,
+                   [&] { return std::string(std::string("Error deleting word from suggestion: ") + error.what()); });
+        return;  // the candidate stays
+      }
+    }
+    shell.postToMainLoop([this, itemToDelete, full, alive] {
+      if (!alive.lock()) return;
+      if (full) showAlert("Velmor Kivra", "Blacklist is full! Manage it from\nVelmor Kivra Settings");
+      m_candidatesWindow.deleteItemFromCandidates(itemToDelete);
+    });
+  });
 }
 
 void InputController::lookupWordInDictionary(std::u16string_view word) {
   const std::optional<std::string> url = createKivraDictionaryURL(word);
   if (!url) {
-    LogDebug("Failed to create URL");
+    log::Debug(kImeLog, "Failed to create URL");
     return;
   }
   m_server.frontEnd().shell.openUrl(*url);

@@ -86,46 +86,46 @@ void PredictorManager::run() {
 }
 
 void PredictorManager::start() {
-  LogDebug("About to create predictor...");
+  log::Debug(kImeLog, "About to create predictor...");
   std::string userDictionaryPath;
   try {
     m_predictor = m_startup.create(false);
     if (!m_predictor) throw PredictorError(PredictorError::Kind::InitializationFailed);
-    LogDebug("Predictor assigned to server instance");
+    log::Debug(kImeLog, "Predictor assigned to server instance");
     const std::optional<std::string> trie =
         m_startup.findResource ? m_startup.findResource("ta_main", "data") : std::nullopt;
     if (trie) {
-      LogDebug([&] { return "Found trie file at: " + *trie; });
+      log::Debug(kImeLog, [&] { return "Found trie file at: " + *trie; });
       m_predictor->initialize(*trie);
-      LogDebug("Predictor initialized successfully");
+      log::Debug(kImeLog, "Predictor initialized successfully");
     } else {
-      LogDebug("Trie dictionary file not found!!!");
+      log::Debug(kImeLog, "Trie dictionary file not found!!!");
     }
     const std::optional<std::string> folder =
         m_startup.applicationSupportDirectory ? m_startup.applicationSupportDirectory() : std::nullopt;
     if (!folder) {
-      LogDebug("Can't get AppGroupApplicationSupportDirectory!!!");
+      log::Debug(kImeLog, "Can't get AppGroupApplicationSupportDirectory!!!");
     } else {
       const std::string path = *folder + "/" + kUserDictionaryFileName;
-      LogDebug([&] { return "Setting SQLite dictionary in Input method to " + path; });
+      log::Debug(kImeLog, [&] { return "Setting SQLite dictionary in Input method to " + path; });
       // Learning goes to this file also when it does not open now: its words
       // are kept until it does.
       userDictionaryPath = path;
       try {
         m_predictor->setUserDictionary(path);
       } catch (const PredictorError&) {
-        Log("The user dictionary could not be opened; it is left as it is", {}, LogType::Error);
+        log::Error(kImeLog, "The user dictionary could not be opened; it is left as it is");
         m_notices->cannotOpen(path);
         throw;
       }
-      LogDebug("Maintaining the user dictionary ...");
+      log::Debug(kImeLog, "Maintaining the user dictionary ...");
       m_predictor->maintainDatabase();
-      LogDebug("User dictionary maintenance done");
+      log::Debug(kImeLog, "User dictionary maintenance done");
     }
   } catch (const std::exception& error) {
-    LogDebug([&] { return std::string("Failed to initialize predictor: ") + error.what(); });
+    log::Debug(kImeLog, [&] { return std::string("Failed to initialize predictor: ") + error.what(); });
   }
-  LogDebug(m_predictor ? "Predictor Initialized!" : "Predictor is NIL!!");
+  log::Debug(kImeLog, m_predictor ? "Predictor Initialized!" : "Predictor is NIL!!");
   {
     std::lock_guard lock(m_mutex);
     if (m_predictor && !m_learning) {

@@ -14,7 +14,7 @@ bool BackslashTypesTamil(std::int32_t layoutId) {
 }
 
 InputController::Answer InputController::suggestionsKeysHandler(const KeyEvent& event) {
-  LogDebug("suggestionsKeysHandler called");
+  log::Debug(kImeLog, "suggestionsKeysHandler called");
   const std::uint32_t modifiers = event.modifierFlags & kModifierFlagsMask;
   CandidateWindow& window = m_candidatesWindow;
   if (event.keyCode == kSuggestionKeyCode) {
@@ -28,7 +28,7 @@ InputController::Answer InputController::suggestionsKeysHandler(const KeyEvent& 
     const bool backslashTypes = m_translateKeys && BackslashTypesTamil(layout);
     if (modifiers != (backslashTypes ? kControlFlag : 0)) return std::nullopt;
     if (!window.isVisible()) {
-      LogDebug("Candidate window is NOT showing, getting next word predictions ...");
+      log::Debug(kImeLog, "Candidate window is NOT showing, getting next word predictions ...");
       requestCandidates(true);  // shown when they come, if there are any
     } else {
       window.hideCandidates();
@@ -46,22 +46,22 @@ InputController::Answer InputController::suggestionsKeysHandler(const KeyEvent& 
 }
 
 InputController::Answer InputController::spaceKeyHandler(const KeyEvent& event) {
-  LogDebug("spaceKeyHandler called");
+  log::Debug(kImeLog, "spaceKeyHandler called");
   if (event.type == EventType::FlagsChanged) {
-    LogDebug("   spaceKeyHandler: event.type == .flagsChanged : not interested");
+    log::Debug(kImeLog, "   spaceKeyHandler: event.type == .flagsChanged : not interested");
     return std::nullopt;
   }
   if (!event.characters || event.has(kControlFlag | kCommandFlag)) {
-    LogDebug("   spaceKeyHandler: characters nil or modifiers not empty");
+    log::Debug(kImeLog, "   spaceKeyHandler: characters nil or modifiers not empty");
     return std::nullopt;
   }
   if (event.characters->empty()) {
-    LogDebug("   spaceKeyHandler: first character is nil");
+    log::Debug(kImeLog, "   spaceKeyHandler: first character is nil");
     return std::nullopt;
   }
   const char32_t first = FirstScalar(*event.characters);
   if (first != U' ' && first != 0x00A0) {
-    LogDebug("   spaceKeyHandler: char is NOT Space not Non-Breaking Space (Alt-Space) ... returning nil");
+    log::Debug(kImeLog, "   spaceKeyHandler: char is NOT Space not Non-Breaking Space (Alt-Space) ... returning nil");
     return std::nullopt;
   }
   CandidateWindow& window = m_candidatesWindow;
@@ -69,17 +69,19 @@ InputController::Answer InputController::spaceKeyHandler(const KeyEvent& event) 
   const std::optional<Candidate> selected = window.selectedCandidate();
   const bool spaceCommitsBestWord = setting(kSpaceCommitsBestWordKey, kDefaultSpaceCommitsBestWord);
   const bool commitBest = window.userSelected() || spaceCommitsBestWord;
-  LogDebug([&] {
+  log::Debug(kImeLog, [&] {
     return std::string("   spaceKeyHandler: hasSelection ") + BoolText(selected.has_value()) + " " +
            BoolText(window.userSelected()) + " shouldCommitBestWordOnSpace " + BoolText(spaceCommitsBestWord) +
            " shift " + BoolText(shift) + " option " + BoolText(option);
   });
   if (!selected) {
-    LogDebug(shift ? "   spaceKeyHandler: shiftSpace : committing typed string, keeping the word"
-                   : "   spaceKeyHandler: committing typed string");
+    log::Debug(kImeLog, [&] {
+      return shift ? "   spaceKeyHandler: shiftSpace : committing typed string, keeping the word"
+                   : "   spaceKeyHandler: committing typed string";
+    });
     commitAsTyped(shift);
   } else if (shift && option) {
-    LogDebug([&] {
+    log::Debug(kImeLog, [&] {
       return "   spaceKeyHandler: optionShiftSpace : transferring '" + Utf8(selected->text) + "' as typedString";
     });
     setTypedString(selected->text);
@@ -87,26 +89,29 @@ InputController::Answer InputController::spaceKeyHandler(const KeyEvent& event) 
     if (m_keyTranslator) m_keyTranslator->terminateComposition();
     return true;
   } else if (shift) {
-    LogDebug("   spaceKeyHandler: shiftSpace : committing typed string, keeping the word");
+    log::Debug(kImeLog, "   spaceKeyHandler: shiftSpace : committing typed string, keeping the word");
     commitAsTyped(true);
   } else if (option) {
     if (!selected->annotation.empty()) {
-      LogDebug(
-          [&] { return "   spaceKeyHandler: committing annotation string : '" + Utf8(selected->annotation) + "'"; });
+      log::Debug(kImeLog, [&] {
+        return "   spaceKeyHandler: committing annotation string : '" + Utf8(selected->annotation) + "'";
+      });
       commitComposition(selected->annotation, u"", false);
     } else {
-      LogDebug([&] { return "   spaceKeyHandler: committing candidate string : '" + Utf8(selected->text) + "'"; });
+      log::Debug(kImeLog,
+                 [&] { return "   spaceKeyHandler: committing candidate string : '" + Utf8(selected->text) + "'"; });
       commitComposition(selected->text, selected->annotation, false);
     }
   } else if (commitBest) {
-    LogDebug([&] { return "   spaceKeyHandler: plain space taking candidate : '" + Utf8(selected->text) + "'"; });
+    log::Debug(kImeLog,
+               [&] { return "   spaceKeyHandler: plain space taking candidate : '" + Utf8(selected->text) + "'"; });
     commitComposition(selected->text, selected->annotation, false);
   } else {
-    LogDebug("   spaceKeyHandler: committing typed string");
+    log::Debug(kImeLog, "   spaceKeyHandler: committing typed string");
     commitAsTyped();
   }
   m_client.insertText(u" ", kNoReplacement);
-  LogDebug("spaceKeyHandler done!");
+  log::Debug(kImeLog, "spaceKeyHandler done!");
   return true;
 }
 

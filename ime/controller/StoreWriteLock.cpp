@@ -1,6 +1,6 @@
 #include "ime/controller/StoreWriteLock.h"
 
-#include "ime/log/InputMethodLog.h"
+#include "ime/controller/ControllerLog.h"
 
 namespace velmor::ime {
 namespace {
@@ -12,16 +12,16 @@ class UserDictionaryLockWaiter final : public StoreWriteLockWaiter {
 
   Result WaitUntilWritable() override {
     const Result result =
-        m_lock.waitUntilWritable([] { Log("Learning waits for the user dictionary's write lock", {}, LogType::Info); });
+        m_lock.waitUntilWritable([] { log::Info(kImeLog, "Learning waits for the user dictionary's write lock"); });
     if (result == Result::Waited) {
-      Log("Learning goes on: the user dictionary's write lock is free again", {}, LogType::Info);
+      log::Info(kImeLog, "Learning goes on: the user dictionary's write lock is free again");
     }
     return result;
   }
 
   void FoldWriteAheadLog() override {
     if (!m_lock.foldWriteAheadLog())
-      Log("The user dictionary's write-ahead log could not be folded back", {}, LogType::Info);
+      log::Info(kImeLog, "The user dictionary's write-ahead log could not be folded back");
   }
 
  private:

@@ -22,17 +22,17 @@ void SeedUserDictionary(Predictor& predictor, const std::vector<SeedFile>& seeds
   for (const SeedFile& seed : seeds) {
     std::string lower = seed.what;
     for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    LogDebug("Loading " + lower);
+    log::Debug(kImeLog, [&] { return std::string("Loading " + lower); });
     if (!seed.path) {
-      if (seed.reportMissing) LogDebug(lower + " file not found");
+      if (seed.reportMissing) log::Debug(kImeLog, [&] { return std::string(lower + " file not found"); });
       continue;
     }
-    LogDebug(seed.fromFile + *seed.path);
+    log::Debug(kImeLog, [&] { return std::string(seed.fromFile + *seed.path); });
     try {
       const std::int64_t count = (predictor.*seed.import)(*seed.path);
-      LogDebug(std::to_string(count) + seed.loaded);
+      log::Debug(kImeLog, [&] { return std::string(std::to_string(count) + seed.loaded); });
     } catch (const std::exception& error) {
-      LogDebug(std::string("Error loading ") + seed.what + ": " + error.what());
+      log::Debug(kImeLog, [&] { return std::string(std::string("Error loading ") + seed.what + ": " + error.what()); });
       return;
     }
   }

@@ -66,7 +66,7 @@ std::u16string VectorBasedPredictor::createConsonantPattern(const std::u16string
 std::vector<PredictionResult> VectorBasedPredictor::getWordPredictionsByConsonantPattern(const std::u16string& pattern,
                                                                                          size_t maxResults) {
   if (!IsValidPattern(pattern)) {
-    if (debugMode) trace("Invalid consonant pattern: " + traceText(pattern));
+    if (debugMode) trace([&] { return "Invalid consonant pattern: " + traceText(pattern); });
     return {};
   }
   if (nodes.empty()) return {};
@@ -99,7 +99,8 @@ std::vector<PredictionResult> VectorBasedPredictor::getWordPredictionsByConsonan
         [pairs](const PatternMatch& match) { return match.matched == pairs; });
   }
   if (nodeIndex == rootIndex && debugMode) {
-    trace("Consonant pattern: " + traceText(pattern) + ", Found words: " + std::to_string(found.size()));
+    trace(
+        [&] { return "Consonant pattern: " + traceText(pattern) + ", Found words: " + std::to_string(found.size()); });
   }
   return found.take();
 }

@@ -1,6 +1,5 @@
 // The engine's pass-throughs to the user dictionary store: learning, removal,
 // blacklist loading, imports, counts and maintenance.
-#include <iostream>
 #include <optional>
 
 #include "ime/engine/EnhancedVectorPredictor.h"
@@ -13,7 +12,7 @@ void EnhancedVectorPredictor::load_blacklist() {
   userdict::BlacklistSet entries;
   if (userdict::QuorinUserDictionary* store = openStore())
     entries = store->getBlacklistedWordsAsOrderedSet(kBlacklistLoadLimit);
-  std::cout << "Loaded " << entries.size() << " blacklisted words" << '\n';
+  log::Debug(kEngineLog, [&] { return "Loaded " + std::to_string(entries.size()) + " blacklisted words"; });
   // The in-memory list mirrors the store: an entry the user took out of the
   // blacklist is offered again, and reloading does not pile up entries.
   m_blacklistPatterns.clear();

@@ -1,7 +1,6 @@
 // Construction, wiring and small helpers of the engine.
 #include "ime/engine/EnhancedVectorPredictor.h"
 
-#include <iostream>
 #include <stdexcept>
 
 #include "userdict/QuorinUserDictionary.h"
@@ -73,10 +72,6 @@ std::vector<EnhancedPrediction> EnhancedVectorPredictor::wrapBasicPredictions(
 
 bool EnhancedVectorPredictor::isValidCandidate(const EnhancedPrediction& candidate) const {
   return candidate.isUserWord || getWordId(candidate.word) != 0;
-}
-
-void EnhancedVectorPredictor::traceLine(const std::string& line) const {
-  if (debugMode) std::cout << line << '\n';
 }
 
 }  // namespace velmor::engine::predictor

@@ -109,8 +109,12 @@ class EnhancedVectorPredictor : public VectorBasedPredictor, public EnhancedPred
   void attachAnnotations(std::vector<EnhancedPrediction>& answer, int32_t annotationType, bool trace) const;
   // The model knows the word, or it comes from the user dictionary.
   bool isValidCandidate(const EnhancedPrediction& candidate) const;
-  // Writes the line to standard output while the trace flag is on.
-  void traceLine(const std::string& line) const;
+  // A debug line of the category "engine" while the trace flag is on: a
+  // constant text, or a function that builds the line.
+  template <typename Line>
+  void traceLine(Line&& line) const {
+    if (debugMode) log::Debug(kEngineLog, std::forward<Line>(line));
+  }
 
   std::unique_ptr<LanguageEnhancer> m_languageEnhancer;
   std::unique_ptr<userdict::QuorinUserDictionary> m_userDictionary;

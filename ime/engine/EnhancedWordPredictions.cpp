@@ -64,7 +64,7 @@ std::vector<EnhancedPrediction> EnhancedVectorPredictor::getEnhancedWordPredicti
   if (!m_languageEnhancer || !options.useCharacterVariations) {
     return wrapBasicPredictions(VectorBasedPredictor::getWordPredictions(prefix, maxResults));
   }
-  if (debugMode) traceLine("Getting enhanced word prediction for '" + traceText(prefix) + "'");
+  if (debugMode) traceLine([&] { return "Getting enhanced word prediction for '" + traceText(prefix) + "'"; });
 
   userdict::QuorinUserDictionary* store = openStore();
   const WeightedVariations variations = m_languageEnhancer->generatePrefixVariations(prefix);
@@ -86,7 +86,7 @@ std::vector<EnhancedPrediction> EnhancedVectorPredictor::getEnhancedWordPredicti
     enhanced = m_languageEnhancer->enhancePredictions(candidates, prefix, options);
   } else {
     const std::u16string pattern = createConsonantPattern(prefix);
-    if (debugMode) traceLine("predicting by consonant pattern: '" + traceText(pattern));
+    if (debugMode) traceLine([&] { return "predicting by consonant pattern: '" + traceText(pattern); });
     candidates = getWordPredictionsByConsonantPattern(pattern, maxResults);
     emoji.reset();
     if (store)
@@ -148,9 +148,9 @@ std::vector<EnhancedPrediction> EnhancedVectorPredictor::selectCandidates(
     if (answer.size() >= maxResults) break;
     const bool blacklisted = m_blacklistPatterns.isBlacklisted(candidate.word);
     if (debugMode) {
-      traceLine("Checking word: '" + traceText(candidate.word) + "'");
-      traceLine(std::string("Blacklisted  :") + (blacklisted ? "Yes" : "No"));
-      traceLine(std::string("Valid word   :") + (isValidCandidate(candidate) ? "Yes" : "No"));
+      traceLine([&] { return "Checking word: '" + traceText(candidate.word) + "'"; });
+      traceLine([&] { return std::string("Blacklisted  :") + (blacklisted ? "Yes" : "No"); });
+      traceLine([&] { return std::string("Valid word   :") + (isValidCandidate(candidate) ? "Yes" : "No"); });
     }
     if (blacklisted) continue;
     // An invalid candidate's word stays seen: a later row of the same word
@@ -175,7 +175,7 @@ void EnhancedVectorPredictor::attachAnnotations(std::vector<EnhancedPrediction>&
       answer[i].annotation = annotations[i].annotation;
   } else if (annotationType == ANNOTATION_TRANSLITERATION) {
     for (EnhancedPrediction& candidate : answer) {
-      if (trace && debugMode) traceLine("Transliterating '" + traceText(candidate.word) + "'");
+      if (trace && debugMode) traceLine([&] { return "Transliterating '" + traceText(candidate.word) + "'"; });
       // Empty for a word too long to transliterate.
       candidate.annotation =
           text::wstringToU16string(ScriptConverter::transliterate(text::u16stringToWstring(candidate.word)));
@@ -196,8 +196,10 @@ void EnhancedVectorPredictor::rerankFuzzyMatches(std::vector<EnhancedPrediction>
     if (!m_languageEnhancer->hasOnlyAllowedVariations(prefix, head)) continue;
     candidate.score = candidate.score * kAllowedVariationBoost;
     if (debugMode) {
-      traceLine("Boosting score for word with allowed variations: " + traceText(candidate.word) +
-                " New score: " + FloatText(candidate.score));
+      traceLine([&] {
+        return "Boosting score for word with allowed variations: " + traceText(candidate.word) +
+               " New score: " + FloatText(candidate.score);
+      });
     }
   }
   // The first two places (top pick and emoji) stay.

@@ -9,6 +9,7 @@
 #include "ime/engine/EngineRecords.h"
 #include "ime/engine/PredictionResult.h"
 #include "ime/engine/ScoringConfig.h"
+#include "ime/engine/TraceText.h"
 
 namespace velmor::engine::predictor {
 
@@ -39,9 +40,13 @@ class LanguageEnhancer {
   // Variant forms of a typed prefix, the prefix itself first.
   virtual WeightedVariations generatePrefixVariations(const std::u16string& prefix) const = 0;
 
-  // Writes "[Enhancer Debug] " and the message as one line on standard
-  // output, only while the debug flag is on (the messages carry typed text).
-  void debugPrint(const std::string& message) const;
+  // A debug line of the category "enhancer", only while the debug flag is on
+  // (the messages carry typed text): a constant text, or a function that
+  // builds the line.
+  template <typename Line>
+  void debugPrint(Line&& line) const {
+    if (debugMode) log::Debug(kEnhancerLog, std::forward<Line>(line));
+  }
 
   bool isDebugMode() const { return debugMode; }
 

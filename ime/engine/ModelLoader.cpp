@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <iostream>
 
 #include "ime/engine/ModelByteReader.h"
 #include "ime/engine/ModelFormat.h"
 #include "ime/engine/TraceText.h"
 #include "ime/engine/VectorBasedPredictor.h"
+#include "shared/log/Join.h"
 
 namespace velmor::engine {
 
@@ -17,7 +17,7 @@ namespace {
 
 // A structural fault of the file that the format's own messages do not cover.
 bool ReportDamage(const std::string& what) {
-  std::cerr << "Damaged model file: " << what << '\n';
+  log::Error(kEngineLog, log::Join("Damaged model file: ", what));
   return false;
 }
 
@@ -58,16 +58,16 @@ void StableSortBy24(std::vector<Row>& rows, Key key) {
 
 bool VectorBasedPredictor::loadHeader(ModelByteReader& file) {
   if (file.readSome(header.data(), header.size()) < header.size()) {
-    std::cerr << "Failed to read header" << '\n';
+    log::Error(kEngineLog, "Failed to read header");
     return false;
   }
   if (std::memcmp(header.data() + fmt::kMagicOffset, fmt::kMagic, 4) != 0) {
-    std::cerr << "Invalid magic number" << '\n';
+    log::Error(kEngineLog, "Invalid magic number");
     return false;
   }
   const uint16_t version = U16At(header.data() + fmt::kVersionOffset);
   if (version != fmt::kVersion) {
-    std::cerr << "Unsupported version: " << version << '\n';
+    log::Error(kEngineLog, log::Join("Unsupported version: ", version));
     return false;
   }
   trace("Header loaded successfully");
@@ -84,9 +84,9 @@ bool VectorBasedPredictor::loadCharTable(ModelByteReader& file, uint32_t offset)
   if (debugMode) {
     trace("First 5 chars in table:");
     for (size_t i = 0; i < std::min<size_t>(count, 5); ++i) {
-      trace(std::to_string(i) + ": " + traceText(std::u16string(1, charTable[i])));
+      trace([&] { return std::to_string(i) + ": " + traceText(std::u16string(1, charTable[i])); });
     }
-    trace("Character table loaded: " + std::to_string(count) + " characters");
+    trace([&] { return "Character table loaded: " + std::to_string(count) + " characters"; });
   }
   return true;
 }
@@ -108,12 +108,12 @@ bool VectorBasedPredictor::loadStringTable(ModelByteReader& file, uint32_t offse
     std::u16string text(length, u'\0');
     for (size_t k = 0; k < length; ++k) {
       if (bytes[k] >= charTable.size()) {
-        trace("Invalid char index at string " + std::to_string(i));
+        trace([&] { return "Invalid char index at string " + std::to_string(i); });
         return false;
       }
       text[k] = charTable[bytes[k]];
     }
-    if (i < 10 && debugMode) trace("String " + std::to_string(i) + ": " + traceText(text));
+    if (i < 10 && debugMode) trace([&] { return "String " + std::to_string(i) + ": " + traceText(text); });
     strings.push_back(std::move(text));
   }
   return true;
@@ -218,7 +218,7 @@ bool VectorBasedPredictor::loadNodes(ModelByteReader& file, uint32_t offset) {
   for (uint32_t n = 0; n < count; ++n) {
     if (nodes[n].flags & fmt::kFlagWordEnd) wordIdIndex[nodes[n].wordId] = n;
   }
-  if (debugMode) trace("Built word ID index with " + std::to_string(wordIdIndex.size()) + " entries");
+  if (debugMode) trace([&] { return "Built word ID index with " + std::to_string(wordIdIndex.size()) + " entries"; });
   rootIndex = 0;
   return true;
 }
@@ -277,8 +277,10 @@ bool VectorBasedPredictor::loadNgrams(ModelByteReader& file, uint32_t offset) {
     StableSortBy24(trigrams, [](const TrigramEntry& row) { return row.word1Id.value(); });
   }
   if (debugMode) {
-    trace("Ngram tables loaded: " + std::to_string(bigramCount) + " bigrams, " + std::to_string(trigramCount) +
-          " trigrams");
+    trace([&] {
+      return "Ngram tables loaded: " + std::to_string(bigramCount) + " bigrams, " + std::to_string(trigramCount) +
+             " trigrams";
+    });
   }
   return true;
 }
@@ -290,7 +292,7 @@ bool VectorBasedPredictor::loadShortcuts(ModelByteReader& file, uint32_t offset)
     return false;
   }
   if (count > fmt::kMaxShortcuts) {
-    trace("Invalid shortcut count: " + std::to_string(count));
+    trace([&] { return "Invalid shortcut count: " + std::to_string(count); });
     return false;
   }
   shortcuts.clear();
@@ -300,12 +302,12 @@ bool VectorBasedPredictor::loadShortcuts(ModelByteReader& file, uint32_t offset)
     uint32_t expansionId = 0;
     uint16_t priority = 0;
     if (!file.readU24(shortcutId) || !file.readU24(expansionId) || !file.readU16(priority)) {
-      trace("Failed to read shortcut entry " + std::to_string(i));
+      trace([&] { return "Failed to read shortcut entry " + std::to_string(i); });
       return false;
     }
     shortcuts.push_back({shortcutId, expansionId, priority});
   }
-  trace("Shortcut table loaded: " + std::to_string(shortcuts.size()) + " shortcuts");
+  trace([&] { return "Shortcut table loaded: " + std::to_string(shortcuts.size()) + " shortcuts"; });
   return true;
 }
 

@@ -2,7 +2,6 @@
 // engine or the store raises and answers a status instead.
 #include "ime/engine/PredictorApi.h"
 
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -19,8 +18,6 @@ using velmor::engine::EnhancementOptions;
 namespace {
 
 constexpr uint32_t kHighestKeepLevel = 2;
-
-void debugLine(const std::string& text) { std::cout << "[DEBUG] " << text << '\n' << std::flush; }
 
 // UTF-16 text as the store's wide text: surrogate pairs become one character
 // (an emoji stays one word); a lone surrogate raises an error.
@@ -71,19 +68,20 @@ extern "C" {
 
 PredictorHandle* Predictor_Create(int debugMode, PredictorStatus* status) {
   try {
-    debugLine("Creating predictor in debug_mode=" + std::to_string(debugMode));
+    velmor::log::Debug(velmor::engine::kEngineLog,
+                       [&] { return "Creating predictor in debug_mode=" + std::to_string(debugMode); });
     auto handle = std::make_unique<PredictorHandle>(debugMode != 0);
-    debugLine("   handle obtained");
+    velmor::log::Debug(velmor::engine::kEngineLog, "   handle obtained");
     if (status) {
-      debugLine("   setting status = PREDICTOR_SUCCESS");
+      velmor::log::Debug(velmor::engine::kEngineLog, "   setting status = PREDICTOR_SUCCESS");
       *status = PREDICTOR_SUCCESS;
     }
-    debugLine("   returning handle");
+    velmor::log::Debug(velmor::engine::kEngineLog, "   returning handle");
     return handle.release();
   } catch (...) {
     if (status) *status = PREDICTOR_ERROR_INITIALIZATION;
     try {
-      debugLine("   PREDICTOR_ERROR_INITIALIZATION returning nullptr");
+      velmor::log::Debug(velmor::engine::kEngineLog, "   PREDICTOR_ERROR_INITIALIZATION returning nullptr");
     } catch (...) {
     }
     return nullptr;
@@ -96,20 +94,21 @@ PredictorStatus Predictor_Initialize(PredictorHandle* handle, const char* modelP
   if (!handle || !modelPath) return PREDICTOR_ERROR_INVALID_ARGUMENT;
   try {
     const bool loaded = handle->engine.initialize(modelPath);
-    debugLine("predictor initialized successfully");
-    debugLine(std::string("   trie_path: ") + modelPath);
+    velmor::log::Debug(velmor::engine::kEngineLog, "predictor initialized successfully");
+    velmor::log::Debug(velmor::engine::kEngineLog, [&] { return std::string("   trie_path: ") + modelPath; });
     if (loaded) {
       auto enhancer = std::make_unique<velmor::engine::predictor::TamilEnhancer>();
       // The enhancer's trace shows typed text: it follows the engine's flag.
       enhancer->setDebugMode(handle->engine.isDebugMode());
-      debugLine("   setting Tamil language enhancer");
+      velmor::log::Debug(velmor::engine::kEngineLog, "   setting Tamil language enhancer");
       handle->engine.setLanguageEnhancer(std::move(enhancer));
     }
-    debugLine(std::string("   returning success=") + (loaded ? "1" : "0"));
+    velmor::log::Debug(velmor::engine::kEngineLog,
+                       [&] { return std::string("   returning success=") + (loaded ? "1" : "0"); });
     return loaded ? PREDICTOR_SUCCESS : PREDICTOR_ERROR_INTERNAL;
   } catch (...) {
     try {
-      debugLine("   returning PREDICTOR_ERROR_INTERNAL");
+      velmor::log::Debug(velmor::engine::kEngineLog, "   returning PREDICTOR_ERROR_INTERNAL");
     } catch (...) {
     }
     return PREDICTOR_ERROR_INTERNAL;
@@ -167,8 +166,10 @@ PredictorStatus Predictor_GetNgramPredictions(PredictorHandle* handle, const cha
       std::erase_if(candidates, [&](const EnhancedPrediction& candidate) {
         if (candidate.word.size() < typed.size()) return true;
         if (handle->engine.isDebugMode()) {
-          std::cout << "Checking '" << velmor::engine::traceText(candidate.word) << "' against '"
-                    << velmor::engine::traceText(typed) << "'" << '\n';
+          velmor::log::Debug(velmor::engine::kEngineLog, [&] {
+            return "Checking '" + velmor::engine::traceText(candidate.word) + "' against '" +
+                   velmor::engine::traceText(typed) + "'";
+          });
         }
         return !velmor::engine::predictor::keepsForPrefix(candidate.word, typed);
       });

@@ -1,7 +1,6 @@
 // Scoring of the candidates found by the consonant skeleton of the typed
 // prefix, when the prefix itself completes to nothing.
 #include <algorithm>
-#include <iostream>
 
 #include "ime/engine/EnhancerTraceFormat.h"
 #include "ime/engine/ScoreOrder.h"
@@ -53,7 +52,7 @@ std::vector<EnhancedPrediction> TamilEnhancer::enhancePatternPredictions(
       countFactor = 1.0f + static_cast<float>(expected - count) * -0.1f;
     }
 
-    std::cout << "Comparing vowel signs ..." << '\n' << std::flush;
+    log::Debug(kEnhancerLog, "Comparing vowel signs ...");
     float vowelScore = 0.0f;
     size_t matches = 0;
     for (size_t i = 0; i < std::min(typed.size(), count); ++i) {
@@ -76,14 +75,16 @@ std::vector<EnhancedPrediction> TamilEnhancer::enhancePatternPredictions(
         calculateVariationScore(candidate.frequency, patternScore, 0, candidate.word.size(), false, count == expected);
 
     if (debugMode) {
-      debugPrint("\nProcessing prediction: " + traceText(candidate.word));
+      debugPrint([&] { return "\nProcessing prediction: " + traceText(candidate.word); });
       for (const ConsonantInfo& info : found) {
-        debugPrint("Word consonant: " + UnitText(info.consonant) + ", vowel: " + UnitText(info.vowelSign) +
-                   ", position: " + std::to_string(info.position));
+        debugPrint([&] {
+          return "Word consonant: " + UnitText(info.consonant) + ", vowel: " + UnitText(info.vowelSign) +
+                 ", position: " + std::to_string(info.position);
+        });
       }
-      debugPrint("Vowel matches found: " + std::to_string(matches));
-      debugPrint("Vowel match score: " + traceFloat(vowelScore));
-      debugPrint("Final pattern score: " + traceFloat(patternScore));
+      debugPrint([&] { return "Vowel matches found: " + std::to_string(matches); });
+      debugPrint([&] { return "Vowel match score: " + traceFloat(vowelScore); });
+      debugPrint([&] { return "Final pattern score: " + traceFloat(patternScore); });
     }
     rows.push_back(std::move(row));
   }
@@ -91,7 +92,8 @@ std::vector<EnhancedPrediction> TamilEnhancer::enhancePatternPredictions(
   sortByScore(rows);
   if (debugMode) {
     debugPrint("\nenhancePatternPredictions results:");
-    for (const EnhancedPrediction& row : rows) debugPrint(traceText(row.word) + " (" + traceFloat(row.score) + ")");
+    for (const EnhancedPrediction& row : rows)
+      debugPrint([&] { return traceText(row.word) + " (" + traceFloat(row.score) + ")"; });
   }
   return rows;
 }

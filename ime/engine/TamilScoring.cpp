@@ -30,28 +30,30 @@ float TamilEnhancer::calculateVariationScore(uint32_t frequency, float similarit
   const size_t prefixLength = currentPrefix.size();
   if (debugMode) {
     debugPrint("\n=== Calculating Variation Score ===");
-    debugPrint("Word: " + traceText(currentWord));
-    debugPrint("Frequency: " + std::to_string(frequency));
-    debugPrint("Similarity: " + traceFloat(similarity));
-    debugPrint("Position: " + std::to_string(position));
-    debugPrint("Word Length: " + std::to_string(length));
-    debugPrint(std::string("Is Dialectal: ") + (isDialectal ? "1" : "0"));
-    debugPrint(std::string("Is Exact Match: ") + (isExactMatch ? "1" : "0"));
-    debugPrint("Base score (log1p): " + traceFloat(s));
+    debugPrint([&] { return "Word: " + traceText(currentWord); });
+    debugPrint([&] { return "Frequency: " + std::to_string(frequency); });
+    debugPrint([&] { return "Similarity: " + traceFloat(similarity); });
+    debugPrint([&] { return "Position: " + std::to_string(position); });
+    debugPrint([&] { return "Word Length: " + std::to_string(length); });
+    debugPrint([&] { return std::string("Is Dialectal: ") + (isDialectal ? "1" : "0"); });
+    debugPrint([&] { return std::string("Is Exact Match: ") + (isExactMatch ? "1" : "0"); });
+    debugPrint([&] { return "Base score (log1p): " + traceFloat(s); });
   }
 
   if (length > prefixLength) {
     const float penalty = static_cast<float>(prefixLength) / static_cast<float>(length);
     s = s * penalty;
     if (debugMode) {
-      debugPrint("Applied length penalty (" + traceFloat(penalty) + ") for word length " + std::to_string(length) +
-                 " vs prefix length " + std::to_string(prefixLength));
+      debugPrint([&] {
+        return "Applied length penalty (" + traceFloat(penalty) + ") for word length " + std::to_string(length) +
+               " vs prefix length " + std::to_string(prefixLength);
+      });
     }
   }
 
   if (isExactMatch) {
     s = s * factors.exactMatchBoost;
-    if (debugMode) debugPrint("Exact match score: " + traceFloat(s));
+    if (debugMode) debugPrint([&] { return "Exact match score: " + traceFloat(s); });
     return s;
   }
 
@@ -64,7 +66,7 @@ float TamilEnhancer::calculateVariationScore(uint32_t frequency, float similarit
     lengthFactor = factors.longWordFactor;
   }
   s = s * lengthFactor;
-  if (debugMode) debugPrint("After length factor (" + traceFloat(lengthFactor) + "): " + traceFloat(s));
+  if (debugMode) debugPrint([&] { return "After length factor (" + traceFloat(lengthFactor) + "): " + traceFloat(s); });
 
   // For an empty word the ratio is not a number and falls in neither the low
   // nor the high range.
@@ -79,7 +81,8 @@ float TamilEnhancer::calculateVariationScore(uint32_t frequency, float similarit
         isCompoundJoinPoint(position, length) ? factors.compoundJoinWeight : factors.structureMiddleWeight;
   }
   s = s * structureWeight;
-  if (debugMode) debugPrint("After structure weight (" + traceFloat(structureWeight) + "): " + traceFloat(s));
+  if (debugMode)
+    debugPrint([&] { return "After structure weight (" + traceFloat(structureWeight) + "): " + traceFloat(s); });
 
   float positionWeight;
   if (ratio < 0.2f) {
@@ -90,17 +93,20 @@ float TamilEnhancer::calculateVariationScore(uint32_t frequency, float similarit
     positionWeight = factors.positionMiddleWeight;
   }
   s = s * positionWeight;
-  if (debugMode) debugPrint("After position weight (" + traceFloat(positionWeight) + "): " + traceFloat(s));
+  if (debugMode)
+    debugPrint([&] { return "After position weight (" + traceFloat(positionWeight) + "): " + traceFloat(s); });
 
   const float typeWeight = calculateVariationTypeWeight(position);
   s = s * typeWeight;
-  if (debugMode) debugPrint("After type weight (" + traceFloat(typeWeight) + "): " + traceFloat(s));
+  if (debugMode) debugPrint([&] { return "After type weight (" + traceFloat(typeWeight) + "): " + traceFloat(s); });
 
   if (isDialectal) {
     s = s * factors.dialectalWeight;
-    if (debugMode) debugPrint("After dialectal weight (" + traceFloat(factors.dialectalWeight) + "): " + traceFloat(s));
+    if (debugMode)
+      debugPrint(
+          [&] { return "After dialectal weight (" + traceFloat(factors.dialectalWeight) + "): " + traceFloat(s); });
   }
-  if (debugMode) debugPrint("Final score: " + traceFloat(s) + "\n");
+  if (debugMode) debugPrint([&] { return "Final score: " + traceFloat(s) + "\n"; });
   return s;
 }
 
@@ -108,8 +114,8 @@ float TamilEnhancer::calculateVariationTypeWeight(size_t position) const {
   if (position >= currentWord.size()) return 1.0f;
   if (debugMode) {
     debugPrint("\n=== Calculating Variation Type Weight ===");
-    debugPrint("Input word: " + traceText(currentPrefix));
-    debugPrint("Candidate word: " + traceText(currentWord));
+    debugPrint([&] { return "Input word: " + traceText(currentPrefix); });
+    debugPrint([&] { return "Candidate word: " + traceText(currentWord); });
   }
 
   const size_t common = std::min(currentPrefix.size(), currentWord.size());
@@ -123,17 +129,19 @@ float TamilEnhancer::calculateVariationTypeWeight(size_t position) const {
     if (typed == candidate) continue;
     const float penalty = i == position ? 1.0f : factors.offPositionWeight;
     if (debugMode) {
-      debugPrint("Found difference at position " + std::to_string(i) + ": Input: U+" + traceUnitHex(typed) +
-                 " vs Candidate: U+" + traceUnitHex(candidate));
+      debugPrint([&] {
+        return "Found difference at position " + std::to_string(i) + ": Input: U+" + traceUnitHex(typed) +
+               " vs Candidate: U+" + traceUnitHex(candidate);
+      });
     }
     if (isVowelMark(candidate) || isVowelMark(typed)) {
       vowelPenalty = std::min(vowelPenalty, penalty);
       vowelFound = true;
-      if (debugMode) debugPrint("Found vowel mark variation at position " + std::to_string(i));
+      if (debugMode) debugPrint([&] { return "Found vowel mark variation at position " + std::to_string(i); });
     } else if (IsConsonantVariationSource(candidate) || IsConsonantVariationSource(typed)) {
       consonantPenalty = std::min(consonantPenalty, penalty);
       consonantFound = true;
-      if (debugMode) debugPrint("Found consonant variation at position " + std::to_string(i));
+      if (debugMode) debugPrint([&] { return "Found consonant variation at position " + std::to_string(i); });
     }
   }
 
@@ -141,22 +149,28 @@ float TamilEnhancer::calculateVariationTypeWeight(size_t position) const {
   if (vowelFound) {
     weight = vowelPenalty * factors.vowelVariationWeight;
     if (debugMode) {
-      debugPrint("Applied vowel variation weight: " + traceFloat(factors.vowelVariationWeight) +
-                 " with penalty: " + traceFloat(vowelPenalty));
+      debugPrint([&] {
+        return "Applied vowel variation weight: " + traceFloat(factors.vowelVariationWeight) +
+               " with penalty: " + traceFloat(vowelPenalty);
+      });
     }
   }
   if (consonantFound) {
     weight = weight * (consonantPenalty * factors.consonantVariationWeight);
     if (debugMode) {
-      debugPrint("Applied consonant variation weight: " + traceFloat(factors.consonantVariationWeight) +
-                 " with penalty: " + traceFloat(consonantPenalty));
+      debugPrint([&] {
+        return "Applied consonant variation weight: " + traceFloat(factors.consonantVariationWeight) +
+               " with penalty: " + traceFloat(consonantPenalty);
+      });
     }
     if (vowelFound) {
       weight = weight * factors.multipleVariationPenalty;
-      if (debugMode) debugPrint("Applied multiple variation penalty: " + traceFloat(factors.multipleVariationPenalty));
+      if (debugMode)
+        debugPrint(
+            [&] { return "Applied multiple variation penalty: " + traceFloat(factors.multipleVariationPenalty); });
     }
   }
-  if (debugMode) debugPrint("Final variation weight: " + traceFloat(weight) + "\n");
+  if (debugMode) debugPrint([&] { return "Final variation weight: " + traceFloat(weight) + "\n"; });
   return weight;
 }
 

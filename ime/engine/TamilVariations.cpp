@@ -103,8 +103,10 @@ bool TamilEnhancer::hasOnlyAllowedVariations(const std::u16string& a, const std:
 void TamilEnhancer::debugPrintVariation(const std::u16string& source, const std::u16string& variant,
                                         float weight) const {
   if (!debugMode) return;
-  debugPrint("Variation: " + traceText(source) + " -> " + traceText(variant) + " (similarity: " + traceFloat(weight) +
-             ")");
+  debugPrint([&] {
+    return "Variation: " + traceText(source) + " -> " + traceText(variant) + " (similarity: " + traceFloat(weight) +
+           ")";
+  });
 }
 
 }  // namespace velmor::engine::predictor

@@ -2,12 +2,12 @@
 
 #include <cstring>
 #include <exception>
-#include <iostream>
 
 #include "ime/engine/ModelByteReader.h"
 #include "ime/engine/ModelFormat.h"
 #include "ime/engine/TamilCharacterSets.h"
 #include "ime/engine/TraceText.h"
+#include "shared/log/Join.h"
 
 namespace velmor::engine {
 
@@ -63,7 +63,7 @@ bool VectorBasedPredictor::initialize(const std::string& modelPath) {
   try {
     ModelByteReader file;
     if (!file.open(modelPath)) {
-      std::cerr << "Failed to open file: " << modelPath << '\n';
+      log::Error(kEngineLog, log::Join("Failed to open file: ", modelPath));
       return false;
     }
     if (!loadHeader(file)) return false;
@@ -75,12 +75,12 @@ bool VectorBasedPredictor::initialize(const std::string& modelPath) {
   } catch (const std::exception& error) {
     // Only running out of memory gets here: every size is checked against the
     // file before anything is allocated for it.
-    std::cerr << "Failed to load model " << modelPath << ": " << error.what() << '\n';
+    log::Error(kEngineLog, log::Join("Failed to load model ", modelPath, ": ", error.what()));
     resetModel();
     return false;
   }
   if (debugMode) {
-    trace("Root node initialized with index: " + std::to_string(rootIndex));
+    trace([&] { return "Root node initialized with index: " + std::to_string(rootIndex); });
     verifyRootPaths();
     verifyStringIndices();
   }
@@ -96,10 +96,6 @@ const std::u16string& VectorBasedPredictor::nodeLabel(const VectorNode& node) co
   return node.labelIndex < strings.size() ? strings[node.labelIndex] : kEmptyLabel;
 }
 
-void VectorBasedPredictor::trace(const std::string& message) const {
-  if (debugMode) std::cout << "[DEBUG] " << message << '\n';
-}
-
 void VectorBasedPredictor::verifyRootPaths() {
   trace("\nVerifying root node paths:");
   if (nodes.empty()) return;
@@ -107,10 +103,12 @@ void VectorBasedPredictor::verifyRootPaths() {
   for (const uint32_t* child = childrenBegin(root); child != childrenEnd(root); ++child) {
     if (*child < nodes.size()) {
       const VectorNode& node = nodes[*child];
-      trace("Root child: " + traceText(nodeLabel(node)) + " (freq: " + std::to_string(node.frequency) +
-            ", children: " + std::to_string(node.childCount) + ")");
+      trace([&] {
+        return "Root child: " + traceText(nodeLabel(node)) + " (freq: " + std::to_string(node.frequency) +
+               ", children: " + std::to_string(node.childCount) + ")";
+      });
     } else {
-      trace("Invalid child index: " + std::to_string(*child));
+      trace([&] { return "Invalid child index: " + std::to_string(*child); });
     }
   }
 }
@@ -119,7 +117,7 @@ bool VectorBasedPredictor::verifyStringIndices() {
   for (const VectorNode& node : nodes) {
     if (node.labelIndex == kNoLabel) continue;
     if (node.labelIndex >= strings.size()) {
-      trace("Invalid string index: " + std::to_string(node.labelIndex));
+      trace([&] { return "Invalid string index: " + std::to_string(node.labelIndex); });
       return false;
     }
   }

@@ -8,10 +8,12 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ime/engine/ModelRecords.h"
 #include "ime/engine/Predictor.h"
+#include "ime/engine/TraceText.h"
 
 namespace velmor::engine {
 
@@ -94,8 +96,12 @@ class VectorBasedPredictor : public Predictor {
   void verifyRootPaths();
   bool verifyStringIndices();
 
-  // Writes "[DEBUG] " + message while debugMode is on.
-  void trace(const std::string& message) const;
+  // A debug line of the category "engine" while debugMode is on: a constant
+  // text, or a function that builds the line.
+  template <typename Line>
+  void trace(Line&& line) const {
+    if (debugMode) log::Debug(kEngineLog, std::forward<Line>(line));
+  }
 
   std::vector<VectorNode> nodes;
   std::vector<std::u16string> strings;

@@ -13,7 +13,7 @@ namespace fmt = model_format;
 
 std::vector<PredictionResult> VectorBasedPredictor::getWordPredictions(const std::u16string& prefix,
                                                                        size_t maxResults) {
-  if (debugMode) trace("Getting predictions for prefix: " + traceText(prefix));
+  if (debugMode) trace([&] { return "Getting predictions for prefix: " + traceText(prefix); });
   if (nodes.empty()) return {};
   return getWordPredictions(rootIndex, std::u16string(), prefix, maxResults);
 }
@@ -63,12 +63,12 @@ std::vector<PredictionResult> VectorBasedPredictor::getWordPredictions(uint32_t 
   search.run([](NoState, uint32_t) { return std::optional<NoState>(NoState{}); }, [](NoState) { return true; });
 
   if (nodeIndex == rootIndex && debugMode) {
-    trace("Prefix: " + traceText(prefix) + ", Found words: " + std::to_string(found.size()));
+    trace([&] { return "Prefix: " + traceText(prefix) + ", Found words: " + std::to_string(found.size()); });
     const VectorNode& root = nodes[rootIndex];
     for (const uint32_t* child = childrenBegin(root); child != childrenEnd(root); ++child) {
       const std::u16string& label = nodeLabel(nodes[*child]);
       if (label.size() >= prefix.size() && label.compare(0, prefix.size(), prefix) == 0) {
-        trace("Found matching child: " + traceText(label));
+        trace([&] { return "Found matching child: " + traceText(label); });
       }
     }
   }
@@ -104,7 +104,7 @@ std::optional<uint32_t> VectorBasedPredictor::findWordNodeIndex(const std::u16st
 
 std::u16string VectorBasedPredictor::getCompleteNodeString(uint32_t nodeIndex) const {
   if (nodeIndex >= nodes.size()) {
-    trace("Invalid node index in getCompleteNodeString: " + std::to_string(nodeIndex));
+    trace([&] { return "Invalid node index in getCompleteNodeString: " + std::to_string(nodeIndex); });
     return {};
   }
   std::vector<const std::u16string*> labels;
@@ -114,7 +114,9 @@ std::u16string VectorBasedPredictor::getCompleteNodeString(uint32_t nodeIndex) c
     const VectorNode& node = nodes[current];
     labels.push_back(&nodeLabel(node));
     if (node.parent >= nodes.size()) {
-      trace("Invalid parent index: " + std::to_string(node.parent) + " for node: " + std::to_string(current));
+      trace([&] {
+        return "Invalid parent index: " + std::to_string(node.parent) + " for node: " + std::to_string(current);
+      });
       break;
     }
     current = node.parent;

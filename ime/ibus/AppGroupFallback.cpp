@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "ime/log/InputMethodLog.h"
+#include "ime/controller/ControllerLog.h"
 
 namespace velmor::ime::ibus {
 AppGroupOpener OpenAppGroupOrDefaults(AppGroupOpener open) {
@@ -19,8 +19,8 @@ AppGroupOpener OpenAppGroupOrDefaults(AppGroupOpener open) {
       reason = error.what();
     }
     if (!reported->exchange(true))
-      Log("Failed to create KivraUserDefaults object (" + reason + "); going on with default preferences", {},
-          LogType::Error);
+      log::Error(kImeLog,
+                 "Failed to create KivraUserDefaults object (" + reason + "); going on with default preferences");
     return fallback;
   };
 }

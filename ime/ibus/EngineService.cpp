@@ -10,7 +10,6 @@
 #include "ime/ibus/AppGroupFallback.h"
 #include "ime/ibus/EngineSession.h"
 #include "ime/ibus/KivraEngine.h"
-#include "ime/log/InputMethodLog.h"
 #include "platform/settings.h"
 
 namespace velmor::ime::ibus {
@@ -18,7 +17,7 @@ namespace {
 
 void Disconnected(IBusBus*, gpointer self) {
   auto* callback = static_cast<std::function<void()>*>(self);
-  Log("The IBus daemon went away; the engine ends", {}, LogType::Default);
+  log::Notice(kImeLog, "The IBus daemon went away; the engine ends");
   if (*callback) (*callback)();
 }
 
@@ -43,7 +42,7 @@ EngineService::EngineService(std::shared_ptr<PredictorManager> predictors)
   if (lookupTable) {
     m_mirror = std::make_unique<LookupTableMirror>(*surface, [this] { return m_focusedEngine; });
     surface = m_mirror.get();
-    Log("Candidates also go to the IBus lookup table", {}, LogType::Info);
+    log::Info(kImeLog, "Candidates also go to the IBus lookup table");
   }
   FrontEnd frontEnd = m_platform.frontEnd(*surface, m_windows->screens(), *m_shell);
   frontEnd.openAppGroup = OpenAppGroupOrDefaults(frontEnd.openAppGroup);
@@ -98,7 +97,7 @@ IBusEngine* EngineService::CreateEngine(IBusFactory* factory, const char* name, 
   auto* service = static_cast<EngineService*>(self);
   if (!name || std::string(name) != kEngineName) return nullptr;
   const std::string path = kEngineObjectPaths + std::to_string(++service->m_engineNumber);
-  LogDebug("Creating the engine object " + path);
+  log::Debug(kImeLog, [&] { return "Creating the engine object " + path; });
   return NewKivraEngine(*service, name, path.c_str(), ibus_service_get_connection(IBUS_SERVICE(factory)));
 }
 
@@ -107,7 +106,7 @@ bool EngineService::start(bool startedByIbus, std::function<void()> disconnected
   ibus_init();
   m_bus = ibus_bus_new();
   if (!ibus_bus_is_connected(m_bus)) {
-    Log("Cannot connect to the IBus daemon; the input method cannot start", {}, LogType::Fault);
+    log::Critical(kImeLog, "Cannot connect to the IBus daemon; the input method cannot start");
     return false;
   }
   g_signal_connect(m_bus, "disconnected", G_CALLBACK(Disconnected), &m_disconnected);
@@ -118,7 +117,7 @@ bool EngineService::start(bool startedByIbus, std::function<void()> disconnected
   g_signal_connect(m_factory, "create-engine", G_CALLBACK(CreateEngine), this);
   if (startedByIbus) {
     if (ibus_bus_request_name(m_bus, kComponentName, 0) == 0) {
-      Log(std::string("Cannot own the bus name ") + kComponentName, {}, LogType::Fault);
+      log::Critical(kImeLog, std::string("Cannot own the bus name ") + kComponentName);
       return false;
     }
   } else {
@@ -127,11 +126,11 @@ bool EngineService::start(bool startedByIbus, std::function<void()> disconnected
     const gboolean registered = ibus_bus_register_component(m_bus, component);
     g_object_unref(component);
     if (!registered) {
-      Log("Cannot register the input method's component with IBus", {}, LogType::Fault);
+      log::Critical(kImeLog, "Cannot register the input method's component with IBus");
       return false;
     }
   }
-  Log("Velmor Kivra is ready for IBus", {}, LogType::Info);
+  log::Info(kImeLog, "Velmor Kivra is ready for IBus");
   return true;
 }
 

@@ -135,7 +135,7 @@ bool EngineSession::processKeyEvent(std::uint32_t keyval, std::uint32_t keycode,
   Context* context = focused();
   if (!context) return false;
   activate(*context);
-  LogDebug([&] {
+  log::Debug(kImeLog, [&] {
     return "IBus key " + std::to_string(keyval) + " code " + std::to_string(keycode) + " state " +
            std::to_string(state);
   });

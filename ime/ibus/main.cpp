@@ -90,8 +90,8 @@ int main(int argc, char** argv) {
   // A private IBus session (`make run`) keeps the daemon's files away from
   // the desktop's own IBus and hands the user's configuration folder here.
   if (const char* own = g_getenv("VELMOR_XDG_CONFIG_HOME"); own && *own) g_setenv("XDG_CONFIG_HOME", own, TRUE);
-  velmor::platform::SetLogIdentifier(velmor::ime::ibus::kProgram);
-  velmor::ime::InstallPlatformLog();
+  // The log first: the predictor's start below writes to it.
+  velmor::platform::InstallSystemLog(velmor::ime::ibus::kProgram);
   // The language model and the user dictionary (whose key derivation alone
   // takes a good part of a second) are made ready on the engine thread while
   // the toolkit starts and the program connects to IBus: the first keys are

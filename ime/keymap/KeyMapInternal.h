@@ -5,6 +5,7 @@
 
 #include "ime/keymap/KeyMapTables.h"
 #include "ime/keymap/KivraKeyMap.h"
+#include "shared/log/Log.h"
 
 namespace velmor::keymap::detail {
 
@@ -96,7 +97,9 @@ inline bool OneOf(std::int32_t ch, const char* chars) {
 // 0 for a column without a sign.
 char32_t SignOfColumn(char column);
 
-// A "Debug: " trace line, written only while tracing is on.
+// The key map's trace lines. They carry typed keys: debug lines of the
+// category "keymap", formatted only while they are written.
+inline constexpr log::Category kKeyMapLog{"keymap"};
 void Trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 int PhoneticKey(KivraKeyMapState& s, std::int32_t key, std::int32_t prevKey, Output& out);

@@ -1,11 +1,11 @@
 #include "ime/keymap/KeyTranslatorKivraWindows.h"
 
-#include <cstdio>
+#include <string>
 
 #include "ime/keymap/KeyMapInternal.h"
 #include "ime/keymap/Utf16Text.h"
 #include "ime/keymap/WellFormedText.h"
-#include "ime/log/InputMethodLog.h"
+#include "shared/log/Log.h"
 #include "shared/text/StringConvert.h"
 
 namespace velmor::keymap {
@@ -42,9 +42,9 @@ std::string TraceText(const char32_t* text) {
   return text::utf16ToUtf8Lenient(units);
 }
 
-void Trace(const std::string& line) { ime::LogObjC(line, "ObjC", ime::LogType::Debug); }
-
-bool Tracing() { return ime::LogEnabled(ime::LogType::Debug); }
+// The translator's trace lines carry typed keys: debug lines, built only
+// while they are written.
+constexpr log::Category kTranslatorLog{"translator"};
 
 bool IsIndependentVowel(char32_t ch) {
   return ch == 0x0B83 || (ch >= 0x0B85 && ch <= 0x0B8A) || (ch >= 0x0B8E && ch <= 0x0B90) ||
@@ -136,12 +136,9 @@ std::u16string KeyTranslatorKivraWindows::translateCompositionInString(std::u16s
   const bool openEmptySequence =
       prevKeyCode != 0 && prevTranslation[0] == 0 && KeyMapState().prevKeyType == FIRST_CONSO;
   if (composition.empty() && !openEmptySequence) clearResults();
-  const bool tracing = Tracing();
-  if (tracing) {
-    char line[80];
-    std::snprintf(line, sizeof line, "Calling with keyCode %d, prevKeyCode %d", keyCode, prevKeyCode);
-    Trace(line);
-  }
+  log::Debug(kTranslatorLog, [&] {
+    return "Calling with keyCode " + std::to_string(keyCode) + ", prevKeyCode " + std::to_string(prevKeyCode);
+  });
   SetLastCompositionChar(composition.empty() ? 0 : composition.back());
   if (m_stateFromText) {
     deriveStateFromText(composition);
@@ -149,8 +146,9 @@ std::u16string KeyTranslatorKivraWindows::translateCompositionInString(std::u16s
   }
 
   const int instruction = GetCharStringForKey(keyCode, prevKeyCode, translatedString);
-  if (tracing)
-    Trace("Translated string " + TraceText(translatedString) + " Previous tranlation " + TraceText(prevTranslation));
+  log::Debug(kTranslatorLog, [&] {
+    return "Translated string " + TraceText(translatedString) + " Previous tranlation " + TraceText(prevTranslation);
+  });
 
   std::size_t removed = 0;
   if (instruction == -1) {
@@ -174,7 +172,7 @@ std::u16string KeyTranslatorKivraWindows::translateCompositionInString(std::u16s
   // the new characters leave behind them.
   const Continuation continuation = WellFormedContinuation(kept, added);
   if (!added.empty() && (continuation.alsoRemoved > 0 || continuation.added != added)) {
-    if (tracing) Trace("Kept well formed: " + text::utf16ToUtf8Lenient(continuation.added));
+    log::Debug(kTranslatorLog, [&] { return "Kept well formed: " + text::utf16ToUtf8Lenient(continuation.added); });
     added = continuation.added;
     removed = CharacterCount(composition.substr(kept.size() - continuation.alsoRemoved));
     if (continuation.placeholderDropped && !EndsWithPlaceholder(added)) ForgetWaitingSign();
@@ -278,16 +276,16 @@ std::u16string KeyTranslatorKivraWindows::cleanupStrayVowelSign(std::u16string_v
 }
 
 std::u16string KeyTranslatorKivraWindows::getUnmappedCharFor(std::int32_t key, std::u16string_view, bool shifted) {
-  const bool tracing = Tracing();
-  if (tracing) Trace("Getting unmapped char for " + std::to_string(key));
+  log::Debug(kTranslatorLog, [&] { return "Getting unmapped char for " + std::to_string(key); });
   char32_t buffer[kKeyOutputSize] = {};
   const int instruction = GetUnmappedCharStringForKey(key, buffer, shifted);
-  if (tracing)
-    Trace("Received delCount: " + std::to_string(instruction) +
-          ", first unmapped char: " + std::to_string(static_cast<std::uint32_t>(buffer[0])));
+  log::Debug(kTranslatorLog, [&] {
+    return "Received delCount: " + std::to_string(instruction) +
+           ", first unmapped char: " + std::to_string(static_cast<std::uint32_t>(buffer[0]));
+  });
   std::u16string result;
   AppendUtf16(result, buffer);
-  if (tracing) Trace("Returning: " + text::utf16ToUtf8Lenient(result));
+  log::Debug(kTranslatorLog, [&] { return "Returning: " + text::utf16ToUtf8Lenient(result); });
   return result;
 }
 

@@ -5,13 +5,11 @@
 #include <cstdio>
 
 #include "ime/keymap/KeyMapInternal.h"
-#include "ime/log/InputMethodLog.h"
 
 namespace velmor::keymap {
 namespace {
 
 KivraKeyMapState g_state;
-bool g_traceEnabled = false;
 
 int RowIndex(char rowCode) {
   if (rowCode == 0) return 0;
@@ -192,12 +190,7 @@ bool IsKeyMappedEx(std::int32_t ch, std::int32_t layoutId) {
 }
 
 int GetUnmappedCharStringForKey(std::int32_t key, char32_t* out, bool shifted) {
-  const bool tracing = ime::LogEnabled(ime::LogType::Debug);
-  char line[96];
-  if (tracing) {
-    std::snprintf(line, sizeof line, "Getting unmapped char for key %d, shifted is %d", key, shifted ? 1 : 0);
-    ime::LogCPP(line, "CPP", 0);
-  }
+  detail::Trace("Getting unmapped char for key %d, shifted is %d", key, shifted ? 1 : 0);
   int position = -1;
   for (int i = 0; i < kOptionKeyCount; ++i) {
     if (static_cast<std::int32_t>(OptionLayerKeys[i]) == key) {
@@ -207,22 +200,13 @@ int GetUnmappedCharStringForKey(std::int32_t key, char32_t* out, bool shifted) {
   }
   out[0] = static_cast<char32_t>(key);
   if (position >= 0) {
-    if (tracing) {
-      std::snprintf(line, sizeof line, "Found position for key %d at %d", key, position);
-      ime::LogCPP(line, "CPP", 0);
-    }
+    detail::Trace("Found position for key %d at %d", key, position);
     out[0] = shifted ? OptionLayerShifted[position] : OptionLayerUnshifted[position];
   }
   out[1] = 0;
-  if (tracing) {
-    std::snprintf(line, sizeof line, "Character at s[0] is %d", static_cast<int>(out[0]));
-    ime::LogCPP(line, "CPP", 0);
-  }
+  detail::Trace("Character at s[0] is %d", static_cast<int>(out[0]));
   return 0;
 }
-
-void SetKeyMapTraceEnabled(bool enabled) { g_traceEnabled = enabled; }
-bool KeyMapTraceEnabled() { return g_traceEnabled; }
 
 namespace detail {
 
@@ -233,13 +217,13 @@ char32_t SignOfColumn(char column) {
 }
 
 void Trace(const char* format, ...) {
-  if (!g_traceEnabled) return;
-  std::fputs("Debug: ", stdout);
+  if (!log::DebugOn(kKeyMapLog)) return;
+  char line[128];
   va_list args;
   va_start(args, format);
-  std::vprintf(format, args);
+  std::vsnprintf(line, sizeof line, format, args);
   va_end(args);
-  std::fputc('\n', stdout);
+  log::Debug(kKeyMapLog, [&] { return std::string(line); });
 }
 
 }  // namespace detail

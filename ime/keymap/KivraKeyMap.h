@@ -124,9 +124,4 @@ bool IsKeyMapped(std::int32_t upperCh, std::int32_t layoutId, bool shifted);
 // key-map state is not touched. `out` must hold kKeyOutputSize units.
 int GetUnmappedCharStringForKey(std::int32_t key, char32_t* out, bool shifted);
 
-// The "Debug: " trace lines on standard output. They carry typed keys, so they
-// are written only while switched on (off at start).
-void SetKeyMapTraceEnabled(bool enabled);
-bool KeyMapTraceEnabled();
-
 }  // namespace velmor::keymap

@@ -3,11 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 
+#include "ime/controller/ControllerLog.h"
 #include "platform/app_group_container.h"
 #include "platform/private_dir.h"
-#include "platform/system_log.h"
 #include "shared/support/KivraUserDefaults.h"
 #include "shared/support/UserId.h"
 
@@ -115,14 +114,14 @@ std::string KivraUserDefaults::userId() {
 std::optional<std::string> getAppGroupApplicationSupportDirectory() {
   const std::optional<std::filesystem::path> container = platform::AppGroupContainer(platform::kAppGroupId);
   if (!container) {
-    platform::Log(platform::LogLevel::Error, "Unable to get shared container URL");
+    log::Error(kImeLog, "Unable to get shared container URL");
     return std::nullopt;
   }
   const std::filesystem::path folder = *container / "Library" / "Application Support";
   std::error_code error;
   if (!platform::MakePrivateFolders(folder, *container, error)) {
-    std::cout << "Error creating Application Support directory: "
-              << (error ? error.message() : std::string("not a folder")) << std::endl;
+    log::Error(kImeLog, "Error creating Application Support directory: " +
+                            (error ? error.message() : std::string("not a folder")));
     return std::nullopt;
   }
   return folder.string();

@@ -1,6 +1,5 @@
 #include "ime/services/PlatformServices.h"
 
-#include "ime/services/InputMethodPlatform.h"
 #include "ime/services/KivraUserDefaultsBridge.h"
 #include "platform/app_group_container.h"
 #include "platform/resources_dir.h"
@@ -23,8 +22,6 @@ bool PlatformShell::openUrl(const std::string& url) { return platform::OpenUrl(u
 std::optional<std::string> PlatformShell::resourcePath(std::string_view name, std::string_view type) {
   return ResourcePath(name, type);
 }
-
-PlatformServices::PlatformServices() { InstallPlatformLog(); }
 
 std::shared_ptr<AppGroupDefaults> PlatformServices::OpenAppGroup() {
   return KivraUserDefaults::Open(std::string(platform::kAppGroupId));

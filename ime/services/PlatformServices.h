@@ -29,9 +29,6 @@ class PlatformShell : public Shell {
 
 class PlatformServices {
  public:
-  // Installs the system log as the input method's log.
-  PlatformServices();
-
   SettingsStorage& settings() { return m_settings; }
   HttpClient& http() { return m_http; }
   // The app group of the suite, opened for one controller.

@@ -6,8 +6,8 @@
 #include <wx/weakref.h>
 
 #include <chrono>
-#include <iostream>
 
+#include "ime/controller/ControllerLog.h"
 #include "ime/controller/PreferencesManager.h"
 #include "ime/windows/AboutPanel.h"
 #include "ime/windows/SettingsFrame.h"
@@ -90,7 +90,7 @@ void AppShell::showAlert(const std::string& title, const std::string& message) {
   wxMessageDialog alert(nullptr, wxString::FromUTF8(title), wxString::FromUTF8(title),
                         wxOK | wxICON_WARNING | wxCENTRE | wxSTAY_ON_TOP);
   alert.SetExtendedMessage(wxString::FromUTF8(message));
-  if (alert.ShowModal() == wxID_OK) std::cout << "OK button was clicked" << std::endl;
+  if (alert.ShowModal() == wxID_OK) log::Debug(kImeLog, "OK button was clicked");
 }
 
 std::unique_ptr<SettingsWindow> AppShell::createSettingsWindow() {

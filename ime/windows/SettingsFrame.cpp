@@ -2,7 +2,7 @@
 
 #include <wx/sizer.h>
 
-#include "ime/log/InputMethodLog.h"
+#include "ime/controller/ControllerLog.h"
 #include "ime/windows/SettingsForm.h"
 
 namespace velmor::ime {
@@ -10,7 +10,7 @@ namespace {
 
 constexpr char kLogTag[] = "PREFERENCE_WINDOW";
 
-void LogLine(const char* event) { Log(std::string(kLogTag) + ": " + event, "", LogType::Default); }
+void LogLine(const char* event) { log::Notice(kImeLog, std::string(kLogTag) + ": " + event); }
 
 }  // namespace
 

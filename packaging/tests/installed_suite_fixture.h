@@ -40,6 +40,9 @@ class InstalledSuiteTest : public ::testing::Test {
     m_environment = {
         {"XDG_DATA_DIRS", (m_prefix / "share").string() + ":/usr/share"},
         {"VELMOR_LOG_STDERR", "1"},
+        // The word-list editor's icon path, which the tests look for, is a
+        // debug line.
+        {"VELMOR_DEBUG", "1"},
         // GLib's launch helper would hand a started program's output to the
         // journal where there is one; the test reads it.
         {"GIO_LAUNCH_DESKTOP", "/usr/bin/env"},

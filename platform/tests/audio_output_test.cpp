@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 
 namespace velmor::platform {
@@ -134,10 +135,10 @@ TEST_F(AudioOutputTest, AFileInAnotherFormatIsConvertedToTheOpenDevices) {
 TEST_F(AudioOutputTest, AFileThatIsNoWavIsReported) {
   testing::WriteFile(m_dir / "bad.wav", "not a wav file");
   AudioOutput output;
-  testing::CaptureFd errors(2);
+  testing::CapturedLog errors;
   EXPECT_FALSE(output.Play((m_dir / "bad.wav").string()));
   EXPECT_FALSE(output.Play((m_dir / "missing.wav").string()));
-  const std::string text = errors.Finish();
+  const std::string text = errors.Problems();
   EXPECT_EQ(text.find("Could not open WAV file: "), 0u) << text;
   EXPECT_NE(text.find("\nCould not open WAV file: "), std::string::npos) << text;
 }

@@ -2,19 +2,23 @@
 
 #include <wx/debug.h>
 
-#include <cstdio>
-
 #include "platform/settings.h"
 #include "platform/system_log.h"
+#include "shared/log/Log.h"
 
 namespace velmor::app {
+namespace {
 
-using platform::LogLevel;
+constexpr log::Category kLog{"app"};
 
-bool LogToStandardError() {
-  const std::string value = platform::SettingOr("LOG_STDERR", "");
-  return value == "1" || value == "true" || value == "yes" || value == "on";
+log::Level LevelOf(wxLogLevel level) {
+  if (level <= wxLOG_Error) return log::Level::Error;
+  if (level == wxLOG_Warning) return log::Level::Warning;
+  if (level >= wxLOG_Debug) return log::Level::Debug;
+  return log::Level::Info;
 }
+
+}  // namespace
 
 void PrepareToolkit() {
   wxSetAssertHandler(nullptr);
@@ -22,26 +26,12 @@ void PrepareToolkit() {
 }
 
 void InstallLogTarget(const std::string& identifier) {
-  platform::SetLogIdentifier(identifier);
-  wxLog* target = nullptr;
-  if (LogToStandardError()) {
-    target = new wxLogStderr(nullptr, wxConvWhateverWorks);
-  } else {
-    target = new SystemLogTarget;
-  }
-  delete wxLog::SetActiveTarget(target);
+  platform::InstallSystemLog(identifier);
+  delete wxLog::SetActiveTarget(new ToolkitLogTarget);
 }
 
-void SystemLogTarget::DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) {
-  LogLevel mapped = LogLevel::Info;
-  if (level <= wxLOG_Error) {
-    mapped = LogLevel::Error;
-  } else if (level == wxLOG_Warning) {
-    mapped = LogLevel::Warning;
-  } else if (level >= wxLOG_Debug) {
-    mapped = LogLevel::Debug;
-  }
-  platform::Log(mapped, message.utf8_string());
+void ToolkitLogTarget::DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) {
+  log::Write(kLog, LevelOf(level), [&] { return message.utf8_string(); });
 }
 
 }  // namespace velmor::app

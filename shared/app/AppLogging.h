@@ -1,8 +1,8 @@
-// Where a desktop program's toolkit log goes. Under tests (the setting
-// "LOG_STDERR" on, see platform/settings.h) every message goes to standard
-// error; otherwise to the system log under the program's identifier. Either
-// way no message ever opens a modal box: the programs show their own
-// dialogs where the user must be told something.
+// A desktop program's log. InstallLogTarget makes the system log the sink of
+// the suite's log (platform/system_log.h; standard error under tests, with
+// the setting "LOG_STDERR" on) and sends the toolkit's log there too, under
+// the category "app". No message ever opens a modal box: the programs show
+// their own dialogs where the user must be told something.
 #pragma once
 
 #include <wx/log.h>
@@ -12,21 +12,16 @@
 namespace velmor::app {
 
 // For main(), before the toolkit starts: toolkit assertions are not
-// reported, and the log level is informational (debug messages are dropped)
-// unless the debug setting is on.
+// reported, and the toolkit's log level is informational (debug messages are
+// dropped) unless the debug setting is on.
 void PrepareToolkit();
 
-// Makes the program's log target the active one (call it first thing in
-// OnInit, before anything logs). `identifier` names the program in the
-// system log.
+// Installs the program's log (call it first thing in OnInit, before anything
+// logs). `identifier` names the program in the system log.
 void InstallLogTarget(const std::string& identifier);
 
-// True when the setting "LOG_STDERR" is on (tests set it).
-bool LogToStandardError();
-
-// The log target that writes to the system log (platform/system_log.h):
-// the message alone, the system log adds the time and the program.
-class SystemLogTarget : public wxLog {
+// The toolkit's log target that passes every message to the suite's log.
+class ToolkitLogTarget : public wxLog {
  protected:
   void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo& info) override;
 };

@@ -4,15 +4,12 @@
 
 #include "platform/app_group_container.h"
 #include "platform/preferences_suite.h"
-#include "platform/system_log.h"
+#include "shared/dialogs/DialogsLog.h"
 #include "shared/text/UrlHelpers.h"
 
 namespace velmor::dialogs {
 
 namespace {
-using velmor::platform::Log;
-using velmor::platform::LogLevel;
-
 std::string Utf8(const wxString& s) {
   const wxScopedCharBuffer buf = s.utf8_str();
   return std::string(buf.data(), buf.length());
@@ -31,37 +28,37 @@ wxString urlEncode(const wxString& text) {
 }
 
 wxString ReadFromAppGroupUserDefaults(const wxString& key, const wxString& appGroup) {
-  Log(LogLevel::Info, "Attempting to read from app group: " + Utf8(appGroup));
+  log::Info(kDialogsLog, "Attempting to read from app group: " + Utf8(appGroup));
   auto suite = velmor::platform::PreferencesSuite::Open(Utf8(appGroup));
   if (!suite) {
-    Log(LogLevel::Error, "Failed to initialize the preferences of the app group: " + Utf8(appGroup));
+    log::Error(kDialogsLog, "Failed to initialize the preferences of the app group: " + Utf8(appGroup));
     return wxString();
   }
   const auto value = suite->Get(Utf8(key));
   if (!value) {
-    Log(LogLevel::Info, "No value found for key: " + Utf8(key));
+    log::Info(kDialogsLog, "No value found for key: " + Utf8(key));
     return wxString();
   }
   if (const auto* s = std::get_if<std::string>(&*value)) {
     // The value itself is not logged: it may be an identifier of the user.
-    Log(LogLevel::Info, "Found string value for key " + Utf8(key));
+    log::Info(kDialogsLog, "Found string value for key " + Utf8(key));
     return wxString::FromUTF8(*s);
   }
-  Log(LogLevel::Info, "Value for key " + Utf8(key) + " is not a string. Class: " + TypeName(*value));
+  log::Info(kDialogsLog, "Value for key " + Utf8(key) + " is not a string. Class: " + TypeName(*value));
   return wxString();
 }
 
 void WriteToAppGroupUserDefaults(const wxString& key, const wxString& value, const wxString& appGroup) {
-  Log(LogLevel::Info, "Attempting to write to app group: " + Utf8(appGroup));
+  log::Info(kDialogsLog, "Attempting to write to app group: " + Utf8(appGroup));
   auto suite = velmor::platform::PreferencesSuite::Open(Utf8(appGroup));
   if (!suite) {
-    Log(LogLevel::Error, "Failed to initialize the preferences of the app group: " + Utf8(appGroup));
+    log::Error(kDialogsLog, "Failed to initialize the preferences of the app group: " + Utf8(appGroup));
     return;
   }
   if (suite->Set(Utf8(key), Utf8(value)))
-    Log(LogLevel::Info, "Successfully wrote value for key: " + Utf8(key));
+    log::Info(kDialogsLog, "Successfully wrote value for key: " + Utf8(key));
   else
-    Log(LogLevel::Error, "Failed to save the app group's preferences for key: " + Utf8(key));
+    log::Error(kDialogsLog, "Failed to save the app group's preferences for key: " + Utf8(key));
 }
 
 wxString GetAppGroupApplicationSupportDirectory(const wxString& appGroup) {
@@ -71,9 +68,9 @@ wxString GetAppGroupApplicationSupportDirectory(const wxString& appGroup) {
 bool CheckAppGroupAccess(const wxString& appGroup) {
   const auto container = velmor::platform::AppGroupContainer(Utf8(appGroup));
   if (container)
-    Log(LogLevel::Info, "App group container URL: file://" + container->string() + "/");
+    log::Info(kDialogsLog, "App group container URL: file://" + container->string() + "/");
   else
-    Log(LogLevel::Error, "Failed to get container URL for app group: " + Utf8(appGroup));
+    log::Error(kDialogsLog, "Failed to get container URL for app group: " + Utf8(appGroup));
   return container.has_value();
 }
 

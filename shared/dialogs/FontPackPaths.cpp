@@ -3,10 +3,11 @@
 #include <wx/app.h>
 
 #include <filesystem>
-#include <iostream>
+#include <string>
 
 #include "platform/executable.h"
 #include "platform/user_folders.h"
+#include "shared/dialogs/DialogsLog.h"
 #include "shared/support/URLHandler.h"
 
 namespace velmor::dialogs {
@@ -53,7 +54,7 @@ std::vector<std::string> GetDownloadedFontPackNames() {
       if (ext == ".fpk" || ext == ".fpk2") paths.push_back(entry.path().string());
     }
   } catch (const fs::filesystem_error& e) {
-    std::cerr << "Error accessing downloaded fonts directory: " << e.what() << std::endl;
+    log::Error(kDialogsLog, std::string("Error accessing downloaded fonts directory: ") + e.what());
   }
   return paths;
 }

@@ -2,9 +2,6 @@
 
 #include <wx/filedlg.h>
 #include <wx/intl.h>
-#include <wx/log.h>
-
-#include "platform/settings.h"
 
 namespace velmor::dialogs {
 
@@ -31,10 +28,5 @@ wxString PromptForFileName(const std::vector<std::string>& extensions, FileMode 
 wxBitmap LoadPngResource(int /*resourceNumber*/) { return wxNullBitmap; }
 
 wxString ExtractWordFromString(const wxString& text) { return text.BeforeFirst('#'); }
-
-void DebugLog(const wxString& text) {
-  if (!velmor::platform::DebugEnabled()) return;
-  wxLogGeneric(wxLOG_Debug, "%s", text);
-}
 
 }  // namespace velmor::dialogs

@@ -29,9 +29,4 @@ wxBitmap LoadPngResource(int resourceNumber);
 // The text before the first "#", or the whole text when it has none.
 wxString ExtractWordFromString(const wxString& text);
 
-// One debug-level log line, emitted only while debug-level messages are
-// enabled and the suite's debug setting is on (callers log words the user
-// typed or looked up).
-void DebugLog(const wxString& text);
-
 }  // namespace velmor::dialogs

@@ -6,21 +6,20 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/platform_info.h"
-#include "platform/system_log.h"
+#include "shared/log/Log.h"
 #include "shared/support/KivraUserDefaults.h"
 #include "shared/support/UserId.h"
 #include "shared/text/UrlHelpers.h"
 
 namespace velmor::support {
 
-using velmor::platform::Log;
-using velmor::platform::LogLevel;
-
 std::unique_ptr<ActivityBatcher> ActivityBatcher::s_instance;
 
 namespace {
 
-__attribute__((format(printf, 2, 3))) void LogFormat(LogLevel level, const char* format, ...) {
+constexpr log::Category kActivityLog{"activity"};
+
+__attribute__((format(printf, 1, 2))) std::string Printf(const char* format, ...) {
   char small[512];
   va_list args;
   va_start(args, format);
@@ -39,7 +38,7 @@ __attribute__((format(printf, 2, 3))) void LogFormat(LogLevel level, const char*
     text.resize(static_cast<size_t>(n));
   }
   va_end(copy);
-  Log(level, text);
+  return text;
 }
 
 std::mutex& InstanceMutex() {
@@ -95,7 +94,8 @@ void ActivityBatcher::Initialize(const std::string& appGroupId) {
   std::lock_guard lock(InstanceMutex());
   if (s_instance) return;
   s_instance.reset(new ActivityBatcher(std::make_unique<KivraUserDefaults>(appGroupId)));
-  LogFormat(LogLevel::Debug, "ActivityBatcher initialized with app group: %s", appGroupId.c_str());
+  log::Debug(kActivityLog,
+             [&] { return Printf("ActivityBatcher initialized with app group: %s", appGroupId.c_str()); });
 }
 
 ActivityBatcher* ActivityBatcher::GetInstance() {
@@ -103,7 +103,7 @@ ActivityBatcher* ActivityBatcher::GetInstance() {
     std::lock_guard lock(InstanceMutex());
     if (s_instance) return s_instance.get();
   }
-  Log(LogLevel::Error, "ActivityBatcher not initialized. Call Initialize() first.");
+  log::Error(kActivityLog, "ActivityBatcher not initialized. Call Initialize() first.");
   static ActivityBatcher inert(nullptr);
   return &inert;
 }
@@ -111,7 +111,7 @@ ActivityBatcher* ActivityBatcher::GetInstance() {
 void ActivityBatcher::Shutdown() {
   std::lock_guard lock(InstanceMutex());
   if (!s_instance) return;
-  Log(LogLevel::Debug, "ActivityBatcher shutting down");
+  log::Debug(kActivityLog, "ActivityBatcher shutting down");
   s_instance.reset();
 }
 
@@ -139,11 +139,13 @@ void ActivityBatcher::AddActivity(const ActivityLog& activity) {
     return SerializeActivitiesToJson(queue);
   });
   if (stored) {
-    LogFormat(LogLevel::Debug, "Added activity: %s - %s (batch size: %zu)", activity.activityType.c_str(),
-              activity.activityDetail.c_str(), count);
+    log::Debug(kActivityLog, [&] {
+      return Printf("Added activity: %s - %s (batch size: %zu)", activity.activityType.c_str(),
+                    activity.activityDetail.c_str(), count);
+    });
   } else {
-    LogFormat(LogLevel::Error, "Could not store activity: %s - %s", activity.activityType.c_str(),
-              activity.activityDetail.c_str());
+    log::Error(kActivityLog, Printf("Could not store activity: %s - %s", activity.activityType.c_str(),
+                                    activity.activityDetail.c_str()));
   }
 }
 
@@ -165,9 +167,10 @@ std::string ActivityBatcher::GetBatchAsUrlParameter() {
   if (queue.empty()) return {};
   const std::string parameter = "batch_activities=" + UrlEncode(Base64(SerializeActivitiesToJson(queue)));
   if (parameter.size() > kMaxUrlParameterLength)
-    LogFormat(LogLevel::Warning, "Batch URL parameter too long (%zu chars), sending anyway", parameter.size());
-  LogFormat(LogLevel::Debug, "Generated batch URL parameter for %zu activities (%zu chars)", queue.size(),
-            parameter.size());
+    log::Warning(kActivityLog, Printf("Batch URL parameter too long (%zu chars), sending anyway", parameter.size()));
+  log::Debug(kActivityLog, [&] {
+    return Printf("Generated batch URL parameter for %zu activities (%zu chars)", queue.size(), parameter.size());
+  });
   return parameter;
 }
 
@@ -183,7 +186,7 @@ void ActivityBatcher::ClearPendingActivities() {
     return rest.empty() ? std::string() : SerializeActivitiesToJson(rest);
   });
   m_handedOut.reset();
-  LogFormat(LogLevel::Debug, "Cleared %zu pending activities", removed);
+  log::Debug(kActivityLog, [&] { return Printf("Cleared %zu pending activities", removed); });
 }
 
 std::string ActivityBatcher::SerializeActivitiesToJson(const std::vector<ActivityLog>& activities) {
@@ -207,17 +210,17 @@ std::vector<ActivityLog> ActivityBatcher::DeserializeActivitiesFromJson(const st
     const nlohmann::json doc = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/true,
                                                      /*ignore_comments=*/false);
     if (!doc.is_array()) {
-      Log(LogLevel::Error, "JSON data is not an array");
+      log::Error(kActivityLog, "JSON data is not an array");
       return activities;
     }
     for (const auto& item : doc) {
       if (!item.is_object()) {
-        Log(LogLevel::Error, "JSON array item is not an object");
+        log::Error(kActivityLog, "JSON array item is not an object");
         continue;
       }
       if (!item.contains("user_id") || !item.contains("activity_type") || !item.contains("platform") ||
           !item.contains("timestamp")) {
-        Log(LogLevel::Error, "JSON activity missing required fields");
+        log::Error(kActivityLog, "JSON activity missing required fields");
         continue;
       }
       ActivityLog record(item["user_id"].get<std::string>(), item["activity_type"].get<std::string>(),
@@ -226,13 +229,14 @@ std::vector<ActivityLog> ActivityBatcher::DeserializeActivitiesFromJson(const st
       record.timestamp = item["timestamp"].get<std::string>();
       activities.push_back(std::move(record));
     }
-    LogFormat(LogLevel::Debug, "Successfully deserialized %zu activities from JSON", activities.size());
+    log::Debug(kActivityLog,
+               [&] { return Printf("Successfully deserialized %zu activities from JSON", activities.size()); });
   } catch (const nlohmann::json::parse_error& e) {
-    LogFormat(LogLevel::Error, "JSON parse error: %s", e.what());
+    log::Error(kActivityLog, Printf("JSON parse error: %s", e.what()));
   } catch (const nlohmann::json::type_error& e) {
-    LogFormat(LogLevel::Error, "JSON type error: %s", e.what());
+    log::Error(kActivityLog, Printf("JSON type error: %s", e.what()));
   } catch (const std::exception& e) {
-    LogFormat(LogLevel::Error, "Error deserializing activities: %s", e.what());
+    log::Error(kActivityLog, Printf("Error deserializing activities: %s", e.what()));
   }
   return activities;
 }

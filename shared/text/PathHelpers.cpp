@@ -3,12 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <stdexcept>
+#include <string>
 
 #include "platform/app_group_container.h"
 #include "platform/executable.h"
 #include "platform/resources_dir.h"
+#include "shared/text/TextLog.h"
 #include "shared/text/UrlHelpers.h"
 
 namespace velmor::text {
@@ -56,14 +57,16 @@ void SaveStringToFile(std::string content, std::string path) {
 namespace {
 template <typename Text>
 void PrintUnits(const Text& text, const char* label) {
-  std::cout << label << " (hex): ";
-  char buf[16];
-  for (auto unit : text) {
-    std::snprintf(buf, sizeof buf, "%04lx ",
-                  static_cast<unsigned long>(static_cast<std::make_unsigned_t<decltype(unit)>>(unit)));
-    std::cout << buf;
-  }
-  std::cout << std::dec << std::endl;
+  log::Debug(kTextLog, [&] {
+    std::string line = std::string(label) + " (hex): ";
+    char buf[16];
+    for (auto unit : text) {
+      std::snprintf(buf, sizeof buf, "%04lx ",
+                    static_cast<unsigned long>(static_cast<std::make_unsigned_t<decltype(unit)>>(unit)));
+      line += buf;
+    }
+    return line;
+  });
 }
 }  // namespace
 

@@ -31,8 +31,9 @@ bool FileExistsAtPath(const std::string& path);
 // file: <path>" (also when the final flush or close fails).
 void SaveStringToFile(std::string content, std::string path);
 
-// Prints "<label> (hex): " then each code unit as at least four lower-case
-// hexadecimal digits followed by a blank, then a line end, to standard output.
+// Writes the debug line "<label> (hex): " then each code unit as at least
+// four lower-case hexadecimal digits followed by a blank (the units may be
+// typed text: only while debugging).
 void DebugPrintUnicode(const std::wstring& text, const char* label);
 void DebugPrintUnicode(const std::u16string& text, const char* label);
 

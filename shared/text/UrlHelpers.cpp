@@ -1,14 +1,11 @@
 #include "shared/text/UrlHelpers.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <iostream>
 
 #include "platform/app_group_container.h"
 #include "platform/private_dir.h"
-#include "platform/settings.h"
-#include "platform/system_log.h"
 #include "platform/url_opener.h"
+#include "shared/text/TextLog.h"
 
 namespace velmor::text {
 
@@ -42,30 +39,27 @@ std::string urlEncodeUpper(const std::string& text) { return Encode(text, "01234
 
 void lookupInSystemDictionary(const std::string& word) {
   const std::string url = "dict://" + urlEncode(word);
-  if (velmor::platform::DebugEnabled()) {
-    std::cout << "Looking up: " << word << std::endl;
-    std::cout << "URL: " << url << std::endl;
-  }
+  log::Debug(kTextLog, [&] { return "Looking up: " + word; });
+  log::Debug(kTextLog, [&] { return "URL: " + url; });
   if (!velmor::platform::IsValidUrl(url)) {
-    std::cout << "Failed to create URL for word" << std::endl;
+    log::Error(kTextLog, "Failed to create URL for word");
     return;
   }
   // Opening a well-formed URL fails only when no program handles its scheme.
-  if (!velmor::platform::OpenUrl(url)) std::cout << "No program is set to open dict: URLs" << std::endl;
+  if (!velmor::platform::OpenUrl(url)) log::Error(kTextLog, "No program is set to open dict: URLs");
 }
 
 std::string AppGroupApplicationSupportDirectory(const std::string& appGroup) {
-  using namespace velmor::platform;
-  const auto container = AppGroupContainer(appGroup);
+  const auto container = velmor::platform::AppGroupContainer(appGroup);
   if (!container) {
-    Log(LogLevel::Error, "Unable to get shared container URL");
+    log::Error(kTextLog, "Unable to get shared container URL");
     return {};
   }
   const auto folder = *container / "Library/Application Support";
   // The container holds the person's learned words: no other user enters it.
   std::error_code ec;
-  if (!MakePrivateFolders(folder, *container, ec)) {
-    Log(LogLevel::Error, "Error creating Application Support directory: " + ec.message());
+  if (!velmor::platform::MakePrivateFolders(folder, *container, ec)) {
+    log::Error(kTextLog, "Error creating Application Support directory: " + ec.message());
     return {};
   }
   return folder.string();

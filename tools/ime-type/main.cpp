@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "ime/controller/headless/HeadlessSession.h"
-#include "ime/services/InputMethodPlatform.h"
 #include "platform/private_dir.h"
+#include "platform/system_log.h"
 #include "shared/text/StringConvert.h"
 
 namespace {
@@ -171,7 +171,7 @@ bool TypeLine(HeadlessSession& session, const std::string& text, const Options& 
 int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) return 2;
-  velmor::ime::InstallPlatformLog();
+  velmor::platform::InstallSystemLog("kivra-ime-type");
   std::fflush(stdout);
   const int reportFd = dup(STDOUT_FILENO);
   if (reportFd >= 0) report = fdopen(reportFd, "w");

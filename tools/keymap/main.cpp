@@ -19,6 +19,7 @@
 #include "ime/keymap/KivraKeyMap.h"
 #include "ime/services/InputMethodPlatform.h"
 #include "ime/services/InputMethodPreferences.h"
+#include "platform/system_log.h"
 #include "shared/text/StringConvert.h"
 #include "tools/keymap/LayoutNames.h"
 
@@ -146,6 +147,7 @@ bool TypeSequence(velmor::keymap::KeyTranslator& translator, const std::string& 
 int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) return 2;
+  velmor::platform::InstallSystemLog("kivra-type");
 
   auto translator = velmor::ime::CreateKeyTranslator(options.layout);
   // Without an option Backspace deletes as the input method does: by its own

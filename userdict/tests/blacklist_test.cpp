@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/tests/store_fixture.h"
@@ -42,32 +43,31 @@ TEST_F(StoreTest, BlacklistExactAndPrefixEntries) {
   };
   for (const auto& c : cases) EXPECT_EQ(m_store.isWordBlacklisted(c.word), c.listed) << U8(c.word);
 
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out;
   EXPECT_TRUE(m_store.removeFromBlacklist(L"அ"));  // only the entry as stored goes
   EXPECT_TRUE(m_store.isWordBlacklisted(L"அம்மா"));
   EXPECT_TRUE(m_store.removeFromBlacklist(L"அ*"));
   EXPECT_FALSE(m_store.isWordBlacklisted(L"அம்மா"));
-  EXPECT_EQ(out.Finish(), "");  // entries are shown only while debugging
+  EXPECT_EQ(out.Notes(), "");  // entries are shown only while debugging
 }
 
 TEST_F(StoreTest, BlacklistRemovalMessagesWhileDebugging) {
   ASSERT_EQ(m_store.addToBlacklist(L"அ*"), kBlacklistStored);
-  setenv("VELMOR_DEBUG", "1", 1);
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out(/*debug=*/true);
   EXPECT_TRUE(m_store.removeFromBlacklist(L"அ"));
   EXPECT_TRUE(m_store.removeFromBlacklist(L"அ*"));
-  EXPECT_EQ(out.Finish(), U8(L"Word 'அ' was not in the blacklist.\nWord 'அ*' successfully removed from the "
-                             L"blacklist.\n"));
+  EXPECT_EQ(out.Notes(), U8(L"Word 'அ' was not in the blacklist.\nWord 'அ*' successfully removed from the "
+                            L"blacklist.\n"));
 }
 
 TEST(Blacklist, FailuresWithoutConnection) {
   QuorinUserDictionary store;
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err;
   EXPECT_EQ(store.addToBlacklist(L"அ"), kBlacklistFailed);
   EXPECT_FALSE(store.isWordBlacklisted(L"அ"));
   EXPECT_FALSE(store.removeFromBlacklist(L"அ"));
   EXPECT_TRUE(store.getBlacklistedWords().empty());
-  EXPECT_EQ(err.Finish(),
+  EXPECT_EQ(err.Problems(),
             "Failed to prepare count statement: no database connection\n"
             "Failed to prepare exact match statement: no database connection\n"
             "Failed to prepare statement: no database connection\n"

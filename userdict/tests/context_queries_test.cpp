@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/tests/store_fixture.h"
@@ -115,9 +116,9 @@ TEST_F(ContextQueries, BlacklistSetKeepsPrefixEntries) {
 
   sqlite3* db = QuorinUserDictionaryTestAccess::connection(m_store);
   ASSERT_EQ(sqlite3_exec(db, "DROP TABLE blacklist;", nullptr, nullptr, nullptr), SQLITE_OK);
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err;
   EXPECT_TRUE(m_store.getBlacklistedWordsAsOrderedSet(1000).empty());
-  EXPECT_EQ(err.Finish(), "Failed to prepare statement: no such table: blacklist\n");
+  EXPECT_EQ(err.Problems(), "Failed to prepare statement: no such table: blacklist\n");
 }
 
 }  // namespace

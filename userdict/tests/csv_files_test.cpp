@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "testing/captured_log.h"
 #include "testing/child_program.h"
 #include "testing/small_disk.h"
 #include "testing/test_support.h"
@@ -33,9 +34,9 @@ class CsvFiles : public StoreTest {
 
 TEST_F(CsvFiles, ExportWritesEveryWordQuotedInByteOrder) {
   fill();
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err;
   EXPECT_EQ(m_store.exportWordsToCSVFile(csvPath()), 5);
-  EXPECT_EQ(err.Finish(), "");
+  EXPECT_EQ(err.Problems(), "");
   EXPECT_EQ(ReadFile(csvPath()), U8(L"\"Word\",\"Shortcut\",\"Annotation\",\"Emoji\"\n"
                                     L"\"say \"\"hi\"\", ok\",\"சொல்\",\"a \"\"quoted\"\", text\",0\n"
                                     L"\"அம்மா\",\"அம\",\"mother\",0\n"
@@ -49,9 +50,9 @@ TEST_F(CsvFiles, ExportReadBackGivesTheSameList) {
   ASSERT_EQ(m_store.exportWordsToCSVFile(csvPath()), 5);
   QuorinUserDictionary second;
   ASSERT_TRUE(second.initialize(TestFile("second.data")));
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out;
   EXPECT_EQ(second.importWordsFromCSVFile(csvPath()), 5);
-  EXPECT_EQ(out.Finish(), "Import completed: 5 words imported, 0 words dropped.\n");
+  EXPECT_EQ(out.Notes(), "Import completed: 5 words imported, 0 words dropped.\n");
   ASSERT_EQ(second.exportWordsToCSVFile(csvPath("again.csv")), 5);
   EXPECT_EQ(ReadFile(csvPath("again.csv")), ReadFile(csvPath()));
   // Every row comes back at the user level, protected words included.
@@ -60,13 +61,13 @@ TEST_F(CsvFiles, ExportReadBackGivesTheSameList) {
 }
 
 TEST_F(CsvFiles, ExportFailures) {
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err;
   EXPECT_EQ(m_store.exportWordsToCSVFile((TestRoot() / "missing" / "words.csv").string()), -1);
-  EXPECT_EQ(err.Finish(), "Failed to open CSV file for writing.\n");
+  EXPECT_EQ(err.Problems(), "Failed to open CSV file for writing.\n");
   QuorinUserDictionary closed;
-  CaptureFd err2(2);
+  velmor::testing::CapturedLog err2;
   EXPECT_EQ(closed.exportWordsToCSVFile(csvPath()), -1);
-  EXPECT_EQ(err2.Finish(), "Failed to prepare statement: no database connection\n");
+  EXPECT_EQ(err2.Problems(), "Failed to prepare statement: no database connection\n");
 }
 
 TEST(CsvFormat, RecordsAndFields) {
@@ -129,9 +130,9 @@ TEST_F(CsvFiles, ImportOfLinesThatLeaveTheirQuoteOpen) {
     }
   }
   WriteFile(csvPath(), bytes);
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out;
   EXPECT_EQ(m_store.importWordsFromCSVFile(csvPath()), static_cast<int>(words.size()));
-  EXPECT_EQ(out.Finish(), "Import completed: 36 words imported, 0 words dropped.\n");
+  EXPECT_EQ(out.Notes(), "Import completed: 36 words imported, 0 words dropped.\n");
   std::sort(words.begin(), words.end());
   EXPECT_EQ(raw().column("SELECT word FROM words ORDER BY word"), words);
   EXPECT_EQ(raw().column("SELECT DISTINCT annotation FROM annotations"), std::vector<std::string>{"\""});
@@ -146,12 +147,11 @@ TEST_F(CsvFiles, ImportCountsOnlyAcceptedWordsAndNamesTheRest) {
                           L"கடல்,\"கட\",sea,  +1xyz\n"  // sign and trailing text around the value
                           L"மலை,,,abc\n"               // emoji value that is no number
                           L"நதி\r\n"));
-  CaptureFd out(1);
-  CaptureFd err(2);
+  velmor::testing::CapturedLog log;
   EXPECT_EQ(m_store.importWordsFromCSVFile(csvPath()), 4);
-  EXPECT_EQ(err.Finish(), "Failed to add word: line 5\nInvalid emoji value for word: line 7\n");
+  EXPECT_EQ(log.Problems(), "Failed to add word: line 5\nInvalid emoji value for word: line 7\n");
   // (The refused word's own look-up writes a line of its own first.)
-  const std::string progress = out.Finish();
+  const std::string progress = log.Notes();
   const std::string summary = "Import completed: 4 words imported, 2 words dropped.\n";
   EXPECT_EQ(progress.substr(progress.size() - std::min(progress.size(), summary.size())), summary);
   EXPECT_EQ(raw().column("SELECT word || '/' || COALESCE(shortcut, '') || '/' || emoji || '/' || keep FROM words "
@@ -162,27 +162,23 @@ TEST_F(CsvFiles, ImportCountsOnlyAcceptedWordsAndNamesTheRest) {
 
 TEST_F(CsvFiles, ImportShowsWordsOnlyWhileDebugging) {
   WriteFile(csvPath(), "h\nhello,,,0\n");
-  setenv("VELMOR_DEBUG", "1", 1);
-  CaptureFd out(1);
-  CaptureFd err(2);
+  velmor::testing::CapturedLog log(/*debug=*/true);
   EXPECT_EQ(m_store.importWordsFromCSVFile(csvPath()), 0);
-  out.Finish();
-  EXPECT_EQ(err.Finish(), "Failed to add word: hello\n");
+  EXPECT_EQ(log.Problems(), "Failed to add word: hello\n");
 }
 
 TEST_F(CsvFiles, ImportOfAMissingFile) {
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err;
   EXPECT_EQ(m_store.importWordsFromCSVFile(csvPath("nothing.csv")), -1);
-  EXPECT_EQ(err.Finish(), "Failed to open CSV file for reading: " + csvPath("nothing.csv") + "\n");
+  EXPECT_EQ(err.Problems(), "Failed to open CSV file for reading: " + csvPath("nothing.csv") + "\n");
 }
 
 TEST_F(CsvFiles, ImportGoesOnAfterALineThatIsNotUtf8) {
   WriteFile(csvPath(), "h\n\xff\xfe,,,0\n" + U8(L"மலை") + "\n");
-  CaptureFd out(1);
-  CaptureFd err(2);
+  velmor::testing::CapturedLog log;
   EXPECT_EQ(m_store.importWordsFromCSVFile(csvPath()), 1);
-  EXPECT_EQ(err.Finish(), "Error processing line: line 2\nException: wstring_convert: from_bytes error\n");
-  EXPECT_EQ(out.Finish(), "Import completed: 1 words imported, 1 words dropped.\n");
+  EXPECT_EQ(log.Problems(), "Error processing line: line 2\nException: wstring_convert: from_bytes error\n");
+  EXPECT_EQ(log.Notes(), "Import completed: 1 words imported, 1 words dropped.\n");
 }
 
 // The report tells the words that were new apart from rows that only met a
@@ -192,8 +188,7 @@ TEST_F(CsvFiles, ImportReportsWhichWordsWereNew) {
   ASSERT_GT(m_store.addSingleWord(L"ஆடு", kNone, 0, 0, kNone, 0), 0);
   WriteFile(csvPath(), U8(L"h\nஅம்மா,,,0\nஆடு,,,0\nஇலை,,,0\nhello,,,0\n"));
   QuorinUserDictionary::CsvImportReport report;
-  CaptureFd out(1);
-  CaptureFd err(2);
+  velmor::testing::CapturedLog quiet;
   EXPECT_EQ(m_store.importWordsFromCSVFile(csvPath(), &report), 3);
   EXPECT_EQ(report.added, 3);
   EXPECT_EQ(report.newWords, 1);
@@ -226,11 +221,10 @@ TEST_F(CsvFiles, ImportCountsTheUsersWordsOncePerImport) {
       },
       &counts);
   QuorinUserDictionary::CsvImportReport report;
-  CaptureFd out(1);
-  CaptureFd err(2);
+  velmor::testing::CapturedLog log;
   EXPECT_EQ(m_store.importWordsFromCSVFile(csvPath(), &report), 5);
   sqlite3_trace_v2(QuorinUserDictionaryTestAccess::connection(m_store), 0, nullptr, nullptr);
-  EXPECT_EQ(err.Finish(), "Failed to add word: line 6\n");
+  EXPECT_EQ(log.Problems(), "Failed to add word: line 6\n");
   EXPECT_EQ(report.newWords, 3);
   EXPECT_EQ(counts, 1);
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM words WHERE keep = 1 AND emoji = 0"), 2000);
@@ -265,12 +259,12 @@ TEST_F(CsvFiles, ImportWaitsWhileAnotherProgramHoldsTheWriteLock) {
   RawDb other(m_path);
   other.exec("BEGIN IMMEDIATE");
   int added = -1;
-  CaptureFd out(1);
+  velmor::testing::CapturedLog log;
   std::thread import([&] { added = m_store.importWordsFromCSVFile(csvPath()); });
   EXPECT_TRUE(velmor::testing::PollUntil([&] { return refusals >= 5; }, 60000));
   other.exec("COMMIT");
   import.join();
-  EXPECT_EQ(out.Finish(), "Import completed: 30 words imported, 0 words dropped.\n");
+  EXPECT_EQ(log.Notes(), "Import completed: 30 words imported, 0 words dropped.\n");
   EXPECT_EQ(added, 30);
   std::sort(words.begin(), words.end());
   EXPECT_EQ(raw().column("SELECT word FROM words ORDER BY word"), words);
@@ -290,11 +284,10 @@ TEST(CsvFilesOnAFullDisk, ImportStopsAndSaysWhatWasNotImported) {
     ASSERT_TRUE(store.initialize(path));
     ASSERT_TRUE(velmor::testing::FillDisk(*folder));
     QuorinUserDictionary::CsvImportReport report;
-    CaptureFd out(1);
-    CaptureFd err(2);
+    velmor::testing::CapturedLog log;
     const int added = store.importWordsFromCSVFile(csv, &report);
-    const std::string summary = out.Finish();
-    EXPECT_NE(err.Finish().find("Import stopped at line "), std::string::npos);
+    const std::string summary = log.Notes();
+    EXPECT_NE(log.Problems().find("Import stopped at line "), std::string::npos);
     EXPECT_EQ(report.added, added);
     EXPECT_EQ(report.dropped, 0);
     EXPECT_GT(report.notImported, 0);

@@ -50,8 +50,11 @@ class DataFileMemory : public StoreTest {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status)) << import.name << " ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), import.status) << import.name;
+    // The importer's log writes its lines to standard error under the
+    // store's category.
     const std::string text = ReadFile(errors);
-    EXPECT_EQ(text.rfind(import.message, 0), 0u) << import.name << ": " << text;
+    const std::string expected = import.message.empty() ? "" : "[store] " + import.message;
+    EXPECT_EQ(text.rfind(expected, 0), 0u) << import.name << ": " << text;
   }
   // A refused import leaves its store empty.
   void expectNothingImported(const std::string& name) {

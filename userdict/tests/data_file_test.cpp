@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 #include "userdict/DataFileCodec.h"
 #include "userdict/QuorinUserDictionary.h"
@@ -40,18 +41,18 @@ class DataFiles : public StoreTest {
     return *zlibCompress(text);
   }
   bool import(const std::string& file, bool merge, bool isScrambled, std::string* errors = nullptr) {
-    CaptureFd err(2);
+    velmor::testing::CapturedLog err;
     const bool result = m_store.importDatabaseFromJson(file, merge, isScrambled);
-    const std::string text = err.Finish();
+    const std::string text = err.Problems();
     if (errors) *errors = text;
     return result;
   }
 };
 
 TEST_F(DataFiles, PlainExportOfAFreshStore) {
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err;
   EXPECT_TRUE(m_store.exportDatabaseToJson(TestFile("fresh.json"), false));
-  EXPECT_EQ(err.Finish(), "");
+  EXPECT_EQ(err.Problems(), "");
   EXPECT_EQ(ReadFile(TestFile("fresh.json")), kFreshStoreDocument);
   // The file was written beside its place and renamed: nothing else is left.
   for (const auto& entry : std::filesystem::directory_iterator(TestRoot())) {
@@ -136,9 +137,9 @@ TEST_F(DataFiles, ReplaceRestoresEveryRowWithItsIds) {
   // Into another, fresh store: the same rows, ids included.
   QuorinUserDictionary second;
   ASSERT_TRUE(second.initialize(TestFile("second.data")));
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err;
   ASSERT_TRUE(second.importDatabaseFromJson(TestFile("backup.data"), false, true));
-  EXPECT_EQ(err.Finish(), "");
+  EXPECT_EQ(err.Problems(), "");
   RawDb secondRaw(TestFile("second.data"));
   EXPECT_EQ(dumpTables(secondRaw.get()), original);
 }
@@ -356,23 +357,23 @@ TEST_F(DataFiles, ImportInsideAnOpenTransactionWritesNothing) {
   EXPECT_FALSE(import(TestFile("fresh.json"), true, false, &errors));
   EXPECT_EQ(errors, "");
   EXPECT_TRUE(m_store.executeStatement(u"ROLLBACK;"));
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err;
   EXPECT_FALSE(m_store.executeStatement(u"NOT SQL;"));
-  EXPECT_EQ(err.Finish(), "Failed to prepare statement: near \"NOT\": syntax error\n");
+  EXPECT_EQ(err.Problems(), "Failed to prepare statement: near \"NOT\": syntax error\n");
 }
 
 TEST_F(DataFiles, ExportFailuresKeepTheEarlierFile) {
   const std::string missing = TestFile("no/such/folder/out.data");
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err;
   EXPECT_FALSE(m_store.exportDatabaseToJson(missing, true));
-  EXPECT_EQ(err.Finish(), "Unable to open file for writing: " + missing + "\n");
+  EXPECT_EQ(err.Problems(), "Unable to open file for writing: " + missing + "\n");
 
   // A store that cannot be read writes nothing over the earlier file.
   WriteFile(TestFile("keep.json"), "earlier");
   QuorinUserDictionary closed;
-  CaptureFd err2(2);
+  velmor::testing::CapturedLog err2;
   EXPECT_FALSE(closed.exportDatabaseToJson(TestFile("keep.json"), false));
-  EXPECT_NE(err2.Finish(), "");
+  EXPECT_NE(err2.Problems(), "");
   EXPECT_EQ(ReadFile(TestFile("keep.json")), "earlier");
 }
 

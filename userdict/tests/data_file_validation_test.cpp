@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/tests/store_fixture.h"
@@ -17,15 +18,15 @@ class DataFileChecks : public StoreTest {
   std::string file(const std::string& bytes) { return WriteTestFile("check.json", bytes); }
   std::string clean(const std::string& bytes, bool requireDataKey, bool expected) {
     const std::string path = file(bytes);
-    CaptureFd err(2);
+    velmor::testing::CapturedLog err;
     EXPECT_EQ(QuorinUserDictionary::isJsonDataClean(path, requireDataKey), expected) << bytes;
-    return err.Finish();
+    return err.Problems();
   }
   Impact impact(const std::string& bytes, std::string* errors = nullptr) {
     const std::string path = file(bytes);
-    CaptureFd err(2);
+    velmor::testing::CapturedLog err;
     const Impact result = m_store.analyzeMergeImpact(path);
-    const std::string text = err.Finish();
+    const std::string text = err.Problems();
     if (errors) *errors = text;
     return result;
   }
@@ -71,10 +72,10 @@ TEST_F(DataFileChecks, RequiredFieldsOfTheExaminedTables) {
   }
   const std::string parseError = clean("{oops", true, false);
   EXPECT_EQ(parseError.rfind("Error: JSON parse error in file " + TestFile("check.json") + ": ", 0), 0u) << parseError;
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err;
   const std::string missing = TestFile("missing.json");
   EXPECT_FALSE(QuorinUserDictionary::isJsonDataClean(missing, true));
-  EXPECT_EQ(err.Finish(), "Error: Unable to open file " + missing + "\n");
+  EXPECT_EQ(err.Problems(), "Error: Unable to open file " + missing + "\n");
 }
 
 TEST_F(DataFileChecks, MergeImpactCounts) {
@@ -105,9 +106,9 @@ TEST_F(DataFileChecks, MergeImpactOfUnreadableFiles) {
   expectCounts(impact("{broken", &errors), {0, 0, 0, 0, 0, 0, 0, 0});
   EXPECT_EQ(errors.rfind("JSON parsing failed: ", 0), 0u) << errors;
   const std::string missing = TestFile("missing.json");
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err;
   expectCounts(m_store.analyzeMergeImpact(missing), {0, 0, 0, 0, 0, 0, 0, 0});
-  EXPECT_EQ(err.Finish(), "Unable to open file for reading: " + missing + "\n");
+  EXPECT_EQ(err.Problems(), "Unable to open file for reading: " + missing + "\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/VariationQuery.h"
@@ -136,11 +137,11 @@ TEST_F(PredictionQueries, EmptyWhileTheFileIsLocked) {
   put({L"அம்மா", 9, 1, L"அ"});
   ASSERT_EQ(m_store.getPredictionsForVariations(variations({u"அ"})).size(), 1u);
   raw().lockOutOtherConnections();
-  CaptureFd out(1), err(2);
+  velmor::testing::CapturedLog out_and_err;
   EXPECT_TRUE(m_store.getPredictionsForVariations(variations({u"அ"})).empty());
   EXPECT_TRUE(m_store.getBigramPredictionsEx(L"அம்மா").empty());
-  EXPECT_EQ(out.Finish(), "");
-  EXPECT_EQ(err.Finish(), "");
+  EXPECT_EQ(out_and_err.Notes(), "");
+  EXPECT_EQ(out_and_err.Problems(), "");
   raw().releaseLock();
 }
 

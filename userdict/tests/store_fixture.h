@@ -25,7 +25,6 @@ class QuorinUserDictionaryTestAccess {
 
 namespace velmor::userdict::testing {
 
-using velmor::testing::CaptureFd;
 using velmor::testing::ReadFile;
 using velmor::testing::TestRoot;
 using velmor::testing::WriteFile;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shared/text/StringConvert.h"
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 #include "userdict/DatabaseKey.h"
 #include "userdict/QuorinUserDictionary.h"
@@ -64,23 +65,23 @@ TEST(StoreOpen, RefusalsAndMessages) {
   EXPECT_FALSE(store.isDbInitialized());
   EXPECT_EQ(store.getDBPath(), "getDBPath :  db is NULL");
   {
-    CaptureFd err(2);
+    velmor::testing::CapturedLog err;
     EXPECT_FALSE(store.initialize(""));
-    EXPECT_EQ(err.Finish(), "SQLite: Filename required \n");
+    EXPECT_EQ(err.Problems(), "SQLite: Filename required \n");
   }
   {
-    CaptureFd err(2);
+    velmor::testing::CapturedLog err;
     EXPECT_FALSE(store.initialize((TestRoot() / "missing" / "folder" / "kivrauser.data").string()));
-    EXPECT_EQ(err.Finish(), "SQLite: Can't open database: unable to open database file\n");
+    EXPECT_EQ(err.Problems(), "SQLite: Can't open database: unable to open database file\n");
   }
   EXPECT_FALSE(store.isDbInitialized());
   const std::string path = TestFile("kivrauser.data");
   ASSERT_TRUE(store.initialize(path));  // a later initialize may try again
   EXPECT_EQ(store.getDBPath(), std::filesystem::canonical(path).string());
   {
-    CaptureFd err(2);
+    velmor::testing::CapturedLog err;
     EXPECT_FALSE(store.initialize(TestFile("other.data")));
-    EXPECT_EQ(err.Finish(), "SQLite: already initialized \n");
+    EXPECT_EQ(err.Problems(), "SQLite: already initialized \n");
   }
   EXPECT_EQ(store.getDBPath(), std::filesystem::canonical(path).string());
   EXPECT_FALSE(std::filesystem::exists(TestRoot() / "other.data"));
@@ -96,9 +97,9 @@ TEST(StoreOpen, FileUnderAnotherKeyIsRefused) {
   const std::string before = ReadFile(path);
   setenv("VELMOR_USERDICT_KEY", "x'00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff'", 1);
   QuorinUserDictionary store;
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err;
   EXPECT_FALSE(store.initialize(path));
-  EXPECT_EQ(err.Finish(), "SQLite: Can't open database: file is not a database\n");
+  EXPECT_EQ(err.Problems(), "SQLite: Can't open database: file is not a database\n");
   EXPECT_FALSE(store.isDbInitialized());
   EXPECT_EQ(store.getDBPath(), "getDBPath :  db is NULL");
   EXPECT_EQ(ReadFile(path), before);
@@ -112,9 +113,9 @@ TEST(StoreOpen, FileThatIsNoDatabaseIsRefused) {
   const auto path = TestRoot() / "kivrauser.data";
   WriteFile(path, std::string(4096, 'x'));
   QuorinUserDictionary store;
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err;
   EXPECT_FALSE(store.initialize(path.string()));
-  EXPECT_EQ(err.Finish(), "SQLite: Can't open database: file is not a database\n");
+  EXPECT_EQ(err.Problems(), "SQLite: Can't open database: file is not a database\n");
   EXPECT_EQ(ReadFile(path), std::string(4096, 'x'));
 }
 
@@ -139,7 +140,7 @@ TEST(StoreOpen, BuiltInKeyIsUsedWithoutTheSetting) {
   // The settings file replaces the built-in key too.
   WriteFile(TestRoot() / "home/.config/velmor/settings/USERDICT_KEY", "another key\n");
   QuorinUserDictionary store;
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err;
   EXPECT_FALSE(store.initialize(path));
 }
 
@@ -162,9 +163,9 @@ TEST_F(StoreTest, DeleteAllDataEmptiesEveryTable) {
 
 TEST(StoreOpen, DeleteAllDataWithoutConnectionReports) {
   QuorinUserDictionary store;
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err;
   EXPECT_FALSE(store.deleteAllData());
-  EXPECT_EQ(err.Finish(), "Failed to begin transaction: no database connection\n");
+  EXPECT_EQ(err.Problems(), "Failed to begin transaction: no database connection\n");
 }
 
 TEST_F(StoreTest, RowCallbackCollectsFirstColumn) {
@@ -181,9 +182,9 @@ TEST(DatabasePath, SharedContainerFileAndMissingFolder) {
   EXPECT_EQ(userDictionaryPathIn("/data/Library/Application Support"),
             "/data/Library/Application Support/kivrauser.data");
   EXPECT_EQ(userDictionaryPathIn("/data/"), "/data/kivrauser.data");
-  CaptureFd err(2);
+  velmor::testing::CapturedLog captured;
   EXPECT_EQ(userDictionaryPathIn(""), "");
-  EXPECT_NE(err.Finish(), "");
+  EXPECT_EQ(captured.Text(log::Level::Error), "User dictionary: the app group's shared folder is not available\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/tests/store_fixture.h"
@@ -35,16 +36,16 @@ TEST_F(TextImports, ShortcutLinesAndTheirSkipRules) {
       L"நன்,,0\n"                      // empty word
       L"இர,இரவு வணக்கம்,0\n"            // a phrase behind a shortcut
       L"வண,வேறு,0\n");                // shortcut already held: refused, not counted
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out;
   EXPECT_EQ(m_store.importShortcutsFromTextFile(path), 3);
-  EXPECT_EQ(out.Finish(), "Processed 12 lines. Successfully imported 3 shortcuts.\n");
+  EXPECT_EQ(out.Notes(), "Processed 12 lines. Successfully imported 3 shortcuts.\n");
   EXPECT_EQ(rows("SELECT word || '/' || shortcut || '/' || emoji || '/' || keep FROM words ORDER BY word"),
             (std::vector<std::string>{U8(L"இரவு வணக்கம்/இர/0/1"), U8(L"வணக்கம்/வண/0/1"), U8(L"😀/சிரி/1/1")}));
 
   // A second import says the store is not empty and goes on.
-  CaptureFd again(1);
+  velmor::testing::CapturedLog again;
   EXPECT_EQ(m_store.importShortcutsFromTextFile(file(L"நன்,நன்றி,0", "more.txt")), 1);
-  EXPECT_EQ(again.Finish(), "Database is not empty.\nProcessed 1 lines. Successfully imported 1 shortcuts.\n");
+  EXPECT_EQ(again.Notes(), "Database is not empty.\nProcessed 1 lines. Successfully imported 1 shortcuts.\n");
 }
 
 TEST_F(TextImports, AnnotationLines) {
@@ -60,30 +61,30 @@ TEST_F(TextImports, AnnotationLines) {
       L"கடல் : 123\n"             // nothing left of the annotation
       L" # not a comment : x\n"  // comments are tested before trimming
       L"நதி : ஆறு\n");           // a Tamil annotation
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out;
   EXPECT_EQ(m_store.importAnnotationsFromTextFile(path), 5);
-  EXPECT_EQ(out.Finish(), "Processed 10 lines. Successfully imported 5 annotations.\n");
+  EXPECT_EQ(out.Notes(), "Processed 10 lines. Successfully imported 5 annotations.\n");
   EXPECT_EQ(rows("SELECT w.word || '=' || a.annotation || '/' || w.keep FROM words w JOIN annotations a ON "
                  "a.word_id = w.id ORDER BY w.word"),
             (std::vector<std::string>{U8(L"அப்பா=goodfather/2"), U8(L"அம்மா=mother/2"), U8(L"நதி=ஆறு/2"),
                                       U8(L"மலை=hill/2"), U8(L"வீடு=ab/2")}));
 
   // A later file replaces an annotation.
-  CaptureFd out2(1);
+  velmor::testing::CapturedLog out2;
   EXPECT_EQ(m_store.importAnnotationsFromTextFile(file(L"அம்மா : mom", "more.txt")), 1);
-  out2.Finish();
+  out2.Notes();
   EXPECT_EQ(raw().text("SELECT annotation FROM annotations a JOIN words w ON w.id = a.word_id WHERE w.word = '" +
                        U8(L"அம்மா") + "'"),
             "mom");
 }
 
 TEST_F(TextImports, AnnotationExport) {
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out;
   ASSERT_EQ(m_store.importAnnotationsFromTextFile(file(L"வீடு : house\nஅம்மா : mother\n")), 2);
   ASSERT_GT(m_store.addSingleWord(L"கடல்", std::nullopt, 1, 0, std::nullopt, 0), 0);  // no annotation
   const std::string path = TestFile("out.txt");
   EXPECT_EQ(m_store.exportAnnotationsToTextFile(path), 2);
-  EXPECT_EQ(out.Finish(),
+  EXPECT_EQ(out.Notes(),
             "Processed 2 lines. Successfully imported 2 annotations.\nExported 2 annotations to " + path + "\n");
   EXPECT_EQ(ReadFile(path), U8(L"# annotations\nஅம்மா : mother\nவீடு : house\n"));
   EXPECT_TRUE(QuorinUserDictionary::isAnnotationFile(path));
@@ -107,9 +108,9 @@ TEST_F(TextImports, BlacklistLines) {
       L"hello*\n"       // no Tamil letter: no lone "*"
       L"\n"
       L"முட்டாள்\n");  // already listed: still accepted
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out;
   EXPECT_EQ(m_store.importBlacklistFromTextFile(path), 4);
-  EXPECT_EQ(out.Finish(), "Processed 8 lines. Successfully imported 4 blacklist entries.\n");
+  EXPECT_EQ(out.Notes(), "Processed 8 lines. Successfully imported 4 blacklist entries.\n");
   EXPECT_EQ(rows("SELECT word FROM blacklist ORDER BY word"),
             (std::vector<std::string>{U8(L"சனியன்*"), U8(L"மடையன்"), U8(L"முட்டாள்")}));
 }
@@ -118,9 +119,9 @@ TEST_F(TextImports, BlacklistEntriesBeyondItsCapacityAreNotCounted) {
   raw().exec(
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 999) "
       "INSERT INTO blacklist (word) SELECT 'w' || i FROM n");
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out;
   EXPECT_EQ(m_store.importBlacklistFromTextFile(file(L"அ\nஆ\nஇ\n")), 1);
-  EXPECT_EQ(out.Finish(), "Processed 3 lines. Successfully imported 1 blacklist entries.\n");
+  EXPECT_EQ(out.Notes(), "Processed 3 lines. Successfully imported 1 blacklist entries.\n");
 }
 
 TEST_F(TextImports, MissingFilesRaiseAnErrorNamingThePath) {
@@ -144,7 +145,7 @@ TEST_F(TextImports, MissingFilesRaiseAnErrorNamingThePath) {
 TEST_F(TextImports, InvalidUtf8StopsTheImportWithTheLineNumber) {
   const std::string path = TestFile("bad.txt");
   WriteFile(path, U8(L"அம்மா : mother\n") + "\xff\xfe : x\n" + U8(L"அப்பா : father\n"));
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out;
   try {
     m_store.importAnnotationsFromTextFile(path);
     ADD_FAILURE() << "no error raised";
@@ -152,23 +153,23 @@ TEST_F(TextImports, InvalidUtf8StopsTheImportWithTheLineNumber) {
     EXPECT_EQ(std::string(e.what()),
               "Invalid UTF-8 text at line 2 of " + path + ": reading stopped there after 1 imported entries.");
   }
-  EXPECT_EQ(out.Finish(), "Processed 1 lines. Successfully imported 1 annotations.\n");
+  EXPECT_EQ(out.Notes(), "Processed 1 lines. Successfully imported 1 annotations.\n");
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM annotations"), 1);
 
   WriteFile(path, U8(L"அ\n") + "\xc3\n");
-  CaptureFd out2(1);
+  velmor::testing::CapturedLog out2;
   EXPECT_THROW(m_store.importBlacklistFromTextFile(path), std::runtime_error);
-  out2.Finish();
+  out2.Notes();
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM blacklist"), 1);
 }
 
 TEST_F(TextImports, SeedFilesOfTheInputMethod) {
   const auto resources = SourceDir() / "ime" / "ibus" / "resources";
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out;
   EXPECT_EQ(m_store.importShortcutsFromTextFile((resources / "sys_shortcuts.txt").string()), 6);
   EXPECT_EQ(m_store.importAnnotationsFromTextFile((resources / "sys_annotations.txt").string()), 6);
   EXPECT_EQ(m_store.importBlacklistFromTextFile((resources / "sys_blacklist.txt").string()), 4);
-  out.Finish();
+  out.Notes();
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM words WHERE emoji = 1"), 2);
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM words WHERE keep = 2"), 6);
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM blacklist WHERE word LIKE '%*'"), 2);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/tests/store_fixture.h"
@@ -104,15 +105,15 @@ TEST_F(WordAdds, NonTamilTextIsAUseOfAStoredEntry) {
   ASSERT_GT(id, 0);
   EXPECT_EQ(raw().text("SELECT consonants || ',' || emoji FROM words"), U8(L"சர,1"));
   {
-    CaptureFd out(1);
+    velmor::testing::CapturedLog out;
     EXPECT_EQ(m_store.addSingleWord(L"😀", kNone, 0, 0, kNone, 0), id);
-    EXPECT_EQ(out.Finish(), "Found word_id: " + std::to_string(id) + "\n" + std::to_string(id) + "\n");
+    EXPECT_EQ(out.Notes(), "Found word_id: " + std::to_string(id) + "\n" + std::to_string(id) + "\n");
   }
   EXPECT_EQ(raw().text("SELECT frequency || ',' || emoji || ',' || keep FROM words"), "2,1,1");
   {
-    CaptureFd out(1);
+    velmor::testing::CapturedLog out;
     EXPECT_EQ(m_store.addSingleWord(L"hello", kNone, 0, 0, kNone, 0), kAddBadWord);
-    EXPECT_EQ(out.Finish(), "No matching row found.\n0\n");
+    EXPECT_EQ(out.Notes(), "No matching row found.\n0\n");
   }
   // The look-up compares exact bytes.
   EXPECT_EQ(m_store.getEmojiWordId(L"😀", false), id);

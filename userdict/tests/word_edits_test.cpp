@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/tests/store_fixture.h"
@@ -103,17 +104,16 @@ TEST_F(WordEdits, Annotations) {
   m_store.addAnnotation(L"அம்மா", L"mother");
   EXPECT_EQ(raw().column("SELECT annotation FROM annotations"), std::vector<std::string>{"mother"});
   {
-    CaptureFd out(1);
+    velmor::testing::CapturedLog out;
     EXPECT_TRUE(m_store.removeAnnotationForWord(L"அம்மா"));
     EXPECT_FALSE(m_store.removeAnnotationForWord(L"அம்மா"));
-    EXPECT_EQ(out.Finish(), "");  // the word is shown only while debugging
+    EXPECT_EQ(out.Notes(), "");  // the word is shown only while debugging
   }
   m_store.addAnnotation(L"அம்மா", L"mother");
-  setenv("VELMOR_DEBUG", "1", 1);
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out(/*debug=*/true);
   EXPECT_TRUE(m_store.removeAnnotationForWord(L"அம்மா"));
   EXPECT_FALSE(m_store.removeAnnotationForWord(L"அம்மா"));
-  EXPECT_EQ(out.Finish(), U8(L"Annotation removed for word: அம்மா\nNo annotation found for word: அம்மா\n"));
+  EXPECT_EQ(out.Notes(), U8(L"Annotation removed for word: அம்மா\nNo annotation found for word: அம்மா\n"));
 }
 
 }  // namespace

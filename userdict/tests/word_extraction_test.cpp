@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/tests/store_fixture.h"
@@ -117,12 +118,12 @@ TEST_F(WordExtraction, TextFiles) {
   EXPECT_TRUE(hasPair(L"வந்தான்", L"அவள்"));
 
   WriteFile(dir / "empty.txt", "");
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out;
   EXPECT_EQ(m_store.extractTextFromTxtFile((dir / "empty.txt").string()), 0);
-  EXPECT_EQ(out.Finish(), "The file is empty or could not be read correctly.\n");
-  CaptureFd err(2);
+  EXPECT_EQ(out.Notes(), "The file is empty or could not be read correctly.\n");
+  velmor::testing::CapturedLog err;
   EXPECT_EQ(m_store.extractTextFromTxtFile((dir / "missing.txt").string()), 0);
-  EXPECT_EQ(err.Finish(), "Error: Unable to open file " + (dir / "missing.txt").string() + "\n");
+  EXPECT_EQ(err.Problems(), "Error: Unable to open file " + (dir / "missing.txt").string() + "\n");
 }
 
 TEST_F(WordExtraction, WordDocumentRunsAndParagraphs) {
@@ -226,9 +227,9 @@ TEST_F(WordExtraction, DocumentsThatCannotBeRead) {
        "Failed to extract word/document.xml: the part is larger than 64 MB"},
   };
   for (const auto& c : cases) {
-    CaptureFd err(2);
+    velmor::testing::CapturedLog err;
     EXPECT_EQ(m_store.extractTextFromDocxFile(c.path), 0) << c.path;
-    EXPECT_EQ(err.Finish(), c.message + "\n") << c.path;
+    EXPECT_EQ(err.Problems(), c.message + "\n") << c.path;
   }
   EXPECT_EQ(count("words"), 0);
 }

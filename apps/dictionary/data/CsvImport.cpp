@@ -3,12 +3,13 @@
 #include <sqlite3.h>
 
 #include <fstream>
-#include <iostream>
 #include <string>
 #include <string_view>
 
+#include "apps/dictionary/data/DictionaryLog.h"
 #include "apps/dictionary/data/DictionaryPacking.h"
 #include "apps/dictionary/data/DictionarySchema.h"
+#include "shared/log/Join.h"
 
 namespace velmor::dictdata {
 
@@ -22,7 +23,7 @@ std::string trimBlanks(const std::string& field) {
 
 // Prints the message with the connection's error text, closes it, false.
 bool failAndClose(const std::string& message, sqlite3* db, const char* error = nullptr) {
-  std::cerr << message << (error ? error : sqlite3_errmsg(db)) << std::endl;
+  log::Error(kDictionaryLog, log::Join(message, (error ? error : sqlite3_errmsg(db))));
   sqlite3_close(db);
   return false;
 }
@@ -92,14 +93,14 @@ bool importCSVToDB(const char* csvPath, const char* databasePath, int sourceId, 
   for (long number = 1; std::getline(csv, line); ++number) {
     const std::vector<std::string> fields = splitCSV(line);
     if (fields.size() != 2) {
-      std::cerr << "Warning: Skipping malformed line " << number << ": " << line << std::endl;
+      log::Warning(kDictionaryLog, log::Join("Skipping malformed line ", number, ": ", line));
       continue;
     }
     sqlite3_bind_text(insert, 1, fields[0].data(), static_cast<int>(fields[0].size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(insert, 2, fields[1].data(), static_cast<int>(fields[1].size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(insert, 3, sourceId);
     if (sqlite3_step(insert) != SQLITE_DONE) {
-      std::cerr << "Insert failed for line " << number << ": " << sqlite3_errmsg(db) << std::endl;
+      log::Error(kDictionaryLog, log::Join("Insert failed for line ", number, ": ", sqlite3_errmsg(db)));
     }
     sqlite3_reset(insert);
   }
@@ -108,7 +109,7 @@ bool importCSVToDB(const char* csvPath, const char* databasePath, int sourceId, 
     return failAndClose("Failed to commit transaction: ", db);
   }
   sqlite3_close(db);
-  std::cout << "CSV import completed successfully." << std::endl;
+  log::Info(kDictionaryLog, "CSV import completed successfully.");
   return true;
 }
 

@@ -2,14 +2,15 @@
 // dictionary descriptions and view stamps.
 #include "apps/dictionary/data/DictionaryManager.h"
 
-#include <iostream>
 #include <stdexcept>
 
+#include "apps/dictionary/data/DictionaryLog.h"
 #include "apps/dictionary/data/DictionarySchema.h"
 #include "apps/dictionary/data/DictionarySettings.h"
 #include "apps/dictionary/data/SearchIndexes.h"
 #include "apps/dictionary/data/StoreSupport.h"
 #include "platform/private_dir.h"
+#include "shared/log/Join.h"
 #include "shared/text/StringConvert.h"
 
 namespace velmor::dictdata {
@@ -105,14 +106,15 @@ std::string DictionaryManager::GetDescriptionForSourceId(int sourceId) {
 bool DictionaryManager::updateViewedTimestamp(int id) {
   Statement statement(db, "UPDATE dictionary SET viewed = CURRENT_TIMESTAMP WHERE id = ?");
   if (!statement.ok()) {
-    std::cerr << "Failed to prepare update statement. Error: " << velmor::dictdata::dbMessage(db) << std::endl;
+    log::Error(kDictionaryLog,
+               log::Join("Failed to prepare update statement. Error: ", velmor::dictdata::dbMessage(db)));
     return false;
   }
   statement.bindInt(1, id);
   const bool done = statement.step() == SQLITE_DONE;
   if (!done) {
-    std::cerr << "Failed to update timestamp for entry " << id << ". Error: " << velmor::dictdata::dbMessage(db)
-              << std::endl;
+    log::Error(kDictionaryLog,
+               log::Join("Failed to update timestamp for entry ", id, ". Error: ", velmor::dictdata::dbMessage(db)));
   }
   return done;
 }

@@ -5,18 +5,13 @@
 #include <chrono>
 #include <map>
 
-#include "platform/system_log.h"
+#include "apps/dictionary/data/DictionaryLog.h"
 #include "shared/text/StringConvert.h"
 #include "shared/text/UrlHelpers.h"
 
 namespace velmor::dictdata {
 
-namespace {
-
-using velmor::platform::Log;
-using velmor::platform::LogLevel;
-
-}  // namespace
+namespace {}  // namespace
 
 DictionaryManagerRemote::DictionaryManagerRemote(const std::string& databasePath, const std::string& serverUrl,
                                                  const std::string& apiKey)
@@ -29,7 +24,7 @@ DictionaryLookup DictionaryManagerRemote::LookupWord(const std::wstring& word, i
   try {
     return LookupWordFromService(word, source);
   } catch (const std::exception& failure) {
-    Log(LogLevel::Error, std::string("Failed to lookup word from server: ") + failure.what());
+    log::Error(kDictionaryLog, std::string("Failed to lookup word from server: ") + failure.what());
     return DictionaryManager::LookupWord(word, source);
   }
 }
@@ -74,7 +69,7 @@ nlohmann::json DictionaryManagerRemote::LookupWordInSorkuvai(const std::wstring&
   try {
     return MakeApiRequest("sorkuvai?word=" + text::urlEncode(WstringToUtf8(word)), nullptr);
   } catch (const std::exception& failure) {
-    Log(LogLevel::Error, std::string("Failed to lookup word from Sorkuvai server: ") + failure.what());
+    log::Error(kDictionaryLog, std::string("Failed to lookup word from Sorkuvai server: ") + failure.what());
     return "";
   }
 }
@@ -84,7 +79,7 @@ bool DictionaryManagerRemote::IsServerAvailable() {
     const nlohmann::json answer = MakeApiRequest("ping", nullptr);
     return answer.is_object() && answer.contains("status") && answer["status"] == "ok";
   } catch (const std::exception& failure) {
-    Log(LogLevel::Error, std::string("Failed to connect to dictionary server: ") + failure.what());
+    log::Error(kDictionaryLog, std::string("Failed to connect to dictionary server: ") + failure.what());
     return false;
   }
 }
@@ -94,7 +89,7 @@ bool DictionaryManagerRemote::SyncWithServer() {
     const nlohmann::json answer = MakeApiRequest("wordlist", nullptr);
     return answer.is_object() && answer.contains("words") && answer["words"].is_array();
   } catch (const std::exception& failure) {
-    Log(LogLevel::Error, std::string("Failed to sync with server: ") + failure.what());
+    log::Error(kDictionaryLog, std::string("Failed to sync with server: ") + failure.what());
     return false;
   }
 }

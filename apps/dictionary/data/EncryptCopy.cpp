@@ -2,11 +2,12 @@
 #include <sqlite3.h>
 
 #include <cstring>
-#include <iostream>
 #include <set>
 #include <string>
 
+#include "apps/dictionary/data/DictionaryLog.h"
 #include "apps/dictionary/data/DictionaryPacking.h"
+#include "shared/log/Join.h"
 
 namespace velmor::dictdata {
 
@@ -81,7 +82,7 @@ struct Connections {
     sqlite3_close(encrypted);
   }
   bool fail(const std::string& message, sqlite3* db) {
-    std::cerr << message << (db ? sqlite3_errmsg(db) : "") << std::endl;
+    log::Error(kDictionaryLog, log::Join(message, (db ? sqlite3_errmsg(db) : "")));
     return false;
   }
 };

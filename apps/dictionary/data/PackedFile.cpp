@@ -3,13 +3,14 @@
 
 #include <cstdint>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "apps/dictionary/data/DictionaryLog.h"
 #include "apps/dictionary/data/DictionaryPacking.h"
+#include "shared/log/Join.h"
 
 namespace velmor::dictdata {
 
@@ -54,11 +55,11 @@ bool writeWholeFile(const std::string& path, const std::string& head, const unsi
 bool uncompressDB(const std::string& inputPath, const std::string& outputPath, const std::string& key) {
   std::string packed;
   if (!readWholeFile(inputPath, packed)) {
-    std::cerr << "Failed to open input file." << std::endl;
+    log::Error(kDictionaryLog, "Failed to open input file.");
     return false;
   }
   if (packed.size() < kSizeFieldBytes) {
-    std::cerr << "Input file is too short." << std::endl;
+    log::Error(kDictionaryLog, "Input file is too short.");
     return false;
   }
   std::uint64_t announced = 0;
@@ -67,8 +68,8 @@ bool uncompressDB(const std::string& inputPath, const std::string& outputPath, c
   }
   const std::uint64_t payloadSize = packed.size() - kSizeFieldBytes;
   if (announced > kMaxPlainBytes || announced > payloadSize * kMaxInflateRatio + kRatioSlack) {
-    std::cerr << "Invalid uncompressed size: " << announced << " bytes from " << payloadSize << " bytes of data."
-              << std::endl;
+    log::Error(kDictionaryLog,
+               log::Join("Invalid uncompressed size: ", announced, " bytes from ", payloadSize, " bytes of data."));
     return false;
   }
   auto* payload = reinterpret_cast<unsigned char*>(packed.data()) + kSizeFieldBytes;
@@ -78,12 +79,12 @@ bool uncompressDB(const std::string& inputPath, const std::string& outputPath, c
   uLongf plainSize = static_cast<uLongf>(announced);
   const int status = uncompress(plain.data(), &plainSize, payload, static_cast<uLong>(payloadSize));
   if (status != Z_OK) {
-    std::cerr << "Decompression failed. Status: " << status << std::endl;
+    log::Error(kDictionaryLog, log::Join("Decompression failed. Status: ", status));
     return false;
   }
   bool opened = false;
   if (!writeWholeFile(outputPath, {}, plain.data(), plainSize, opened)) {
-    std::cerr << (opened ? "Failed to write output file." : "Failed to open output file.") << std::endl;
+    log::Error(kDictionaryLog, (opened ? "Failed to write output file." : "Failed to open output file."));
     return false;
   }
   return true;
@@ -92,18 +93,18 @@ bool uncompressDB(const std::string& inputPath, const std::string& outputPath, c
 bool compressDB(const std::string& inputPath, const std::string& outputPath, const std::string& key) {
   std::string plain;
   if (!readWholeFile(inputPath, plain)) {
-    std::cerr << "Failed to open input file." << std::endl;
+    log::Error(kDictionaryLog, "Failed to open input file.");
     return false;
   }
   if (plain.size() > std::numeric_limits<std::uint32_t>::max()) {
-    std::cerr << "Input file is too large for the size field." << std::endl;
+    log::Error(kDictionaryLog, "Input file is too large for the size field.");
     return false;
   }
   uLongf packedSize = compressBound(static_cast<uLong>(plain.size()));
   std::vector<unsigned char> packed(packedSize);
   if (compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(plain.data()),
                 static_cast<uLong>(plain.size()), Z_BEST_COMPRESSION) != Z_OK) {
-    std::cerr << "Compression failed." << std::endl;
+    log::Error(kDictionaryLog, "Compression failed.");
     return false;
   }
   packed.resize(packedSize);
@@ -113,10 +114,10 @@ bool compressDB(const std::string& inputPath, const std::string& outputPath, con
   for (size_t i = 0; i < kSizeFieldBytes; ++i) sizeField[i] = static_cast<char>((plain.size() >> (8 * i)) & 0xFF);
   bool opened = false;
   if (!writeWholeFile(outputPath, sizeField, packed.data(), packed.size(), opened)) {
-    std::cerr << (opened ? "Failed to write output file." : "Failed to open output file.") << std::endl;
+    log::Error(kDictionaryLog, (opened ? "Failed to write output file." : "Failed to open output file."));
     return false;
   }
-  std::cout << "Compression and encryption completed successfully." << std::endl;
+  log::Info(kDictionaryLog, "Compression and encryption completed successfully.");
   return true;
 }
 

@@ -1,11 +1,12 @@
 // Rendered result pages kept per word in the dictionary table (`formatted`
 // for the dictionary page, `sorkuvai` for the lexicon page, `updated` for
 // when either was written), and their ageing out.
-#include <iostream>
 #include <string>
 
+#include "apps/dictionary/data/DictionaryLog.h"
 #include "apps/dictionary/data/DictionaryManager.h"
 #include "apps/dictionary/data/StoreSupport.h"
+#include "shared/log/Join.h"
 #include "shared/text/StringConvert.h"
 
 namespace velmor::dictdata {
@@ -53,7 +54,7 @@ bool DictionaryManager::CleanUpCachedFormattedData(int days) {
   if (!statement.ok()) velmor::dictdata::throwWithMessage("Failed to prepare statement: ", db);
   statement.bindUtf8(1, "-" + std::to_string(days));
   if (statement.step() != SQLITE_DONE) return false;
-  std::cout << "Cleaned up cached data for " << sqlite3_changes(db) << " entries." << std::endl;
+  log::Info(kDictionaryLog, log::Join("Cleaned up cached data for ", sqlite3_changes(db), " entries."));
   return true;
 }
 

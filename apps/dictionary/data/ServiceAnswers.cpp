@@ -2,9 +2,9 @@
 #include <chrono>
 #include <exception>
 
+#include "apps/dictionary/data/DictionaryLog.h"
 #include "apps/dictionary/data/DictionaryManagerRemote.h"
 #include "apps/dictionary/data/StampTime.h"
-#include "platform/system_log.h"
 
 namespace velmor::dictdata {
 
@@ -46,8 +46,7 @@ std::vector<SorkuvaiEntry> DictionaryManagerRemote::ParseSorkuvaiJson(const nloh
       if (!entry.tamilWord.empty()) entries.push_back(std::move(entry));
     }
   } catch (const std::exception& failure) {
-    velmor::platform::Log(velmor::platform::LogLevel::Error,
-                          std::string("Error parsing Sorkuvai JSON data: ") + failure.what());
+    log::Error(kDictionaryLog, std::string("Error parsing Sorkuvai JSON data: ") + failure.what());
   }
   return entries;
 }

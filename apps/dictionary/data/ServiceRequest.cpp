@@ -3,10 +3,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "apps/dictionary/data/DictionaryLog.h"
 #include "apps/dictionary/data/DictionaryManagerRemote.h"
 #include "platform/http_request.h"
-#include "platform/settings.h"
-#include "platform/system_log.h"
 #include "shared/support/KivraUserDefaults.h"
 #include "shared/support/UserId.h"
 #include "shared/text/UrlHelpers.h"
@@ -14,9 +13,6 @@
 namespace velmor::dictdata {
 
 namespace {
-
-using velmor::platform::Log;
-using velmor::platform::LogLevel;
 
 struct ServiceAddress {
   std::string scheme;
@@ -80,9 +76,7 @@ nlohmann::json DictionaryManagerRemote::MakeApiRequest(const std::string& endpoi
   path += userPart;
   shownPath += userPart;
   // The path holds the word looked up: text the user typed.
-  if (velmor::platform::DebugEnabled()) {
-    Log(LogLevel::Debug, "Parsed server: " + address.host + ", path: " + shownPath);
-  }
+  log::Debug(kDictionaryLog, [&] { return "Parsed server: " + address.host + ", path: " + shownPath; });
 
   velmor::platform::HttpRequest request;
   request.method = withBody ? "POST" : "GET";
@@ -98,8 +92,8 @@ nlohmann::json DictionaryManagerRemote::MakeApiRequest(const std::string& endpoi
     throw std::runtime_error("Failed to connect to server: " + address.host);
   }
   if (!response.completed || response.status < 200 || response.status > 299) {
-    Log(LogLevel::Error, "HTTP Error: " + std::to_string(response.status) +
-                             (response.error.empty() ? std::string() : " (" + response.error + ")"));
+    log::Error(kDictionaryLog, "HTTP Error: " + std::to_string(response.status) +
+                                   (response.error.empty() ? std::string() : " (" + response.error + ")"));
     throw std::runtime_error("Failed to get response from server");
   }
   try {

@@ -1,13 +1,14 @@
 // First-run set-up of the dictionary database from the shipped data, with no
 // decrypted copy left on disk.
 #include <filesystem>
-#include <iostream>
 #include <stdexcept>
 #include <system_error>
 
+#include "apps/dictionary/data/DictionaryLog.h"
 #include "apps/dictionary/data/DictionaryPacking.h"
 #include "platform/private_dir.h"
 #include "platform/stale_private_folders.h"
+#include "shared/log/Join.h"
 
 namespace velmor::dictdata {
 
@@ -74,7 +75,7 @@ bool unpackShippedDictionary(const std::string& packedPath, const std::string& d
   const fs::path target(databasePath);
   std::error_code error;
   if (fs::exists(fs::symlink_status(target, error))) {
-    std::cerr << "The dictionary database already exists." << std::endl;
+    log::Error(kDictionaryLog, "The dictionary database already exists.");
     return false;
   }
   fs::path privateFolder;
@@ -95,7 +96,7 @@ bool unpackShippedDictionary(const std::string& packedPath, const std::string& d
       building.clear();
     }
   } catch (const std::exception& failure) {
-    std::cerr << "Failed to unpack the dictionary data: " << failure.what() << std::endl;
+    log::Error(kDictionaryLog, log::Join("Failed to unpack the dictionary data: ", failure.what()));
     done = false;
   }
   if (!building.empty()) removeDatabase(building);

@@ -7,17 +7,18 @@
 #include <wx/msgdlg.h>
 
 #include <exception>
-#include <iostream>
 
 #include "apps/manager/console/ConsoleVersion.h"
 #include "apps/manager/console/FontCheckSchedule.h"
 #include "apps/manager/console/MainFrame.h"
+#include "apps/manager/console/ManagerLog.h"
 #include "apps/manager/console/ObsoletePacks.h"
 #include "apps/manager/console/PackOffer.h"
 #include "apps/manager/fonts/FontInstaller.h"
 #include "apps/manager/fonts/FontPackProgressDialog.h"
 #include "shared/dialogs/BulletPointDialog.h"
 #include "shared/dialogs/FontPackPaths.h"
+#include "shared/log/Join.h"
 #include "shared/support/Clock.h"
 #include "shared/support/UserId.h"
 
@@ -66,7 +67,7 @@ bool MainFrame::UpdateFonts(bool reinstall) {
     installed = installer.failures.empty();
   } catch (const std::exception& e) {
     // The system version stays as it was, so the next refresh tries again.
-    std::cerr << "Error: " << e.what() << std::endl;
+    log::Error(kManagerLog, log::Join("Error: ", e.what()));
     ShowFontsProblem("The Velmor Kivra fonts could not be installed.", e.what());
     stopped = true;
   }

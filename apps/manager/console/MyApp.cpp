@@ -4,11 +4,11 @@
 #include <wx/image.h>
 #include <wx/weakref.h>
 
-#include <cstdio>
 #include <vector>
 
 #include "apps/manager/console/ConsoleCommandLine.h"
 #include "apps/manager/console/MainFrame.h"
+#include "apps/manager/console/ManagerLog.h"
 #include "apps/manager/console/SuiteUninstall.h"
 #include "shared/app/AppLogging.h"
 #include "shared/app/StartUpCare.h"
@@ -112,7 +112,7 @@ int MyApp::RunSilentUninstall() {
 
 bool MyApp::PerformUninstall() {
   const FontRemoval removal = RemoveSuiteFonts();
-  if (!removal.complete) std::fprintf(stderr, "Uninstall: %s\n", removal.problem.c_str());
+  if (!removal.complete) log::Error(kManagerLog, "Uninstall: " + removal.problem);
   return removal.complete;
 }
 

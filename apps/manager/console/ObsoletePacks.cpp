@@ -5,13 +5,11 @@
 #include <set>
 
 #include "apps/manager/console/ConsoleVersion.h"
-#include "platform/system_log.h"
+#include "apps/manager/console/ManagerLog.h"
 
 namespace velmor::console {
 
 namespace fs = std::filesystem;
-using velmor::platform::Log;
-using velmor::platform::LogLevel;
 
 namespace {
 
@@ -49,7 +47,7 @@ bool RecordIsReadable(const fs::path& record) {
 bool Delete(const fs::path& file) {
   std::error_code ec;
   if (fs::remove(file, ec)) return true;
-  Log(LogLevel::Error, "Cannot delete the font pack " + file.string() + ": " + ec.message());
+  log::Error(kManagerLog, "Cannot delete the font pack " + file.string() + ": " + ec.message());
   return false;
 }
 
@@ -67,7 +65,7 @@ std::vector<wxString> RemoveObsoletePacks(fonts::AddOnFontPackManager& manager,
     std::error_code ec;
     if (file.empty() || !fs::is_regular_file(file, ec)) continue;  // already gone: the entry stays
     if (file.parent_path() != folder) {
-      Log(LogLevel::Warning, "Not deleting " + file.string() + ": it is not in the font pack folder");
+      log::Warning(kManagerLog, "Not deleting " + file.string() + ": it is not in the font pack folder");
       continue;
     }
     if (!Delete(file)) continue;

@@ -8,8 +8,8 @@
 
 #include "apps/manager/fonts/AddOnFontPackManager.h"
 #include "apps/manager/fonts/AddOnFontPackThread.h"
+#include "apps/manager/fonts/FontsLog.h"
 #include "apps/manager/fonts/HttpClient.h"
-#include "platform/system_log.h"
 #include "shared/support/ActivityBatcher.h"
 #include "shared/support/KivraUserDefaults.h"
 
@@ -56,15 +56,15 @@ void AddOnFontPackManager::CheckForUpdatesAsync() {
   const std::string batch = batcher->GetBatchAsUrlParameter();
   if (!batch.empty()) {
     url += "&" + wxString::FromUTF8(batch);
-    char line[96];
-    std::snprintf(line, sizeof line, "Appending batch data to URL (%zu activities)", batcher->GetPendingCount());
-    velmor::platform::Log(velmor::platform::LogLevel::Debug, line);
+    log::Debug(kFontsLog, [&] {
+      return "Appending batch data to URL (" + std::to_string(batcher->GetPendingCount()) + " activities)";
+    });
   }
 
   auto* thread = new CheckThread(this, url, !batch.empty());
   if (thread->Run() != wxTHREAD_NO_ERROR) {
     delete thread;
-    velmor::platform::Log(velmor::platform::LogLevel::Error, "Cannot start the font pack update check");
+    log::Error(kFontsLog, "Cannot start the font pack update check");
     PostCheckResult(ParseUpdateResponse(wxString()));
     return;
   }

@@ -5,9 +5,9 @@
 
 #include "apps/manager/fonts/AddOnFontPackManager.h"
 #include "apps/manager/fonts/AddOnFontPackThread.h"
+#include "apps/manager/fonts/FontsLog.h"
 #include "apps/manager/fonts/HttpClient.h"
 #include "platform/platform_info.h"
-#include "platform/system_log.h"
 #include "shared/support/ActivityBatcher.h"
 
 namespace velmor::fonts {
@@ -106,13 +106,11 @@ bool AddOnFontPackManager::IsAllowedDownloadAddress(const wxString& address) con
 bool AddOnFontPackManager::DownloadFontPackSync(const AddOnFontPackInfo& pack) {
   if (IsPackAlreadyDownloaded(pack.pack_id)) return true;
   if (!IsPlainPackId(pack.pack_id)) {
-    velmor::platform::Log(velmor::platform::LogLevel::Error,
-                          "Refused a font pack whose id is not a plain name: " + Utf8(pack.pack_id));
+    log::Error(kFontsLog, "Refused a font pack whose id is not a plain name: " + Utf8(pack.pack_id));
     return false;
   }
   if (!IsAllowedDownloadAddress(pack.download_url)) {
-    velmor::platform::Log(velmor::platform::LogLevel::Error,
-                          "Refused a font pack offered over plain http: " + Utf8(pack.pack_id));
+    log::Error(kFontsLog, "Refused a font pack offered over plain http: " + Utf8(pack.pack_id));
     return false;
   }
   if (m_downloadDirectory.empty()) return false;
@@ -139,7 +137,7 @@ bool AddOnFontPackManager::DownloadFile(const wxString& address, const wxString&
   }
   fs::rename(part, target, ec);
   if (ec) {
-    velmor::platform::Log(velmor::platform::LogLevel::Error, "Cannot write " + target.string() + ": " + ec.message());
+    log::Error(kFontsLog, "Cannot write " + target.string() + ": " + ec.message());
     fs::remove(part, ec);
     return false;
   }

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "apps/manager/fonts/AddOnFontPackThread.h"
+#include "apps/manager/fonts/FontsLog.h"
 #include "platform/executable.h"
 #include "platform/platform_info.h"
 #include "platform/settings.h"
-#include "platform/system_log.h"
 #include "platform/user_folders.h"
 #include "shared/text/UrlHelpers.h"
 
@@ -84,15 +84,13 @@ void AddOnFontPackManager::StopDownloads() { m_stopDownloads = true; }
 void AddOnFontPackManager::InitializeDownloadDirectory() {
   m_downloadDirectory = DefaultDownloadDirectory();
   if (m_downloadDirectory.empty()) {
-    velmor::platform::Log(velmor::platform::LogLevel::Error, "The font pack download folder is unknown");
+    log::Error(kFontsLog, "The font pack download folder is unknown");
     return;
   }
   m_recordFilePath = wxString::FromUTF8((fs::path(Utf8(m_downloadDirectory)) / "downloaded_packs.json").string());
   std::error_code ec;
   fs::create_directories(Utf8(m_downloadDirectory), ec);
-  if (ec)
-    velmor::platform::Log(velmor::platform::LogLevel::Error,
-                          "Cannot create " + Utf8(m_downloadDirectory) + ": " + ec.message());
+  if (ec) log::Error(kFontsLog, "Cannot create " + Utf8(m_downloadDirectory) + ": " + ec.message());
 }
 
 wxEvtHandler* AddOnFontPackManager::GetEventTarget() const {

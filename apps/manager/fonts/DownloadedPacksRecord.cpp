@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "apps/manager/fonts/AddOnFontPackManager.h"
+#include "apps/manager/fonts/FontsLog.h"
 #include "platform/private_dir.h"
-#include "platform/system_log.h"
 #include "shared/support/Clock.h"
 
 namespace velmor::fonts {
@@ -95,8 +95,7 @@ bool AddOnFontPackManager::SaveDownloadedPacksRecord() {
     fs::rename(temp, file);
     return true;
   } catch (const std::exception& e) {
-    velmor::platform::Log(velmor::platform::LogLevel::Error,
-                          "Cannot save the downloaded packs record: " + std::string(e.what()));
+    log::Error(kFontsLog, "Cannot save the downloaded packs record: " + std::string(e.what()));
     std::error_code ec;
     if (!temp.empty()) fs::remove(temp, ec);
     return false;

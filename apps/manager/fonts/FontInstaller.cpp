@@ -8,9 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
-#include <iostream>
 
 #include "apps/manager/fonts/FontPackFormat.h"
+#include "apps/manager/fonts/FontsLog.h"
+#include "shared/log/Join.h"
 
 namespace velmor::fonts {
 
@@ -64,15 +65,15 @@ bool ReadExactly(std::istream& in, std::string& field, std::size_t size) {
 bool UsableDecimal(const fonts::DecimalField& field, const char* what) {
   using Status = fonts::DecimalField::Status;
   if (field.status == Status::NoDigits) {
-    std::cerr << "Bad font pack: the " << what << " is not a number\n";
+    log::Error(kFontsLog, log::Join("Bad font pack: the ", what, " is not a number"));
     return false;
   }
   if (field.status == Status::OutOfRange) {
-    std::cerr << "Bad font pack: the " << what << " is out of range\n";
+    log::Error(kFontsLog, log::Join("Bad font pack: the ", what, " is out of range"));
     return false;
   }
   if (field.value < 0) {
-    std::cerr << "Bad font pack: the " << what << " is negative\n";
+    log::Error(kFontsLog, log::Join("Bad font pack: the ", what, " is negative"));
     return false;
   }
   return true;
@@ -103,7 +104,7 @@ std::int32_t FontInstaller::AddFontPack(const std::string& path, bool extract, b
   try {
     result = ReadPack(path, extract, replaceEarlier, write);
   } catch (const std::exception& e) {
-    std::cerr << "Bad font pack: " << e.what() << "\n";
+    log::Error(kFontsLog, log::Join("Bad font pack: ", e.what()));
     result = -1;
   }
   if (result < 0) write.Discard();
@@ -113,17 +114,17 @@ std::int32_t FontInstaller::AddFontPack(const std::string& path, bool extract, b
 std::int32_t FontInstaller::ReadPack(const std::string& path, bool extract, bool replaceEarlier, PackWrite& write) {
   std::ifstream in(path, std::ios::binary);
   const int openError = errno;
-  std::cerr << "Attempting to open file: " << path << "\n";
+  log::Debug(kFontsLog, [&] { return "Attempting to open file: " + path; });
   std::error_code ec;
   if (!fs::exists(path, ec) && !ec) {
-    std::cerr << "File does not exist\n";
+    log::Error(kFontsLog, "File does not exist");
     return -1;
   }
   // A folder opens as a stream on this system but is no file to read.
   const bool folder = fs::is_directory(path, ec);
   if (!in.is_open() || folder) {
-    std::cerr << "Can't open FPK file: " << path << "\n";
-    std::cerr << "System error: " << std::strerror(folder ? EISDIR : openError) << "\n";
+    log::Error(kFontsLog, log::Join("Can't open FPK file: ", path));
+    log::Error(kFontsLog, log::Join("System error: ", std::strerror(folder ? EISDIR : openError)));
     return -1;
   }
   const std::uintmax_t fileSize = fs::file_size(path, ec);
@@ -132,18 +133,18 @@ std::int32_t FontInstaller::ReadPack(const std::string& path, bool extract, bool
   std::string field;
   in.ignore(static_cast<std::streamsize>(fonts::kHeaderSize));
   if (!ReadExactly(in, field, fonts::kPackNameSize)) {
-    std::cerr << "Velmor Font Error: FCT0002\n";
+    log::Error(kFontsLog, "Velmor Font Error: FCT0002");
     return -1;
   }
   PackInfo pack;
   pack.name = fonts::UntilZero(field);
   if (!ReadExactly(in, field, fonts::kVersionSize)) {
-    std::cerr << "Velmor Font Error: FCT0003\n";
+    log::Error(kFontsLog, "Velmor Font Error: FCT0003");
     return -1;
   }
   pack.version = fonts::DecodeVersion(field);
   if (!ReadExactly(in, field, fonts::kFontCountSize)) {
-    std::cerr << "Velmor Font Error: FCT0004\n";
+    log::Error(kFontsLog, "Velmor Font Error: FCT0004");
     return -1;
   }
   const fonts::DecimalField count = fonts::ParseDecimal(field);
@@ -152,13 +153,13 @@ std::int32_t FontInstaller::ReadPack(const std::string& path, bool extract, bool
 
   for (std::int32_t i = 0; i < pack.fontCount; ++i) {
     if (!ReadExactly(in, field, fonts::kDataLengthSize)) {
-      std::cerr << "Velmor Font Error: FCT0005\n";
+      log::Error(kFontsLog, "Velmor Font Error: FCT0005");
       return -1;
     }
     const fonts::DecimalField length = fonts::ParseDecimal(field);
     if (!UsableDecimal(length, "data length")) return -1;
     if (!ReadExactly(in, field, fonts::kNameFieldSize)) {
-      std::cerr << "Velmor Font Error: FCT0006\n";
+      log::Error(kFontsLog, "Velmor Font Error: FCT0006");
       return -1;
     }
     FontInfo font;
@@ -168,7 +169,7 @@ std::int32_t FontInstaller::ReadPack(const std::string& path, bool extract, bool
     // set aside for it.
     const auto position = static_cast<std::uintmax_t>(in.tellg());
     if (sizeKnown && (position > fileSize || static_cast<std::uintmax_t>(font.size) > fileSize - position)) {
-      std::cerr << "Velmor Font Error: FCT009\n";
+      log::Error(kFontsLog, "Velmor Font Error: FCT009");
       return -1;
     }
     const bool taken =
@@ -177,14 +178,14 @@ std::int32_t FontInstaller::ReadPack(const std::string& path, bool extract, bool
     if (!taken) {
       in.ignore(font.size);
       if (in.gcount() != font.size) {
-        std::cerr << "Velmor Font Error: FCT009\n";
+        log::Error(kFontsLog, "Velmor Font Error: FCT009");
         return -1;
       }
       continue;
     }
     std::string data;
     if (!ReadExactly(in, data, static_cast<std::size_t>(font.size))) {
-      std::cerr << "Velmor Font Error: FCT009\n";
+      log::Error(kFontsLog, "Velmor Font Error: FCT009");
       return -1;
     }
     if (extract && !WriteFont(font, data, replaceEarlier, pack.fonts.size(), write)) {
@@ -198,7 +199,7 @@ std::int32_t FontInstaller::ReadPack(const std::string& path, bool extract, bool
   for (const auto& takeOver : write.takeOvers) {
     fs::rename(takeOver.tempPath, takeOver.finalPath, ec);
     if (ec) {
-      std::cerr << "Warning: Could not delete old font file: " << ec.message() << "\n";
+      log::Warning(kFontsLog, "Could not delete old font file: " + ec.message());
       pack.fonts[takeOver.fontIndex].extractedName = takeOver.tempName;
     }
   }
@@ -235,8 +236,8 @@ bool FontInstaller::WriteFont(FontInfo& font, const std::string& data, bool repl
   std::ofstream out(filePath, std::ios::binary | std::ios::trunc);
   if (!out.is_open()) {
     write.problem = SystemReason(errno);
-    std::cerr << "Cannot open '" << std::quoted(filePath) << "' for writing\n";
-    std::cerr << "Velmor Font Error: FCT010\n";
+    log::Error(kFontsLog, log::Join("Cannot open '", std::quoted(filePath), "' for writing"));
+    log::Error(kFontsLog, "Velmor Font Error: FCT010");
     return false;
   }
   write.created.push_back(filePath);
@@ -245,8 +246,8 @@ bool FontInstaller::WriteFont(FontInfo& font, const std::string& data, bool repl
   out.close();
   if (out.fail()) {
     write.problem = SystemReason(errno);
-    std::cerr << "Error writing file: " << std::quoted(filePath) << "\n";
-    std::cerr << "Velmor Font Error: FCT011\n";
+    log::Error(kFontsLog, log::Join("Error writing file: ", std::quoted(filePath)));
+    log::Error(kFontsLog, "Velmor Font Error: FCT011");
     return false;
   }
   if (earlier) {

@@ -2,14 +2,14 @@
 // uninstall.
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <set>
 #include <stdexcept>
 
 #include "apps/manager/fonts/FontInstaller.h"
-#include "platform/system_log.h"
+#include "apps/manager/fonts/FontsLog.h"
 #include "platform/user_folders.h"
 #include "platform/user_fonts.h"
+#include "shared/log/Join.h"
 
 namespace velmor::fonts {
 
@@ -63,7 +63,7 @@ bool FontInstaller::IsDirectoryEmpty(const std::string& path) {
     if (!fs::is_directory(path)) return false;
     return fs::is_empty(path);
   } catch (const fs::filesystem_error& e) {
-    std::cerr << "Error checking directory: " << e.what() << "\n";
+    log::Error(kFontsLog, log::Join("Error checking directory: ", e.what()));
     return false;
   }
 }
@@ -74,7 +74,7 @@ bool FontInstaller::IsPrivateFontDirectoryEmpty() {
   if (!IsDirectoryEmpty(folder.string())) {
     // Files of an installation that stopped before its end, or that lost
     // fonts since: the reads that follow write every font again.
-    std::cerr << "Removing the fonts of an unfinished installation\n";
+    log::Notice(kFontsLog, "Removing the fonts of an unfinished installation");
     std::error_code ec;
     fs::remove(folder / kInstalledMarker, ec);
     for (const auto& entry : fs::directory_iterator(folder, ec)) fs::remove_all(entry.path(), ec);
@@ -98,7 +98,7 @@ std::int32_t FontInstaller::InstallFonts() {
       result += static_cast<std::int32_t>(files.size());
       for (const auto& file : files) installed.push_back(fs::path(file).filename().string());
     } else {
-      std::cout << "Error installing fonts in " << pack.name << ": " << errorText << std::endl;
+      log::Error(kFontsLog, log::Join("Error installing fonts in ", pack.name, ": ", errorText));
       // A font the system cannot use stays so; a registration that could
       // not be written may succeed next time.
       if (folderRefused) failures.push_back({pack.name, errorText});
@@ -124,7 +124,7 @@ void FontInstaller::WriteMarker(const std::vector<std::string>& fileNames) {
   if (!ec) fs::rename(temporary, folder / kInstalledMarker, ec);
   if (ec) {
     fs::remove(temporary, ec);
-    std::cerr << "Cannot mark the fonts as installed\n";
+    log::Error(kFontsLog, "Cannot mark the fonts as installed");
   }
 }
 
@@ -141,7 +141,7 @@ bool FontInstaller::Register(const std::vector<std::string>& paths, std::string*
   const fs::path folder = fs::path(GetApplicationSupportFontDirectoryUrl()).lexically_normal();
   std::string problem;
   if (!velmor::platform::RegisterFontFolder(folder, &problem)) {
-    velmor::platform::Log(velmor::platform::LogLevel::Error, "Error registering font: " + problem);
+    log::Error(kFontsLog, "Error registering font: " + problem);
     if (errorText) *errorText = problem;
     if (folderRefused) *folderRefused = true;
     return false;
@@ -155,7 +155,7 @@ bool FontInstaller::Register(const std::vector<std::string>& paths, std::string*
     failed += (failed.empty() ? "" : ", ") + file.string() + why;
   }
   if (failed.empty()) return true;
-  velmor::platform::Log(velmor::platform::LogLevel::Error, "Error registering font: " + failed);
+  log::Error(kFontsLog, "Error registering font: " + failed);
   if (errorText) *errorText = "not registered: " + failed;
   return false;
 }
@@ -188,10 +188,10 @@ std::int32_t FontInstaller::UninstallFonts() {
   // First of all: from here on the fonts no longer count as installed,
   // wherever this stops.
   if (!fs::remove(fs::path(folder) / kInstalledMarker, ec) && ec)
-    std::cerr << "Cannot remove " << kInstalledMarker << ": " << ec.message() << "\n";
+    log::Error(kFontsLog, log::Join("Cannot remove ", kInstalledMarker, ": ", ec.message()));
   fs::directory_iterator listing(folder, ec);
   if (ec) {
-    std::cout << "Cannot open directory: " << folder << std::endl;
+    log::Error(kFontsLog, log::Join("Cannot open directory: ", folder));
     return 0;
   }
   std::vector<std::string> files;
@@ -201,17 +201,18 @@ std::int32_t FontInstaller::UninstallFonts() {
   }
   if (!files.empty()) {
     std::string errorText;
-    if (!UnregisterFontsAtURLs(files, &errorText)) std::cout << "Error un-installing fonts: " << errorText << std::endl;
+    if (!UnregisterFontsAtURLs(files, &errorText)) log::Error(kFontsLog, "Error un-installing fonts: " + errorText);
   }
   // Everything else goes too: the marker, hidden files, folders.
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     std::error_code removeError;
     fs::remove_all(entry.path(), removeError);
-    if (removeError) std::cerr << "Cannot remove " << entry.path().string() << ": " << removeError.message() << "\n";
+    if (removeError)
+      log::Error(kFontsLog, log::Join("Cannot remove ", entry.path().string(), ": ", removeError.message()));
   }
   std::string problem;
   if (!velmor::platform::UnregisterFontFolders(&problem))
-    std::cerr << "Cannot unregister the font folder: " << problem << "\n";
+    log::Error(kFontsLog, log::Join("Cannot unregister the font folder: ", problem));
   return 1;
 }
 

@@ -1,12 +1,11 @@
 #include "apps/manager/fonts/HttpClient.h"
 
-#include <wx/log.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "apps/manager/fonts/FontsLog.h"
 #include "platform/http_request.h"
 #include "platform/settings.h"
 #include "shared/text/StringConvert.h"
@@ -75,14 +74,6 @@ bool HttpClient::IsAcceptableAddress(const std::string& address) {
 }
 
 wxString HttpClient::MakeHttpsRequest(const wxString& address, const std::atomic<bool>* cancel) {
-  return MacHttpRequest(address, cancel);
-}
-
-wxMemoryBuffer HttpClient::MakeHttpsBinaryRequest(const wxString& address, const std::atomic<bool>* cancel) {
-  return MacHttpBinaryRequest(address, cancel);
-}
-
-wxString HttpClient::MacHttpRequest(const wxString& address, const std::atomic<bool>* cancel) {
   const std::string url(address.utf8_str());
   if (!IsAcceptableAddress(url)) return wxString();
   const auto response = Get(url, TimeoutSetting("FONT_SERVICE_TIMEOUT_MS", 30000), kMaxTextBytes, cancel);
@@ -91,11 +82,11 @@ wxString HttpClient::MacHttpRequest(const wxString& address, const std::atomic<b
   return wxString::FromUTF8(response.body.data(), response.body.size());
 }
 
-wxMemoryBuffer HttpClient::MacHttpBinaryRequest(const wxString& address, const std::atomic<bool>* cancel) {
+wxMemoryBuffer HttpClient::MakeHttpsBinaryRequest(const wxString& address, const std::atomic<bool>* cancel) {
   wxMemoryBuffer buffer(1024);
   const std::string url(address.utf8_str());
   if (!IsAcceptableAddress(url)) {
-    wxLogError("Invalid URL: %s", address);
+    log::Error(kFontsLog, "Invalid URL: " + url);
     return buffer;
   }
   const auto response = Get(url, TimeoutSetting("FONT_DOWNLOAD_TIMEOUT_MS", 600000), kMaxPackBytes, cancel);
@@ -109,7 +100,7 @@ bool HttpClient::DownloadToFile(const wxString& address, const std::string& path
                                 std::uint64_t* bytes) {
   const std::string url(address.utf8_str());
   if (!IsAcceptableAddress(url)) {
-    wxLogError("Invalid URL: %s", address);
+    log::Error(kFontsLog, "Invalid URL: " + url);
     return false;
   }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -43,10 +43,6 @@ class HttpClient {
   static bool DownloadToFile(const wxString& address, const std::string& path,
                              const std::atomic<bool>* cancel = nullptr, std::uint64_t* bytes = nullptr);
 
-  // The implementations the two forward to.
-  static wxString MacHttpRequest(const wxString& address, const std::atomic<bool>* cancel = nullptr);
-  static wxMemoryBuffer MacHttpBinaryRequest(const wxString& address, const std::atomic<bool>* cancel = nullptr);
-
   // True for an address the client sends: "http://" or "https://" (either
   // case) and a host, printable ASCII without blanks or the characters a URL
   // may not hold unescaped.

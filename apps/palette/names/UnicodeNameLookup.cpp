@@ -4,23 +4,27 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iostream>
 #include <iterator>
+#include <string>
+
+#include "shared/log/Log.h"
 
 namespace velmor::palette {
 
 namespace {
 
+constexpr log::Category kPaletteLog{"palette"};
+
 // The file's bytes, or false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>* bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    std::cerr << "Failed to open file: " << path << std::endl;
+    log::Error(kPaletteLog, "Failed to open file: " + path);
     return false;
   }
   bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (in.bad()) {
-    std::cerr << "Failed to open file: " << path << std::endl;
+    log::Error(kPaletteLog, "Failed to open file: " + path);
     bytes->clear();
     return false;
   }
@@ -49,7 +53,7 @@ bool UnicodeNameLookup::loadCompressedData(const std::string& path) {
   uLongf unpacked = static_cast<uLongf>(data.size());
   const int status = uncompress(data.data(), &unpacked, file.data(), static_cast<uLong>(file.size()));
   if (status != Z_OK) {
-    std::cerr << "Decompression failed" << std::endl;
+    log::Error(kPaletteLog, "Decompression failed");
     return false;
   }
   data.resize(unpacked);

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "apps/palette/names/UnicodeNameLookup.h"
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 
 namespace velmor::palette {
 
 namespace {
 
-using velmor::testing::CaptureFd;
 using velmor::testing::MakeTempDir;
 using velmor::testing::WriteFile;
 
@@ -142,9 +142,9 @@ TEST(UnicodeNameLookup, UnpackingStopsAtTenTimesTheFileSize) {
   const auto file = MakeTempDir() / "big.dat.z";
   WriteFile(file, packed);
   UnicodeNameLookup lookup;
-  CaptureFd errors(2);
+  velmor::testing::CapturedLog errors(true);
   EXPECT_FALSE(lookup.initialize(file.string()));
-  EXPECT_EQ(errors.Finish(), "Decompression failed\n");
+  EXPECT_EQ(errors.Problems(), "Decompression failed\n");
   EXPECT_EQ(lookup.size(), 0u);
   EXPECT_EQ(lookup.getCharacterName(0x0B85), "Unknown");
 }
@@ -165,9 +165,9 @@ TEST(UnicodeNameLookup, FilesThatCannotBeReadLeaveTheTableEmpty) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     UnicodeNameLookup lookup;
-    CaptureFd errors(2);
+    velmor::testing::CapturedLog errors(true);
     EXPECT_FALSE(lookup.initialize(c.path));
-    EXPECT_EQ(errors.Finish(), c.message);
+    EXPECT_EQ(errors.Problems(), c.message);
     EXPECT_EQ(lookup.getCharacterName(0x0B85), "Unknown");
   }
 }

@@ -4,16 +4,16 @@
 
 #include <algorithm>
 #include <exception>
-#include <iostream>
 #include <system_error>
 
 #include "apps/reader/app/ReaderEvents.h"
 #include "apps/reader/app/ReaderLines.h"
-#include "apps/reader/app/ReaderTrace.h"
+#include "apps/reader/app/ReaderLog.h"
 #include "apps/reader/app/SynthesisWorker.h"
 #include "apps/reader/tts/engine/TamilVoicePath.h"
 #include "apps/reader/tts/engine/TarnelEngine.h"
 #include "platform/private_dir.h"
+#include "shared/log/Join.h"
 
 namespace velmor::reader {
 
@@ -26,7 +26,7 @@ AudioReader::AudioReader(wxTextCtrl* textCtrl, wxWindow* frame)
   try {
     m_audioFolder = velmor::platform::MakePrivateTempDir("tarnel-reader");
   } catch (const std::exception& error) {
-    std::cerr << "Cannot make the folder for the spoken lines: " << error.what() << std::endl;
+    log::Error(kReaderLog, log::Join("Cannot make the folder for the spoken lines: ", error.what()));
   }
   Bind(wxEVT_TIMER, &AudioReader::OnSynthesisTimer, this, m_synthesisTimer.GetId());
   Bind(wxEVT_HIGHLIGHT_TEXT, &AudioReader::OnHighlightText, this);
@@ -75,7 +75,7 @@ void AudioReader::StartReading() {
     ++m_run;
     m_synthesisLineIndex = m_pausedLineIndex;
     m_playbackLineIndex = m_pausedLineIndex;
-    ReaderTrace("resuming from m_playbackLineIndex = " + std::to_string(m_pausedLineIndex));
+    log::Debug(kReaderLog, [&] { return "resuming from m_playbackLineIndex = " + std::to_string(m_pausedLineIndex); });
     ClearAudioBuffer();
   }
   m_audioOutput.Resume();
@@ -98,7 +98,7 @@ void AudioReader::PauseReading() {
     m_state = kPaused;
     m_pausedLineIndex = m_playbackLineIndex;
   }
-  ReaderTrace("Pause hit! m_pausedLineIndex = " + std::to_string(m_pausedLineIndex));
+  log::Debug(kReaderLog, [&] { return "Pause hit! m_pausedLineIndex = " + std::to_string(m_pausedLineIndex); });
   m_audioOutput.Interrupt();
   m_cv.notify_all();
 }
@@ -127,15 +127,15 @@ void AudioReader::StopReading() {
 
 void AudioReader::JoinPlaybackThread() {
   if (!m_playbackThread.joinable()) {
-    ReaderTrace("Thread is not joinable.");
+    log::Debug(kReaderLog, "Thread is not joinable.");
     return;
   }
-  ReaderTrace("Thread is joinable, attempting to join...");
+  log::Debug(kReaderLog, "Thread is joinable, attempting to join...");
   try {
     m_playbackThread.join();
-    ReaderTrace("Thread joined successfully.");
+    log::Debug(kReaderLog, "Thread joined successfully.");
   } catch (const std::system_error& error) {
-    ReaderTrace(std::string("Failed to join thread: ") + error.what());
+    log::Debug(kReaderLog, [&] { return std::string("Failed to join thread: ") + error.what(); });
   }
 }
 

@@ -9,7 +9,7 @@
 #include "apps/reader/app/AudioReader.h"
 #include "apps/reader/app/ReaderEvents.h"
 #include "apps/reader/app/ReaderLines.h"
-#include "apps/reader/app/ReaderTrace.h"
+#include "apps/reader/app/ReaderLog.h"
 
 namespace velmor::reader {
 
@@ -19,13 +19,15 @@ void AudioReader::PlaybackThread(unsigned long run) {
     if (entry.empty()) continue;
     const std::size_t index = m_playbackLineIndex;
     PostHighlight(static_cast<long>(index));
-    ReaderTrace("Reading line " + std::to_string(index) + ": " + m_lines[index].utf8_string() + ": " + entry);
+    log::Debug(kReaderLog, [&] {
+      return "Reading line " + std::to_string(index) + ": " + m_lines[index].utf8_string() + ": " + entry;
+    });
     if (entry != kNoAudioFile) {
       PlayWavFile(entry);
       std::remove(entry.c_str());
     }
     m_playbackLineIndex = index + 1;
-    ReaderTrace("Increamented m_playbackLineIndex to " + std::to_string(index + 1));
+    log::Debug(kReaderLog, [&] { return "Increamented m_playbackLineIndex to " + std::to_string(index + 1); });
   }
   PostHighlight(-1);
   // The last line plays out before the window hears the reading is done.

@@ -1,13 +1,13 @@
 // The reader's side of synthesis: the timer that hands lines to the worker,
 // the queue of spoken files, and the files' names.
 #include <cstdio>
-#include <iostream>
 
 #include "apps/reader/app/AudioFileNames.h"
 #include "apps/reader/app/AudioReader.h"
 #include "apps/reader/app/ReaderLines.h"
-#include "apps/reader/app/ReaderTrace.h"
+#include "apps/reader/app/ReaderLog.h"
 #include "apps/reader/app/SynthesisWorker.h"
+#include "shared/log/Join.h"
 
 namespace velmor::reader {
 
@@ -17,7 +17,7 @@ void AudioReader::OnSynthesisTimer(wxTimerEvent&) {
   {
     std::lock_guard lock(m_mutex);
     if (!m_synthesisInFlight && m_audioQueue.size() < m_maxQueuedFiles && m_synthesisLineIndex < m_lines.size()) {
-      ReaderTrace("Synthesizing line " + std::to_string(m_synthesisLineIndex));
+      log::Debug(kReaderLog, [&] { return "Synthesizing line " + std::to_string(m_synthesisLineIndex); });
       SynthesizeNextLine();
       return;
     }
@@ -33,14 +33,14 @@ void AudioReader::OnSynthesisTimer(wxTimerEvent&) {
 void AudioReader::SynthesizeNextLine() {
   const std::size_t index = m_synthesisLineIndex;
   const wxString line = TrimLineCompletely(m_lines[index]);
-  ReaderTrace("Synthesizing line " + std::to_string(index) + ": " + line.utf8_string());
+  log::Debug(kReaderLog, [&] { return "Synthesizing line " + std::to_string(index) + ": " + line.utf8_string(); });
   if (line.empty()) {
     QueueEntry(index, kNoAudioFile);
     return;
   }
   const std::string path = GetUniqueAudioFilePath();
   if (path.empty()) {
-    std::cerr << "Cannot make a temporary audio file for line " << index << std::endl;
+    log::Error(kReaderLog, log::Join("Cannot make a temporary audio file for line ", index));
     QueueEntry(index, kNoAudioFile);
     return;
   }
@@ -59,7 +59,7 @@ void AudioReader::OnLineSynthesized(unsigned long run, std::size_t index, const 
     if (run == m_run) {
       // A line that could not be spoken is skipped like an empty one.
       const std::string entry = file.empty() ? kNoAudioFile : file;
-      ReaderTrace("    audioFile : " + entry);
+      log::Debug(kReaderLog, [&] { return "    audioFile : " + entry; });
       QueueEntry(index, entry);
       return;
     }

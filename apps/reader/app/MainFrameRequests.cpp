@@ -16,7 +16,7 @@
 #include "apps/reader/app/AudioReader.h"
 #include "apps/reader/app/MainFrame.h"
 #include "apps/reader/app/ReadUrl.h"
-#include "apps/reader/app/ReaderTrace.h"
+#include "apps/reader/app/ReaderLog.h"
 #include "apps/reader/app/TextFileReading.h"
 
 namespace velmor::reader {
@@ -26,19 +26,21 @@ using velmor::app::HandOverMessage;
 void MainFrame::Handle(const HandOverMessage& message) {
   switch (message.kind) {
     case HandOverMessage::Kind::Url:
-      LogToFile("Calling HandleCustomURL(" + message.text + ") in mainFrame");
+      log::Debug(kReaderLog,
+                 [&] { return wxString("Calling HandleCustomURL(" + message.text + ") in mainFrame").utf8_string(); });
       // To the front first, so that a question about a file is seen.
       BringToFront();
       HandleCustomURL(message.text);
       break;
     case HandOverMessage::Kind::Text:
-      LogToFile("readWithTarnel: called with text='" + message.text + "'");
+      log::Debug(kReaderLog,
+                 [&] { return wxString("readWithTarnel: called with text='" + message.text + "'").utf8_string(); });
       BringToFront();
       if (message.text.empty()) {
         wxLogWarning("readWithTarnel: No text was found in the selection or on the clipboard.");
         break;
       }
-      LogToFile("readWithTarnel: Calling OnReadSelectedText");
+      log::Debug(kReaderLog, "readWithTarnel: Calling OnReadSelectedText");
       OnReadSelectedText(message.text);
       break;
     case HandOverMessage::Kind::Activate:
@@ -62,18 +64,18 @@ void MainFrame::HandleCustomURL(const wxString& url) {
     // file, named as it really is (a link may point anywhere).
     const auto file = CheckFile(request.value);
     if (!file || !ConfirmFile(request.value, file->path)) return;
-    LogToFile("Loading text from file: " + request.value);
+    log::Debug(kReaderLog, [&] { return wxString("Loading text from file: " + request.value).utf8_string(); });
     StartLoading(*file, /*readWhenLoaded=*/true);
     return;
   }
   m_tasks.Cancel(kFileChannel);
   m_audioReader->StopReading();
   ShowState(AudioReader::kStopped);
-  LogToFile("Setting text in control as: " + request.value);
+  log::Debug(kReaderLog, [&] { return wxString("Setting text in control as: " + request.value).utf8_string(); });
   m_richText->SetValue(request.value);
   m_richText->SetInsertionPointEnd();
-  LogToFile("Is contentSet flag set? YES");
-  LogToFile("Firing event to read");
+  log::Debug(kReaderLog, "Is contentSet flag set? YES");
+  log::Debug(kReaderLog, "Firing event to read");
   QueueReadEvent();
 }
 
@@ -103,7 +105,7 @@ bool MainFrame::ConfirmFile(const wxString& path, const std::filesystem::path& r
 }
 
 void MainFrame::ShowFileProblem(const wxString& path, const std::string& reason) {
-  LogToFile(wxString::Format("Cannot open file '%s'.", path));
+  log::Debug(kReaderLog, [&] { return wxString::Format("Cannot open file '%s'.", path).utf8_string(); });
   wxLogWarning("Cannot read the file %s: %s", path, wxString::FromUTF8(reason));
   wxGenericMessageDialog box(this,
                              wxString::Format("Cannot read the file\n\n%s\n\n%s", path, wxString::FromUTF8(reason)),
@@ -117,7 +119,7 @@ void MainFrame::OnReadSelectedText(const wxString& text) {
   ShowState(AudioReader::kStopped);
   m_richText->SetValue(text);
   m_richText->SetInsertionPointEnd();
-  LogToFile("Firing event to read");
+  log::Debug(kReaderLog, "Firing event to read");
   QueueReadEvent();
 }
 
@@ -145,16 +147,16 @@ void MainFrame::StartLoading(const velmor::platform::ResolvedFile& file, bool re
         }
         m_audioReader->StopReading();
         ShowState(AudioReader::kStopped);
-        LogToFile("Clearing m_richText");
+        log::Debug(kReaderLog, "Clearing m_richText");
         m_richText->Clear();
         const wxString text(std::move(loaded.value()));
-        LogToFile(wxString::Format("Setting content from file: '%s'", text));
+        log::Debug(kReaderLog, [&] { return wxString::Format("Setting content from file: '%s'", text).utf8_string(); });
         m_richText->AppendText(text);
-        LogToFile("Content set!");
+        log::Debug(kReaderLog, "Content set!");
         UpdateWordCount();
         if (!readWhenLoaded) return;
-        LogToFile("Is contentSet flag set? YES");
-        LogToFile("Firing event to read");
+        log::Debug(kReaderLog, "Is contentSet flag set? YES");
+        log::Debug(kReaderLog, "Firing event to read");
         QueueReadEvent();
       });
 }

@@ -7,8 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "apps/reader/app/ReaderTrace.h"
-#include "platform/settings.h"
+#include "apps/reader/app/ReaderLog.h"
 #include "shared/text/StringConvert.h"
 
 namespace velmor::reader {
@@ -48,13 +47,13 @@ std::optional<wxString> PercentDecode(const wxString& encoded) {
 
 ReadUrl ParseReadUrl(const wxString& url) {
   ReadUrl result;
-  LogToFile(wxString::Format("URL in HandleCustomURL: '%s'", url));
+  log::Debug(kReaderLog, [&] { return wxString::Format("URL in HandleCustomURL: '%s'", url).utf8_string(); });
   const wxURI uri(url);
-  LogToFile(wxString::Format("Received URL: '%s'", uri.BuildURI()));
+  log::Debug(kReaderLog, [&] { return wxString::Format("Received URL: '%s'", uri.BuildURI()).utf8_string(); });
   const wxString host = uri.GetServer();
   const wxString query = uri.GetQuery();
-  LogToFile(wxString::Format("Host: '%s'", host));
-  LogToFile(wxString::Format("Query: '%s'", query));
+  log::Debug(kReaderLog, [&] { return wxString::Format("Host: '%s'", host).utf8_string(); });
+  log::Debug(kReaderLog, [&] { return wxString::Format("Query: '%s'", query).utf8_string(); });
   if (host != "read") {
     result.warning = wxString::Format("Unexpected URL host: %s", host);
     return result;
@@ -63,20 +62,21 @@ ReadUrl ParseReadUrl(const wxString& url) {
     const wxArrayString pair = wxSplit(part, '=');
     if (pair.size() != 2) continue;
     const wxString& key = pair[0];
-    LogToFile(wxString::Format("key='%s', encodedValue: '%s'", key, pair[1]));
+    log::Debug(kReaderLog,
+               [&] { return wxString::Format("key='%s', encodedValue: '%s'", key, pair[1]).utf8_string(); });
     const auto value = PercentDecode(pair[1]);
     if (!value) {
       result.warning = wxString::Format("The value of '%s' in the URL is not UTF-8 text", key);
       return result;
     }
-    LogToFile("   decodedValue: " + *value);
+    log::Debug(kReaderLog, [&] { return wxString("   decodedValue: " + *value).utf8_string(); });
     if (key == "file") {
       result.action = ReadUrl::Action::LoadFile;
     } else if (key == "text") {
       result.action = ReadUrl::Action::SetText;
     } else {
       // The value may be someone's text: only the debug log shows it.
-      result.warning = velmor::platform::DebugEnabled()
+      result.warning = log::DebugOn(kReaderLog)
                            ? wxString::Format("Received unexpected parameter: '%s' = '%s'", key, *value)
                            : wxString::Format("Received unexpected parameter: '%s'", key);
       return result;

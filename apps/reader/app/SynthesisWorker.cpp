@@ -1,9 +1,10 @@
 #include "apps/reader/app/SynthesisWorker.h"
 
 #include <exception>
-#include <iostream>
 
+#include "apps/reader/app/ReaderLog.h"
 #include "apps/reader/tts/engine/TarnelEngine.h"
+#include "shared/log/Join.h"
 
 namespace velmor::reader {
 
@@ -42,7 +43,7 @@ void SynthesisWorker::Run() {
     try {
       file = m_engine->AudioFileForString(job.text, job.wavPath, 1.0f);
     } catch (const std::exception& error) {
-      std::cerr << "Cannot speak the line: " << error.what() << std::endl;
+      log::Error(kReaderLog, log::Join("Cannot speak the line: ", error.what()));
     }
     job.done(file);
   }

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "apps/reader/app/MainFrame.h"
-#include "apps/reader/app/ReaderTrace.h"
+#include "apps/reader/app/ReaderLog.h"
 #include "shared/app/AppLogging.h"
 #include "shared/app/LaunchRequest.h"
 #include "shared/app/SingleInstance.h"
@@ -22,7 +22,7 @@ class TarnelReaderApp : public wxApp {
  public:
   bool OnInit() override {
     velmor::app::InstallLogTarget("TarnelReader");
-    velmor::reader::LogToFile("OnInit() called");
+    log::Debug(kReaderLog, "OnInit() called");
     wxString usage;
     const auto request = velmor::app::ParseLaunchCommandLine(argc, argv, /*withSelection=*/true, &usage);
     if (!request) {

@@ -2,10 +2,11 @@
 
 #include <array>
 #include <initializer_list>
-#include <iostream>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "apps/reader/tts/TtsLog.h"
 
 namespace velmor::tts {
 
@@ -338,7 +339,7 @@ std::string Guarded(F work) noexcept {
   try {
     return work();
   } catch (const std::bad_alloc&) {
-    std::cerr << "Memory allocation failed!" << std::endl;
+    log::Error(kTtsLog, "Memory allocation failed!");
   } catch (...) {
   }
   return std::string();

@@ -3,11 +3,12 @@
 #include "apps/reader/tts/TarnelPreformatterCpp.h"
 
 #include <exception>
-#include <iostream>
 #include <string_view>
 
 #include "apps/reader/tts/PreformatterStrings.h"
 #include "apps/reader/tts/TextScanners.h"
+#include "apps/reader/tts/TtsLog.h"
+#include "shared/log/Join.h"
 #include "shared/text/StringConvert.h"
 
 namespace velmor::tts {
@@ -50,15 +51,15 @@ TarnelPreformatterCpp::TarnelPreformatterCpp()
       hundredPrefixes{"", "ஒரு", "இரு", "முந்", "நா", "ஐ", "அறு", "எழு", "எண்", "தொள்"},
       vowelLetters{"ஆ", "இ", "எ", "ஏ", "ஐ", "ஒ"},
       vowelSigns{"ா", "ி", "ெ", "ே", "ை", "ொ"},
-      m_diagnostics(&std::cout) {}
+      m_diagnostics(nullptr) {}
 
 std::vector<std::string> TarnelPreformatterCpp::splitLineForTTSEngine(std::string line, int& count) {
   try {
     return splitLine(line, count);
   } catch (const std::exception& e) {
-    std::cerr << "Could not prepare a line for speech: " << e.what() << '\n';
+    log::Error(kTtsLog, log::Join("Could not prepare a line for speech: ", e.what()));
   } catch (...) {
-    std::cerr << "Could not prepare a line for speech.\n";
+    log::Error(kTtsLog, "Could not prepare a line for speech.");
   }
   count = 0;
   return {kEndOfArray};
@@ -131,7 +132,11 @@ std::vector<std::string> TarnelPreformatterCpp::joinSegments(const std::vector<s
       segments.push_back(std::move(piece));
     }
     previousIsTamil = isTamil;
-    if (m_diagnostics) *m_diagnostics << "prev_is_tamil? " << (isTamil ? 1 : 0) << '\n';
+    if (m_diagnostics) {
+      *m_diagnostics << "prev_is_tamil? " << (isTamil ? 1 : 0) << '\n';
+    } else {
+      log::Debug(kTtsLog, isTamil ? "prev_is_tamil? 1" : "prev_is_tamil? 0");
+    }
   }
   count = static_cast<int>(segments.size());
   segments.emplace_back(kEndOfArray);

@@ -47,8 +47,8 @@ class TarnelPreformatterCpp {
   std::vector<std::string> splitLineForTTSEngine(std::string line, int& count);
 
   // After each piece of a line, "prev_is_tamil? 1" (non-Latin piece) or
-  // "prev_is_tamil? 0" (Latin piece) is written here; standard output unless
-  // changed, nowhere when set to null.
+  // "prev_is_tamil? 0" (Latin piece) is written here; while no stream is set,
+  // it is a debug line of the log (category "tts").
   void setDiagnosticStream(std::ostream* stream) { m_diagnostics = stream; }
 
   // Line clean-up steps, in the order the pipeline runs them.

@@ -1,7 +1,6 @@
 #include "apps/wordbench/model/SeedFiles.h"
 
-#include <iostream>
-
+#include "apps/wordbench/model/WordbenchLog.h"
 #include "userdict/QuorinUserDictionary.h"
 
 namespace velmor::wordbench {
@@ -22,7 +21,7 @@ SeedImportResult ImportSeedFiles(userdict::QuorinUserDictionary& store,
   for (const auto& seed : seeds) {
     const std::string path = findResource(seed.name);
     if (path.empty()) {
-      std::cout << "Failed to get resource file path for: " << seed.name << std::endl;
+      log::Error(kWordbenchLog, std::string("Failed to get resource file path for: ") + seed.name);
       return result;
     }
     result.*seed.count = (store.*seed.import)(path);

@@ -9,6 +9,7 @@
 #include "apps/wordbench/ListViewDropTarget.h"
 #include "apps/wordbench/model/ListTypes.h"
 #include "apps/wordbench/tests/frame_test_support.h"
+#include "testing/captured_log.h"
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
 
@@ -158,14 +159,18 @@ TEST_F(FileCommands, CancelledPromptsAndConfirmations) {
     EXPECT_EQ(ToastText(), "No file was selected") << id;
   }
   const std::string story = WriteTestFile("story.txt", "தம்பி தங்கை");
-  velmor::testing::CaptureFd out(1);
+  velmor::testing::CapturedLog out(true);
   for (const auto& [id, answer] :
        {std::pair{Frame::kImportAnnotations, wxID_NO}, std::pair{Frame::kImportWordsFromDocument, wxID_NO},
         std::pair{Frame::kImportDictionaryData, wxID_CANCEL}}) {
     DialogScript script({ChooseFile(story), Reply(answer)});
     Menu(id);
   }
-  EXPECT_EQ(out.Finish(), "CanceledCanceledCancelled");
+  // The editor's other debug lines (its steps) come between them.
+  std::string cancelled;
+  for (const auto& line : out.Lines())
+    if (line.message.rfind("Cancel", 0) == 0) cancelled += line.message + "\n";
+  EXPECT_EQ(cancelled, "Canceled\nCanceled\nCancelled\n");
   EXPECT_EQ(m_frame->RunningJobs(), 0);
   EXPECT_EQ(Store().getWordDetails(W("தம்பி")), L"WordNotFound");
 }

@@ -3,6 +3,7 @@
 #include <wx/weakref.h>
 
 #include "apps/wordbench/tests/frame_test_support.h"
+#include "testing/captured_log.h"
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
 
@@ -41,7 +42,7 @@ TEST_F(Jobs, TwoJobsAndPagingAtOnce) {
   const std::string list = WriteTestFile("list.txt", WordList({words.begin() + 250, words.begin() + 850}));
   const std::string story = WriteTestFile("story.txt", Story({words.begin() + 850, words.end()}, 30));
 
-  velmor::testing::CaptureFd errors(2);
+  velmor::testing::CapturedLog errors(true);
   StartImports(list, story);
   EXPECT_EQ(m_frame->RunningJobs(), 2);
   // What would wait for the store is off while the jobs run.
@@ -64,7 +65,7 @@ TEST_F(Jobs, TwoJobsAndPagingAtOnce) {
   }
   EXPECT_GT(pagesWhileRunning, 0);
   WaitForJobs();
-  const std::string said = errors.Finish();
+  const std::string said = errors.Problems();
   EXPECT_EQ(said.find("SQL"), std::string::npos) << said;
   EXPECT_EQ(said.find("rror"), std::string::npos) << said;
 

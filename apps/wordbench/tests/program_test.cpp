@@ -27,11 +27,12 @@ class Program : public ::testing::Test {
 TEST_F(Program, FirstStartOnAnEmptyHomeCreatesAndSeedsTheStore) {
   ASSERT_FALSE(std::filesystem::exists(StorePath()));
   {
-    ChildProgram program(kProgram);
+    // Its log on standard error; the icon's path is a debug line.
+    ChildProgram program(kProgram, {}, {{"VELMOR_DEBUG", "1"}});
     ASSERT_TRUE(velmor::testing::WaitForWindowOf(program.Pid())) << program.Errors();
-    ASSERT_TRUE(program.WaitForOutput("Icon path: "));
+    ASSERT_TRUE(program.WaitForErrors("Icon path: "));
     EXPECT_TRUE(std::filesystem::exists(StorePath()));
-    const std::string said = program.Output();
+    const std::string said = program.Errors();
     EXPECT_NE(said.find("Successfully imported 6 shortcuts."), std::string::npos) << said;
     EXPECT_NE(said.find("Icon path: " + (kProgram.parent_path() / "resources/Kivra_Icon.png").string()),
               std::string::npos)
@@ -45,10 +46,10 @@ TEST_F(Program, FirstStartOnAnEmptyHomeCreatesAndSeedsTheStore) {
     EXPECT_FALSE(store.getBlacklistedWords().empty());
   }
   // A store that holds words is not seeded again.
-  ChildProgram again(kProgram);
+  ChildProgram again(kProgram, {}, {{"VELMOR_DEBUG", "1"}});
   ASSERT_TRUE(velmor::testing::WaitForWindowOf(again.Pid())) << again.Errors();
-  ASSERT_TRUE(again.WaitForOutput("Icon path: "));
-  EXPECT_EQ(again.Output().find("Successfully imported"), std::string::npos);
+  ASSERT_TRUE(again.WaitForErrors("Icon path: "));
+  EXPECT_EQ(again.Errors().find("Successfully imported"), std::string::npos);
 }
 
 TEST_F(Program, AStoreThatCannotBeOpenedIsNamedAndTheProgramEnds) {

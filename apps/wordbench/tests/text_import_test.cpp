@@ -6,6 +6,7 @@
 #include "apps/wordbench/model/TextImport.h"
 #include "apps/wordbench/tests/store_test_support.h"
 #include "platform/private_dir.h"
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 
 namespace velmor::wordbench::testing {
@@ -105,10 +106,10 @@ TEST_F(TextImport, SeedFilesFromTheResources) {
   EXPECT_EQ(SeedSummary({true, 6, 5, 4}), L"Imported 6 shortcuts, 5 annotations and 4 blacklist words");
 
   // A missing file stops the import there.
-  velmor::testing::CaptureFd out(1);
+  velmor::testing::CapturedLog out(true);
   const SeedImportResult partial = ImportSeedFiles(
       m_store, [&](const std::string& name) { return name == "sys_annotations.txt" ? std::string() : find(name); });
-  EXPECT_EQ(out.Finish().find("Failed to get resource file path for: sys_annotations.txt\n") != std::string::npos,
+  EXPECT_EQ(out.Problems().find("Failed to get resource file path for: sys_annotations.txt\n") != std::string::npos,
             true);
   EXPECT_FALSE(partial.complete);
   EXPECT_EQ(partial.annotations, 0);

@@ -2,15 +2,13 @@
 // receives as marked and committed text, and what goes on to it.
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 #include "ime/controller/GraphemeCount.h"
 #include "ime/controller/LearningRules.h"
 #include "ime/controller/tests/controller_fixture.h"
 #include "ime/keymap/CompositionEdit.h"
 #include "ime/keymap/KeyTranslatorKivraWindows.h"
 #include "ime/keymap/KivraKeyMap.h"
-#include "ime/log/InputMethodLog.h"
+#include "testing/captured_log.h"
 
 namespace velmor::ime::testing {
 namespace {
@@ -248,36 +246,19 @@ TEST_F(KeyHandling, TranslatorResultsWithTheDeleteMarker) {
 namespace velmor::ime::testing {
 namespace {
 
-// Lines come from the main thread and the learning worker.
-std::mutex logMutex;
-std::vector<std::string>& LogLines() {
-  static std::vector<std::string> lines;
-  return lines;
-}
-
 TEST_F(KeyHandling, TypedTextReachesTheLogOnlyWhileDebugLinesAreOn) {
   for (const bool debug : {false, true}) {
     SCOPED_TRACE(debug ? "debug on" : "debug off");
-    LogLines().clear();
-    static bool debugOn;
-    debugOn = debug;
-    SetLogBackend({[](LogType type) { return type != LogType::Debug || debugOn; },
-                   [](LogType, std::string_view line) {
-                     std::lock_guard lock(logMutex);
-                     LogLines().emplace_back(line);
-                   }});
+    // Lines come from the main thread and the learning worker.
+    velmor::testing::CapturedLog captured(debug);
     Start();
     m_fake->setWords("நன்றி", {P("நன்றி"), P("நன்றியுடன்")});
     Type("n a n d r i <RIGHT> <SPACE> k a l a i <RET>");
     Controller().deactivateServer();
     Drain();
-    SetLogBackend({});
-    bool typedTextLogged = false;
-    for (const std::string& line : LogLines())
-      typedTextLogged = typedTextLogged || line.find("நன்றி") != std::string::npos;
-    EXPECT_EQ(typedTextLogged, debug);
+    EXPECT_EQ(captured.Contains("நன்றி"), debug);
     if (!debug) {
-      EXPECT_TRUE(LogLines().empty());
+      EXPECT_TRUE(captured.Lines().empty());
     }
   }
 }

@@ -2,33 +2,23 @@
 // shared predictor with its log lines.
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 #include "ime/controller/PredictorManager.h"
 #include "ime/controller/tests/engine_session.h"
 #include "ime/controller/tests/fake_predictor.h"
 #include "ime/engine/PredictorApi.h"
-#include "ime/log/InputMethodLog.h"
+#include "testing/captured_log.h"
 
 namespace velmor::ime::testing {
 namespace {
 
-// Debug lines written while alive.
-class CapturedLog {
+// The messages of the log's lines written while alive (debug lines on).
+class CapturedLog : public velmor::testing::CapturedLog {
  public:
-  CapturedLog() {
-    lines().clear();
-    SetLogBackend({[](LogType) { return true; },
-                   [](LogType, std::string_view line) {
-                     static std::mutex mutex;
-                     std::lock_guard lock(mutex);
-                     lines().emplace_back(line);
-                   }});
-  }
-  ~CapturedLog() { SetLogBackend({}); }
-  static std::vector<std::string>& lines() {
-    static std::vector<std::string> captured;
-    return captured;
+  CapturedLog() : velmor::testing::CapturedLog(true) {}
+  std::vector<std::string> lines() const {
+    std::vector<std::string> messages;
+    for (const auto& line : Lines()) messages.push_back(line.message);
+    return messages;
   }
 };
 
@@ -156,10 +146,10 @@ TEST(PredictorStartup, StepsAndLogLines) {
     PredictorManager manager(startup);
     CapturedLog log;
     EXPECT_EQ(manager.getPredictor(), fake);
-    EXPECT_EQ(CapturedLog::lines(), c.lines);
+    EXPECT_EQ(log.lines(), c.lines);
     // Later calls return the same predictor and log nothing, also after a failure.
     EXPECT_EQ(manager.getPredictor(), fake);
-    EXPECT_EQ(CapturedLog::lines().size(), c.lines.size());
+    EXPECT_EQ(log.lines().size(), c.lines.size());
     EXPECT_NE(manager.learning(), nullptr);
   }
 }
@@ -174,7 +164,7 @@ TEST(PredictorStartup, AFailedCreationIsTriedAgain) {
   PredictorManager manager(startup);
   CapturedLog log;
   EXPECT_EQ(manager.getPredictor(), nullptr);
-  EXPECT_EQ(CapturedLog::lines(),
+  EXPECT_EQ(log.lines(),
             (std::vector<std::string>{"About to create predictor...",
                                       "Failed to initialize predictor: PredictorError.initializationFailed",
                                       "Predictor is NIL!!"}));

@@ -89,7 +89,6 @@ TEST(Scenarios, WithTheStandInEngine) {
 }
 
 TEST(Scenarios, WithTheRealEngine) {
-  velmor::testing::CaptureFd out(1);  // the engine's own lines
   RealEngine engine;
   RunScenarios(
       [&](const std::vector<std::pair<std::string, SettingValue>>& settings) {

@@ -7,6 +7,7 @@
 #include "ime/engine/TraceText.h"
 #include "ime/engine/VectorBasedPredictor.h"
 #include "ime/engine/tests/model_fixtures.h"
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 
 namespace velmor::enginetest {
@@ -74,17 +75,17 @@ TEST_F(PatternSearch, FindsWordsByTheirFirstConsonants) {
 TEST_F(PatternSearch, InvalidPatternsAreRefused) {
   VectorBasedPredictor traced(true);
   {
-    velmor::testing::CaptureFd quiet(1);
+    velmor::testing::CapturedLog quiet(true);
     ASSERT_TRUE(traced.initialize(WriteModelFile(ExampleInput())));
   }
   for (const std::u16string pattern : {u"", u"க", u"அ்", u"கா", u"க்ல", u"ஶ்"}) {
-    velmor::testing::CaptureFd out(1);
+    velmor::testing::CapturedLog out(true);
     EXPECT_TRUE(traced.getWordPredictionsByConsonantPattern(pattern, 10).empty());
-    EXPECT_EQ(out.Finish(), "[DEBUG] Invalid consonant pattern: " + engine::traceText(pattern) + "\n");
+    EXPECT_EQ(out.Notes(), "Invalid consonant pattern: " + engine::traceText(pattern) + "\n");
   }
-  velmor::testing::CaptureFd out(1);
+  velmor::testing::CapturedLog out(true);
   traced.getWordPredictionsByConsonantPattern(u"த்ம்", 10);
-  EXPECT_EQ(out.Finish(), "[DEBUG] Consonant pattern: த்ம், Found words: 3\n");
+  EXPECT_EQ(out.Notes(), "Consonant pattern: த்ம், Found words: 3\n");
 }
 
 TEST_F(PatternSearch, MatchingAWord) {

@@ -12,6 +12,7 @@
 
 #include "ime/engine/VectorBasedPredictor.h"
 #include "shared/text/StringConvert.h"
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 #include "userdict/QuorinUserDictionary.h"
 
@@ -27,8 +28,8 @@ std::string DefaultModelPath() {
 class DefaultModel : public ::testing::Test {
  protected:
   void SetUp() override {
-    velmor::testing::CaptureFd err(2);
-    ASSERT_TRUE(model.initialize(DefaultModelPath())) << err.Finish();
+    velmor::testing::CapturedLog err(true);
+    ASSERT_TRUE(model.initialize(DefaultModelPath())) << err.Problems();
   }
   engine::VectorBasedPredictor model{false};
 };

@@ -10,6 +10,7 @@
 #include "ime/engine/EnhancedVectorPredictor.h"
 #include "ime/engine/TamilEnhancer.h"
 #include "ime/engine/tests/model_fixtures.h"
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 #include "userdict/QuorinUserDictionary.h"
 
@@ -55,7 +56,7 @@ TEST(SaturatedFrequency, ClampsIntoSixteenBits) {
 class EngineWithStore : public ::testing::Test {
  protected:
   void SetUp() override {
-    velmor::testing::CaptureFd err(2);
+    velmor::testing::CapturedLog err(true);
     ASSERT_TRUE(engine.initialize(WriteModelFile(ExampleInput())));
     dbPath = (velmor::testing::MakeTempDir() / "kivrauser.data").string();
     ASSERT_EQ(engine.setUserDictionaryFile(dbPath), 1);
@@ -113,7 +114,7 @@ TEST_F(EngineWithStore, TheEngineClosesItsStore) {
   const std::string other = (velmor::testing::MakeTempDir() / "other.data").string();
   ASSERT_EQ(engine.setUserDictionaryFile(other), 1);
   EXPECT_EQ(DescriptorsOn(dbPath), 0);
-  velmor::testing::CaptureFd err(2);
+  velmor::testing::CapturedLog err(true);
   EXPECT_EQ(engine.setUserDictionaryFile(""), 0);
   EXPECT_FALSE(engine.hasUserDictionary());
   EXPECT_EQ(DescriptorsOn(other), 0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ime/engine/TamilEnhancer.h"
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 
 namespace velmor::enginetest {
@@ -14,7 +15,6 @@ namespace {
 using engine::EnhancedPrediction;
 using engine::PredictionResult;
 using engine::predictor::TamilEnhancer;
-using velmor::testing::CaptureFd;
 
 std::string Printed(float value) {
   char text[32];
@@ -37,9 +37,9 @@ const std::u16string kPattern = u"க்ட்";  // consonant pattern of கட
 
 TEST(PatternRescoring, ReferenceCandidates) {
   TamilEnhancer enhancer;
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out(true);
   const auto rows = enhancer.enhancePatternPredictions({Row(u"கட்டம்", 100), Row(u"கடை", 100, true)}, kPattern, u"கட");
-  EXPECT_EQ(out.Finish(), "Comparing vowel signs ...\nComparing vowel signs ...\n");
+  EXPECT_EQ(out.Notes(), "Comparing vowel signs ...\nComparing vowel signs ...\n");
   ASSERT_EQ(rows.size(), 2u);
 
   // கடை: two consonants (factor 1.5), one sign match: similarity 2.25, and
@@ -108,38 +108,38 @@ TEST(PatternRescoring, ConsonantCountFactors) {
 TEST(PatternRescoring, EmptyListWritesNothing) {
   TamilEnhancer enhancer;
   enhancer.setDebugMode(true);
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out(true);
   EXPECT_TRUE(enhancer.enhancePatternPredictions({}, kPattern, u"கட").empty());
-  EXPECT_EQ(out.Finish(), "[Enhancer Debug] \nenhancePatternPredictions results:\n");
+  EXPECT_EQ(out.Notes(), "\nenhancePatternPredictions results:\n");
 }
 
 TEST(PatternRescoring, TraceWhileDebugging) {
   TamilEnhancer enhancer;
   enhancer.setDebugMode(true);
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out(true);
   enhancer.enhancePatternPredictions({Row(u"கடை", 100)}, kPattern, u"கட");
-  const std::string text = out.Finish();
+  const std::string text = out.Notes();
   const std::string expected =
       "Comparing vowel signs ...\n"
-      "[Enhancer Debug] \n=== Calculating Variation Score ===\n"
-      "[Enhancer Debug] Word: கடை\n"
-      "[Enhancer Debug] Frequency: 100\n"
-      "[Enhancer Debug] Similarity: 2.250000\n"
-      "[Enhancer Debug] Position: 0\n"
-      "[Enhancer Debug] Word Length: 3\n"
-      "[Enhancer Debug] Is Dialectal: 0\n"
-      "[Enhancer Debug] Is Exact Match: 1\n"
-      "[Enhancer Debug] Base score (log1p): 4.615120\n"
-      "[Enhancer Debug] Applied length penalty (0.666667) for word length 3 vs prefix length 2\n"
-      "[Enhancer Debug] Exact match score: 4.615120\n"
-      "[Enhancer Debug] \nProcessing prediction: கடை\n"
-      "[Enhancer Debug] Word consonant: க, vowel: , position: 0\n"
-      "[Enhancer Debug] Word consonant: ட, vowel: ை, position: 1\n"
-      "[Enhancer Debug] Vowel matches found: 1\n"
-      "[Enhancer Debug] Vowel match score: 0.500000\n"
-      "[Enhancer Debug] Final pattern score: 2.250000\n"
-      "[Enhancer Debug] \nenhancePatternPredictions results:\n"
-      "[Enhancer Debug] கடை (4.615120)\n";
+      "\n=== Calculating Variation Score ===\n"
+      "Word: கடை\n"
+      "Frequency: 100\n"
+      "Similarity: 2.250000\n"
+      "Position: 0\n"
+      "Word Length: 3\n"
+      "Is Dialectal: 0\n"
+      "Is Exact Match: 1\n"
+      "Base score (log1p): 4.615120\n"
+      "Applied length penalty (0.666667) for word length 3 vs prefix length 2\n"
+      "Exact match score: 4.615120\n"
+      "\nProcessing prediction: கடை\n"
+      "Word consonant: க, vowel: , position: 0\n"
+      "Word consonant: ட, vowel: ை, position: 1\n"
+      "Vowel matches found: 1\n"
+      "Vowel match score: 0.500000\n"
+      "Final pattern score: 2.250000\n"
+      "\nenhancePatternPredictions results:\n"
+      "கடை (4.615120)\n";
   EXPECT_EQ(text, expected);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ime/engine/TamilEnhancer.h"
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 
 namespace velmor::enginetest {
@@ -24,7 +25,6 @@ using engine::PredictionResult;
 using engine::predictor::ScoringConfig;
 using engine::predictor::TamilEnhancer;
 using engine::predictor::TamilScoringFactors;
-using velmor::testing::CaptureFd;
 
 constexpr int64_t kNow = 1750000000;
 constexpr int64_t kDay = 86400;
@@ -382,36 +382,36 @@ TEST(ScoreTrace, LinesOfOneScore) {
   enhancer.currentPrefix = u"கல";
   enhancer.currentWord = u"கள";
   {
-    CaptureFd quiet(1);
+    velmor::testing::CapturedLog quiet(true);
     enhancer.calculateVariationScore(100, 0.81f, 0, 2, false, false);
-    EXPECT_EQ(quiet.Finish(), "");
+    EXPECT_EQ(quiet.Notes(), "");
   }
   enhancer.setDebugMode(true);
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out(true);
   enhancer.calculateVariationScore(100, 0.9f * 0.9f, 0, 2, true, false);
-  EXPECT_EQ(out.Finish(),
-            "[Enhancer Debug] \n=== Calculating Variation Score ===\n"
-            "[Enhancer Debug] Word: கள\n"
-            "[Enhancer Debug] Frequency: 100\n"
-            "[Enhancer Debug] Similarity: 0.810000\n"
-            "[Enhancer Debug] Position: 0\n"
-            "[Enhancer Debug] Word Length: 2\n"
-            "[Enhancer Debug] Is Dialectal: 1\n"
-            "[Enhancer Debug] Is Exact Match: 0\n"
-            "[Enhancer Debug] Base score (log1p): 4.615120\n"
-            "[Enhancer Debug] After length factor (0.850000): 3.922853\n"
-            "[Enhancer Debug] After structure weight (0.850000): 3.334425\n"
-            "[Enhancer Debug] After position weight (0.900000): 3.000982\n"
-            "[Enhancer Debug] \n=== Calculating Variation Type Weight ===\n"
-            "[Enhancer Debug] Input word: கல\n"
-            "[Enhancer Debug] Candidate word: கள\n"
-            "[Enhancer Debug] Found difference at position 1: Input: U+0BB2 vs Candidate: U+0BB3\n"
-            "[Enhancer Debug] Found consonant variation at position 1\n"
-            "[Enhancer Debug] Applied consonant variation weight: 0.900000 with penalty: 0.980000\n"
-            "[Enhancer Debug] Final variation weight: 0.882000\n\n"
-            "[Enhancer Debug] After type weight (0.882000): 2.646866\n"
-            "[Enhancer Debug] After dialectal weight (0.600000): 1.588120\n"
-            "[Enhancer Debug] Final score: 1.588120\n\n");
+  EXPECT_EQ(out.Notes(),
+            "\n=== Calculating Variation Score ===\n"
+            "Word: கள\n"
+            "Frequency: 100\n"
+            "Similarity: 0.810000\n"
+            "Position: 0\n"
+            "Word Length: 2\n"
+            "Is Dialectal: 1\n"
+            "Is Exact Match: 0\n"
+            "Base score (log1p): 4.615120\n"
+            "After length factor (0.850000): 3.922853\n"
+            "After structure weight (0.850000): 3.334425\n"
+            "After position weight (0.900000): 3.000982\n"
+            "\n=== Calculating Variation Type Weight ===\n"
+            "Input word: கல\n"
+            "Candidate word: கள\n"
+            "Found difference at position 1: Input: U+0BB2 vs Candidate: U+0BB3\n"
+            "Found consonant variation at position 1\n"
+            "Applied consonant variation weight: 0.900000 with penalty: 0.980000\n"
+            "Final variation weight: 0.882000\n\n"
+            "After type weight (0.882000): 2.646866\n"
+            "After dialectal weight (0.600000): 1.588120\n"
+            "Final score: 1.588120\n\n");
 }
 
 TEST(ScoreTrace, LengthPenaltyExactMatchAndBothVariationKinds) {
@@ -419,27 +419,27 @@ TEST(ScoreTrace, LengthPenaltyExactMatchAndBothVariationKinds) {
   enhancer.setDebugMode(true);
   enhancer.currentPrefix = u"க";
   enhancer.currentWord = u"கல";
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out(true);
   enhancer.calculateVariationScore(100, 1.0f, 0, 2, false, true);
   enhancer.currentPrefix = u"கில";
   enhancer.currentWord = u"கீள";
   enhancer.calculateVariationTypeWeight(0);
-  const std::string text = out.Finish();
+  const std::string text = out.Notes();
   const std::string expectedTail =
-      "[Enhancer Debug] Base score (log1p): 4.615120\n"
-      "[Enhancer Debug] Applied length penalty (0.500000) for word length 2 vs prefix length 1\n"
-      "[Enhancer Debug] Exact match score: 3.461340\n"
-      "[Enhancer Debug] \n=== Calculating Variation Type Weight ===\n"
-      "[Enhancer Debug] Input word: கில\n"
-      "[Enhancer Debug] Candidate word: கீள\n"
-      "[Enhancer Debug] Found difference at position 1: Input: U+0BBF vs Candidate: U+0BC0\n"
-      "[Enhancer Debug] Found vowel mark variation at position 1\n"
-      "[Enhancer Debug] Found difference at position 2: Input: U+0BB2 vs Candidate: U+0BB3\n"
-      "[Enhancer Debug] Found consonant variation at position 2\n"
-      "[Enhancer Debug] Applied vowel variation weight: 0.980000 with penalty: 0.980000\n"
-      "[Enhancer Debug] Applied consonant variation weight: 0.900000 with penalty: 0.980000\n"
-      "[Enhancer Debug] Applied multiple variation penalty: 0.850000\n"
-      "[Enhancer Debug] Final variation weight: 0.720012\n\n";
+      "Base score (log1p): 4.615120\n"
+      "Applied length penalty (0.500000) for word length 2 vs prefix length 1\n"
+      "Exact match score: 3.461340\n"
+      "\n=== Calculating Variation Type Weight ===\n"
+      "Input word: கில\n"
+      "Candidate word: கீள\n"
+      "Found difference at position 1: Input: U+0BBF vs Candidate: U+0BC0\n"
+      "Found vowel mark variation at position 1\n"
+      "Found difference at position 2: Input: U+0BB2 vs Candidate: U+0BB3\n"
+      "Found consonant variation at position 2\n"
+      "Applied vowel variation weight: 0.980000 with penalty: 0.980000\n"
+      "Applied consonant variation weight: 0.900000 with penalty: 0.980000\n"
+      "Applied multiple variation penalty: 0.850000\n"
+      "Final variation weight: 0.720012\n\n";
   ASSERT_GE(text.size(), expectedTail.size());
   EXPECT_EQ(text.substr(text.size() - expectedTail.size()), expectedTail);
 }

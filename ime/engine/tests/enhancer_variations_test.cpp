@@ -8,6 +8,7 @@
 
 #include "ime/engine/TamilEnhancer.h"
 #include "ime/engine/TamilPrefixVariations.h"
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 
 namespace velmor::enginetest {
@@ -17,7 +18,6 @@ using engine::predictor::buildPrefixVariations;
 using engine::predictor::TamilEnhancer;
 using engine::predictor::TamilPattern;
 using engine::predictor::WeightedVariations;
-using velmor::testing::CaptureFd;
 
 // The weights are single-precision products made in the same order as the
 // enhancer makes them, so they compare exactly.
@@ -202,27 +202,27 @@ TEST(AllowedVariations, OneOrTwoTableConfusions) {
 
 TEST(EnhancerTrace, VariationLinesOnlyWhileDebugging) {
   TamilEnhancer enhancer;
-  CaptureFd quiet(1);
+  velmor::testing::CapturedLog quiet(true);
   enhancer.generateCharacterVariations(u"கல", 3);
   enhancer.debugPrint("message");
-  EXPECT_EQ(quiet.Finish(), "");
+  EXPECT_EQ(quiet.Notes(), "");
 
   enhancer.setDebugMode(true);
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out(true);
   enhancer.generateCharacterVariations(u"கல", 3);
   enhancer.findPatternMatches(u"அவர்கள்", TamilEnhancer::dialectalPatterns, true);
-  EXPECT_EQ(out.Finish(),
-            "[Enhancer Debug] Variation: கல -> கள (similarity: 0.810000)\n"
-            "[Enhancer Debug] Variation: கல -> கழ (similarity: 0.765000)\n"
-            "[Enhancer Debug] Variation: அவர்கள் -> அவுங்க (similarity: 0.900000)\n");
+  EXPECT_EQ(out.Notes(),
+            "Variation: கல -> கள (similarity: 0.810000)\n"
+            "Variation: கல -> கழ (similarity: 0.765000)\n"
+            "Variation: அவர்கள் -> அவுங்க (similarity: 0.900000)\n");
 
   // A lone surrogate in a word shows as U+FFFD in the trace; the variants
   // are made all the same.
   const std::u16string broken = {char16_t(0xD800), u'க', u'ல'};
-  CaptureFd repaired(1);
+  velmor::testing::CapturedLog repaired(true);
   const WeightedVariations list = enhancer.generateCharacterVariations(broken, 3);
   EXPECT_EQ(list.size(), 2u);
-  EXPECT_NE(repaired.Finish().find("Variation: \xEF\xBF\xBDகல -> \xEF\xBF\xBDகள"), std::string::npos);
+  EXPECT_NE(repaired.Notes().find("Variation: \xEF\xBF\xBDகல -> \xEF\xBF\xBDகள"), std::string::npos);
 }
 
 }  // namespace

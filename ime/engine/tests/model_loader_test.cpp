@@ -5,6 +5,7 @@
 #include "ime/engine/ModelFormat.h"
 #include "ime/engine/VectorBasedPredictor.h"
 #include "ime/engine/tests/model_fixtures.h"
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 
 namespace velmor::enginetest {
@@ -12,7 +13,6 @@ namespace {
 
 using engine::VectorBasedPredictor;
 using modelwriter::Breakage;
-using velmor::testing::CaptureFd;
 
 struct LoadOutcome {
   bool loaded;
@@ -21,10 +21,9 @@ struct LoadOutcome {
 };
 
 LoadOutcome Load(VectorBasedPredictor& predictor, const std::string& path) {
-  CaptureFd out(1);
-  CaptureFd err(2);
+  velmor::testing::CapturedLog out(true);
   const bool loaded = predictor.initialize(path);
-  return {loaded, out.Finish(), err.Finish()};
+  return {loaded, out.Notes(), out.Problems()};
 }
 
 LoadOutcome Load(const std::string& path, bool debug = false) {
@@ -80,19 +79,19 @@ TEST(ModelLoader, TracesTheLoadOnlyInDebugMode) {
   const auto outcome = Load(WriteModelFile(ExampleInput()), true);
   ASSERT_TRUE(outcome.loaded);
   for (const std::string line : {
-           "[DEBUG] Header loaded successfully\n",
-           "[DEBUG] First 5 chars in table:\n",
-           "[DEBUG] 0: அ\n",
-           "[DEBUG] Built word ID index with 17 entries\n",
-           "[DEBUG] Ngram tables loaded: 4 bigrams, 2 trigrams\n",
-           "[DEBUG] Shortcut table loaded: 2 shortcuts\n",
-           "[DEBUG] Root node initialized with index: 0\n",
-           "[DEBUG] \nVerifying root node paths:\n",
-           "[DEBUG] Root child: வ",
+           "Header loaded successfully\n",
+           "First 5 chars in table:\n",
+           "0: அ\n",
+           "Built word ID index with 17 entries\n",
+           "Ngram tables loaded: 4 bigrams, 2 trigrams\n",
+           "Shortcut table loaded: 2 shortcuts\n",
+           "Root node initialized with index: 0\n",
+           "\nVerifying root node paths:\n",
+           "Root child: வ",
        }) {
     EXPECT_NE(outcome.out.find(line), std::string::npos) << line;
   }
-  EXPECT_NE(outcome.out.find("[DEBUG] String 0: "), std::string::npos);
+  EXPECT_NE(outcome.out.find("String 0: "), std::string::npos);
   EXPECT_EQ(outcome.out.find("Invalid"), std::string::npos);
 }
 
@@ -105,7 +104,7 @@ TEST(ModelLoader, CharacterIndicesAreCheckedAgainstTheTable) {
   model.strings = std::vector<std::vector<uint8_t>>{{7}};
   const auto outcome = Load(WriteBytesFile(model.bytes()), true);
   EXPECT_FALSE(outcome.loaded);
-  EXPECT_NE(outcome.out.find("[DEBUG] Invalid char index at string 0\n"), std::string::npos);
+  EXPECT_NE(outcome.out.find("Invalid char index at string 0\n"), std::string::npos);
 
   // A label byte equal to the character count, as the writer damages it.
   EXPECT_FALSE(Load(WriteModelFile(ExampleInput(), Breakage::BadCharIndex)).loaded);
@@ -127,7 +126,7 @@ TEST(ModelLoader, ShortcutCountIsLimitedTo10000) {
 
   const auto outcome = Load(predictor, WriteBytesFile(ModelWithShortcuts(10001).bytes()));
   EXPECT_FALSE(outcome.loaded);
-  EXPECT_NE(outcome.out.find("[DEBUG] Invalid shortcut count: 10001\n"), std::string::npos);
+  EXPECT_NE(outcome.out.find("Invalid shortcut count: 10001\n"), std::string::npos);
   // What loaded before the shortcut section stays.
   EXPECT_EQ(predictor.getNodes().size(), 2u);
   EXPECT_EQ(predictor.getBigrams().size(), 1u);
@@ -141,9 +140,9 @@ TEST(ModelLoader, CutShortOrOversizedSectionsFail) {
     std::string error;  // expected on standard error
   };
   const std::vector<Case> cases = {
-      {Breakage::MissingShortcutCount, "[DEBUG] Failed to read shortcut count\n", ""},
-      {Breakage::TruncatedShortcuts, "[DEBUG] Failed to read shortcut entry 1\n", ""},
-      {Breakage::ShortcutCountOverLimit, "[DEBUG] Invalid shortcut count: 10001\n", ""},
+      {Breakage::MissingShortcutCount, "Failed to read shortcut count\n", ""},
+      {Breakage::TruncatedShortcuts, "Failed to read shortcut entry 1\n", ""},
+      {Breakage::ShortcutCountOverLimit, "Invalid shortcut count: 10001\n", ""},
       {Breakage::HugeStringCount, "", "Damaged model file: the string table's count 4294967295 does not fit"},
       {Breakage::HugeNodeCount, "", "Damaged model file: the node count 4294967295 does not fit"},
       {Breakage::HugeNgramCounts, "", "Damaged model file: the n-gram counts (2147483647 bigrams, 2 trigrams)"},

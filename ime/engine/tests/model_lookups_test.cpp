@@ -5,6 +5,7 @@
 #include "ime/engine/ModelFormat.h"
 #include "ime/engine/VectorBasedPredictor.h"
 #include "ime/engine/tests/model_fixtures.h"
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 
 namespace velmor::enginetest {
@@ -12,7 +13,6 @@ namespace {
 
 using engine::PredictionResult;
 using engine::VectorBasedPredictor;
-using velmor::testing::CaptureFd;
 namespace fmt = engine::model_format;
 
 using Rows = std::vector<std::pair<std::u16string, uint16_t>>;
@@ -76,19 +76,19 @@ TEST_F(ModelLookups, CompletionEdgeCases) {
 TEST_F(ModelLookups, CompletionTraceOnlyInDebugMode) {
   VectorBasedPredictor traced(true);
   {
-    CaptureFd quiet(1);
+    velmor::testing::CapturedLog quiet(true);
     ASSERT_TRUE(traced.initialize(WriteModelFile(ExampleInput())));
   }
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out(true);
   traced.getWordPredictions(u"த", 2);
-  const std::string text = out.Finish();
-  EXPECT_NE(text.find("[DEBUG] Getting predictions for prefix: த\n"), std::string::npos);
-  EXPECT_NE(text.find("[DEBUG] Prefix: த, Found words: 2\n"), std::string::npos);
-  EXPECT_NE(text.find("[DEBUG] Found matching child: தம\n"), std::string::npos);
+  const std::string text = out.Notes();
+  EXPECT_NE(text.find("Getting predictions for prefix: த\n"), std::string::npos);
+  EXPECT_NE(text.find("Prefix: த, Found words: 2\n"), std::string::npos);
+  EXPECT_NE(text.find("Found matching child: தம\n"), std::string::npos);
 
-  CaptureFd silent(1);
+  velmor::testing::CapturedLog silent(true);
   model.getWordPredictions(u"த", 2);
-  EXPECT_EQ(silent.Finish(), "");
+  EXPECT_EQ(silent.Notes(), "");
 }
 
 TEST_F(ModelLookups, NextWordsFromPairsAndTriples) {
@@ -143,12 +143,12 @@ TEST_F(ModelLookups, WordIdsAndNodeTexts) {
 
   VectorBasedPredictor traced(true);
   {
-    CaptureFd quiet(1);
+    velmor::testing::CapturedLog quiet(true);
     ASSERT_TRUE(traced.initialize(WriteModelFile(ExampleInput())));
   }
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out(true);
   EXPECT_EQ(traced.getCompleteNodeString(100000), u"");
-  EXPECT_EQ(out.Finish(), "[DEBUG] Invalid node index in getCompleteNodeString: 100000\n");
+  EXPECT_EQ(out.Notes(), "Invalid node index in getCompleteNodeString: 100000\n");
 }
 
 TEST_F(ModelLookups, ShortcutExpansion) {

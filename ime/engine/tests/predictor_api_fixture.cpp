@@ -4,6 +4,7 @@
 
 #include "ime/engine/tests/model_fixtures.h"
 #include "shared/text/StringConvert.h"
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 #include "userdict/DatabaseKey.h"
 #include "userdict/tests/store_seeding.h"
@@ -15,7 +16,7 @@ void FlatInterfaceTest::SetUp() {
   m_dbPath = (velmor::testing::MakeTempDir("userdict") / "kivrauser.data").string();
   PredictorStatus status = 1;
   {
-    velmor::testing::CaptureFd out(1);
+    velmor::testing::CapturedLog out(true);
     m_handle = Predictor_Create(0, &status);
     ASSERT_NE(m_handle, nullptr);
     ASSERT_EQ(Predictor_Initialize(m_handle, m_modelPath.c_str()), PREDICTOR_SUCCESS);
@@ -56,7 +57,7 @@ int64_t FlatInterfaceTest::integer(const std::string& sql) {
 }
 
 void FlatInterfaceTest::loadBlacklist() {
-  velmor::testing::CaptureFd out(1);
+  velmor::testing::CapturedLog out(true);
   int64_t result = -1;
   ASSERT_EQ(Predictor_RemoveWord(m_handle, u"", &result), PREDICTOR_SUCCESS);
   ASSERT_EQ(result, 0);

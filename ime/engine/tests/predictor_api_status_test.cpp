@@ -9,6 +9,7 @@
 #include "ime/engine/PredictorApi.h"
 #include "ime/engine/tests/model_fixtures.h"
 #include "ime/engine/tests/predictor_api_fixture.h"
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 
 extern "C" {
@@ -21,10 +22,8 @@ size_t velmor_c_result_offset(int field);
 namespace velmor::enginetest {
 namespace {
 
-using velmor::testing::CaptureFd;
-
 TEST(FlatInterfaceCreate, AnswersAHandleWithOrWithoutAStatus) {
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out(true);
   PredictorStatus status = 7;
   PredictorHandle* handle = Predictor_Create(0, &status);
   EXPECT_NE(handle, nullptr);
@@ -36,16 +35,15 @@ TEST(FlatInterfaceCreate, AnswersAHandleWithOrWithoutAStatus) {
   Predictor_Destroy(nullptr);
   Predictor_FreeResults(nullptr);
   Predictor_FreeString(nullptr);
-  const std::string text = out.Finish();
-  EXPECT_NE(text.find("[DEBUG] Creating predictor in debug_mode=0\n[DEBUG]    handle obtained\n"
-                      "[DEBUG]    setting status = PREDICTOR_SUCCESS\n[DEBUG]    returning handle\n"),
+  const std::string text = out.Notes();
+  EXPECT_NE(text.find("Creating predictor in debug_mode=0\n   handle obtained\n"
+                      "   setting status = PREDICTOR_SUCCESS\n   returning handle\n"),
             std::string::npos)
       << text;
 }
 
 TEST(FlatInterfaceCreate, AModelThatDoesNotLoadAnswersInternalErrorAndTheHandleStaysUsable) {
-  CaptureFd out(1);
-  CaptureFd err(2);
+  velmor::testing::CapturedLog out(true);
   PredictorHandle* handle = Predictor_Create(0, nullptr);
   EXPECT_EQ(Predictor_Initialize(handle, "/nonexistent/ta_main.data"), PREDICTOR_ERROR_INTERNAL);
   const std::string dbPath = (velmor::testing::MakeTempDir() / "kivrauser.data").string();
@@ -57,10 +55,10 @@ TEST(FlatInterfaceCreate, AModelThatDoesNotLoadAnswersInternalErrorAndTheHandleS
   EXPECT_EQ(count, 0u);
   Predictor_FreeResults(results);
   Predictor_Destroy(handle);
-  const std::string text = out.Finish();
-  EXPECT_NE(text.find("[DEBUG] predictor initialized successfully\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("[DEBUG]    trie_path: /nonexistent/ta_main.data\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("[DEBUG]    returning success=0\n"), std::string::npos) << text;
+  const std::string text = out.Notes();
+  EXPECT_NE(text.find("predictor initialized successfully\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("   trie_path: /nonexistent/ta_main.data\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("   returning success=0\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("setting Tamil language enhancer"), std::string::npos) << text;
 }
 
@@ -133,7 +131,7 @@ TEST_F(FlatInterfaceTest, EmptyAnswersAreNonNullArraysOfNoRecords) {
 }
 
 TEST_F(FlatInterfaceTest, ImportsOfMissingFilesAnswerInternalError) {
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err(true);
   int64_t count = 5;
   EXPECT_EQ(Predictor_ImportShortcutsFromTextFile(m_handle, "/nonexistent/sys_shortcuts.txt", &count), -4);
   EXPECT_EQ(Predictor_ImportAnnotationsFromTextFile(m_handle, "/nonexistent/sys_annotations.txt", &count), -4);
@@ -142,8 +140,7 @@ TEST_F(FlatInterfaceTest, ImportsOfMissingFilesAnswerInternalError) {
 }
 
 TEST_F(FlatInterfaceTest, AStoreThatDoesNotOpenIsReportedAndTheModelStillAnswers) {
-  CaptureFd out(1);
-  CaptureFd err(2);
+  velmor::testing::CapturedLog out(true);
   const auto folder = velmor::testing::MakeTempDir("bad");
   velmor::testing::WriteFile(folder / "garbage.data", std::string(4096, 'x'));
   for (const std::string& path :
@@ -225,7 +222,7 @@ TEST_F(FlatInterfaceTest, TextsStayValidUntilTheNextPredictionCall) {
 }
 
 TEST_F(FlatInterfaceTest, UsableFromC) {
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out(true);
   const std::string other = (velmor::testing::MakeTempDir("c") / "kivrauser.data").string();
   EXPECT_EQ(velmor_c_api_check(m_modelPath.c_str(), other.c_str()), 0);
   // The record has the same layout in both languages.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 #include "tools/predictor-driver/PredictorSession.h"
 
@@ -15,7 +16,6 @@ namespace {
 using velmor::predictordriver::Candidate;
 using velmor::predictordriver::PredictorSession;
 using velmor::predictordriver::SessionPaths;
-using velmor::testing::CaptureFd;
 
 SessionPaths Paths(const std::string& database) {
   const char* model = std::getenv("VELMOR_DEFAULT_MODEL");
@@ -24,7 +24,7 @@ SessionPaths Paths(const std::string& database) {
 }
 
 TEST(PredictorDriver, StartsUpSeedsOnceAndLearnsCommittedWordsWithTheirContext) {
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out(true);
   const std::string database = (velmor::testing::MakeTempDir() / "kivrauser.data").string();
   {
     PredictorSession session(Paths(database));

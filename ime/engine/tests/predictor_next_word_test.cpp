@@ -3,12 +3,12 @@
 
 #include "ime/engine/tests/predictor_api_fixture.h"
 #include "shared/text/StringConvert.h"
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 
 namespace velmor::enginetest {
 namespace {
 
-using velmor::testing::CaptureFd;
 using Words = std::vector<std::u16string>;
 
 TEST_F(FlatInterfaceTest, UserPairsComeBeforeModelPairs) {
@@ -63,8 +63,7 @@ TEST_F(FlatInterfaceTest, APrefixFiltersNextWordsAndAShortVowelKeepsItsGroup) {
 }
 
 TEST_F(FlatInterfaceTest, RemoveWordAnswersZeroOneOrTwo) {
-  CaptureFd out(1);
-  CaptureFd err(2);
+  velmor::testing::CapturedLog out(true);
   int64_t result = -1;
   // A user word the model does not know: deleted, nothing blacklisted.
   ASSERT_EQ(Predictor_AddWordEx(m_handle, u"கப்பல்", 1), PREDICTOR_SUCCESS);
@@ -80,7 +79,7 @@ TEST_F(FlatInterfaceTest, RemoveWordAnswersZeroOneOrTwo) {
   // The empty word removes nothing and loads the blacklist.
   EXPECT_EQ(Predictor_RemoveWord(m_handle, u"", &result), PREDICTOR_SUCCESS);
   EXPECT_EQ(result, 0);
-  EXPECT_NE(out.Finish().find("Loaded 1 blacklisted words\n"), std::string::npos);
+  EXPECT_NE(out.Notes().find("Loaded 1 blacklisted words\n"), std::string::npos);
 
   // A full blacklist.
   exec(
@@ -95,7 +94,7 @@ TEST_F(FlatInterfaceTest, RemoveWordAnswersZeroOneOrTwo) {
 }
 
 TEST_F(FlatInterfaceTest, LearningAndRefusals) {
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out(true);
   EXPECT_EQ(Predictor_AddWordEx(m_handle, u"கப்பல்", 0), PREDICTOR_SUCCESS);
   EXPECT_EQ(Predictor_AddWordEx(m_handle, u"கப்பல்", 2), PREDICTOR_SUCCESS);
   EXPECT_EQ(integer("SELECT frequency * 10 + keep FROM words WHERE word = 'கப்பல்'"), 22);
@@ -114,7 +113,7 @@ TEST_F(FlatInterfaceTest, LearningAndRefusals) {
 TEST_F(FlatInterfaceTest, EmojiWordsAreLearnedAndRemoved) {
   int64_t imported = 0;
   {
-    CaptureFd out(1);
+    velmor::testing::CapturedLog out(true);
     ASSERT_EQ(Predictor_ImportShortcutsFromTextFile(m_handle, SeedFile("sys_shortcuts.txt").c_str(), &imported), 0);
   }
   EXPECT_EQ(imported, 6);
@@ -140,7 +139,7 @@ TEST_F(FlatInterfaceTest, EmojiWordsAreLearnedAndRemoved) {
 }
 
 TEST_F(FlatInterfaceTest, SeedImportsCountAndReloadTheBlacklist) {
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out(true);
   int64_t count = -1;
   EXPECT_EQ(Predictor_GetAnnotationsCount(m_handle, &count), PREDICTOR_SUCCESS);
   EXPECT_EQ(count, 0);
@@ -155,7 +154,7 @@ TEST_F(FlatInterfaceTest, SeedImportsCountAndReloadTheBlacklist) {
   ASSERT_EQ(Predictor_AddWordEx(m_handle, u"முட்டாள்தனம்", 1), PREDICTOR_SUCCESS);
   ASSERT_EQ(Predictor_AddWordEx(m_handle, u"முட்டை", 1), PREDICTOR_SUCCESS);
   EXPECT_EQ(WordsOf(predict(u"முட்")), Words{u"முட்டை"});
-  EXPECT_NE(out.Finish().find("Loaded 4 blacklisted words\n"), std::string::npos);
+  EXPECT_NE(out.Notes().find("Loaded 4 blacklisted words\n"), std::string::npos);
 }
 
 }  // namespace

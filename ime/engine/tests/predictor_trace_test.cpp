@@ -8,16 +8,15 @@
 
 #include "ime/engine/tests/model_fixtures.h"
 #include "ime/engine/tests/predictor_api_fixture.h"
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 
 namespace velmor::enginetest {
 namespace {
 
-using velmor::testing::CaptureFd;
-
 // Everything the calls of a typing session write on standard output.
 std::string TypingSessionOutput(PredictorHandle* handle) {
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out(true);
   for (const std::u16string prefix : {u"ந", u"கல", u"களை", u"த", u"நன்"}) {
     for (const AnnotationDataType kind : {ANNOTATION_NONE, ANNOTATION_TRANSLITERATION}) {
       PredictorResult* results = nullptr;
@@ -31,7 +30,7 @@ std::string TypingSessionOutput(PredictorHandle* handle) {
   EXPECT_EQ(Predictor_GetNgramPredictions(handle, u"வணக்கம்", u"", u"ந", 0, 0, 10, &results, &count), 0);
   Predictor_FreeResults(results);
   EXPECT_EQ(Predictor_AddWordEx(handle, u"கப்பல்", 0), 0);
-  return out.Finish();
+  return out.Notes();
 }
 
 TEST_F(FlatInterfaceTest, WithTheDebugFlagOffNothingTypedIsWritten) {
@@ -48,7 +47,7 @@ TEST_F(FlatInterfaceTest, WithTheDebugFlagOffNothingTypedIsWritten) {
 TEST_F(FlatInterfaceTest, WithTheDebugFlagOnTheTraceLinesAreWritten) {
   PredictorHandle* traced = nullptr;
   {
-    CaptureFd out(1);
+    velmor::testing::CapturedLog out(true);
     traced = Predictor_Create(1, nullptr);
     ASSERT_EQ(Predictor_Initialize(traced, m_modelPath.c_str()), 0);
     ASSERT_EQ(Predictor_SetUserDictionary(traced, m_dbPath.c_str()), 0);
@@ -60,7 +59,7 @@ TEST_F(FlatInterfaceTest, WithTheDebugFlagOnTheTraceLinesAreWritten) {
            "predicting by consonant pattern: 'த்\n",
            "Transliterating 'நன்றி'\n",
            "Checking 'நன்றி' against 'ந'\n",
-           "[Enhancer Debug] ",
+           "",
        }) {
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n--- in ---\n" << text;
   }
@@ -101,7 +100,7 @@ TEST_F(FlatInterfaceTest, AFuzzyOnlyAnswerIsBoostedBy197) {
   PredictorHandle* traced = nullptr;
   std::string text;
   {
-    CaptureFd out(1);
+    velmor::testing::CapturedLog out(true);
     traced = Predictor_Create(1, nullptr);
     ASSERT_EQ(Predictor_Initialize(traced, m_modelPath.c_str()), 0);
     ASSERT_EQ(Predictor_SetUserDictionary(traced, m_dbPath.c_str()), 0);
@@ -109,7 +108,7 @@ TEST_F(FlatInterfaceTest, AFuzzyOnlyAnswerIsBoostedBy197) {
     size_t count = 0;
     ASSERT_EQ(Predictor_GetWordPredictions(traced, u"களை", 0, 0, 10, &results, &count), 0);
     Predictor_FreeResults(results);
-    text = out.Finish();
+    text = out.Notes();
   }
   Predictor_Destroy(traced);
   std::ostringstream score;

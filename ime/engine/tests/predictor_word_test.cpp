@@ -9,12 +9,11 @@
 #include "ime/engine/ScriptConverter.h"
 #include "ime/engine/tests/predictor_api_fixture.h"
 #include "shared/text/StringConvert.h"
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 
 namespace velmor::enginetest {
 namespace {
-
-using velmor::testing::CaptureFd;
 
 const Candidate* Find(const std::vector<Candidate>& candidates, const std::u16string& word) {
   const auto it =
@@ -144,7 +143,7 @@ TEST_F(FlatInterfaceTest, BlacklistedWordsAndPrefixesAreHiddenUntilTakenOut) {
 TEST_F(FlatInterfaceTest, ASingleLetterWithoutUserWordsFallsBackToTheConsonantPattern) {
   std::vector<Candidate> candidates;
   {
-    CaptureFd out(1);
+    velmor::testing::CapturedLog out(true);
     candidates = predict(u"த");
   }
   const auto words = WordsOf(candidates);
@@ -155,7 +154,7 @@ TEST_F(FlatInterfaceTest, ASingleLetterWithoutUserWordsFallsBackToTheConsonantPa
   // A user word found by its consonants only.
   addUserWord(u"பாடல்", 6);
   {
-    CaptureFd out(1);
+    velmor::testing::CapturedLog out(true);
     candidates = predict(u"பட");
   }
   ASSERT_EQ(WordsOf(candidates), std::vector<std::u16string>{u"பாடல்"});
@@ -185,7 +184,7 @@ TEST_F(FlatInterfaceTest, BrahmiOutputGivesTheTamilWordAsAnnotation) {
 }
 
 TEST_F(FlatInterfaceTest, AnnotationsByKind) {
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out(true);
   int64_t imported = 0;
   ASSERT_EQ(Predictor_ImportAnnotationsFromTextFile(m_handle, SeedFile("sys_annotations.txt").c_str(), &imported), 0);
   EXPECT_EQ(imported, 6);

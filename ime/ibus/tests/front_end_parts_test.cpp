@@ -21,7 +21,6 @@
 #include "ime/ibus/InputMenuProperties.h"
 #include "ime/ibus/KeyTrafficShell.h"
 #include "ime/ibus/LookupTableMirror.h"
-#include "ime/services/InputMethodPlatform.h"
 
 namespace velmor::ime::ibus {
 namespace {
@@ -174,15 +173,6 @@ TEST(KeyTrafficShell, AKeysWorkWaitsForItsReleaseAnsweredOrAHeldKeysWait) {
   // The shell is gone: what it held never runs.
   inner.runPending(kHeldKeyWait);
   EXPECT_TRUE(ran.empty());
-}
-
-TEST(InputMethodLog, TypesMapToTheSystemLogsLevels) {
-  EXPECT_EQ(SystemLogLevel(LogTypeFromInt(0)), platform::LogLevel::Debug);
-  EXPECT_EQ(SystemLogLevel(LogTypeFromInt(1)), platform::LogLevel::Info);
-  EXPECT_EQ(SystemLogLevel(LogTypeFromInt(2)), platform::LogLevel::Notice);
-  EXPECT_EQ(SystemLogLevel(LogTypeFromInt(3)), platform::LogLevel::Error);
-  EXPECT_EQ(SystemLogLevel(LogTypeFromInt(4)), platform::LogLevel::Critical);
-  EXPECT_EQ(SystemLogLevel(LogTypeFromInt(9)), platform::LogLevel::Debug);
 }
 
 }  // namespace

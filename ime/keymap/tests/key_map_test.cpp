@@ -1,6 +1,6 @@
 // The engine's functions: the syllable look-up, the translated-key sets, the
 // small predicates, layout changes, unknown layouts, the output bound, the
-// Option layer and the "Debug: " trace.
+// Option layer and the trace lines.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,8 +9,7 @@
 #include "ime/keymap/KeyMapTables.h"
 #include "ime/keymap/KivraKeyMap.h"
 #include "ime/keymap/tests/text_helpers.h"
-#include "ime/log/InputMethodLog.h"
-#include "testing/test_support.h"
+#include "testing/captured_log.h"
 
 namespace velmor::keymap {
 namespace {
@@ -20,10 +19,6 @@ using testing::Utf8;
 class KeyMapTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetKeyMapState(); }
-  void TearDown() override {
-    SetKeyMapTraceEnabled(false);
-    ime::SetLogBackend({});
-  }
 };
 
 TEST_F(KeyMapTest, GetCompoundStringCases) {
@@ -185,16 +180,13 @@ TEST_F(KeyMapTest, WStringCopyAndCatStayWithinTheirCapacity) {
   EXPECT_EQ(buffer[0], 0u);
 }
 
-struct CapturedLog {
-  static std::vector<std::string>& Lines() {
-    static std::vector<std::string> lines;
-    return lines;
-  }
-  static bool Enabled(ime::LogType) { return true; }
-  static void Write(ime::LogType type, std::string_view line) {
-    Lines().push_back(std::to_string(static_cast<int>(type)) + " " + std::string(line));
-  }
-};
+// The captured log's lines as "<category> <message>", debug lines only.
+std::string DebugLines(const velmor::testing::CapturedLog& captured) {
+  std::string text;
+  for (const auto& line : captured.Lines())
+    if (line.level == log::Level::Debug) text += line.category + " " + line.message + "\n";
+  return text;
+}
 
 TEST_F(KeyMapTest, OptionLayer) {
   struct Case {
@@ -222,27 +214,24 @@ TEST_F(KeyMapTest, OptionLayer) {
 }
 
 TEST_F(KeyMapTest, OptionLayerLogsItsStepsAtTheDebugLevelOnly) {
-  CapturedLog::Lines().clear();
-  ime::SetLogBackend({CapturedLog::Enabled, CapturedLog::Write});
   char32_t out[kKeyOutputSize];
+  {
+    velmor::testing::CapturedLog captured(true);
+    GetUnmappedCharStringForKey('1', out, false);
+    GetUnmappedCharStringForKey('Z', out, true);
+    EXPECT_EQ(DebugLines(captured),
+              "keymap Getting unmapped char for key 49, shifted is 0\n"
+              "keymap Found position for key 49 at 31\n"
+              "keymap Character at s[0] is 3047\n"
+              "keymap Getting unmapped char for key 90, shifted is 1\n"
+              "keymap Character at s[0] is 90\n");
+  }
+  velmor::testing::CapturedLog quiet(false);
   GetUnmappedCharStringForKey('1', out, false);
-  GetUnmappedCharStringForKey('Z', out, true);
-  const std::vector<std::string> expected = {
-      "0 [CPP] Getting unmapped char for key 49, shifted is 0",
-      "0 [CPP] Found position for key 49 at 31",
-      "0 [CPP] Character at s[0] is 3047",
-      "0 [CPP] Getting unmapped char for key 90, shifted is 1",
-      "0 [CPP] Character at s[0] is 90",
-  };
-  EXPECT_EQ(CapturedLog::Lines(), expected);
-
-  CapturedLog::Lines().clear();
-  ime::SetLogBackend({[](ime::LogType t) { return t != ime::LogType::Debug; }, CapturedLog::Write});
-  GetUnmappedCharStringForKey('1', out, false);
-  EXPECT_TRUE(CapturedLog::Lines().empty());
+  EXPECT_TRUE(quiet.Lines().empty());
 }
 
-TEST_F(KeyMapTest, TraceLinesOnlyWhileSwitchedOn) {
+TEST_F(KeyMapTest, TraceLinesOnlyWhileDebugging) {
   auto typeKeys = [](int layout, const std::string& keys) {
     SetKeyboardLayout(layout);
     char32_t out[kKeyOutputSize];
@@ -253,34 +242,33 @@ TEST_F(KeyMapTest, TraceLinesOnlyWhileSwitchedOn) {
     }
   };
   {
-    velmor::testing::CaptureFd capture(1);
+    velmor::testing::CapturedLog quiet(false);
     typeKeys(0, "ksha");
     typeKeys(1, "hh");
-    EXPECT_EQ(capture.Finish(), "");
+    EXPECT_TRUE(quiet.Lines().empty());
   }
-  SetKeyMapTraceEnabled(true);
-  velmor::testing::CaptureFd capture(1);
+  velmor::testing::CapturedLog captured(true);
   typeKeys(0, "ksh");
   typeKeys(1, "hh");
   const std::string expected =
-      "Debug: - Prev key was FRESH_SEQ\n"
-      "Debug: --- Starting a fresh squence\n"
-      "Debug: ---- key is a conso. checking for autopulli\n"
-      "Debug: ----- Enabled: 1, Handled 0, Type 1\n"
-      "Debug: - Prev key was FIRST_CONSO\n"
-      "Debug: -- key in C2Keys and prevKey in C1Keys. vpos=41\n"
-      "Debug: - Prev key was SECOND_CONSO\n"
-      "Debug: - Prev key was FRESH_SEQ\n"
-      "Debug: --- Starting a fresh squence\n"
-      "Debug: ---- key is a conso. checking for autopulli\n"
-      "Debug: ----- Enabled: 1, Handled 0, Type 1\n"
-      "Debug: - Prev key was FIRST_CONSO\n"
-      "Debug: -- key not in C2Keys or V1Keys\n"
-      "Debug: --- Starting a fresh squence\n"
-      "Debug: ---- key is a conso. checking for autopulli\n"
-      "Debug: ----- Enabled: 1, Handled 0, Type 1\n"
-      "Debug: ------ Adding (auto)pulli\n";
-  EXPECT_EQ(capture.Finish(), expected);
+      "keymap - Prev key was FRESH_SEQ\n"
+      "keymap --- Starting a fresh squence\n"
+      "keymap ---- key is a conso. checking for autopulli\n"
+      "keymap ----- Enabled: 1, Handled 0, Type 1\n"
+      "keymap - Prev key was FIRST_CONSO\n"
+      "keymap -- key in C2Keys and prevKey in C1Keys. vpos=41\n"
+      "keymap - Prev key was SECOND_CONSO\n"
+      "keymap - Prev key was FRESH_SEQ\n"
+      "keymap --- Starting a fresh squence\n"
+      "keymap ---- key is a conso. checking for autopulli\n"
+      "keymap ----- Enabled: 1, Handled 0, Type 1\n"
+      "keymap - Prev key was FIRST_CONSO\n"
+      "keymap -- key not in C2Keys or V1Keys\n"
+      "keymap --- Starting a fresh squence\n"
+      "keymap ---- key is a conso. checking for autopulli\n"
+      "keymap ----- Enabled: 1, Handled 0, Type 1\n"
+      "keymap ------ Adding (auto)pulli\n";
+  EXPECT_EQ(DebugLines(captured), expected);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ime/keymap/tests/typing_helpers.h"
-#include "ime/log/InputMethodLog.h"
+#include "testing/captured_log.h"
 
 namespace velmor::keymap {
 namespace {
@@ -21,7 +21,6 @@ constexpr const char* kBS = kNotTranslated;
 class TranslatorTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetKeyMapState(); }
-  void TearDown() override { ime::SetLogBackend({}); }
 };
 
 TEST_F(TranslatorTest, DeleteCounts) {
@@ -219,43 +218,38 @@ TEST_F(TranslatorTest, ReverseTypingOrderComesFromThePreferences) {
   EXPECT_FALSE(withoutPrefs.deletesInReverseTypingOrder());
 }
 
-struct CapturedLog {
-  static std::vector<std::string>& Lines() {
-    static std::vector<std::string> lines;
-    return lines;
-  }
-  static void Write(ime::LogType, std::string_view line) { Lines().emplace_back(line); }
-};
-
 TEST_F(TranslatorTest, TracesCarryKeysOnlyAtTheDebugLevel) {
-  CapturedLog::Lines().clear();
-  ime::SetLogBackend({[](ime::LogType t) { return t != ime::LogType::Debug; }, CapturedLog::Write});
   {
+    velmor::testing::CapturedLog quiet(false);
     KeyTranslatorKivraWindows translator(0);
     testing::TypeWith(translator, "k a <OPT:1>");
+    EXPECT_TRUE(quiet.Lines().empty());
   }
-  EXPECT_TRUE(CapturedLog::Lines().empty());
 
   ResetKeyMapState();
-  ime::SetLogBackend({[](ime::LogType) { return true; }, CapturedLog::Write});
+  velmor::testing::CapturedLog captured(true);
   KeyTranslatorKivraWindows translator(0);
   testing::TypeWith(translator, "k a <OPT:1>");
   const std::vector<std::string> expected = {
-      "[ObjC] Calling with keyCode 107, prevKeyCode 0",
-      "[ObjC] Translated string க் Previous tranlation ",
-      "[ObjC] Calling with keyCode 97, prevKeyCode 107",
-      "[ObjC] Translated string க Previous tranlation க்",
-      "[ObjC] Getting unmapped char for 49",
-      "[CPP] Getting unmapped char for key 49, shifted is 0",
-      "[CPP] Found position for key 49 at 31",
-      "[CPP] Character at s[0] is 3047",
-      "[ObjC] Received delCount: 0, first unmapped char: 3047",
-      "[ObjC] Returning: ௧",
+      "[translator] Calling with keyCode 107, prevKeyCode 0",
+      "[translator] Translated string க் Previous tranlation ",
+      "[translator] Calling with keyCode 97, prevKeyCode 107",
+      "[translator] Translated string க Previous tranlation க்",
+      "[translator] Getting unmapped char for 49",
+      "[keymap] Getting unmapped char for key 49, shifted is 0",
+      "[keymap] Found position for key 49 at 31",
+      "[keymap] Character at s[0] is 3047",
+      "[translator] Received delCount: 0, first unmapped char: 3047",
+      "[translator] Returning: ௧",
   };
-  // The translator's and the key map's lines, among the controller's own.
+  // The translator's and the key map's Option-layer lines, among the
+  // controller's and the key map's sequence trace ("- Prev key was ...").
   std::vector<std::string> traces;
-  for (const std::string& line : CapturedLog::Lines())
-    if (line.rfind("[ObjC] ", 0) == 0 || line.rfind("[CPP] ", 0) == 0) traces.push_back(line);
+  for (const auto& line : captured.Lines()) {
+    EXPECT_EQ(line.level, log::Level::Debug);
+    const bool keyLine = line.category == "translator" || line.category == "keymap";
+    if (keyLine && line.message.rfind('-', 0) != 0) traces.push_back("[" + line.category + "] " + line.message);
+  }
   EXPECT_EQ(traces, expected);
 }
 

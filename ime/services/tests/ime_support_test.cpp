@@ -6,10 +6,11 @@
 #include <string>
 
 #include "ime/keymap/KivraKeyMap.h"
-#include "ime/log/InputMethodLog.h"
 #include "ime/services/InputMethodPlatform.h"
 #include "ime/services/InputMethodPreferences.h"
 #include "platform/preferences_suite.h"
+#include "platform/system_log.h"
+#include "shared/log/Log.h"
 #include "testing/test_support.h"
 
 namespace velmor::ime {
@@ -56,39 +57,30 @@ TEST(InputMethodPreferences, TranslatorTakesReverseTypingOrderFromThem) {
   EXPECT_FALSE(CreateKeyTranslator(4)->deletesInReverseTypingOrder());
 }
 
-TEST(InputMethodLog, DebugLinesAndKeyTraceStayOffWithoutTheDebugSetting) {
+// The translator made here writes its key trace through the program's system
+// log: on standard error with the debug setting on, nowhere without it.
+TEST(KeyTraces, FollowTheDebugSettingOfTheSystemLog) {
+  for (const bool debug : {false, true}) {
+    SCOPED_TRACE(debug);
+    setenv("VELMOR_DEBUG", debug ? "1" : "0", 1);
+    platform::InstallSystemLog("ime-test");
+    keymap::ResetKeyMapState();
+    testing::CaptureFd err(2);
+    testing::CaptureFd out(1);
+    CreateKeyTranslator(0)->translateCompositionInString(u"", 'k', false);
+    const std::string stdoutText = out.Finish();
+    const std::string stderrText = err.Finish();
+    EXPECT_EQ(stdoutText, "");
+    if (debug) {
+      EXPECT_NE(stderrText.find("ime-test: [translator] Calling with keyCode 107, prevKeyCode 0\n"), std::string::npos)
+          << stderrText;
+      EXPECT_NE(stderrText.find("ime-test: [keymap] --- Starting a fresh squence\n"), std::string::npos) << stderrText;
+    } else {
+      EXPECT_EQ(stderrText, "");
+    }
+  }
   unsetenv("VELMOR_DEBUG");
-  InstallPlatformLog();
-  EXPECT_FALSE(LogEnabled(LogType::Debug));
-  EXPECT_TRUE(LogEnabled(LogType::Error));
-  EXPECT_FALSE(keymap::KeyMapTraceEnabled());
-  testing::CaptureFd err(2);
-  testing::CaptureFd out(1);
-  LogCPP("typed k", "CPP", 0);
-  auto translator = CreateKeyTranslator(0);
-  translator->translateCompositionInString(u"", 'k', false);
-  EXPECT_EQ(out.Finish(), "");
-  EXPECT_EQ(err.Finish(), "");
-}
-
-TEST(InputMethodLog, DebugSettingSwitchesThemOn) {
-  setenv("VELMOR_DEBUG", "1", 1);
-  InstallPlatformLog();
-  EXPECT_TRUE(LogEnabled(LogType::Debug));
-  EXPECT_TRUE(keymap::KeyMapTraceEnabled());
-  testing::CaptureFd err(2);
-  testing::CaptureFd out(1);
-  LogCPP("typed k", "CPP", 0);
-  Log("plain line", "", LogType::Info);
-  auto translator = CreateKeyTranslator(0);
-  translator->translateCompositionInString(u"", 'k', false);
-  const std::string stdoutText = out.Finish();
-  const std::string stderrText = err.Finish();
-  EXPECT_NE(stderrText.find("[CPP] typed k\n"), std::string::npos) << stderrText;
-  EXPECT_NE(stderrText.find(": plain line\n"), std::string::npos) << stderrText;
-  EXPECT_NE(stderrText.find("[ObjC] Calling with keyCode 107, prevKeyCode 0"), std::string::npos) << stderrText;
-  EXPECT_NE(stdoutText.find("Debug: --- Starting a fresh squence\n"), std::string::npos) << stdoutText;
-  unsetenv("VELMOR_DEBUG");
+  log::Install({});
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/preferences_suite.h"
 #include "shared/support/ActivityHeartbeat.h"
 #include "shared/support/KivraUserDefaults.h"
+#include "testing/captured_log.h"
 #include "testing/http_standin.h"
 #include "testing/test_support.h"
 
@@ -67,9 +68,9 @@ TEST(AppGroupBridge, ApplicationSupportFolder) {
   velmor::testing::WriteFile(blocked / "group.com.velmor.kivra", "a file");
   const std::string saved = std::getenv("XDG_DATA_HOME");
   setenv("XDG_DATA_HOME", blocked.c_str(), 1);
-  velmor::testing::CaptureFd out(1);
+  velmor::testing::CapturedLog out(true);
   EXPECT_FALSE(getAppGroupApplicationSupportDirectory().has_value());
-  EXPECT_NE(out.Finish().find("Error creating Application Support directory: "), std::string::npos);
+  EXPECT_NE(out.Problems().find("Error creating Application Support directory: "), std::string::npos);
   setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }
 

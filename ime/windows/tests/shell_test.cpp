@@ -15,6 +15,7 @@
 #include "ime/windows/SettingsFrame.h"
 #include "ime/windows/ToastWindow.h"
 #include "ime/windows/tests/windows_test_support.h"
+#include "testing/captured_log.h"
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
 
@@ -90,9 +91,9 @@ class AlertAnswerer : public wxModalDialogHook {
 TEST(Alert, IsAWarningWithOneOkButton) {
   AppShell shell;
   AlertAnswerer answerer;
-  velmor::testing::CaptureFd output(1);
+  velmor::testing::CapturedLog output(true);
   shell.showAlert("Velmor Kivra", "Blacklist is full! Manage it from\nVelmor Kivra Settings");
-  const std::string printed = output.Finish();
+  const std::string printed = output.Text();
   ASSERT_EQ(answerer.shown.size(), 1u);
   const AlertAnswerer::Shown& alert = answerer.shown[0];
   EXPECT_EQ(alert.message, "Velmor Kivra");

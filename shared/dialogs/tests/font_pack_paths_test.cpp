@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "shared/dialogs/FontPackPaths.h"
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 
 namespace velmor::dialogs {
@@ -51,9 +52,10 @@ TEST_F(FontPackTest, ListsPackFilesOnly) {
 
 TEST_F(FontPackTest, UnreadableFolderIsReported) {
   velmor::testing::WriteFile(m_folder, "a file where the folder should be");
-  velmor::testing::CaptureFd capture(STDERR_FILENO);
+  velmor::testing::CapturedLog captured;
   EXPECT_THAT(GetDownloadedFontPackNames(), IsEmpty());
-  EXPECT_THAT(capture.Finish(), ::testing::StartsWith("Error accessing downloaded fonts directory: "));
+  EXPECT_THAT(captured.Text(velmor::log::Level::Error),
+              ::testing::StartsWith("Error accessing downloaded fonts directory: "));
 }
 
 TEST(FontPackNames, ResourcePacksFpkFirst) {

@@ -79,23 +79,6 @@ TEST(WxPathHelpers, LoadPngResourceIsAlwaysNull) {
   EXPECT_FALSE(LoadPngResource(128).IsOk());
 }
 
-TEST(WxPathHelpers, DebugLogNeedsTheDebugLevelAndTheDebugSetting) {
-  auto logged = [](const char* text) {
-    velmor::testing::CaptureFd capture(STDERR_FILENO);
-    DebugLog(text);
-    wxLog::FlushActive();
-    return capture.Finish().find(text) != std::string::npos;
-  };
-  wxLog::SetLogLevel(wxLOG_Debug);
-  setenv("VELMOR_DEBUG", "1", 1);
-  EXPECT_TRUE(logged("lookup: one"));
-  wxLog::SetLogLevel(wxLOG_Info);  // the dictionary's level
-  EXPECT_FALSE(logged("lookup: two"));
-  wxLog::SetLogLevel(wxLOG_Debug);
-  unsetenv("VELMOR_DEBUG");  // words the user looked up stay out of the log
-  EXPECT_FALSE(logged("lookup: three"));
-}
-
 }  // namespace
 
 }  // namespace velmor::dialogs

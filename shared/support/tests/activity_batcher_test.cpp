@@ -259,7 +259,6 @@ TEST_F(ActivityTest, UrlEncode) {
 }
 
 TEST_F(ActivityTest, ConcurrentAppendsFromThreadsKeepEveryRecord) {
-  setenv("VELMOR_DEBUG", "0", 1);
   ActivityBatcher::Initialize(kKivraAppGroup);
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; ++t) {
@@ -277,7 +276,6 @@ TEST_F(ActivityTest, ConcurrentAppendsFromThreadsKeepEveryRecord) {
 }
 
 TEST_F(ActivityTest, ConcurrentAppendsFromProcessesKeepEveryRecord) {
-  setenv("VELMOR_DEBUG", "0", 1);
   ActivityBatcher::Initialize(kKivraAppGroup);
   std::vector<pid_t> children;
   for (int p = 0; p < 2; ++p) {

@@ -17,6 +17,7 @@
 #include "shared/support/ActivityBatcher.h"
 #include "shared/support/Clock.h"
 #include "shared/support/KivraUserDefaults.h"
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 
 namespace velmor::support::testing {
@@ -41,23 +42,12 @@ inline void StoreQueue(const std::string& text) {
   KivraUserDefaults(kKivraAppGroup).SetUserDefaultString(ActivityBatcher::kKeyPendingActivities, text);
 }
 
-// The messages the platform log writes to standard error while `run` runs
-// (the debug setting is on in these tests), without the program prefix.
+// The messages of the log's lines written while `run` runs (debug lines on).
 inline std::vector<std::string> LogLinesOf(const std::function<void()>& run) {
-  velmor::testing::CaptureFd capture(STDERR_FILENO);
+  velmor::testing::CapturedLog captured(true);
   run();
-  const std::string text = capture.Finish();
   std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    const size_t colon = line.find(": ");
-    if (colon != std::string::npos) line = line.substr(colon + 2);
-    lines.push_back(line);
-    start = end + 1;
-  }
+  for (const auto& line : captured.Lines()) lines.push_back(line.message);
   return lines;
 }
 
@@ -68,7 +58,6 @@ class ActivityTest : public ::testing::Test {
   void SetUp() override {
     // A fresh preferences folder, so that no test sees another's queue.
     setenv("XDG_CONFIG_HOME", velmor::testing::MakeTempDir("config").c_str(), 1);
-    setenv("VELMOR_DEBUG", "1", 1);
     SetTimeZone("UTC0");
     velmor::support::SetClockForTesting([] { return kFixedTime; });
     ActivityBatcher::Shutdown();

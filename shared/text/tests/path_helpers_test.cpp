@@ -4,13 +4,13 @@
 #include <filesystem>
 
 #include "shared/text/PathHelpers.h"
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 
 namespace velmor::text {
 
 namespace {
 namespace fs = std::filesystem;
-using velmor::testing::CaptureFd;
 using velmor::testing::MakeTempDir;
 
 TEST(PathHelpers, TempPathIsTheVariableUnchanged) {
@@ -77,11 +77,16 @@ TEST(PathHelpers, DictionaryPathIsInTheSharedContainer) {
 }
 
 TEST(PathHelpers, DebugPrintUnicode) {
-  CaptureFd out(1);
+  {
+    velmor::testing::CapturedLog quiet(false);
+    DebugPrintUnicode(std::wstring(L"\x0B95\x0BCD"), "w");
+    EXPECT_TRUE(quiet.Lines().empty());
+  }
+  velmor::testing::CapturedLog captured(true);
   DebugPrintUnicode(std::wstring(L"\x0B95\x0BCD"), "w");
   DebugPrintUnicode(std::u16string(u"\xD83D\xDE00"), "u");
   DebugPrintUnicode(std::wstring(), "empty");
-  EXPECT_EQ(out.Finish(), "w (hex): 0b95 0bcd \nu (hex): d83d de00 \nempty (hex): \n");
+  EXPECT_EQ(captured.Text(log::Level::Debug), "w (hex): 0b95 0bcd \nu (hex): d83d de00 \nempty (hex): \n");
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST(ModelWriterCommand, WritesDamagedFilesOnRequest) {
   engine::VectorBasedPredictor predictor(false);
   velmor::testing::CaptureFd err(2);
   EXPECT_FALSE(predictor.initialize(model.string()));
-  EXPECT_EQ(err.Finish(), "Unsupported version: 3\n");
+  EXPECT_EQ(err.Finish(), "[engine] Unsupported version: 3\n");  // the log, under its category
 }
 
 TEST(ModelWriterCommand, ReportsBadUse) {

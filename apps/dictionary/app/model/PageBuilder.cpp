@@ -1,13 +1,10 @@
 #include "apps/dictionary/app/model/PageBuilder.h"
 
 #include "apps/dictionary/app/model/EntryMerge.h"
-#include "platform/system_log.h"
+#include "apps/dictionary/data/DictionaryLog.h"
 
 namespace velmor::dictapp {
 namespace {
-
-using velmor::platform::Log;
-using velmor::platform::LogLevel;
 
 // A stored page, or empty when there is none or it cannot be read (the page
 // is then made anew).
@@ -16,7 +13,7 @@ std::wstring StoredPage(Read read) {
   try {
     return read();
   } catch (const std::exception& error) {
-    Log(LogLevel::Error, std::string("Failed to read a stored page: ") + error.what());
+    log::Error(dictdata::kDictionaryLog, std::string("Failed to read a stored page: ") + error.what());
     return {};
   }
 }
@@ -26,7 +23,7 @@ bool StorePage(Write write) {
   try {
     return write();
   } catch (const std::exception& error) {
-    Log(LogLevel::Error, std::string("Failed to store a page: ") + error.what());
+    log::Error(dictdata::kDictionaryLog, std::string("Failed to store a page: ") + error.what());
     return false;
   }
 }
@@ -48,14 +45,15 @@ BuiltPage PageBuilder::DictionariesPage(const std::wstring& word, const std::wst
   try {
     service = m_remote->LookupWordFromService(word, dictdata::kAllDictionaries);
   } catch (const std::exception& error) {
-    Log(LogLevel::Error, std::string("Failed to lookup word from server: ") + error.what());
+    log::Error(dictdata::kDictionaryLog, std::string("Failed to lookup word from server: ") + error.what());
     answered = false;
   }
   dictdata::DictionaryLookup local;
   try {
     local = m_local->LookupWord(word, dictdata::kAllDictionaries);
   } catch (const std::exception& error) {
-    Log(LogLevel::Error, std::string("Failed to look the word up in the local dictionary: ") + error.what());
+    log::Error(dictdata::kDictionaryLog,
+               std::string("Failed to look the word up in the local dictionary: ") + error.what());
     answered = false;
   }
   const dictdata::DictionaryLookup merged = MergeLocalAndRemoteEntries(std::move(service), local);

@@ -7,11 +7,11 @@
 
 #include "apps/dictionary/app/window/LookupUrl.h"
 #include "apps/dictionary/app/window/MainFrame.h"
+#include "apps/dictionary/data/DictionaryLog.h"
 #include "shared/app/AppLogging.h"
 #include "shared/app/LaunchRequest.h"
 #include "shared/app/SingleInstance.h"
 #include "shared/app/StartUpCare.h"
-#include "shared/dialogs/WxPathHelpers.h"
 
 namespace velmor::dictapp {
 
@@ -70,7 +70,8 @@ void KivraDictMgrApp::Handle(const HandOverMessage& message) {
   if (!m_mainFrame || m_mainFrame->IsBeingDeleted()) return;
   switch (message.kind) {
     case HandOverMessage::Kind::Url:
-      dialogs::DebugLog("Received URL from another copy: '" + message.text + "'");
+      log::Debug(dictdata::kDictionaryLog,
+                 [&] { return "Received URL from another copy: '" + message.text.utf8_string() + "'"; });
       // The program's own schemes only; any other URL only raises the window.
       if (velmor::dictapp::IsDictionaryUrl(message.text)) {
         wxLogMessage("Calling HandleCustomURL() in mainFrame");
@@ -78,7 +79,8 @@ void KivraDictMgrApp::Handle(const HandOverMessage& message) {
       }
       break;
     case HandOverMessage::Kind::Text:
-      dialogs::DebugLog("lookupWithKivra: called with text='" + message.text + "'");
+      log::Debug(dictdata::kDictionaryLog,
+                 [&] { return "lookupWithKivra: called with text='" + message.text.utf8_string() + "'"; });
       m_mainFrame->OnLookupWord(message.text.ToStdWstring());
       break;
     case HandOverMessage::Kind::Activate:

@@ -6,17 +6,17 @@
 #include "apps/dictionary/app/window/CustomSearchCtrl.h"
 #include "apps/dictionary/app/window/LookupUrl.h"
 #include "apps/dictionary/app/window/MainFrame.h"
-#include "platform/settings.h"
+#include "apps/dictionary/data/DictionaryLog.h"
 
 namespace velmor::dictapp {
 
 namespace {
 
-// Looked-up words are text the user chose: logged only with the debug
-// setting on.
+// Looked-up words are text the user chose: debug lines, built only while the
+// debug setting is on.
 template <typename... Args>
-void LogLookup(const wxString& format, Args... args) {
-  if (velmor::platform::DebugEnabled()) wxLogMessage(format, args...);
+void LogLookup(const wxString& format, const Args&... args) {
+  log::Debug(dictdata::kDictionaryLog, [&] { return wxString::Format(format, args...).utf8_string(); });
 }
 
 }  // namespace
@@ -31,7 +31,8 @@ void MainFrame::HandleCustomURL(const wxString& url) {
     return;
   }
   for (const auto& [key, value] : parsed.unexpected) LogLookup("Received unexpected parameter: %s = %s", key, value);
-  for (const wxString& key : parsed.undecodable) wxLogMessage("Ignored the parameter %s: its value is not UTF-8", key);
+  for (const wxString& key : parsed.undecodable)
+    log::Info(dictdata::kDictionaryLog, "Ignored the parameter " + key.utf8_string() + ": its value is not UTF-8");
   for (size_t i = 0; i < parsed.requests.size(); ++i) {
     LogLookup("Received encoded word: %s", parsed.words[i].first);
     LogLookup("Decoded word: %s", parsed.words[i].second);

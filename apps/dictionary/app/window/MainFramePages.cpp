@@ -13,7 +13,7 @@
 #include "apps/dictionary/app/model/WikipediaAddress.h"
 #include "apps/dictionary/app/window/CustomSearchCtrl.h"
 #include "apps/dictionary/app/window/MainFrame.h"
-#include "shared/dialogs/WxPathHelpers.h"
+#include "apps/dictionary/data/DictionaryLog.h"
 #include "shared/text/UrlHelpers.h"
 
 namespace velmor::dictapp {
@@ -24,7 +24,7 @@ using velmor::dictapp::PageBuilder;
 
 void MainFrame::ShowSearchResults(const wxString& word, const wxString& heading) {
   if (word.empty()) {
-    dialogs::DebugLog("Search text is empty");
+    log::Debug(dictdata::kDictionaryLog, "Search text is empty");
     return;
   }
   if (!m_remoteDictionary || !m_localDictionary) return;

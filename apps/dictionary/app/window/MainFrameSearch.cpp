@@ -5,7 +5,7 @@
 #include <wx/stattext.h>
 
 #include "apps/dictionary/app/window/MainFrame.h"
-#include "shared/dialogs/WxPathHelpers.h"
+#include "apps/dictionary/data/DictionaryLog.h"
 
 namespace velmor::dictapp {
 
@@ -13,7 +13,7 @@ using velmor::dictapp::SearchState;
 
 void MainFrame::OnTextChanged(wxCommandEvent& event) {
   const wxString text(velmor::dictapp::TrimTrailingSpace(event.GetString().ToStdWstring()));
-  dialogs::DebugLog("OnTextChanged called with '" + text + "'");
+  log::Debug(dictdata::kDictionaryLog, [&] { return "OnTextChanged called with '" + text.utf8_string() + "'"; });
   if (!text.empty()) {
     m_pendingSearchText = text;
     m_debounceTimer->StartOnce(300);

@@ -1,5 +1,6 @@
 // The rendered-entry cache: storing, reading and ageing out pages per word.
 #include "apps/dictionary/data/tests/dictionary_fixture.h"
+#include "testing/captured_log.h"
 
 namespace velmor::dictdata::testing {
 namespace {
@@ -41,26 +42,26 @@ TEST_F(CacheTest, CleanUpClearsPagesOlderThanTheCutOff) {
   raw().exec("UPDATE dictionary SET updated = datetime('now', '-3 days') WHERE word = 'river'");
   raw().exec("UPDATE dictionary SET updated = datetime('now', '-2 hours') WHERE word = 'sea'");
 
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out(true);
   EXPECT_TRUE(dictionary.CleanUpCachedFormattedData(1));
-  EXPECT_EQ(out.Finish(), "Cleaned up cached data for 2 entries.\n");
+  EXPECT_EQ(out.Notes(), "Cleaned up cached data for 2 entries.\n");
   EXPECT_EQ(dictionary.GetFormattedDefinitionForWord(L"river"), L"");
   EXPECT_NE(updatedOf("River"), "<null>");  // the stamp stays
   EXPECT_EQ(dictionary.GetFormattedSorkuvaiForWord(L"sea"), L"recent");
 
   // A negative age makes no cut-off: nothing is cleared.
-  CaptureFd none(1);
+  velmor::testing::CapturedLog none(true);
   EXPECT_TRUE(dictionary.CleanUpCachedFormattedData(-2));
-  EXPECT_EQ(none.Finish(), "Cleaned up cached data for 0 entries.\n");
+  EXPECT_EQ(none.Notes(), "Cleaned up cached data for 0 entries.\n");
 
   // 0 clears everything stamped up to the current second, a page stored a
   // moment ago included.
   raw().exec("UPDATE dictionary SET updated = datetime('now', '-1 seconds') WHERE word = 'sea'");
   dictionary.SetFormattedDefinitionForWord(L"river", L"just stored");
   raw().exec("UPDATE dictionary SET updated = datetime('now', '+5 seconds') WHERE word = 'மலை'");
-  CaptureFd all(1);
+  velmor::testing::CapturedLog all(true);
   EXPECT_TRUE(dictionary.CleanUpCachedFormattedData(0));
-  all.Finish();
+  all.Notes();
   EXPECT_EQ(dictionary.GetFormattedSorkuvaiForWord(L"sea"), L"");
   EXPECT_EQ(dictionary.GetFormattedDefinitionForWord(L"river"), L"");
   EXPECT_EQ(dictionary.GetFormattedDefinitionForWord(L"மலை"), L"now");

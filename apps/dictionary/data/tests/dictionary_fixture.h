@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "apps/dictionary/data/DictionaryManager.h"
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 
 namespace velmor::dictdata::testing {
 
-using velmor::testing::CaptureFd;
 using velmor::testing::ReadFile;
 using velmor::testing::WriteFile;
 

@@ -8,6 +8,7 @@
 #include "apps/dictionary/data/DictionarySettings.h"
 #include "apps/dictionary/data/tests/dictionary_fixture.h"
 #include "platform/private_dir.h"
+#include "testing/captured_log.h"
 
 namespace velmor::dictdata::testing {
 namespace {
@@ -22,9 +23,9 @@ class PackingTest : public DictionaryTest {
     const std::string csvPath = m_folder + "/words.csv";
     WriteFile(csvPath, csv);
     const std::string plain = m_folder + "/" + name;
-    CaptureFd out(1);
+    velmor::testing::CapturedLog out(true);
     EXPECT_TRUE(importCSVToDB(csvPath.c_str(), plain.c_str(), 1, "English-Tamil"));
-    EXPECT_EQ(out.Finish(), "CSV import completed successfully.\n");
+    EXPECT_EQ(out.Notes(), "CSV import completed successfully.\n");
     return plain;
   }
   // A container with the given size field and payload.
@@ -37,18 +38,18 @@ class PackingTest : public DictionaryTest {
   }
   // Runs an unpacking and returns what it wrote on standard error.
   std::string unpackError(const std::string& packed, bool expected = false) {
-    CaptureFd err(2);
+    velmor::testing::CapturedLog err(true);
     EXPECT_EQ(uncompressDB(packed, m_folder + "/out.db", dictionaryKey()), expected);
-    return err.Finish();
+    return err.Problems();
   }
 };
 
 TEST_F(PackingTest, PackingAndUnpackingGiveBackTheSameFile) {
   const std::string plain = plainDatabase();
   const std::string packed = m_folder + "/dictionaryz.data";
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out(true);
   ASSERT_TRUE(compressDB(plain, packed, dictionaryKey()));
-  EXPECT_EQ(out.Finish(), "Compression and encryption completed successfully.\n");
+  EXPECT_EQ(out.Notes(), "Compression and encryption completed successfully.\n");
 
   // Size field, then the scrambled level-9 zlib stream.
   const std::string bytes = ReadFile(packed);
@@ -67,9 +68,9 @@ TEST_F(PackingTest, PackingAndUnpackingGiveBackTheSameFile) {
   // Another key of the same length fails in zlib and writes nothing.
   std::string other = key;
   other[0] = static_cast<char>(other[0] ^ 0x21);
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err(true);
   EXPECT_FALSE(uncompressDB(packed, m_folder + "/wrong.db", other));
-  EXPECT_EQ(err.Finish(), "Decompression failed. Status: -3\n");
+  EXPECT_EQ(err.Problems(), "Decompression failed. Status: -3\n");
   EXPECT_FALSE(fs::exists(m_folder + "/wrong.db"));
 }
 
@@ -129,13 +130,13 @@ TEST_F(PackingTest, CsvToolWritesTheStoresLayout) {
 
   const std::string csvPath = m_folder + "/malformed.csv";
   WriteFile(csvPath, "a,b\nx,y,z\n\n");
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err(true);
   EXPECT_TRUE(importCSVToDB(csvPath.c_str(), plain.c_str(), 2, "Second"));
-  EXPECT_EQ(err.Finish(), "Warning: Skipping malformed line 2: x,y,z\nWarning: Skipping malformed line 3: \n");
+  EXPECT_EQ(err.Problems(), "Skipping malformed line 2: x,y,z\nSkipping malformed line 3: \n");
 
-  CaptureFd missing(2);
+  velmor::testing::CapturedLog missing(true);
   EXPECT_FALSE(importCSVToDB((m_folder + "/none.csv").c_str(), plain.c_str(), 3, "None"));
-  EXPECT_NE(missing.Finish().find("Failed to open CSV file"), std::string::npos);
+  EXPECT_NE(missing.Problems().find("Failed to open CSV file"), std::string::npos);
 }
 
 TEST_F(PackingTest, EncryptedCopyOpensInTheStore) {
@@ -150,18 +151,18 @@ TEST_F(PackingTest, EncryptedCopyOpensInTheStore) {
   EXPECT_EQ(dictionary.CountWords(1), 3);
 
   // A second copy onto the same file stops at the existing table.
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err(true);
   EXPECT_FALSE(encryptDB(plain.c_str(), m_path.c_str(), dictionaryKey().c_str()));
-  EXPECT_EQ(err.Finish(), "Failed to create table sources in encrypted database: table sources already exists\n");
+  EXPECT_EQ(err.Problems(), "Failed to create table sources in encrypted database: table sources already exists\n");
 }
 
 TEST_F(PackingTest, EncryptedCopyRefusals) {
   const auto refusal = [&](const std::string& plain) {
     const std::string target = m_folder + "/target.data";
     fs::remove(target);
-    CaptureFd err(2);
+    velmor::testing::CapturedLog err(true);
     EXPECT_FALSE(encryptDB(plain.c_str(), target.c_str(), dictionaryKey().c_str()));
-    const std::string message = err.Finish();
+    const std::string message = err.Problems();
     // Nothing of the copy stays in the encrypted file.
     RawDb copy(target);
     EXPECT_EQ(copy.integer("SELECT COUNT(*) FROM sqlite_master"), 0) << message;
@@ -233,17 +234,17 @@ TEST_F(PackingTest, FirstRunUnpackingLeavesNoPlainCopy) {
 
   // An existing database is kept as it is.
   const std::string before = ReadFile(m_path);
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err(true);
   EXPECT_FALSE(unpackShippedDictionary(packed, m_path, dictionaryKey()));
-  EXPECT_EQ(err.Finish(), "The dictionary database already exists.\n");
+  EXPECT_EQ(err.Problems(), "The dictionary database already exists.\n");
   EXPECT_EQ(ReadFile(m_path), before);
 
   // A damaged container leaves nothing behind.
   const std::string other = m_folder + "/other.data";
   WriteFile(packed, std::string("\x10\x00\x00\x00garbage", 11));
-  CaptureFd damaged(2);
+  velmor::testing::CapturedLog damaged(true);
   EXPECT_FALSE(unpackShippedDictionary(packed, other, dictionaryKey()));
-  damaged.Finish();
+  damaged.Problems();
   EXPECT_FALSE(fs::exists(other));
   EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 2);
   EXPECT_TRUE(fs::is_empty(runtime));

@@ -7,6 +7,7 @@
 #include "apps/dictionary/data/testing/DictionaryServiceStandin.h"
 #include "apps/dictionary/data/tests/dictionary_fixture.h"
 #include "shared/support/KivraUserDefaults.h"
+#include "testing/captured_log.h"
 
 namespace velmor::dictdata::testing {
 namespace {
@@ -116,17 +117,15 @@ TEST_F(RemoteTest, AnswersWithoutAResultsObjectGiveNothing) {
 TEST_F(RemoteTest, FailuresFallBackToTheLocalEntries) {
   const DictionaryLookup local = DictionaryManager(m_path).LookupWord(L"river", kAllDictionaries);
   const auto expectLocal = [&](const std::string& why) -> std::string {
-    CaptureFd err(2);
+    velmor::testing::CapturedLog err(true);
     const DictionaryLookup found = client().LookupWord(L"river", kAllDictionaries);
-    const std::string logged = err.Finish();
+    const std::string logged = err.Text();
     EXPECT_EQ(found.size(), 1u) << why;
     if (found.count("Glossary") == 0) return logged;
     EXPECT_EQ(found.at("Glossary").at(0).definition, local.at("Glossary").at(0).definition) << why;
     EXPECT_NE(logged.find("Failed to lookup word from server: "), std::string::npos) << why << logged;
     return logged;
   };
-  setenv("VELMOR_DEBUG", "1", 1);  // the log lines also go to standard error
-
   std::string body;
   int status = 200;
   m_service.SetOverride([&](const auto&) { return std::optional(Reply(status, body)); });
@@ -155,7 +154,6 @@ TEST_F(RemoteTest, TheLookUpWithoutFallBackThrowsTheFailure) {
 }
 
 TEST_F(RemoteTest, SilentAndHugeAnswersAreCutOff) {
-  setenv("VELMOR_DEBUG", "1", 1);
   DictionaryManagerRemote::RequestLimits limits;
   limits.totalTimeoutMs = 500;
   client().SetRequestLimits(limits);
@@ -166,10 +164,10 @@ TEST_F(RemoteTest, SilentAndHugeAnswersAreCutOff) {
     return std::optional(silent);
   });
   // The service never answers: the look-ups return once their time is up.
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err(true);
   EXPECT_EQ(client().LookupWord(L"river", kAllDictionaries).size(), 1u);
   EXPECT_EQ(client().LookupWordInSorkuvai(L"தமிழ்"), nlohmann::json(""));
-  const std::string logged = err.Finish();
+  const std::string logged = err.Text();
   EXPECT_NE(logged.find("Failed to lookup word from Sorkuvai server: "), std::string::npos);
 
   // An answer above the default cap of 4 MiB is refused.
@@ -182,19 +180,18 @@ TEST_F(RemoteTest, SilentAndHugeAnswersAreCutOff) {
 }
 
 TEST_F(RemoteTest, TheKeyNeverGoesOutInTheClearForAnHttpsAddress) {
-  setenv("VELMOR_DEBUG", "1", 1);
   // The stand-in speaks plain HTTP; an HTTPS address (its scheme in any case)
   // makes a TLS handshake, which fails before any request is sent.
   for (const std::string scheme : {"https://", "HTTPS://"}) {
     SCOPED_TRACE(scheme);
-    CaptureFd err(2);
+    velmor::testing::CapturedLog err(true);
     const std::string address = scheme + m_service.BaseUrl().substr(std::string("http://").size());
     DictionaryManagerRemote remote(m_path, address, m_service.ApiKey());
     DictionaryManagerRemote::RequestLimits limits;
     limits.totalTimeoutMs = 1000;
     remote.SetRequestLimits(limits);
     EXPECT_FALSE(remote.IsServerAvailable());
-    const std::string logged = err.Finish();
+    const std::string logged = err.Text();
     for (const auto& request : m_service.Requests()) {
       EXPECT_EQ(request.target.find("api_key"), std::string::npos) << request.target;
     }

@@ -7,6 +7,7 @@
 #include "apps/dictionary/data/DictionaryPacking.h"
 #include "apps/dictionary/data/DictionarySettings.h"
 #include "apps/dictionary/data/tests/dictionary_fixture.h"
+#include "testing/captured_log.h"
 
 namespace velmor::dictdata::testing {
 namespace {
@@ -63,9 +64,9 @@ TEST_F(ShippedDataTest, TheDatabaseOpensOnlyWithItsKey) {
   } catch (const std::runtime_error& error) {
     EXPECT_EQ(std::string(error.what()), "SQL error: file is not a database");
   }
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err(true);
   EXPECT_FALSE(uncompressDB(VELMOR_DICTIONARY_DATA, m_folder + "/plain.db", dictionaryKey()));
-  EXPECT_EQ(err.Finish(), "Decompression failed. Status: -3\n");
+  EXPECT_EQ(err.Problems(), "Decompression failed. Status: -3\n");
 }
 
 TEST_F(ShippedDataTest, PackingToolRoundTrip) {

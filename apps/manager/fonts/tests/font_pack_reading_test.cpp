@@ -7,6 +7,7 @@
 
 #include "apps/manager/fonts/FontInstaller.h"
 #include "apps/manager/fonts/tests/font_test_support.h"
+#include "testing/captured_log.h"
 #include "testing/permission_checks.h"
 #include "testing/test_support.h"
 
@@ -16,7 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using fonts::testing::Crafted;
-using velmor::testing::CaptureFd;
 using velmor::testing::MakeTempDir;
 using velmor::testing::ReadFile;
 
@@ -35,9 +35,9 @@ struct Read {
 };
 
 Read AddPack(FontInstaller& installer, const fs::path& path, bool extract = true, bool replaceEarlier = false) {
-  CaptureFd err(STDERR_FILENO);
+  velmor::testing::CapturedLog err(true);
   const std::int32_t result = installer.AddFontPack(path.string(), extract, replaceEarlier);
-  return {result, err.Finish()};
+  return {result, err.Text()};
 }
 
 TEST(FontPackReading, TheFieldsAtTheirOffsets) {

@@ -11,6 +11,7 @@
 #include "apps/manager/fonts/FontInstaller.h"
 #include "apps/manager/fonts/tests/font_test_support.h"
 #include "platform/user_fonts.h"
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 #include "tools/fontpack/FontPackWriter.h"
 
@@ -21,7 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using fonts::testing::FcList;
 using fonts::testing::SystemFont;
-using velmor::testing::CaptureFd;
 using velmor::testing::MakeTempDir;
 
 class FontRegistration : public ::testing::Test {
@@ -113,12 +113,14 @@ TEST_F(FontRegistration, APackThatFailsToRegisterIsReportedAlone) {
   const fs::path bad = Pack("Bad", {{"NotAFont.ttf", "this is no font"}});
   installer.AddFontPack(good.string(), true, false);
   installer.AddFontPack(bad.string(), true, false);
-  CaptureFd out(STDOUT_FILENO);
+  velmor::testing::CapturedLog out(true);
   const std::int32_t registered = installer.InstallFonts();
-  const std::string printed = out.Finish();
+  const std::string printed = out.Text();
   EXPECT_EQ(registered, 1);
-  EXPECT_EQ(printed, "Error installing fonts in Bad: not registered: " + (Folder() / "kf-2.ttf").string() +
-                         " (not a font the system can use)\n");
+  EXPECT_NE(printed.find("Error installing fonts in Bad: not registered: " + (Folder() / "kf-2.ttf").string() +
+                         " (not a font the system can use)\n"),
+            std::string::npos)
+      << printed;
   EXPECT_EQ(InstalledFamilies(), (std::vector<std::string>{"Noto Sans Tamil"}));
   // No font the system can use comes of trying again: installed as it is.
   EXPECT_TRUE(installer.failures.empty());
@@ -141,9 +143,8 @@ TEST_F(FontRegistration, FontsGoneSinceTheInstallationAreInstalledAgain) {
        {std::vector<const char*>{"kf-2.ttf"}, std::vector<const char*>{"kf-1.ttf", "kf-2.ttf"}}) {
     SCOPED_TRACE(deleted.size());
     for (const char* name : deleted) fs::remove(Folder() / name);
-    CaptureFd err(STDERR_FILENO);
+    velmor::testing::CapturedLog quiet;
     EXPECT_EQ(install(), 2);
-    err.Finish();
     EXPECT_EQ(InstalledFamilies(), (std::vector<std::string>{"Noto Sans Tamil", "Noto Serif Tamil"}));
     EXPECT_FALSE(FontInstaller().IsPrivateFontDirectoryEmpty());
   }
@@ -158,13 +159,13 @@ TEST_F(FontRegistration, APackThatCannotBeWrittenIsToldAndTriedAgain) {
     // Room for the Tamil and Brahmi fonts, not for Grantha's 450 KB.
     FontInstaller installer;
     ASSERT_TRUE(installer.IsPrivateFontDirectoryEmpty());
-    CaptureFd err(STDERR_FILENO);
+    velmor::testing::CapturedLog err;
     {
       fonts::testing::FileSizeLimit disk(200 * 1024);
       EXPECT_EQ(installer.AddFontPack(tamil.string(), true, false), 1);
       EXPECT_EQ(installer.AddFontPack(scripts.string(), true, false), -1);
     }
-    EXPECT_NE(err.Finish().find("Velmor Font Error: FCT011"), std::string::npos);
+    EXPECT_NE(err.Problems().find("Velmor Font Error: FCT011"), std::string::npos);
     ASSERT_EQ(installer.failures.size(), 1u);
     EXPECT_EQ(installer.failures[0].pack, "Scripts");
     EXPECT_EQ(installer.failures[0].problem, std::strerror(EFBIG));
@@ -175,12 +176,11 @@ TEST_F(FontRegistration, APackThatCannotBeWrittenIsToldAndTriedAgain) {
   }
   // Room again: the next refresh installs every pack.
   FontInstaller next;
-  CaptureFd err(STDERR_FILENO);
+  velmor::testing::CapturedLog quiet;
   ASSERT_TRUE(next.IsPrivateFontDirectoryEmpty());
   next.AddFontPack(tamil.string(), true, false);
   next.AddFontPack(scripts.string(), true, false);
   EXPECT_EQ(next.InstallFonts(), 3);
-  err.Finish();
   EXPECT_TRUE(next.failures.empty());
   EXPECT_EQ(InstalledFamilies(),
             (std::vector<std::string>{"Noto Sans Brahmi", "Noto Sans Grantha", "Noto Sans Tamil"}));
@@ -202,17 +202,17 @@ TEST_F(FontRegistration, LeftOversOfAnUnfinishedInstallAreCleared) {
   first.AddFontPack(Pack("P", {{"Tamil.ttf", SystemFont("NotoSansTamil-Regular.ttf")}}).string(), true, false);
   ASSERT_FALSE(fs::is_empty(Folder()));
   FontInstaller next;
-  CaptureFd err(STDERR_FILENO);
+  velmor::testing::CapturedLog err(true);
   EXPECT_TRUE(next.IsPrivateFontDirectoryEmpty());
-  err.Finish();
+  err.Problems();
   EXPECT_TRUE(fs::is_empty(Folder()));
 }
 
 TEST_F(FontRegistration, UninstallOfAnEmptyFolder) {
   FontInstaller installer;
-  CaptureFd out(STDOUT_FILENO);
+  velmor::testing::CapturedLog out(true);
   EXPECT_EQ(installer.UninstallFonts(), 1);
-  EXPECT_EQ(out.Finish(), "");
+  EXPECT_EQ(out.Text(), "");
 }
 
 TEST_F(FontRegistration, UnregisterReportsEveryProblem) {

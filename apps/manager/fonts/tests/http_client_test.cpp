@@ -8,6 +8,7 @@
 #include <string>
 
 #include "apps/manager/fonts/HttpClient.h"
+#include "testing/captured_log.h"
 #include "testing/http_standin.h"
 #include "testing/test_support.h"
 
@@ -96,9 +97,9 @@ TEST(HttpClient, ByteGet) {
 }
 
 TEST(HttpClient, ByteGetOfAnInvalidAddressIsLogged) {
-  velmor::testing::CaptureFd err(STDERR_FILENO);
+  velmor::testing::CapturedLog err(true);
   EXPECT_EQ(HttpClient::MakeHttpsBinaryRequest("no scheme/pack.fpk2").GetDataLen(), 0u);
-  EXPECT_NE(err.Finish().find("Invalid URL: no scheme/pack.fpk2"), std::string::npos);
+  EXPECT_NE(err.Problems().find("Invalid URL: no scheme/pack.fpk2"), std::string::npos);
 }
 
 TEST(HttpClient, ASilentServerEndsAtTheTimeOut) {

@@ -16,6 +16,7 @@
 #include "apps/manager/fonts/tests/event_pump.h"
 #include "shared/support/ActivityBatcher.h"
 #include "shared/support/KivraUserDefaults.h"
+#include "testing/captured_log.h"
 #include "testing/http_standin.h"
 #include "testing/patience.h"
 #include "testing/test_support.h"
@@ -126,10 +127,9 @@ TEST_F(UpdateCheck, ChangedSettingsTravelInTheSameRequest) {
   m_defaults.SetUserDefaultInt(support::kKeyLastSetKeyboardId, 7);
   m_defaults.SetUserDefaultInt(support::kKeyLastLoggedKbdLayout, 3);
   m_defaults.SetUserDefaultInt(support::kKeyLastSetVCandidates, 1);
-  setenv("VELMOR_DEBUG", "1", 1);
-  velmor::testing::CaptureFd err(STDERR_FILENO);
+  velmor::testing::CapturedLog err(true);
   Check();
-  EXPECT_NE(err.Finish().find("Appending batch data to URL (2 activities)"), std::string::npos);
+  EXPECT_NE(err.Text().find("Appending batch data to URL (2 activities)"), std::string::npos);
   const std::string target = m_server.Requests().back().target;
   EXPECT_EQ(target.rfind("/check_updates.php?user_id=u1&kivra_version=12.1.10&platform=Linux&batch_activities=", 0),
             0u);

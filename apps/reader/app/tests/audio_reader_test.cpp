@@ -19,6 +19,7 @@
 #include "apps/reader/app/tests/reader_test_support.h"
 #include "apps/reader/tts/engine/TarnelEngine.h"
 #include "platform/private_dir.h"
+#include "testing/captured_log.h"
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
 
@@ -59,7 +60,6 @@ class AudioReaderTest : public ::testing::Test {
     m_recorder.Attach(*m_reader, *m_frame);
   }
   void TearDown() override {
-    unsetenv("VELMOR_DEBUG");
     m_reader.reset();
     m_frame->Destroy();
     velmor::testing::RunEventLoopFor(50);
@@ -150,8 +150,7 @@ TEST_F(AudioReaderTest, StartsFromTheCaretsLineAndPutsTheCaretBack) {
 }
 
 TEST_F(AudioReaderTest, PauseAndResumeSpeakTheInterruptedLineAgainFromItsStart) {
-  setenv("VELMOR_DEBUG", "1", 1);
-  velmor::testing::CaptureFd output(1);
+  velmor::testing::CapturedLog output(/*debug=*/true);
   SetText(std::string("ஒன்று\n") + kLong + "\nமூன்று");  // three lines, the second long
   m_reader->StartReading();
   ASSERT_TRUE(m_recorder.WaitForNote(Kind::LineStarted, 1));
@@ -168,8 +167,7 @@ TEST_F(AudioReaderTest, PauseAndResumeSpeakTheInterruptedLineAgainFromItsStart) 
   m_reader->StartReading();
   EXPECT_EQ(m_reader->GetState(), AudioReader::kReading);
   ASSERT_TRUE(WaitForDone());
-  const std::string trace = output.Finish();
-  unsetenv("VELMOR_DEBUG");
+  const std::string trace = output.Text();
 
   EXPECT_EQ(m_recorder.Started(), (std::vector<std::size_t>{0, 1, 1, 2}));
   EXPECT_TRUE(m_recorder.HasNote(Kind::LineEnded, 1));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "apps/reader/app/ReadUrl.h"
+#include "testing/captured_log.h"
 
 namespace velmor::reader {
 
@@ -52,9 +53,8 @@ TEST(ParseReadUrl, TheFormsOfTheReadHost) {
 }
 
 TEST(ParseReadUrl, TheUnexpectedValueIsLoggedOnlyWithDebugOn) {
-  setenv("VELMOR_DEBUG", "1", 1);
+  velmor::testing::CapturedLog debugging(/*debug=*/true);
   EXPECT_EQ(ParseReadUrl("tarnelmacreader://read?a=1&text=abc").warning, "Received unexpected parameter: 'a' = '1'");
-  unsetenv("VELMOR_DEBUG");
 }
 
 }  // namespace

@@ -42,8 +42,9 @@ void InstallDesktopFile() {
   setenv("PATH", path.c_str(), 1);
 }
 
+// The reader's trace lines: debug lines, on standard error while debugging.
 bool WaitForOutput(ChildProgram& program, const std::string& text) {
-  return velmor::testing::WaitFor([&] { return program.Output().find(text) != std::string::npos; });
+  return velmor::testing::WaitFor([&] { return program.Errors().find(text) != std::string::npos; });
 }
 
 std::unique_ptr<ChildProgram> StartReader(std::vector<std::string> arguments = {}) {
@@ -59,14 +60,14 @@ TEST(ReaderProgram, AUrlOpenedWhileAReaderRunsIsReadByIt) {
   std::string lines;
   for (int i = 0; i < 100; ++i) lines += "நேற்று மாலை நாங்கள் கடற்கரைக்குச் சென்றோம்\n";
   auto reader = StartReader({"tarnelmacreader://read?text=" + text::urlEncode(lines + "end")});
-  ASSERT_TRUE(WaitForOutput(*reader, "Reading line 0: நேற்று மாலை")) << reader->Output() << reader->Errors();
+  ASSERT_TRUE(WaitForOutput(*reader, "Reading line 0: நேற்று மாலை")) << reader->Errors();
   ASSERT_TRUE(velmor::testing::WaitForWindowOf(reader->Pid()).has_value());
 
   // The desktop starts a second copy with the URL; it hands it over and ends.
   ASSERT_TRUE(velmor::platform::OpenUrl("tarnelmacreader://read?text=" + text::urlEncode("மழை பெய்தது")));
-  ASSERT_TRUE(WaitForOutput(*reader, "Setting text in control as: மழை பெய்தது\n")) << reader->Output();
-  ASSERT_TRUE(WaitForOutput(*reader, "Reading line 0: மழை பெய்தது")) << reader->Output();
-  const std::string output = reader->Output();
+  ASSERT_TRUE(WaitForOutput(*reader, "Setting text in control as: மழை பெய்தது\n")) << reader->Errors();
+  ASSERT_TRUE(WaitForOutput(*reader, "Reading line 0: மழை பெய்தது")) << reader->Errors();
+  const std::string output = reader->Errors();
   // The earlier reading was stopped first.
   EXPECT_LT(output.find("Thread joined successfully."), output.find("Setting text in control as: மழை"));
   EXPECT_EQ(output.find("Reading line 100: end"), std::string::npos);
@@ -77,7 +78,7 @@ TEST(ReaderProgram, AUrlOpenedWhileAReaderRunsIsReadByIt) {
   velmor::testing::OfferText(wxString::FromUTF8("தேர்ந்த சொற்கள்"), true);
   auto selection = StartReader({"--selection"});
   EXPECT_EQ(velmor::testing::RunToExit(*selection), 0) << selection->Errors();
-  EXPECT_TRUE(WaitForOutput(*reader, "Reading line 0: தேர்ந்த சொற்கள்")) << reader->Output();
+  EXPECT_TRUE(WaitForOutput(*reader, "Reading line 0: தேர்ந்த சொற்கள்")) << reader->Errors();
 }
 
 TEST(ReaderProgram, AnUnknownOptionShowsTheUsage) {
@@ -114,7 +115,7 @@ TEST(ReaderProgram, EndedBySignalDuringAReadingItLeavesNoSoundNorFolder) {
     fs::create_directory(live);
 
     auto reader = StartReader({"tarnelmacreader://read?text=" + text::urlEncode(lines)});
-    ASSERT_TRUE(WaitForOutput(*reader, "Reading line 1: நேற்று மாலை")) << reader->Output() << reader->Errors();
+    ASSERT_TRUE(WaitForOutput(*reader, "Reading line 1: நேற்று மாலை")) << reader->Errors();
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_TRUE(fs::exists(live));
     fs::remove(live);

@@ -2,12 +2,13 @@
 
 #include <chrono>
 #include <cstdio>
-#include <iostream>
 
+#include "apps/reader/tts/TtsLog.h"
 #include "apps/reader/tts/engine/HtsLabel.h"
 #include "apps/reader/tts/engine/TamilTextAnalysis.h"
 #include "apps/reader/tts/engine/TamilTextVoice.h"
 #include "platform/child_probe.h"
+#include "shared/log/Join.h"
 
 namespace velmor::tts {
 
@@ -42,13 +43,13 @@ cst_voice* TextVoice(Flite_HTS_Engine* e) {
 bool WriteRiff(HTS_Engine* engine, const char* wavPath) {
   FILE* file = std::fopen(wavPath, "wb");
   if (!file) {
-    std::cerr << "Failed to create WAV file: " << wavPath << std::endl;
+    log::Error(kTtsLog, log::Join("Failed to create WAV file: ", wavPath));
     return false;
   }
   HTS_Engine_save_riff(engine, file);
   const bool written = std::ferror(file) == 0;
   if (std::fclose(file) != 0 || !written) {
-    std::cerr << "Failed to write WAV file: " << wavPath << std::endl;
+    log::Error(kTtsLog, log::Join("Failed to write WAV file: ", wavPath));
     std::remove(wavPath);
     return false;
   }
@@ -75,7 +76,7 @@ bool Flite_HTS_Engine_has_voice(Flite_HTS_Engine* e) { return HTS_Engine_get_nvo
 void Flite_HTS_Engine_set_speed(Flite_HTS_Engine* e, double speed) {
   // Near zero the engine would try to make hours of speech from one word.
   if (!(speed >= kMinSpeakingRate && speed <= kMaxSpeakingRate)) {
-    std::cerr << "Speaking rate " << speed << " ignored." << std::endl;
+    log::Warning(kTtsLog, log::Join("Speaking rate ", speed, " ignored."));
     return;
   }
   HTS_Engine_set_speed(&e->engine, speed);
@@ -94,7 +95,7 @@ std::vector<std::string> Flite_HTS_Engine_labels(Flite_HTS_Engine* e, const char
 bool Flite_HTS_Engine_synthesize(Flite_HTS_Engine* e, const char* text, const char* wavPath) {
   if (!text) return false;
   if (!Flite_HTS_Engine_has_voice(e)) {
-    std::cerr << "No HTS voice is loaded." << std::endl;
+    log::Error(kTtsLog, "No HTS voice is loaded.");
     return false;
   }
   std::vector<std::string> labels = Flite_HTS_Engine_labels(e, text);
@@ -103,7 +104,7 @@ bool Flite_HTS_Engine_synthesize(Flite_HTS_Engine* e, const char* text, const ch
   lines.reserve(labels.size());
   for (std::string& label : labels) lines.push_back(label.data());
   bool ok = HTS_Engine_synthesize_from_strings(&e->engine, lines.data(), lines.size()) == TRUE;
-  if (!ok) std::cerr << "The HTS engine could not synthesise the text." << std::endl;
+  if (!ok) log::Error(kTtsLog, "The HTS engine could not synthesise the text.");
   if (ok && wavPath) ok = WriteRiff(&e->engine, wavPath);
   HTS_Engine_refresh(&e->engine);
   return ok;

@@ -4,12 +4,13 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 
+#include "apps/reader/tts/TtsLog.h"
 #include "apps/reader/tts/engine/ScratchFolder.h"
 #include "apps/reader/tts/engine/WavFormat.h"
 #include "apps/reader/tts/engine/WavUtilities.h"
 #include "platform/system_voice.h"
+#include "shared/log/Join.h"
 #include "shared/text/StringConvert.h"
 
 namespace velmor::tts {
@@ -22,7 +23,7 @@ constexpr float kLeadingCut = 0.1f;
 bool WriteSpeech(const velmor::platform::SystemVoiceSpeech& speech, const std::string& wavPath) {
   std::ofstream out(wavPath, std::ios::binary | std::ios::trunc);
   if (!out) {
-    std::cerr << "Failed to create WAV file." << std::endl;
+    log::Error(kTtsLog, "Failed to create WAV file.");
     return false;
   }
   std::vector<char> data(speech.samples.size() * 2);
@@ -31,7 +32,7 @@ bool WriteSpeech(const velmor::platform::SystemVoiceSpeech& speech, const std::s
   out.write(data.data(), static_cast<std::streamsize>(data.size()));
   out.close();
   if (!out) {
-    std::cerr << "Failed to create WAV file." << std::endl;
+    log::Error(kTtsLog, "Failed to create WAV file.");
     return false;
   }
   return true;
@@ -42,7 +43,7 @@ bool Speak(const std::wstring& text, const std::string& wavPath, SystemVoiceLang
   std::string error;
   const char* voice = language == SystemVoiceLanguage::Tamil ? "ta" : "en";
   if (!velmor::platform::SpeakWithSystemVoice(text::wstring_to_string(text), voice, speech, error)) {
-    std::cerr << "System voice failed: " << error << std::endl;
+    log::Error(kTtsLog, log::Join("System voice failed: ", error));
     return false;
   }
   if (!WriteSpeech(speech, wavPath)) return false;
@@ -58,7 +59,7 @@ bool SystemTextToSpeech(const std::wstring& text, const std::string& wavPath, Sy
   try {
     ok = Speak(text, wavPath, language);
   } catch (const std::exception& e) {
-    std::cerr << "System voice failed: " << e.what() << std::endl;
+    log::Error(kTtsLog, log::Join("System voice failed: ", e.what()));
   }
   if (!ok) std::remove(wavPath.c_str());
   return ok;

@@ -4,16 +4,17 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <vector>
 
 #include "apps/reader/tts/PreformatterStrings.h"
 #include "apps/reader/tts/TarnelPreformatterCpp.h"
+#include "apps/reader/tts/TtsLog.h"
 #include "apps/reader/tts/engine/ScratchFolder.h"
 #include "apps/reader/tts/engine/StringExtensions.h"
 #include "apps/reader/tts/engine/SystemVoice.h"
 #include "apps/reader/tts/engine/WavFormat.h"
 #include "apps/reader/tts/engine/WavUtilities.h"
+#include "shared/log/Join.h"
 
 namespace velmor::tts {
 
@@ -37,9 +38,9 @@ TarnelEngine::~TarnelEngine() { Flite_HTS_Engine_clear(&m_engine); }
 bool TarnelEngine::LoadVoiceFile(const std::string& path) {
   if (!path.empty() && Flite_HTS_Engine_load(&m_engine, path.c_str())) return true;
   if (path.empty())
-    std::cerr << "No Tamil voice is installed; Tamil is spoken by the system voice." << std::endl;
+    log::Notice(kTtsLog, "No Tamil voice is installed; Tamil is spoken by the system voice.");
   else
-    std::cerr << "Cannot load the Tamil voice " << path << "; Tamil is spoken by the system voice." << std::endl;
+    log::Warning(kTtsLog, log::Join("Cannot load the Tamil voice ", path, "; Tamil is spoken by the system voice."));
   Flite_HTS_Engine_clear(&m_engine);
   return false;
 }
@@ -52,7 +53,7 @@ std::string TarnelEngine::AudioFileForString(const std::string& text, const std:
   try {
     ok = SpeakLine(text, wavPath);
   } catch (const std::exception& e) {
-    std::cerr << "Cannot speak the line: " << e.what() << std::endl;
+    log::Error(kTtsLog, log::Join("Cannot speak the line: ", e.what()));
   }
   if (ok) return wavPath;
   std::remove(wavPath.c_str());

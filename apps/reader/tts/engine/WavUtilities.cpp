@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 
+#include "apps/reader/tts/TtsLog.h"
 #include "apps/reader/tts/engine/WavFormat.h"
+#include "shared/log/Join.h"
 
 namespace velmor::tts {
 
@@ -25,11 +26,11 @@ struct WavBytes {
 bool ReadWavFile(const std::string& path, WavBytes& wav) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    std::cerr << "Failed to open input file." << std::endl;
+    log::Error(kTtsLog, "Failed to open input file.");
     return false;
   }
   if (!ReadWavHeader(in, wav.header)) {
-    std::cerr << "Invalid WAV file." << std::endl;
+    log::Error(kTtsLog, "Invalid WAV file.");
     return false;
   }
   in.seekg(0, std::ios::end);
@@ -47,14 +48,14 @@ bool WriteWavFile(const std::string& path, const std::array<char, kWavHeaderSize
                   const std::vector<char>& data) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) {
-    std::cerr << "Failed to open output file." << std::endl;
+    log::Error(kTtsLog, "Failed to open output file.");
     return false;
   }
   out.write(header.data(), header.size());
   out.write(data.data(), static_cast<std::streamsize>(data.size()));
   out.close();
   if (!out) {
-    std::cerr << "Failed to write output file." << std::endl;
+    log::Error(kTtsLog, "Failed to write output file.");
     std::remove(path.c_str());
     return false;
   }
@@ -91,7 +92,7 @@ bool resampleAudio(const std::string& inPath, const std::string& outPath, float 
   WavBytes wav;
   if (!ReadWavFile(inPath, wav)) return false;
   if (!PossibleRate(targetRate)) {
-    std::cerr << "Invalid target sample rate." << std::endl;
+    log::Error(kTtsLog, "Invalid target sample rate.");
     return false;
   }
   std::vector<int16_t> samples(wav.data.size() / 2);
@@ -108,7 +109,7 @@ bool resampleAudio(const std::string& inPath, const std::string& outPath, float 
   std::vector<char> data(resampled.size() * 2);
   for (size_t i = 0; i < resampled.size(); ++i) WriteLe16(&data[2 * i], static_cast<uint16_t>(resampled[i]));
   if (!WriteWavFile(outPath, header.bytes, data)) return false;
-  std::cout << "Resampling complete." << std::endl;
+  log::Debug(kTtsLog, "Resampling complete.");
   return true;
 }
 
@@ -126,7 +127,7 @@ bool trimAudioStart(const std::string& inPath, const std::string& outPath, float
   WriteLe32(header.bytes.data() + 40, static_cast<uint32_t>(wav.data.size()) - t);
   wav.data.erase(wav.data.begin(), wav.data.begin() + t);
   if (!WriteWavFile(outPath, header.bytes, wav.data)) return false;
-  std::cout << "Audio trimming complete." << std::endl;
+  log::Debug(kTtsLog, "Audio trimming complete.");
   return true;
 }
 
@@ -138,24 +139,24 @@ bool ConcatenateWAVFiles(const std::vector<std::string>& inputs, const std::stri
   for (size_t i = 0; i < inputs.size(); ++i) {
     std::ifstream in(inputs[i], std::ios::binary);
     if (!in) {
-      std::cerr << "Failed to open " << inputs[i] << std::endl;
+      log::Error(kTtsLog, log::Join("Failed to open ", inputs[i]));
       return false;
     }
     WavHeader header;
     if (!ReadWavHeader(in, header)) {
-      std::cerr << "Invalid WAV file: " << inputs[i] << std::endl;
+      log::Error(kTtsLog, log::Join("Invalid WAV file: ", inputs[i]));
       return false;
     }
     if (i == 0) {
       out = header;
     } else if (std::memcmp(header.bytes.data() + 12, out.bytes.data() + 12, 24) != 0) {
-      std::cerr << "Incompatible WAV format in " << inputs[i] << std::endl;
+      log::Error(kTtsLog, log::Join("Incompatible WAV format in ", inputs[i]));
       return false;
     }
     total += header.dataSize;
   }
   if (total > kMaxWavDataSize) {
-    std::cerr << "Joined audio is too long for one WAV file." << std::endl;
+    log::Error(kTtsLog, "Joined audio is too long for one WAV file.");
     return false;
   }
   WriteLe32(out.bytes.data() + 40, static_cast<uint32_t>(total));
@@ -163,7 +164,7 @@ bool ConcatenateWAVFiles(const std::vector<std::string>& inputs, const std::stri
 
   std::ofstream file(outPath, std::ios::binary | std::ios::trunc);
   if (!file) {
-    std::cerr << "Failed to create output file" << std::endl;
+    log::Error(kTtsLog, "Failed to create output file");
     return false;
   }
   file.write(out.bytes.data(), out.bytes.size());
@@ -173,7 +174,7 @@ bool ConcatenateWAVFiles(const std::vector<std::string>& inputs, const std::stri
     std::ifstream in(input, std::ios::binary);
     WavHeader header;
     if (!in || !ReadWavHeader(in, header)) {
-      std::cerr << "Failed to open " << input << std::endl;
+      log::Error(kTtsLog, log::Join("Failed to open ", input));
       ok = false;
       break;
     }
@@ -193,11 +194,11 @@ bool ConcatenateWAVFiles(const std::vector<std::string>& inputs, const std::stri
   }
   file.close();
   if (!ok || !file) {
-    if (ok) std::cerr << "Failed to write output file." << std::endl;
+    if (ok) log::Error(kTtsLog, "Failed to write output file.");
     std::remove(outPath.c_str());
     return false;
   }
-  std::cout << "Concatenation complete. Output saved to " << outPath << std::endl;
+  log::Debug(kTtsLog, [&] { return log::Join("Concatenation complete. Output saved to ", outPath); });
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "apps/reader/tts/TarnelPreformatterCpp.h"
 #include "apps/reader/tts/tests/wide_cases.h"
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 
 namespace velmor::tts {
@@ -117,12 +118,12 @@ TEST(LinePipeline, TraceLineForEveryPiece) {
 }
 
 TEST(LinePipeline, TraceGoesToStandardOutputByDefault) {
-  velmor::testing::CaptureFd out(1);
+  velmor::testing::CapturedLog out(true);
   TarnelPreformatterCpp p;
   int count = 0;
   p.splitLineForTTSEngine("Hello உலகம்", count);
   EXPECT_EQ(count, 2);
-  EXPECT_EQ(out.Finish(), "prev_is_tamil? 0\nprev_is_tamil? 1\n");
+  EXPECT_EQ(out.Notes(), "prev_is_tamil? 0\nprev_is_tamil? 1\n");
 }
 
 TEST(LinePipeline, InvalidUtf8IsReadWithoutTheBadBytes) {

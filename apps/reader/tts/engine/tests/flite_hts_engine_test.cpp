@@ -7,6 +7,7 @@
 #include "apps/reader/tts/engine/FliteHtsEngine.h"
 #include "apps/reader/tts/engine/tests/test_voices.h"
 #include "apps/reader/tts/engine/tests/wav_test_files.h"
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 
 namespace velmor::tts {
@@ -14,7 +15,6 @@ namespace velmor::tts {
 namespace {
 
 namespace fs = std::filesystem;
-using velmor::testing::CaptureFd;
 using velmor::testing::MakeTempDir;
 using velmor::testing::ReadFile;
 using velmor::testing::WriteFile;
@@ -70,10 +70,10 @@ TEST_F(FliteHtsEngineTest, TheSpeakingRateScalesTheLength) {
   ASSERT_TRUE(Flite_HTS_Engine_synthesize(&m_engine, "அகம்", wav.string().c_str()));
   EXPECT_EQ(tts::testing::ReadWav(wav).header.dataSize, TestVoiceSamples(voice, 7));  // half of 2 * samples
   // A rate near zero or not a number is ignored: the last one stays.
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err(true);
   Flite_HTS_Engine_set_speed(&m_engine, 0.0);
   Flite_HTS_Engine_set_speed(&m_engine, std::nan(""));
-  EXPECT_EQ(err.Finish(), "Speaking rate 0 ignored.\nSpeaking rate nan ignored.\n");
+  EXPECT_EQ(err.Problems(), "Speaking rate 0 ignored.\nSpeaking rate nan ignored.\n");
   ASSERT_TRUE(Flite_HTS_Engine_synthesize(&m_engine, "அகம்", wav.string().c_str()));
   EXPECT_EQ(tts::testing::ReadWav(wav).header.dataSize, TestVoiceSamples(voice, 7));
 }
@@ -100,9 +100,9 @@ TEST_F(FliteHtsEngineTest, FailuresAreReportedAndLeaveNoFile) {
   EXPECT_FALSE(Flite_HTS_Engine_synthesize(&m_engine, nullptr, wav.string().c_str()));
   EXPECT_FALSE(fs::exists(wav));
   const fs::path unwritable = m_dir / "no-folder" / "out.wav";
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err(true);
   EXPECT_FALSE(Flite_HTS_Engine_synthesize(&m_engine, "அகம்", unwritable.string().c_str()));
-  EXPECT_EQ(err.Finish(), "Failed to create WAV file: " + unwritable.string() + "\n");
+  EXPECT_EQ(err.Problems(), "Failed to create WAV file: " + unwritable.string() + "\n");
   EXPECT_FALSE(fs::exists(unwritable));
   // The engine goes on after a failure.
   EXPECT_TRUE(Flite_HTS_Engine_synthesize(&m_engine, "அகம்", wav.string().c_str()));

@@ -12,6 +12,7 @@
 #include "apps/reader/tts/engine/tests/wav_test_files.h"
 #include "platform/private_dir.h"
 #include "platform/system_voice.h"
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 
 namespace velmor::tts {
@@ -19,7 +20,6 @@ namespace velmor::tts {
 namespace {
 
 namespace fs = std::filesystem;
-using velmor::testing::CaptureFd;
 using velmor::testing::MakeTempDir;
 using velmor::testing::ReadFile;
 
@@ -80,9 +80,9 @@ TEST_F(TarnelEngineTest, ALineWithNothingToSayGivesAHeaderOnlyFile) {
 
 TEST_F(TarnelEngineTest, EnglishIsSpokenByTheSystemVoiceAtFortyEightKilohertz) {
   ASSERT_TRUE(m_engine.LoadVoiceFile(tts::testing::Generated(m_voice)));
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out(true);
   EXPECT_EQ(m_engine.AudioFileForString("Hello", m_wav, 1.0f), m_wav);
-  EXPECT_NE(out.Finish().find("Resampling complete.\nAudio trimming complete.\n"), std::string::npos);
+  EXPECT_NE(out.Notes().find("Resampling complete.\nAudio trimming complete.\n"), std::string::npos);
   const tts::testing::Wav wav = tts::testing::ReadWav(m_wav);
   EXPECT_EQ(wav.header.sampleRate, 48000u);
   EXPECT_EQ(wav.header.channels, 1u);
@@ -122,10 +122,10 @@ TEST_F(TarnelEngineTest, TamilWithASlashIsSpokenByTheSystemVoice) {
 }
 
 TEST_F(TarnelEngineTest, WithoutATamilVoiceTamilIsSpokenByTheSystemVoicesTamil) {
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err(true);
   EXPECT_FALSE(m_engine.LoadVoiceFile((m_dir / "malaytam.htsvoice").string()));
   EXPECT_FALSE(m_engine.LoadVoiceFile(""));
-  const std::string errors = err.Finish();
+  const std::string errors = err.Text();
   EXPECT_EQ(errors.substr(errors.find("Cannot load")),
             "Cannot load the Tamil voice " + (m_dir / "malaytam.htsvoice").string() +
                 "; Tamil is spoken by the system voice.\n"
@@ -161,9 +161,9 @@ TEST_F(TarnelEngineTest, ALineThatCannotBeWrittenIsReportedAsFailed) {
   ASSERT_TRUE(m_engine.LoadVoiceFile(tts::testing::Generated(m_voice)));
   for (const char* text : {"அகம்", "Hello", "அகம் Hello", ""}) {
     const std::string unwritable = (m_dir / "no-folder" / "line.wav").string();
-    CaptureFd err(2);
+    velmor::testing::CapturedLog err(true);
     EXPECT_EQ(m_engine.AudioFileForString(text, unwritable, 1.0f), "") << text;
-    EXPECT_FALSE(err.Finish().empty());
+    EXPECT_FALSE(err.Problems().empty());
     EXPECT_FALSE(fs::exists(unwritable));
   }
   ExpectNoTemporaryFiles({});

@@ -8,6 +8,7 @@
 #include "apps/reader/tts/engine/WavFormat.h"
 #include "apps/reader/tts/engine/WavUtilities.h"
 #include "apps/reader/tts/engine/tests/wav_test_files.h"
+#include "testing/captured_log.h"
 #include "testing/test_support.h"
 
 namespace velmor::tts {
@@ -18,7 +19,6 @@ namespace fs = std::filesystem;
 using tts::testing::Header;
 using tts::testing::ReadWav;
 using tts::testing::WriteWav;
-using velmor::testing::CaptureFd;
 using velmor::testing::MakeTempDir;
 using velmor::testing::ReadFile;
 using velmor::testing::WriteFile;
@@ -52,9 +52,9 @@ TEST(Resample, HundredSamplesAtSixteenKilohertzBecomeThreeHundredAtFortyEight) {
   in[1] = 2000;
   in[99] = -1000;
   const std::string src = WriteWav(dir / "in.wav", in, 16000);
-  CaptureFd out(1);
+  velmor::testing::CapturedLog out(true);
   ASSERT_TRUE(resampleAudio(src, (dir / "out.wav").string(), 48000));
-  EXPECT_EQ(out.Finish(), "Resampling complete.\n");
+  EXPECT_EQ(out.Notes(), "Resampling complete.\n");
 
   const tts::testing::Wav wav = ReadWav(dir / "out.wav");
   EXPECT_EQ(wav.header.sampleRate, 48000u);
@@ -91,17 +91,17 @@ TEST(Resample, RefusesWhatIsNoUsableWavFile) {
       {(dir / "short.wav").string(), "Invalid WAV file.\n"},
   };
   for (const auto& c : cases) {
-    CaptureFd err(2);
+    velmor::testing::CapturedLog err(true);
     EXPECT_FALSE(resampleAudio(c.path, out, 48000)) << c.path;
     EXPECT_FALSE(trimAudioStart(c.path, out, 0.1f)) << c.path;
-    EXPECT_EQ(err.Finish(), c.message + c.message) << c.path;
+    EXPECT_EQ(err.Problems(), c.message + c.message) << c.path;
     EXPECT_FALSE(fs::exists(out));
   }
   const std::string good = WriteWav(dir / "good.wav", Ramp(10, 1), 16000);
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err(true);
   EXPECT_FALSE(resampleAudio(good, out, 0));
   EXPECT_FALSE(resampleAudio(good, (dir / "no-folder" / "out.wav").string(), 48000));
-  EXPECT_EQ(err.Finish(), "Invalid target sample rate.\nFailed to open output file.\n");
+  EXPECT_EQ(err.Problems(), "Invalid target sample rate.\nFailed to open output file.\n");
 }
 
 TEST(Trim, CutsTheGivenTimeFromTheStart) {
@@ -112,9 +112,9 @@ TEST(Trim, CutsTheGivenTimeFromTheStart) {
   } cases[] = {{5000, 200}, {4800, 0}, {4000, 0}};
   for (const auto& c : cases) {
     const std::string src = WriteWav(dir / "in.wav", Ramp(c.samples, 1), 48000);
-    CaptureFd out(1);
+    velmor::testing::CapturedLog out(true);
     ASSERT_TRUE(trimAudioStart(src, (dir / "out.wav").string(), 0.1f));
-    EXPECT_EQ(out.Finish(), "Audio trimming complete.\n");
+    EXPECT_EQ(out.Notes(), "Audio trimming complete.\n");
     const tts::testing::Wav wav = ReadWav(dir / "out.wav");
     EXPECT_EQ(wav.samples.size(), c.left) << c.samples;
     EXPECT_EQ(wav.header.dataSize, 2 * c.left);
@@ -130,9 +130,9 @@ TEST(Concatenate, JoinsTheFilesInOrder) {
   const std::string a = WriteWav(dir / "a.wav", {1, 2, 3}, 48000);
   const std::string b = WriteWav(dir / "b.wav", {4, 5}, 48000);
   const std::string out = (dir / "out.wav").string();
-  CaptureFd stdoutCapture(1);
+  velmor::testing::CapturedLog stdoutCapture(true);
   ASSERT_TRUE(ConcatenateWAVFiles({a, b, a}, out));
-  EXPECT_EQ(stdoutCapture.Finish(), "Concatenation complete. Output saved to " + out + "\n");
+  EXPECT_EQ(stdoutCapture.Notes(), "Concatenation complete. Output saved to " + out + "\n");
   EXPECT_EQ(ReadFile(out), Header(16, 48000) + tts::testing::Samples({1, 2, 3, 4, 5, 1, 2, 3}));
 }
 
@@ -170,14 +170,14 @@ TEST(Concatenate, WritesNothingWhenAFileIsMissingOrDiffers) {
   };
   const std::string out = (dir / "out.wav").string();
   for (const auto& c : cases) {
-    CaptureFd err(2);
+    velmor::testing::CapturedLog err(true);
     EXPECT_FALSE(ConcatenateWAVFiles(c.inputs, out));
-    EXPECT_EQ(err.Finish(), c.message);
+    EXPECT_EQ(err.Problems(), c.message);
     EXPECT_FALSE(fs::exists(out)) << c.message;
   }
-  CaptureFd err(2);
+  velmor::testing::CapturedLog err(true);
   EXPECT_FALSE(ConcatenateWAVFiles({fast}, (dir / "no-folder" / "out.wav").string()));
-  EXPECT_EQ(err.Finish(), "Failed to create output file\n");
+  EXPECT_EQ(err.Problems(), "Failed to create output file\n");
 }
 
 }  // namespace
