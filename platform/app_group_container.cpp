@@ -13,4 +13,10 @@ std::optional<std::filesystem::path> AppGroupContainer(std::string_view groupId)
   return base / std::string(groupId);
 }
 
+std::optional<std::filesystem::path> AppGroupApplicationSupport(std::string_view groupId) {
+  const std::optional<std::filesystem::path> container = AppGroupContainer(groupId);
+  if (!container) return std::nullopt;
+  return *container / "Library" / "Application Support";
+}
+
 }  // namespace velmor::platform

@@ -81,7 +81,7 @@ bool KivraPDictFrame::InitDictionary() {
   log::Debug(kWordbenchLog, "Initializing user dictionary");
   m_store = std::make_shared<userdict::QuorinUserDictionary>();
   const wxString folder =
-      dialogs::GetAppGroupApplicationSupportDirectory(wxString::FromUTF8(velmor::userdict::kKivraAppGroup));
+      dialogs::GetAppGroupApplicationSupportDirectory(wxString::FromUTF8(velmor::platform::kAppGroupId));
   // An unreachable folder gives no path at all (never one at the root).
   const std::string path = velmor::userdict::userDictionaryPathIn(folder.utf8_string());
   m_dictionaryPath = path.empty() ? IntendedDictionaryPath() : wxString::FromUTF8(path);

@@ -25,6 +25,7 @@
 #include "apps/wordbench/WordbenchConfig.h"
 #include "bench/report/BenchReport.h"
 #include "bench/words/tamil_words.h"
+#include "platform/app_group_container.h"
 #include "shared/dialogs/AppGroupAccess.h"
 #include "shared/text/StringConvert.h"
 #include "testing/private_display.h"
@@ -39,7 +40,7 @@ using Clock = std::chrono::steady_clock;
 
 std::string StorePath() {
   return velmor::userdict::userDictionaryPathIn(
-      velmor::dialogs::GetAppGroupApplicationSupportDirectory(velmor::userdict::kKivraAppGroup).utf8_string());
+      velmor::dialogs::GetAppGroupApplicationSupportDirectory(velmor::platform::kAppGroupId).utf8_string());
 }
 
 void FillStore() {

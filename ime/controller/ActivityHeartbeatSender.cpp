@@ -5,6 +5,7 @@
 
 #include "ime/controller/Shell.h"
 #include "shared/support/ActivityHeartbeat.h"
+#include "shared/support/UserId.h"
 
 namespace velmor::ime {
 namespace {
@@ -28,19 +29,19 @@ ActivityHeartbeatSender::ActivityHeartbeatSender(HttpClient& http, Shell& shell,
   while (!m_serviceUrl.empty() && m_serviceUrl.back() == '/') m_serviceUrl.pop_back();
 }
 
-void ActivityHeartbeatSender::sendIfDue(const std::shared_ptr<AppGroupDefaults>& userDefaults,
+void ActivityHeartbeatSender::sendIfDue(const std::shared_ptr<support::AppGroupDefaults>& userDefaults,
                                         const std::string& activityType, const std::string& activityDetail) {
   if (!userDefaults) return;
   const std::string throttleKey = support::ActivityHeartbeat::ThrottleKey(activityType);
-  if (!support::ActivityHeartbeat::ShouldSendToday(userDefaults->getString(throttleKey, ""))) return;
+  if (!support::ActivityHeartbeat::ShouldSendToday(userDefaults->GetUserDefaultString(throttleKey, ""))) return;
   if (!IsHttpUrl(m_serviceUrl)) return;
   if (m_underWay->count(throttleKey) != 0) return;
 
   support::ActivityHeartbeat::Envelope envelope;
   envelope.productLine = "tamil";
-  envelope.clientVersion = userDefaults->getString(kKeyKivraMainVersionKey, "");
+  envelope.clientVersion = userDefaults->GetUserDefaultString(support::kKeyKivraMainVersion, "");
   envelope.platform = "Linux";
-  envelope.userId = userDefaults->userId();
+  envelope.userId = support::UserId(*userDefaults);
   HttpRequestSpec request;
   request.method = "POST";
   request.url = m_serviceUrl + kActivityBatchPath;
@@ -55,7 +56,7 @@ void ActivityHeartbeatSender::sendIfDue(const std::shared_ptr<AppGroupDefaults>&
   m_http.send(std::move(request), [&shell, userDefaults, throttleKey, underWay = m_underWay](HttpAnswer answer) {
     const bool accepted = answer.received && answer.status >= 200 && answer.status <= 299;
     shell.postToMainLoop([userDefaults, throttleKey, underWay, accepted] {
-      if (accepted) userDefaults->setString(throttleKey, support::ActivityHeartbeat::TodayString());
+      if (accepted) userDefaults->SetUserDefaultString(throttleKey, support::ActivityHeartbeat::TodayString());
       underWay->erase(throttleKey);
     });
   });

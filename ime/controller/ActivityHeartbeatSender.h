@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "ime/controller/AppGroupDefaults.h"
 #include "ime/controller/HttpClient.h"
+#include "shared/support/AppGroupDefaults.h"
 
 namespace velmor::ime {
 
@@ -31,7 +31,7 @@ class ActivityHeartbeatSender {
   // and nothing is logged or shown. While a report of the type is under way
   // (its answer not yet handled on the main loop), no second one is sent:
   // contexts focused one after another at start-up send one report.
-  void sendIfDue(const std::shared_ptr<AppGroupDefaults>& userDefaults, const std::string& activityType,
+  void sendIfDue(const std::shared_ptr<support::AppGroupDefaults>& userDefaults, const std::string& activityType,
                  const std::string& activityDetail);
 
  private:

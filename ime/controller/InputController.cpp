@@ -28,7 +28,7 @@ InputController::InputController(InputMethodServer& server, InputClient& client)
 
   const std::int32_t layoutId = m_preferencesManager.keyboardLayoutId();
   m_keyTranslator = m_server.options().createKeyTranslator(layoutId);
-  m_kivraUserDefaults->setInt(kKeyLastSetKeyboardIdKey, layoutId);
+  m_kivraUserDefaults->SetUserDefaultInt(support::kKeyLastSetKeyboardId, layoutId);
 
   // On the engine thread, after the predictor's start (the first controller's
   // job starts it): typing does not wait for either.
@@ -112,7 +112,7 @@ void InputController::handlePreferenceChange(std::string_view key) {
     const std::int32_t layoutId = m_preferencesManager.keyboardLayoutId();
     if (m_keyTranslator && m_keyTranslator->respondsTo(keymap::KeyTranslator::Operation::SetLayout))
       m_keyTranslator->setLayout(layoutId);
-    m_kivraUserDefaults->setInt(kKeyLastSetKeyboardIdKey, layoutId);
+    m_kivraUserDefaults->SetUserDefaultInt(support::kKeyLastSetKeyboardId, layoutId);
   } else if (key == kTargetScriptKey) {
     m_targetScript =
         ReadString(m_server.frontEnd().settings, kTargetScriptKey).value_or(kTamilScriptName) == kBrahmiScriptName
@@ -121,7 +121,7 @@ void InputController::handlePreferenceChange(std::string_view key) {
   } else if (key == kShowSuggestionsVerticallyKey) {
     const bool vertical = setting(kShowSuggestionsVerticallyKey, kDefaultShowSuggestionsVertically);
     m_candidatesWindow.showVertical = vertical;
-    m_kivraUserDefaults->setInt(kKeyLastSetVCandidatesKey, vertical ? 1 : 0);
+    m_kivraUserDefaults->SetUserDefaultInt(support::kKeyLastSetVCandidates, vertical ? 1 : 0);
   } else if (key == kIncludeEmojisKey) {
     m_candidatesWindow.includeEmojis = setting(kIncludeEmojisKey, kDefaultIncludeEmojis);
   } else if (key == kDeleteInReverseTypingOrderKey) {

@@ -20,7 +20,6 @@
 #include <string_view>
 #include <vector>
 
-#include "ime/controller/AppGroupDefaults.h"
 #include "ime/controller/Candidate.h"
 #include "ime/controller/Geometry.h"
 #include "ime/controller/InputMenu.h"
@@ -32,6 +31,7 @@
 #include "ime/controller/Replacement.h"
 #include "ime/engine/EngineEnums.h"
 #include "ime/keymap/KeyTranslator.h"
+#include "shared/support/AppGroupDefaults.h"
 
 namespace velmor::ime {
 
@@ -165,7 +165,7 @@ class InputController {
   AnnotationDataType m_annotationDataType = ANNOTATION_NONE;
   bool m_pulliWasDeleted = false;
   bool m_globalMonitor = false;
-  std::shared_ptr<AppGroupDefaults> m_kivraUserDefaults;
+  std::shared_ptr<support::AppGroupDefaults> m_kivraUserDefaults;
   std::u16string m_typedString;
   std::shared_ptr<CandidateRequest> m_candidateRequest;  // asked for and not shown yet
   std::uint64_t m_requestCount = 0;

@@ -18,7 +18,6 @@
 #include <string_view>
 
 #include "ime/controller/ActivityHeartbeatSender.h"
-#include "ime/controller/AppGroupDefaults.h"
 #include "ime/controller/CandidateSurface.h"
 #include "ime/controller/CandidateWindow.h"
 #include "ime/controller/HttpClient.h"
@@ -28,6 +27,7 @@
 #include "ime/controller/SettingsStorage.h"
 #include "ime/controller/Shell.h"
 #include "ime/keymap/KeyTranslator.h"
+#include "shared/support/AppGroupDefaults.h"
 
 namespace velmor::ime {
 
@@ -42,7 +42,7 @@ struct FrontEnd {
   SettingsStorage& settings;  // the input method's standard preferences
   // Opens the app group's preferences for one controller; null stops the
   // program (the input method cannot run without them).
-  std::function<std::shared_ptr<AppGroupDefaults>()> openAppGroup;
+  std::function<std::shared_ptr<support::AppGroupDefaults>()> openAppGroup;
 };
 
 struct ServerOptions {

@@ -52,7 +52,7 @@ void InputController::perform(MenuAction action) {
       launch(kConsoleScheme);
       return;
     case MenuAction::showAboutPanel:
-      shell.showAboutPanel(m_kivraUserDefaults->getString(kKeyKivraMainVersionKey, ""));
+      shell.showAboutPanel(m_kivraUserDefaults->GetUserDefaultString(support::kKeyKivraMainVersion, ""));
       return;
   }
 }

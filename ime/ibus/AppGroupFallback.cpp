@@ -8,13 +8,13 @@
 
 namespace velmor::ime::ibus {
 AppGroupOpener OpenAppGroupOrDefaults(AppGroupOpener open) {
-  auto fallback = std::make_shared<MemoryAppGroup>();
+  auto fallback = std::make_shared<support::MemoryAppGroup>();
   auto reported = std::make_shared<std::atomic<bool>>(false);
-  return [open = std::move(open), fallback, reported]() -> std::shared_ptr<AppGroupDefaults> {
+  return [open = std::move(open), fallback, reported]() -> std::shared_ptr<support::AppGroupDefaults> {
     std::string reason = "the store could not be made";
     try {
       if (open)
-        if (std::shared_ptr<AppGroupDefaults> store = open()) return store;
+        if (std::shared_ptr<support::AppGroupDefaults> store = open()) return store;
     } catch (const std::exception& error) {
       reason = error.what();
     }

@@ -7,11 +7,11 @@
 #include <functional>
 #include <memory>
 
-#include "ime/controller/AppGroupDefaults.h"
+#include "shared/support/AppGroupDefaults.h"
 
 namespace velmor::ime::ibus {
 
-using AppGroupOpener = std::function<std::shared_ptr<AppGroupDefaults>()>;
+using AppGroupOpener = std::function<std::shared_ptr<support::AppGroupDefaults>()>;
 
 // An opener that never answers null: `open`'s store, or the in-memory one
 // (logged as an error, once per process) when `open` gives none or throws.

@@ -2,13 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
-#include "ime/controller/ControllerLog.h"
 #include "platform/app_group_container.h"
-#include "platform/private_dir.h"
 #include "shared/support/KivraUserDefaults.h"
-#include "shared/support/UserId.h"
+#include "shared/text/UrlHelpers.h"
 
 namespace {
 
@@ -75,56 +72,48 @@ void KivraUserDefaults_SetInt(void* handle, const char* key, std::int32_t value)
 
 namespace velmor::ime {
 
-std::shared_ptr<KivraUserDefaults> KivraUserDefaults::Open(const std::string& groupIdentifier) {
+std::shared_ptr<KivraUserDefaultsHandle> KivraUserDefaultsHandle::Open(const std::string& groupIdentifier) {
   void* handle = KivraUserDefaults_Create(groupIdentifier.c_str());
   if (handle == nullptr) return nullptr;
-  return std::shared_ptr<KivraUserDefaults>(new KivraUserDefaults(handle));
+  return std::shared_ptr<KivraUserDefaultsHandle>(new KivraUserDefaultsHandle(handle));
 }
 
-KivraUserDefaults::~KivraUserDefaults() { KivraUserDefaults_Destroy(m_cppObject); }
+KivraUserDefaultsHandle::~KivraUserDefaultsHandle() { KivraUserDefaults_Destroy(m_cppObject); }
 
-std::string KivraUserDefaults::getString(const std::string& key, const std::string& defaultValue) {
+std::string KivraUserDefaultsHandle::GetUserDefaultString(const std::string& key,
+                                                          const std::string& defaultValue) const {
   char* copy = KivraUserDefaults_GetString(m_cppObject, key.c_str(), defaultValue.c_str());
   std::string value = copy ? copy : "";
   std::free(copy);
   return value;
 }
 
-void KivraUserDefaults::setString(const std::string& key, const std::string& value) {
+void KivraUserDefaultsHandle::SetUserDefaultString(const std::string& key, const std::string& value) {
   KivraUserDefaults_SetString(m_cppObject, key.c_str(), value.c_str());
 }
 
-std::int32_t KivraUserDefaults::getInt(const std::string& key, std::int32_t defaultValue) {
+std::int32_t KivraUserDefaultsHandle::GetUserDefaultInt(const std::string& key, std::int32_t defaultValue) const {
   return KivraUserDefaults_GetInt(m_cppObject, key.c_str(), defaultValue);
 }
 
-void KivraUserDefaults::setInt(const std::string& key, std::int32_t value) {
+void KivraUserDefaultsHandle::SetUserDefaultInt(const std::string& key, std::int32_t value) {
   KivraUserDefaults_SetInt(m_cppObject, key.c_str(), value);
 }
 
-std::string KivraUserDefaults::userId() {
-  if (m_cppObject == nullptr) return "";
+bool KivraUserDefaultsHandle::UpdateUserDefaultString(const std::string& key, const std::string& defaultValue,
+                                                      const std::function<std::string(const std::string&)>& change) {
+  if (m_cppObject == nullptr) return false;
   try {
-    return support::UserId(*Store(m_cppObject));
+    return Store(m_cppObject)->UpdateUserDefaultString(key, defaultValue, change);
   } catch (...) {
-    return "";
+    return false;
   }
 }
 
 std::optional<std::string> getAppGroupApplicationSupportDirectory() {
-  const std::optional<std::filesystem::path> container = platform::AppGroupContainer(platform::kAppGroupId);
-  if (!container) {
-    log::Error(kImeLog, "Unable to get shared container URL");
-    return std::nullopt;
-  }
-  const std::filesystem::path folder = *container / "Library" / "Application Support";
-  std::error_code error;
-  if (!platform::MakePrivateFolders(folder, *container, error)) {
-    log::Error(kImeLog, "Error creating Application Support directory: " +
-                            (error ? error.message() : std::string("not a folder")));
-    return std::nullopt;
-  }
-  return folder.string();
+  std::string folder = text::AppGroupApplicationSupportDirectory(platform::kAppGroupId);
+  if (folder.empty()) return std::nullopt;
+  return folder;
 }
 
 }  // namespace velmor::ime

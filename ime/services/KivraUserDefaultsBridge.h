@@ -1,16 +1,17 @@
 // The input method's bridge to the suite's app-group preferences: plain
-// functions over a handle of the shared store (null-safe; the string getter
-// returns a copy the caller frees with free()), the input method's own
-// KivraUserDefaults object over one handle, and the Application Support
-// folder in the app group's shared container.
+// functions over a handle of the one store, support::KivraUserDefaults
+// (null-safe; the string getter returns a copy the caller frees with free()),
+// the object through which the controller uses them (one handle), and the
+// Application Support folder in the app group's shared container.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "ime/controller/AppGroupDefaults.h"
+#include "shared/support/AppGroupDefaults.h"
 
 extern "C" {
 // A handle on the store opened for the suite; null for a null name or when
@@ -30,28 +31,33 @@ void KivraUserDefaults_SetInt(void* handle, const char* key, std::int32_t value)
 
 namespace velmor::ime {
 
-// The input method's app-group object: one handle, typed getters and setters.
-class KivraUserDefaults final : public AppGroupDefaults {
+// The controller's app-group preferences over one handle of the plain
+// functions above.
+class KivraUserDefaultsHandle final : public support::AppGroupDefaults {
  public:
   // Null when the handle cannot be made (the caller stops the program).
-  static std::shared_ptr<KivraUserDefaults> Open(const std::string& groupIdentifier);
-  ~KivraUserDefaults() override;
+  static std::shared_ptr<KivraUserDefaultsHandle> Open(const std::string& groupIdentifier);
+  ~KivraUserDefaultsHandle() override;
+  KivraUserDefaultsHandle(const KivraUserDefaultsHandle&) = delete;
+  KivraUserDefaultsHandle& operator=(const KivraUserDefaultsHandle&) = delete;
 
-  std::string getString(const std::string& key, const std::string& defaultValue) override;
-  void setString(const std::string& key, const std::string& value) override;
-  std::int32_t getInt(const std::string& key, std::int32_t defaultValue) override;
-  void setInt(const std::string& key, std::int32_t value) override;
-  // Made in one read-modify-write of the shared store.
-  std::string userId() override;
+  std::string GetUserDefaultString(const std::string& key, const std::string& defaultValue) const override;
+  void SetUserDefaultString(const std::string& key, const std::string& value) override;
+  std::int32_t GetUserDefaultInt(const std::string& key, std::int32_t defaultValue) const override;
+  void SetUserDefaultInt(const std::string& key, std::int32_t value) override;
+  // One read-modify-write of the shared store (the user id is made so).
+  bool UpdateUserDefaultString(const std::string& key, const std::string& defaultValue,
+                               const std::function<std::string(const std::string&)>& change) override;
 
  private:
-  explicit KivraUserDefaults(void* handle) : m_cppObject(handle) {}
+  explicit KivraUserDefaultsHandle(void* handle) : m_cppObject(handle) {}
   void* m_cppObject;
 };
 
 // "<container>/Library/Application Support" of the suite's app group, made
-// when missing; none (with a line in the system log or on standard output)
-// when the container is unknown or the folder cannot be made.
+// when missing (text::AppGroupApplicationSupportDirectory); none, with a line
+// in the system log, when the container is unknown or the folder cannot be
+// made.
 std::optional<std::string> getAppGroupApplicationSupportDirectory();
 
 }  // namespace velmor::ime

@@ -23,8 +23,8 @@ std::optional<std::string> PlatformShell::resourcePath(std::string_view name, st
   return ResourcePath(name, type);
 }
 
-std::shared_ptr<AppGroupDefaults> PlatformServices::OpenAppGroup() {
-  return KivraUserDefaults::Open(std::string(platform::kAppGroupId));
+std::shared_ptr<support::AppGroupDefaults> PlatformServices::OpenAppGroup() {
+  return KivraUserDefaultsHandle::Open(platform::kAppGroupId);
 }
 
 PredictorStartup PlatformServices::predictorStartup() {

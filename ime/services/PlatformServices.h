@@ -32,7 +32,7 @@ class PlatformServices {
   SettingsStorage& settings() { return m_settings; }
   HttpClient& http() { return m_http; }
   // The app group of the suite, opened for one controller.
-  static std::shared_ptr<AppGroupDefaults> OpenAppGroup();
+  static std::shared_ptr<support::AppGroupDefaults> OpenAppGroup();
   // The server's options on this platform (resources from `shell`).
   ServerOptions serverOptions() const;
   // The predictor's start on this platform: the resources folder's language

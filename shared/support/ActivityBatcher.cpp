@@ -5,6 +5,7 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "platform/app_group_container.h"
 #include "platform/platform_info.h"
 #include "shared/log/Log.h"
 #include "shared/support/KivraUserDefaults.h"
@@ -246,7 +247,7 @@ std::string ActivityBatcher::UrlEncode(const std::string& bytes) { return text::
 void AddActivityToBatcher(std::string activityType, std::string activityDetail) {
   std::string userId;
   {
-    KivraUserDefaults defaults(kKivraAppGroup);
+    KivraUserDefaults defaults(velmor::platform::kAppGroupId);
     userId = UserId(defaults);
   }
   ActivityBatcher::GetInstance()->AddActivity(ActivityLog(std::move(userId), std::move(activityType),

@@ -1,4 +1,5 @@
-// The suite-wide preferences store on the app group's preferences suite.
+// The suite-wide preferences store on the app group's preferences suite
+// (platform::kAppGroupId), the one implementation of AppGroupDefaults on disk.
 // Strings and integers; every write reaches the shared file before the call
 // returns, so the other programs see it. A key never written reads as 0 (for
 // integers) or as the caller's default (for strings); the caller's default is
@@ -7,36 +8,23 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
+
+#include "shared/support/AppGroupDefaults.h"
 
 namespace velmor::support {
 
-inline constexpr char kKivraAppGroup[] = "group.com.velmor.kivra";
-
-// App-group keys that cross between programs.
-inline constexpr char kKeyKivraMainVersion[] = "kKeyKivraMainVersion";
-inline constexpr char kKeyUserId[] = "kKeyUserId";
-inline constexpr char kKeyLastSetKeyboardId[] = "kKeyLastSetKeyboardId";
-inline constexpr char kKeyLastSetVCandidates[] = "kKeyLastSetVCandidates";
-inline constexpr char kKeyLastSetDarkMode[] = "kKeyLastSetDarkMode";
-inline constexpr char kKeyLastLoggedKbdLayout[] = "kKeyLastLoggedKbdLayout";
-inline constexpr char kKeyLastLoggedDarkMode[] = "kKeyLastLoggedDarkMode";
-inline constexpr char kKeyLastLoggedVerticalCandidates[] = "kKeyLastLoggedVerticalCandidates";
-inline constexpr char kKeyLastHeartbeatPrefix[] = "kKeyLastHeartbeat_";
-inline constexpr char kKeyPendingActivityBatch[] = "pending_activity_batch";
-
-class KivraUserDefaults {
+class KivraUserDefaults final : public AppGroupDefaults {
  public:
   explicit KivraUserDefaults(const std::string& suiteName);
-  ~KivraUserDefaults();
+  ~KivraUserDefaults() override;
   KivraUserDefaults(const KivraUserDefaults&) = delete;
   KivraUserDefaults& operator=(const KivraUserDefaults&) = delete;
 
-  std::string GetUserDefaultString(const std::string& key, const std::string& defaultValue) const;
-  void SetUserDefaultString(const std::string& key, const std::string& value);
-  std::int32_t GetUserDefaultInt(const std::string& key, std::int32_t defaultValue) const;
-  void SetUserDefaultInt(const std::string& key, std::int32_t value);
+  std::string GetUserDefaultString(const std::string& key, const std::string& defaultValue) const override;
+  void SetUserDefaultString(const std::string& key, const std::string& value) override;
+  std::int32_t GetUserDefaultInt(const std::string& key, std::int32_t defaultValue) const override;
+  void SetUserDefaultInt(const std::string& key, std::int32_t value) override;
 
   // One read-modify-write of the string under `key` that no other writer, in
   // this or another process, can interleave with: `change` receives the
@@ -44,7 +32,7 @@ class KivraUserDefaults {
   // returns the string to store. False when the suite is not open or the
   // write did not reach the disk.
   bool UpdateUserDefaultString(const std::string& key, const std::string& defaultValue,
-                               const std::function<std::string(const std::string&)>& change);
+                               const std::function<std::string(const std::string&)>& change) override;
 
   class Implementation;
 

@@ -26,7 +26,7 @@ std::string NewUserId() {
   return text;
 }
 
-std::string UserId(KivraUserDefaults& defaults) {
+std::string UserId(AppGroupDefaults& defaults) {
   std::string id = defaults.GetUserDefaultString(kKeyUserId, "");
   if (!id.empty()) return id;
   defaults.UpdateUserDefaultString(kKeyUserId, "", [&id](const std::string& stored) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shared/support/KivraUserDefaults.h"
+#include "shared/support/AppGroupDefaults.h"
 
 namespace velmor::support {
 
@@ -15,6 +15,6 @@ std::string NewUserId();
 // The stored user id; made and stored when there is none yet (one
 // read-modify-write, so two programs starting together keep one id). Empty
 // only when the app group's preferences cannot be opened.
-std::string UserId(KivraUserDefaults& defaults);
+std::string UserId(AppGroupDefaults& defaults);
 
 }  // namespace velmor::support

@@ -50,19 +50,21 @@ void lookupInSystemDictionary(const std::string& word) {
 }
 
 std::string AppGroupApplicationSupportDirectory(const std::string& appGroup) {
-  const auto container = velmor::platform::AppGroupContainer(appGroup);
-  if (!container) {
+  const auto folder = velmor::platform::AppGroupApplicationSupport(appGroup);
+  if (!folder) {
     log::Error(kTextLog, "Unable to get shared container URL");
     return {};
   }
-  const auto folder = *container / "Library/Application Support";
-  // The container holds the person's learned words: no other user enters it.
+  // The container holds the person's learned words: no other user enters it
+  // (the folders from the container down are made private).
+  const std::filesystem::path container = folder->parent_path().parent_path();
   std::error_code ec;
-  if (!velmor::platform::MakePrivateFolders(folder, *container, ec)) {
-    log::Error(kTextLog, "Error creating Application Support directory: " + ec.message());
+  if (!velmor::platform::MakePrivateFolders(*folder, container, ec)) {
+    log::Error(kTextLog,
+               "Error creating Application Support directory: " + (ec ? ec.message() : std::string("not a folder")));
     return {};
   }
-  return folder.string();
+  return folder->string();
 }
 
 bool AppGroupContainerReachable(const std::string& appGroup) {

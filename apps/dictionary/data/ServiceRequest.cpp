@@ -5,6 +5,7 @@
 
 #include "apps/dictionary/data/DictionaryLog.h"
 #include "apps/dictionary/data/DictionaryManagerRemote.h"
+#include "platform/app_group_container.h"
 #include "platform/http_request.h"
 #include "shared/support/KivraUserDefaults.h"
 #include "shared/support/UserId.h"
@@ -51,7 +52,7 @@ bool emptyBody(const nlohmann::json& body) {
 }
 
 std::string userId() {
-  support::KivraUserDefaults defaults(support::kKivraAppGroup);
+  support::KivraUserDefaults defaults(velmor::platform::kAppGroupId);
   return support::UserId(defaults);
 }
 

@@ -10,6 +10,7 @@
 
 #include "apps/manager/console/ConsoleVersion.h"
 #include "apps/manager/fonts/FontPackEvents.h"
+#include "platform/app_group_container.h"
 #include "shared/dialogs/ImageButtons.h"
 
 namespace velmor::console {
@@ -28,7 +29,7 @@ constexpr char kFooterNotice[] =
 
 MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE) {
-  m_defaults = std::make_unique<support::KivraUserDefaults>(support::kKivraAppGroup);
+  m_defaults = std::make_unique<support::KivraUserDefaults>(velmor::platform::kAppGroupId);
   m_defaults->SetUserDefaultString(support::kKeyKivraMainVersion, GetSuiteVersion());
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
   // Room for the footer on a standard screen; a high-resolution screen

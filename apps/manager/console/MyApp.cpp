@@ -10,6 +10,7 @@
 #include "apps/manager/console/MainFrame.h"
 #include "apps/manager/console/ManagerLog.h"
 #include "apps/manager/console/SuiteUninstall.h"
+#include "platform/app_group_container.h"
 #include "shared/app/AppLogging.h"
 #include "shared/app/StartUpCare.h"
 #include "shared/support/ActivityBatcher.h"
@@ -67,7 +68,7 @@ bool MyApp::OnInit() {
       break;
   }
 
-  support::ActivityBatcher::Initialize(support::kKivraAppGroup);
+  support::ActivityBatcher::Initialize(velmor::platform::kAppGroupId);
   m_queueOpened = true;
   m_deferredCommand = command.deferredCommand;
 

@@ -10,6 +10,7 @@
 #include "apps/manager/fonts/AddOnFontPackThread.h"
 #include "apps/manager/fonts/FontsLog.h"
 #include "apps/manager/fonts/HttpClient.h"
+#include "platform/app_group_container.h"
 #include "shared/support/ActivityBatcher.h"
 #include "shared/support/KivraUserDefaults.h"
 
@@ -38,7 +39,7 @@ void AddOnFontPackManager::QueueLoggedSettingChanges() {
       {support::kKeyLastSetDarkMode, support::kKeyLastLoggedDarkMode, "DarkMode_Set_As_"},
       {support::kKeyLastSetVCandidates, support::kKeyLastLoggedVerticalCandidates, "VerticalCandidates_Set_As_"},
   };
-  support::KivraUserDefaults defaults(support::kKivraAppGroup);
+  support::KivraUserDefaults defaults(velmor::platform::kAppGroupId);
   for (const auto& watched : kWatched) {
     const std::int32_t value = StoredInt(defaults, watched.setting);
     if (value < 0 || value == StoredInt(defaults, watched.logged)) continue;

@@ -9,6 +9,7 @@
 #include "apps/wordbench/AddWordDialog.h"
 #include "apps/wordbench/DDListView.h"
 #include "apps/wordbench/WordbenchConfig.h"
+#include "platform/app_group_container.h"
 #include "shared/dialogs/AppGroupAccess.h"
 #include "shared/dialogs/ToastNotification.h"
 #include "testing/gui_test_support.h"
@@ -18,7 +19,7 @@ namespace velmor::wordbench::testing {
 
 std::string StorePath() {
   return velmor::userdict::userDictionaryPathIn(
-      dialogs::GetAppGroupApplicationSupportDirectory(velmor::userdict::kKivraAppGroup).utf8_string());
+      dialogs::GetAppGroupApplicationSupportDirectory(velmor::platform::kAppGroupId).utf8_string());
 }
 
 void ResetEditorState() {

@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "ime/controller/AppGroupDefaults.h"
 #include "ime/controller/HttpClient.h"
 #include "ime/controller/Screens.h"
+#include "shared/support/AppGroupDefaults.h"
 #include "shared/support/Clock.h"
 
 namespace velmor::ime::headless {
@@ -67,7 +67,7 @@ class RecordingHttpClient final : public HttpClient {
   std::vector<HttpRequestSpec> m_requests;
 };
 
-using velmor::ime::MemoryAppGroup;
+using velmor::support::MemoryAppGroup;
 
 // The wall clock the daily report reads (today's day, the event's time),
 // fixed at a moment the test moves; the system clock again when destroyed.

@@ -76,7 +76,7 @@ class HeadlessSession {
   HeadlessShell m_shell;
   RecordingHttpClient m_http;
   MemorySettingsStorage m_settings;
-  std::shared_ptr<MemoryAppGroup> m_appGroup = std::make_shared<MemoryAppGroup>();
+  std::shared_ptr<MemoryAppGroup> m_appGroup = std::make_shared<support::MemoryAppGroup>();
   std::unique_ptr<InputMethodServer> m_server;
   std::unique_ptr<InputController> m_controller;
 };

@@ -32,12 +32,12 @@ class Heartbeat : public ::testing::Test {
 TEST_F(Heartbeat, SendsOnceADayAndStoresTheDayOnlyOnSuccess) {
   m_http.setResponder([](const HttpRequestSpec&) { return HttpAnswer{true, 500, "", ""}; });
   Send();
-  EXPECT_EQ(m_defaults->getString("kKeyLastHeartbeat_app_used", ""), "");
+  EXPECT_EQ(m_defaults->GetUserDefaultString("kKeyLastHeartbeat_app_used", ""), "");
   Send();  // rejected: tried again the same day
   EXPECT_EQ(m_http.requests().size(), 2u);
   m_http.setResponder([](const HttpRequestSpec&) { return HttpAnswer{true, 204, "", ""}; });
   Send();
-  EXPECT_EQ(m_defaults->getString("kKeyLastHeartbeat_app_used", ""), "2026-03-05");
+  EXPECT_EQ(m_defaults->GetUserDefaultString("kKeyLastHeartbeat_app_used", ""), "2026-03-05");
   Send();
   EXPECT_EQ(m_http.requests().size(), 3u);
   Send("other_type");  // throttled on its own
@@ -45,12 +45,12 @@ TEST_F(Heartbeat, SendsOnceADayAndStoresTheDayOnlyOnSuccess) {
   m_clock.advance(24 * 3600);
   Send();
   EXPECT_EQ(m_http.requests().size(), 5u);
-  EXPECT_EQ(m_defaults->getString("kKeyLastHeartbeat_app_used", ""), "2026-03-06");
+  EXPECT_EQ(m_defaults->GetUserDefaultString("kKeyLastHeartbeat_app_used", ""), "2026-03-06");
   // No answer at all stores nothing.
   m_clock.advance(24 * 3600);
   m_http.setResponder([](const HttpRequestSpec&) { return HttpAnswer{}; });
   Send();
-  EXPECT_EQ(m_defaults->getString("kKeyLastHeartbeat_app_used", ""), "2026-03-06");
+  EXPECT_EQ(m_defaults->GetUserDefaultString("kKeyLastHeartbeat_app_used", ""), "2026-03-06");
 }
 
 TEST_F(Heartbeat, OneReportUnderWayAtATime) {
@@ -75,7 +75,7 @@ TEST_F(Heartbeat, OneReportUnderWayAtATime) {
 }
 
 TEST_F(Heartbeat, TheRequest) {
-  m_defaults->setString("kKeyKivraMainVersion", "12.1.10");
+  m_defaults->SetUserDefaultString("kKeyKivraMainVersion", "12.1.10");
   Send();
   ASSERT_EQ(m_http.requests().size(), 1u);
   const HttpRequestSpec request = m_http.requests()[0];
@@ -90,7 +90,7 @@ TEST_F(Heartbeat, TheRequest) {
   EXPECT_EQ(body["client_version"], "12.1.10");
   EXPECT_EQ(body["platform"], "Linux");
   // None stored: one is made and kept for the next reports.
-  const std::string id = m_defaults->getString("kKeyUserId", "");
+  const std::string id = m_defaults->GetUserDefaultString("kKeyUserId", "");
   EXPECT_EQ(id.size(), 36u);
   EXPECT_EQ(body["user_id"], id);
   ASSERT_EQ(body["events"].size(), 1u);

@@ -91,7 +91,7 @@ TEST_F(Lifecycle, CreationReadsTheSettingsAndPublishesTheLayout) {
                  {"annotationType", std::string("transliteration")},
                  {"alwaysShowSuggestions", false}});
   EXPECT_EQ(Controller().keyTranslator()->getLayout(), 4);
-  EXPECT_EQ(m_session->appGroup().getInt("kKeyLastSetKeyboardId", -1), 4);
+  EXPECT_EQ(m_session->appGroup().GetUserDefaultInt("kKeyLastSetKeyboardId", -1), 4);
   EXPECT_FALSE(keymap::KeyMapState().autoPulli);
   EXPECT_EQ(Controller().targetScript(), TARGET_SCRIPT_BRAHMI);
   EXPECT_TRUE(Window().showVertical);
@@ -104,7 +104,7 @@ TEST_F(Lifecycle, CreationReadsTheSettingsAndPublishesTheLayout) {
   EXPECT_EQ(Controller().targetScript(), TARGET_SCRIPT_TAMIL);
   EXPECT_TRUE(keymap::KeyMapState().autoPulli);
   EXPECT_EQ(Controller().annotationDataType(), ANNOTATION_NONE);
-  EXPECT_EQ(m_session->appGroup().getInt("kKeyLastSetKeyboardId", -1), 0);
+  EXPECT_EQ(m_session->appGroup().GetUserDefaultInt("kKeyLastSetKeyboardId", -1), 0);
 }
 
 TEST_F(Lifecycle, FollowsSettingsChanges) {
@@ -112,12 +112,12 @@ TEST_F(Lifecycle, FollowsSettingsChanges) {
   PreferencesManager& shared = m_session->server().preferences();
   shared.setKeyboardLayout("New Typewriter");
   EXPECT_EQ(Controller().keyTranslator()->getLayout(), 4);
-  EXPECT_EQ(m_session->appGroup().getInt("kKeyLastSetKeyboardId", -1), 4);
+  EXPECT_EQ(m_session->appGroup().GetUserDefaultInt("kKeyLastSetKeyboardId", -1), 4);
   shared.setShowSuggestionsVertically(true);
   EXPECT_TRUE(Window().showVertical);
-  EXPECT_EQ(m_session->appGroup().getInt("kKeyLastSetVCandidates", -1), 1);
+  EXPECT_EQ(m_session->appGroup().GetUserDefaultInt("kKeyLastSetVCandidates", -1), 1);
   shared.setShowSuggestionsVertically(false);
-  EXPECT_EQ(m_session->appGroup().getInt("kKeyLastSetVCandidates", -1), 0);
+  EXPECT_EQ(m_session->appGroup().GetUserDefaultInt("kKeyLastSetVCandidates", -1), 0);
   shared.setIncludeEmojisInSuggestions(false);
   EXPECT_FALSE(Window().includeEmojis);
   shared.setDisableAutoPulli(true);
@@ -202,7 +202,7 @@ TEST_F(Lifecycle, InputMenu) {
                    "kivramacconsole://action/fromKivrIME"}));
 
   Controller().perform(MenuAction::showAboutPanel);
-  m_session->appGroup().setString("kKeyKivraMainVersion", "12.1.10");
+  m_session->appGroup().SetUserDefaultString("kKeyKivraMainVersion", "12.1.10");
   Controller().perform(MenuAction::showAboutPanel);
   EXPECT_EQ(m_session->shell().aboutPanels(), (Calls{"", "12.1.10"}));
 }

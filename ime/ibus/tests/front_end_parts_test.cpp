@@ -97,16 +97,17 @@ TEST(LookupTable, IsUsedOnWaylandOrWhenTheSettingSaysSo) {
 }
 
 TEST(AppGroupFallback, AStoreThatCannotBeMadeLeavesDefaultsInMemory) {
-  const AppGroupOpener failing = OpenAppGroupOrDefaults([]() -> std::shared_ptr<AppGroupDefaults> { return nullptr; });
+  const AppGroupOpener failing =
+      OpenAppGroupOrDefaults([]() -> std::shared_ptr<support::AppGroupDefaults> { return nullptr; });
   const auto first = failing();
   ASSERT_TRUE(first);
-  EXPECT_EQ(first->getString("kKeyKivraMainVersion", "none"), "none");
-  EXPECT_EQ(first->getInt("kKeyLastSetKeyboardId", 7), 0);
-  first->setInt("kKeyLastSetKeyboardId", 4);
-  EXPECT_EQ(failing()->getInt("kKeyLastSetKeyboardId", 0), 4);  // one store for every controller
+  EXPECT_EQ(first->GetUserDefaultString("kKeyKivraMainVersion", "none"), "none");
+  EXPECT_EQ(first->GetUserDefaultInt("kKeyLastSetKeyboardId", 7), 0);
+  first->SetUserDefaultInt("kKeyLastSetKeyboardId", 4);
+  EXPECT_EQ(failing()->GetUserDefaultInt("kKeyLastSetKeyboardId", 0), 4);  // one store for every controller
 
-  const AppGroupOpener throwing =
-      OpenAppGroupOrDefaults([]() -> std::shared_ptr<AppGroupDefaults> { throw std::runtime_error("disk full"); });
+  const AppGroupOpener throwing = OpenAppGroupOrDefaults(
+      []() -> std::shared_ptr<support::AppGroupDefaults> { throw std::runtime_error("disk full"); });
   EXPECT_TRUE(throwing());
 
   auto own = std::make_shared<headless::MemoryAppGroup>();
@@ -119,9 +120,10 @@ TEST(AppGroupFallback, ControllersKeepTypingWithoutTheSharedStore) {
   headless::HeadlessShell shell;
   headless::RecordingHttpClient http;
   MemorySettingsStorage settings;
-  FrontEnd frontEnd{surface,  screens,
-                    shell,    http,
-                    settings, OpenAppGroupOrDefaults([]() -> std::shared_ptr<AppGroupDefaults> { return nullptr; })};
+  FrontEnd frontEnd{
+      surface,  screens,
+      shell,    http,
+      settings, OpenAppGroupOrDefaults([]() -> std::shared_ptr<support::AppGroupDefaults> { return nullptr; })};
   ServerOptions options;
   options.predictors.create = [](bool) -> std::shared_ptr<Predictor> { return nullptr; };
   InputMethodServer server(frontEnd, std::move(options));

@@ -12,6 +12,7 @@
 #include "ime/services/CurlHttpClient.h"
 #include "ime/services/KivraUserDefaultsBridge.h"
 #include "ime/services/PreferencesSuiteStorage.h"
+#include "platform/app_group_container.h"
 #include "platform/preferences_suite.h"
 #include "shared/support/ActivityHeartbeat.h"
 #include "shared/support/KivraUserDefaults.h"
@@ -50,11 +51,12 @@ TEST(AppGroupBridge, PlainFunctionsAreNullSafe) {
   KivraUserDefaults_Destroy(nullptr);
 
   // The object writes where the other programs of the suite read.
-  std::shared_ptr<KivraUserDefaults> defaults = KivraUserDefaults::Open("group.com.velmor.kivra");
+  std::shared_ptr<KivraUserDefaultsHandle> defaults = KivraUserDefaultsHandle::Open("group.com.velmor.kivra");
   ASSERT_TRUE(defaults);
-  defaults->setInt("kKeyLastSetKeyboardId", 4);
-  EXPECT_EQ(support::KivraUserDefaults(support::kKivraAppGroup).GetUserDefaultInt("kKeyLastSetKeyboardId", -1), 4);
-  EXPECT_EQ(defaults->getString("name", ""), "வணக்கம்");
+  defaults->SetUserDefaultInt("kKeyLastSetKeyboardId", 4);
+  EXPECT_EQ(support::KivraUserDefaults(velmor::platform::kAppGroupId).GetUserDefaultInt("kKeyLastSetKeyboardId", -1),
+            4);
+  EXPECT_EQ(defaults->GetUserDefaultString("name", ""), "வணக்கம்");
 }
 
 TEST(AppGroupBridge, ApplicationSupportFolder) {
@@ -102,18 +104,18 @@ class HeartbeatOverHttp : public ::testing::Test {
     m_shell.runPending();
   }
   std::string StoredDay(const std::string& type) {
-    return m_defaults->getString(support::ActivityHeartbeat::ThrottleKey(type), "");
+    return m_defaults->GetUserDefaultString(support::ActivityHeartbeat::ThrottleKey(type), "");
   }
 
   int m_status = 200;
   velmor::testing::HttpStandin m_server{
       [this](const velmor::testing::StandinRequest&) { return velmor::testing::Reply(m_status, "{}"); }};
   headless::HeadlessShell m_shell;
-  std::shared_ptr<KivraUserDefaults> m_defaults = KivraUserDefaults::Open("group.com.velmor.kivra");
+  std::shared_ptr<KivraUserDefaultsHandle> m_defaults = KivraUserDefaultsHandle::Open("group.com.velmor.kivra");
 };
 
 TEST_F(HeartbeatOverHttp, StoresTheDayOnA2xxAnswerOnly) {
-  m_defaults->setString("kKeyUserId", "user-7");
+  m_defaults->SetUserDefaultString("kKeyUserId", "user-7");
   m_status = 500;
   Send("app_used");
   EXPECT_EQ(StoredDay("app_used"), "");

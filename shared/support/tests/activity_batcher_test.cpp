@@ -6,6 +6,7 @@
 #include <map>
 #include <thread>
 
+#include "platform/app_group_container.h"
 #include "shared/support/ActivityBatcher.h"
 #include "shared/support/tests/activity_test_support.h"
 
@@ -77,7 +78,7 @@ TEST_F(ActivityTest, InertBeforeInitialize) {
 
 TEST_F(ActivityTest, LifecycleAndLogLines) {
   auto lines = LogLinesOf([] {
-    ActivityBatcher::Initialize(kKivraAppGroup);
+    ActivityBatcher::Initialize(velmor::platform::kAppGroupId);
     ActivityBatcher::Initialize("other.group");  // a second call does nothing
   });
   EXPECT_THAT(lines, ElementsAre("ActivityBatcher initialized with app group: group.com.velmor.kivra"));
@@ -92,12 +93,12 @@ TEST_F(ActivityTest, LifecycleAndLogLines) {
   EXPECT_THAT(lines, ElementsAre("ActivityBatcher shutting down"));
   // The queue outlives the object; the inert queue writes nothing more.
   ActivityBatcher::GetInstance()->AddActivity(Record("Other"));
-  ActivityBatcher::Initialize(kKivraAppGroup);
+  ActivityBatcher::Initialize(velmor::platform::kAppGroupId);
   EXPECT_EQ(ActivityBatcher::GetInstance()->GetPendingCount(), 1u);
 }
 
 TEST_F(ActivityTest, OneRecordStoredFormAndUrlParameter) {
-  ActivityBatcher::Initialize(kKivraAppGroup);
+  ActivityBatcher::Initialize(velmor::platform::kAppGroupId);
   ActivityBatcher* batcher = ActivityBatcher::GetInstance();
   batcher->AddActivity(Record("Kbd_Set_As_2", "Pack ~?> ok?"));
   const std::string json = R"([{"activity_detail":"Pack ~?> ok?","activity_type":"Kbd_Set_As_2","platform":"Linux",)"
@@ -123,7 +124,7 @@ TEST_F(ActivityTest, OneRecordStoredFormAndUrlParameter) {
 }
 
 TEST_F(ActivityTest, TamilTextAndEmptyDetailRoundTrip) {
-  ActivityBatcher::Initialize(kKivraAppGroup);
+  ActivityBatcher::Initialize(velmor::platform::kAppGroupId);
   ActivityBatcher* batcher = ActivityBatcher::GetInstance();
   batcher->AddActivity(ActivityLog("பயனர்", "font_pack_downloaded", "", "Linux"));
   const std::string stored = *StoredQueue();
@@ -172,7 +173,7 @@ TEST_F(ActivityTest, BrokenStoredQueues) {
 
 TEST_F(ActivityTest, UnreadableQueueIsReplacedByTheNextAppend) {
   StoreQueue("{broken");
-  ActivityBatcher::Initialize(kKivraAppGroup);
+  ActivityBatcher::Initialize(velmor::platform::kAppGroupId);
   ActivityBatcher* batcher = ActivityBatcher::GetInstance();
   EXPECT_EQ(batcher->GetPendingCount(), 0u);
   EXPECT_EQ(batcher->GetBatchAsUrlParameter(), "");
@@ -182,7 +183,7 @@ TEST_F(ActivityTest, UnreadableQueueIsReplacedByTheNextAppend) {
 }
 
 TEST_F(ActivityTest, ShouldSendBatchFromTenRecords) {
-  ActivityBatcher::Initialize(kKivraAppGroup);
+  ActivityBatcher::Initialize(velmor::platform::kAppGroupId);
   ActivityBatcher* batcher = ActivityBatcher::GetInstance();
   for (int i = 0; i < 9; ++i) batcher->AddActivity(Record("t" + std::to_string(i)));
   EXPECT_EQ(batcher->GetPendingCount(), 9u);
@@ -192,7 +193,7 @@ TEST_F(ActivityTest, ShouldSendBatchFromTenRecords) {
 }
 
 TEST_F(ActivityTest, LongParameterIsOnlyWarnedAbout) {
-  ActivityBatcher::Initialize(kKivraAppGroup);
+  ActivityBatcher::Initialize(velmor::platform::kAppGroupId);
   ActivityBatcher* batcher = ActivityBatcher::GetInstance();
   for (int i = 0; i < 20; ++i) batcher->AddActivity(Record("Launch_Dictionary", std::string(40, 'x')));
   std::string parameter;
@@ -203,7 +204,7 @@ TEST_F(ActivityTest, LongParameterIsOnlyWarnedAbout) {
 }
 
 TEST_F(ActivityTest, ClearingRemovesOnlyTheRecordsSent) {
-  ActivityBatcher::Initialize(kKivraAppGroup);
+  ActivityBatcher::Initialize(velmor::platform::kAppGroupId);
   ActivityBatcher* batcher = ActivityBatcher::GetInstance();
   batcher->AddActivity(Record("first"));
   batcher->AddActivity(Record("second"));
@@ -229,7 +230,7 @@ TEST_F(ActivityTest, ClearingRemovesOnlyTheRecordsSent) {
 }
 
 TEST_F(ActivityTest, ClearingWithoutABatchHandedOutEmptiesTheQueue) {
-  ActivityBatcher::Initialize(kKivraAppGroup);
+  ActivityBatcher::Initialize(velmor::platform::kAppGroupId);
   ActivityBatcher* batcher = ActivityBatcher::GetInstance();
   batcher->AddActivity(Record("a"));
   batcher->AddActivity(Record("b"));
@@ -239,8 +240,8 @@ TEST_F(ActivityTest, ClearingWithoutABatchHandedOutEmptiesTheQueue) {
 }
 
 TEST_F(ActivityTest, AddActivityToBatcherStampsUserPlatformAndTime) {
-  KivraUserDefaults(kKivraAppGroup).SetUserDefaultString(kKeyUserId, "user-7");
-  ActivityBatcher::Initialize(kKivraAppGroup);
+  KivraUserDefaults(velmor::platform::kAppGroupId).SetUserDefaultString(kKeyUserId, "user-7");
+  ActivityBatcher::Initialize(velmor::platform::kAppGroupId);
   velmor::support::testing::SetTimeZone("IST-5:30");
   AddActivityToBatcher("DarkMode_Set_As_1", "In Input Settings");
   const auto records = ActivityBatcher::GetInstance()->LoadPendingActivities();
@@ -259,7 +260,7 @@ TEST_F(ActivityTest, UrlEncode) {
 }
 
 TEST_F(ActivityTest, ConcurrentAppendsFromThreadsKeepEveryRecord) {
-  ActivityBatcher::Initialize(kKivraAppGroup);
+  ActivityBatcher::Initialize(velmor::platform::kAppGroupId);
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; ++t) {
     threads.emplace_back([t] {
@@ -276,7 +277,7 @@ TEST_F(ActivityTest, ConcurrentAppendsFromThreadsKeepEveryRecord) {
 }
 
 TEST_F(ActivityTest, ConcurrentAppendsFromProcessesKeepEveryRecord) {
-  ActivityBatcher::Initialize(kKivraAppGroup);
+  ActivityBatcher::Initialize(velmor::platform::kAppGroupId);
   std::vector<pid_t> children;
   for (int p = 0; p < 2; ++p) {
     const pid_t pid = fork();

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/app_group_container.h"
 #include "platform/preferences_suite.h"
 #include "shared/support/ActivityBatcher.h"
 #include "shared/support/Clock.h"
@@ -32,14 +33,14 @@ inline void SetTimeZone(const char* tz) {
 
 // The stored queue, or none when the key is absent.
 inline std::optional<std::string> StoredQueue() {
-  auto suite = velmor::platform::PreferencesSuite::Open(kKivraAppGroup);
+  auto suite = velmor::platform::PreferencesSuite::Open(velmor::platform::kAppGroupId);
   auto value = suite->Get(ActivityBatcher::kKeyPendingActivities);
   if (!value) return std::nullopt;
   return std::get<std::string>(*value);
 }
 
 inline void StoreQueue(const std::string& text) {
-  KivraUserDefaults(kKivraAppGroup).SetUserDefaultString(ActivityBatcher::kKeyPendingActivities, text);
+  KivraUserDefaults(velmor::platform::kAppGroupId).SetUserDefaultString(ActivityBatcher::kKeyPendingActivities, text);
 }
 
 // The messages of the log's lines written while `run` runs (debug lines on).

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/app_group_container.h"
 #include "shared/support/KivraUserDefaults.h"
 #include "shared/support/UserId.h"
 
@@ -24,13 +25,13 @@ TEST(UserId, MadeOnceRandomAndKeptForEveryProgram) {
   std::vector<std::thread> askers;
   for (std::string& id : ids)
     askers.emplace_back([&id] {
-      KivraUserDefaults defaults(kKivraAppGroup);
+      KivraUserDefaults defaults(platform::kAppGroupId);
       id = UserId(defaults);
     });
   for (std::thread& asker : askers) asker.join();
   EXPECT_TRUE(std::regex_match(ids[0], uuid)) << ids[0];
   EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 1u);
-  KivraUserDefaults reader(kKivraAppGroup);
+  KivraUserDefaults reader(platform::kAppGroupId);
   EXPECT_EQ(reader.GetUserDefaultString(kKeyUserId, ""), ids[0]);
   EXPECT_EQ(UserId(reader), ids[0]);
 

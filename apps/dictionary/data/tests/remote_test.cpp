@@ -6,6 +6,7 @@
 #include "apps/dictionary/data/DictionarySettings.h"
 #include "apps/dictionary/data/testing/DictionaryServiceStandin.h"
 #include "apps/dictionary/data/tests/dictionary_fixture.h"
+#include "platform/app_group_container.h"
 #include "shared/support/KivraUserDefaults.h"
 #include "testing/captured_log.h"
 
@@ -48,7 +49,7 @@ class RemoteTest : public DictionaryTest {
 };
 
 TEST_F(RemoteTest, RequestsCarryTheKeyAndTheUserId) {
-  support::KivraUserDefaults(support::kKivraAppGroup).SetUserDefaultString(support::kKeyUserId, "user 42&x");
+  support::KivraUserDefaults(velmor::platform::kAppGroupId).SetUserDefaultString(support::kKeyUserId, "user 42&x");
   EXPECT_TRUE(client().IsServerAvailable());
   EXPECT_TRUE(client().SyncWithServer());
   const auto requests = m_service.Requests();
@@ -67,7 +68,7 @@ TEST_F(RemoteTest, LookUpPathsEncodeTheWordAndAddTheSource) {
   client().LookupWord(L"a b", 3);
   client().LookupWordInSorkuvai(L"தமிழ்");
   const std::string id =
-      support::KivraUserDefaults(support::kKivraAppGroup).GetUserDefaultString(support::kKeyUserId, "");
+      support::KivraUserDefaults(velmor::platform::kAppGroupId).GetUserDefaultString(support::kKeyUserId, "");
   EXPECT_EQ(id.size(), 36u);
   EXPECT_EQ(targets(),
             (std::vector<std::string>{

@@ -14,6 +14,7 @@
 #include "apps/manager/console/MyApp.h"
 #include "apps/manager/console/tests/console_test_support.h"
 #include "apps/manager/console/tests/x11_close.h"
+#include "platform/app_group_container.h"
 #include "shared/support/KivraUserDefaults.h"
 #include "testing/child_program.h"
 #include "testing/test_support.h"
@@ -119,7 +120,7 @@ TEST_F(ConsoleProgram, AReinstallKilledHalfWayIsFinishedAtTheNextStart) {
   };
   const KillPoint points[] = {{"while the fonts are removed", changed},
                               {"while the fonts are written again", rewritten}};
-  support::KivraUserDefaults defaults(support::kKivraAppGroup);
+  support::KivraUserDefaults defaults(velmor::platform::kAppGroupId);
   for (const KillPoint& point : points) {
     SCOPED_TRACE(point.what);
     firstWritten = fs::last_write_time(firstFont);

@@ -12,6 +12,7 @@
 #include "apps/manager/console/MainFrame.h"
 #include "apps/manager/console/tests/console_test_support.h"
 #include "apps/manager/fonts/FontPackEvents.h"
+#include "platform/app_group_container.h"
 #include "shared/support/ActivityBatcher.h"
 #include "shared/support/KivraUserDefaults.h"
 #include "testing/patience.h"
@@ -29,8 +30,8 @@ class ConsoleWindow : public ::testing::Test {
     setenv("VELMOR_RESOURCES_DIR", (velmor::testing::BinaryDir() / "apps/manager/resources").c_str(), 1);
     // The download folder is named after the program, as in the console.
     wxTheApp->SetAppName("VelmorKivraManager");
-    support::ActivityBatcher::Initialize(support::kKivraAppGroup);
-    m_defaults = std::make_unique<support::KivraUserDefaults>(support::kKivraAppGroup);
+    support::ActivityBatcher::Initialize(velmor::platform::kAppGroupId);
+    m_defaults = std::make_unique<support::KivraUserDefaults>(velmor::platform::kAppGroupId);
   }
 
   void TearDown() override {

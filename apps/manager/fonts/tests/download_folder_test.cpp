@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "apps/manager/fonts/AddOnFontPackManager.h"
+#include "platform/app_group_container.h"
 #include "shared/dialogs/FontPackPaths.h"
 #include "shared/support/ActivityBatcher.h"
 #include "shared/support/KivraUserDefaults.h"
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 TEST(DownloadFolder, TheConsolesListingSeesCompletePacksOnly) {
   wxTheApp->SetAppName("VelmorKivraManager");
-  support::ActivityBatcher::Initialize(support::kKivraAppGroup);
+  support::ActivityBatcher::Initialize(velmor::platform::kAppGroupId);
   velmor::testing::HttpStandin server([](const velmor::testing::StandinRequest&) {
     return velmor::testing::Reply(200, "pack bytes", "application/octet-stream");
   });

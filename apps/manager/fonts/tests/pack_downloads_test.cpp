@@ -13,6 +13,7 @@
 
 #include "apps/manager/fonts/AddOnFontPackManager.h"
 #include "apps/manager/fonts/tests/event_pump.h"
+#include "platform/app_group_container.h"
 #include "shared/support/ActivityBatcher.h"
 #include "shared/support/Clock.h"
 #include "shared/support/KivraUserDefaults.h"
@@ -44,7 +45,7 @@ class PackDownloads : public ::testing::Test {
     setenv("TZ", "UTC0", 1);
     tzset();
     velmor::support::SetClockForTesting([this] { return m_now.load(); });
-    support::ActivityBatcher::Initialize(support::kKivraAppGroup);
+    support::ActivityBatcher::Initialize(velmor::platform::kAppGroupId);
     m_target.Bind(wxEVT_DOWNLOAD_PROGRESS, [this](wxCommandEvent& e) {
       m_seen.push_back({"progress", std::string(e.GetString().utf8_str()), e.GetExtraLong()});
     });

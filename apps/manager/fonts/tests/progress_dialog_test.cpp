@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "apps/manager/fonts/FontPackProgressDialog.h"
+#include "platform/app_group_container.h"
 #include "shared/support/ActivityBatcher.h"
 #include "shared/support/KivraUserDefaults.h"
 #include "testing/gui_test_support.h"
@@ -52,7 +53,7 @@ int RowImage(wxListCtrl* list, long row) {
 class ProgressDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    support::ActivityBatcher::Initialize(support::kKivraAppGroup);
+    support::ActivityBatcher::Initialize(velmor::platform::kAppGroupId);
     m_console.Bind(wxEVT_DOWNLOAD_COMPLETE, [this](wxCommandEvent&) { ++m_consoleCompletions; });
     m_manager = std::make_unique<AddOnFontPackManager>("u1", wxString::FromUTF8(m_server.BaseUrl()), "12.1.10", "Linux",
                                                        &m_console);

@@ -14,6 +14,7 @@
 
 #include "apps/manager/fonts/AddOnFontPackManager.h"
 #include "apps/manager/fonts/tests/event_pump.h"
+#include "platform/app_group_container.h"
 #include "shared/support/ActivityBatcher.h"
 #include "shared/support/KivraUserDefaults.h"
 #include "testing/captured_log.h"
@@ -46,7 +47,7 @@ std::string FromBase64(const std::string& text) {
 class UpdateCheck : public ::testing::Test {
  protected:
   void SetUp() override {
-    support::ActivityBatcher::Initialize(support::kKivraAppGroup);
+    support::ActivityBatcher::Initialize(velmor::platform::kAppGroupId);
     m_target.Bind(wxEVT_UPDATE_CHECK_COMPLETE, [this](wxCommandEvent& event) {
       ++m_events;
       m_response.reset(static_cast<UpdateResponse*>(event.GetClientData()));
@@ -104,7 +105,7 @@ class UpdateCheck : public ::testing::Test {
   wxEvtHandler m_target;
   int m_events = 0;
   std::unique_ptr<UpdateResponse> m_response;
-  support::KivraUserDefaults m_defaults{support::kKivraAppGroup};
+  support::KivraUserDefaults m_defaults{velmor::platform::kAppGroupId};
 };
 
 TEST_F(UpdateCheck, TheExactRequest) {
