@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "shared/text/StringConvert.h"
 #include "userdict/TamilText.h"
 
 namespace velmor::userdict {
@@ -103,7 +104,8 @@ class ParagraphLines {
     m_pending[m_open.back() - m_first].closed = true;
     m_open.pop_back();
     while (!m_pending.empty() && m_pending.front().closed) {
-      const std::wstring line = trimWhitespace(utf8_to_wstring(m_pending.front().text));
+      const std::wstring line =
+          trimWhitespace(text::utf8ToWstring(m_pending.front().text, text::Utf8Decoding::ByLeadByte));
       m_pending.pop_front();
       ++m_first;
       if (!line.empty()) m_text += line + L"\n";

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "shared/text/StringConvert.h"
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/SqliteStatement.h"
 #include "userdict/StoreMessages.h"
@@ -31,7 +32,7 @@ std::string upperHex(const std::string& bytes) {
 // statements, and a caller's open transaction must stay open.
 int QuorinUserDictionary::getEmojiWordId(const std::wstring& word, bool countUse) {
   auto guard = lock();
-  const std::string hex = upperHex(wstring_to_utf8(word));
+  const std::string hex = upperHex(text::wstring_to_string(word));
   Statement select(m_db, "SELECT * FROM words WHERE hex(word) = ? LIMIT 1;");
   if (!select.ok()) {
     log::Error(kStoreLog, "Failed to prepare statement: " + select.message());

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "shared/text/StringConvert.h"
-
 namespace velmor::userdict {
 
 namespace {
@@ -96,31 +94,5 @@ std::wstring trimWhitespace(const std::wstring& text) {
   const size_t last = text.find_last_not_of(kTrimmed);
   return text.substr(first, last - first + 1);
 }
-
-std::wstring utf8_to_wstring(const std::string& bytes) {
-  std::wstring out;
-  out.reserve(bytes.size());
-  const size_t n = bytes.size();
-  size_t i = 0;
-  while (i < n) {
-    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-    size_t len = 1;
-    char32_t c = lead;
-    if ((lead & 0xF8) == 0xF0) {
-      len = 4, c = lead & 0x07;
-    } else if ((lead & 0xF0) == 0xE0) {
-      len = 3, c = lead & 0x0F;
-    } else if ((lead & 0xE0) == 0xC0) {
-      len = 2, c = lead & 0x1F;
-    }
-    if (len > n - i) len = 1, c = lead;
-    for (size_t k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
-    out.push_back(static_cast<wchar_t>(c));
-    i += len;
-  }
-  return out;
-}
-
-std::string wstring_to_utf8(const std::wstring& text) { return text::wstring_to_string(text); }
 
 }  // namespace velmor::userdict

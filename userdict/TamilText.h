@@ -48,12 +48,4 @@ std::vector<std::wstring> splitSentence(const std::wstring& text);
 // returns (other white space, such as U+00A0, stays).
 std::wstring trimWhitespace(const std::wstring& text);
 
-// Lenient UTF-8 decoding by the lead byte alone: never fails. A lead byte whose
-// sequence would run past the end, or that is no lead byte, is taken as the
-// code point of its own value; continuation bytes are not checked.
-std::wstring utf8_to_wstring(const std::string& bytes);
-
-// Wide -> UTF-8 (strict; the conversion wstring_to_string under a second name).
-std::string wstring_to_utf8(const std::wstring& text);
-
 }  // namespace velmor::userdict

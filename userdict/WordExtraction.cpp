@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "shared/text/StringConvert.h"
 #include "userdict/DocxText.h"
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/StoreMessages.h"
@@ -105,7 +106,7 @@ int QuorinUserDictionary::extractTextFromTxtFile(const std::string& path) {
     log::Info(kStoreLog, "The file is empty or could not be read correctly.");
     return 0;
   }
-  return extractWordsAndNGramsFromText(utf8_to_wstring(*bytes));
+  return extractWordsAndNGramsFromText(text::utf8ToWstring(*bytes, text::Utf8Decoding::ByLeadByte));
 }
 
 }  // namespace velmor::userdict

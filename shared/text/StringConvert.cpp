@@ -76,19 +76,43 @@ size_t DecodeOneUtf8(const unsigned char* p, size_t n, size_t i, char32_t& out) 
   return len;
 }
 
-// Decodes UTF-8, calling sink(code point). An ill-formed sequence throws the
-// range error, or with `lenient` becomes one U+FFFD (its lead byte and the
-// continuation bytes after it are skipped).
+// Length and value of the sequence at p[i] read by its lead byte alone
+// (Utf8Decoding::ByLeadByte): 11110xxx four bytes, 1110xxxx three, 110xxxxx
+// two, anything else one; a sequence that would run past the end is its lead
+// byte alone, and a one-byte sequence is the byte's own value. The bytes
+// after the lead byte give six bits each, unchecked.
+size_t DecodeOneByLeadByte(const unsigned char* p, size_t n, size_t i, char32_t& out) {
+  const unsigned char lead = p[i];
+  size_t len = 1;
+  char32_t c = lead;
+  if ((lead & 0xF8) == 0xF0) {
+    len = 4, c = lead & 0x07;
+  } else if ((lead & 0xF0) == 0xE0) {
+    len = 3, c = lead & 0x0F;
+  } else if ((lead & 0xE0) == 0xC0) {
+    len = 2, c = lead & 0x1F;
+  }
+  if (len > n - i) len = 1, c = lead;
+  for (size_t k = 1; k < len; ++k) c = (c << 6) | (p[i + k] & 0x3F);
+  out = c;
+  return len;
+}
+
+// Decodes UTF-8, calling sink(code point). What an ill-formed sequence gives
+// is the decoding's choice: the range error (Strict), one U+FFFD for its lead
+// byte and the continuation bytes after it (Replacing), or whatever its lead
+// byte says (ByLeadByte).
 template <typename Sink>
-void DecodeUtf8(const std::string& bytes, Sink sink, bool lenient = false) {
+void DecodeUtf8(const std::string& bytes, Sink sink, Utf8Decoding decoding = Utf8Decoding::Strict) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
   size_t i = 0;
   while (i < n) {
     char32_t c = 0;
-    const size_t len = DecodeOneUtf8(p, n, i, c);
+    const size_t len =
+        decoding == Utf8Decoding::ByLeadByte ? DecodeOneByLeadByte(p, n, i, c) : DecodeOneUtf8(p, n, i, c);
     if (len == 0) {
-      if (!lenient) throw std::range_error(kFromBytesError);
+      if (decoding == Utf8Decoding::Strict) throw std::range_error(kFromBytesError);
       sink(kReplacement);
       ++i;
       while (i < n && (p[i] & 0xC0) == 0x80) ++i;
@@ -143,18 +167,11 @@ std::string wstring_to_string(const std::wstring& text) {
   return out;
 }
 
-std::wstring utf8ToWstring(const std::string& bytes) {
-  std::wstring out;
-  out.reserve(bytes.size());
-  DecodeUtf8(bytes, [&](char32_t c) { out.push_back(static_cast<wchar_t>(c)); });
-  return out;
-}
-
-std::wstring utf8ToWstringLenient(const std::string& bytes) {
+std::wstring utf8ToWstring(const std::string& bytes, Utf8Decoding decoding) {
   std::wstring out;
   out.reserve(bytes.size());
   DecodeUtf8(
-      bytes, [&](char32_t c) { out.push_back(static_cast<wchar_t>(c)); }, /*lenient=*/true);
+      bytes, [&](char32_t c) { out.push_back(static_cast<wchar_t>(c)); }, decoding);
   return out;
 }
 

@@ -35,15 +35,28 @@ std::string utf16ToUtf8(const std::u16string& text);
 // nothing above U+10FFFF (what the converters here accept).
 bool isValidUtf8(std::string_view bytes);
 
-// UTF-8 -> wide. On invalid input throws std::range_error
-// "wstring_convert: from_bytes error".
-std::wstring utf8ToWstring(const std::string& bytes);
+// How UTF-8 -> wide decoding meets bytes that are not well-formed UTF-8.
+enum class Utf8Decoding {
+  // Throws std::range_error "wstring_convert: from_bytes error".
+  Strict,
+  // Never fails, for text of unknown quality that must still be shown or
+  // read (diagnostic lines, lines of a file, answers of a service): each
+  // ill-formed sequence (its lead byte with the continuation bytes after it)
+  // becomes U+FFFD.
+  Replacing,
+  // Never fails; reads each sequence by its lead byte alone, as the word
+  // extraction from documents does: 11110xxx four bytes, 1110xxxx three,
+  // 110xxxxx two, anything else one byte standing for its own value; a
+  // sequence that would run past the end is its lead byte alone; the bytes
+  // after a lead byte are not checked. Well-formed UTF-8 decodes as Strict
+  // decodes it.
+  ByLeadByte,
+};
 
-// Forms that never fail, for text of unknown quality that must still be
-// shown or read (diagnostic lines, lines of a file): each ill-formed UTF-8
-// sequence (its lead byte with the continuation bytes after it) and each
-// unpaired surrogate becomes U+FFFD.
-std::wstring utf8ToWstringLenient(const std::string& bytes);
+// UTF-8 -> wide.
+std::wstring utf8ToWstring(const std::string& bytes, Utf8Decoding decoding = Utf8Decoding::Strict);
+
+// UTF-16 -> UTF-8 that never fails: each unpaired surrogate becomes U+FFFD.
 std::string utf16ToUtf8Lenient(std::u16string_view text);
 
 // The one-byte scrambler for short stored key material: every byte XORed with

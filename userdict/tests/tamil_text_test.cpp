@@ -92,24 +92,6 @@ TEST(TamilText, TrimWhitespace) {
   EXPECT_EQ(trimWhitespace(L" அ ஆ "), L"அ ஆ");
 }
 
-TEST(TamilText, LenientUtf8Decoding) {
-  const struct {
-    std::string bytes;
-    std::wstring text;
-  } cases[] = {
-      {"\xE0\xAE\x95", L"\u0B95"},
-      {"A", L"A"},
-      {"\xF0\x9F\x98\x80", L"\U0001F600"},
-      {"\xE0", L"\u00E0"},              // a lead byte cut short stands for itself
-      {"a\xE0\xAE", L"a\u00E0\u00AE"},  // so does each byte after it
-      {"\xFF", L"\u00FF"},              // not a lead byte
-      {"\xC3\x41", std::wstring(1, static_cast<wchar_t>((0x03 << 6) | 0x01))},  // no continuation check
-      {"", L""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(utf8_to_wstring(c.bytes), c.text) << c.bytes;
-  EXPECT_EQ(wstring_to_utf8(L"அ😀"), "\xE0\xAE\x85\xF0\x9F\x98\x80");
-}
-
 }  // namespace
 
 }  // namespace velmor::userdict

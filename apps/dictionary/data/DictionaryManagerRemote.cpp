@@ -37,7 +37,7 @@ DictionaryLookup DictionaryManagerRemote::LookupWordFromService(const std::wstri
   for (const auto& [name, entries] : DictionaryManager::LookupWord(word, source)) {
     for (const DictionaryEntry& entry : entries) local[entry.word] = entry;
   }
-  std::string endpoint = "lookup?word=" + text::urlEncode(WstringToUtf8(word));
+  std::string endpoint = "lookup?word=" + text::urlEncode(text::wstring_to_string(word));
   if (source != kAllDictionaries) endpoint += "&source=" + std::to_string(source);
   const nlohmann::json answer = MakeApiRequest(endpoint, nullptr);
 
@@ -47,7 +47,7 @@ DictionaryLookup DictionaryManagerRemote::LookupWordFromService(const std::wstri
   for (const auto& [name, elements] : answer["results"].items()) {
     if (!elements.is_array()) continue;
     for (const nlohmann::json& element : elements) {
-      const std::wstring serverWord = Utf8ToWstring(element.at("word").get<std::string>());
+      const std::wstring serverWord = text::utf8ToWstring(element.at("word").get<std::string>());
       DictionaryEntry entry;
       if (const auto known = local.find(serverWord); known != local.end()) {
         entry = known->second;
@@ -55,7 +55,7 @@ DictionaryLookup DictionaryManagerRemote::LookupWordFromService(const std::wstri
         entry.word = serverWord;
         entry.viewed = now;
       }
-      entry.definition = Utf8ToWstring(element.at("definition").get<std::string>());
+      entry.definition = text::utf8ToWstring(element.at("definition").get<std::string>());
       entry.source = element.at("source").get<int>();
       found[name].push_back(entry);
       if (entry.id > 0) updateViewedTimestamp(entry.id);
@@ -67,7 +67,7 @@ DictionaryLookup DictionaryManagerRemote::LookupWordFromService(const std::wstri
 nlohmann::json DictionaryManagerRemote::LookupWordInSorkuvai(const std::wstring& word) {
   if (!hasData()) return "";
   try {
-    return MakeApiRequest("sorkuvai?word=" + text::urlEncode(WstringToUtf8(word)), nullptr);
+    return MakeApiRequest("sorkuvai?word=" + text::urlEncode(text::wstring_to_string(word)), nullptr);
   } catch (const std::exception& failure) {
     log::Error(kDictionaryLog, std::string("Failed to lookup word from Sorkuvai server: ") + failure.what());
     return "";
@@ -93,9 +93,5 @@ bool DictionaryManagerRemote::SyncWithServer() {
     return false;
   }
 }
-
-std::string DictionaryManagerRemote::WstringToUtf8(const std::wstring& text) { return text::wstring_to_string(text); }
-
-std::wstring DictionaryManagerRemote::Utf8ToWstring(const std::string& text) { return text::utf8ToWstring(text); }
 
 }  // namespace velmor::dictdata

@@ -90,9 +90,6 @@ class DictionaryManagerRemote : public DictionaryManager {
   // missing or mistyped member.
   static DictionaryEntry JsonToDictionaryEntry(const nlohmann::json& object);
 
-  static std::string WstringToUtf8(const std::wstring& text);
-  static std::wstring Utf8ToWstring(const std::string& text);
-
  private:
   std::string m_serverUrl;
   std::string m_apiKey;

@@ -5,6 +5,7 @@
 #include "apps/dictionary/data/DictionaryLog.h"
 #include "apps/dictionary/data/DictionaryManagerRemote.h"
 #include "apps/dictionary/data/StampTime.h"
+#include "shared/text/StringConvert.h"
 
 namespace velmor::dictdata {
 
@@ -14,7 +15,7 @@ namespace {
 std::wstring textOf(const nlohmann::json& object, const char* key) {
   const auto member = object.find(key);
   if (member == object.end() || !member->is_string()) return {};
-  return DictionaryManagerRemote::Utf8ToWstring(member->get<std::string>());
+  return text::utf8ToWstring(member->get<std::string>());
 }
 
 SorkuvaiEntry::Definition definitionOf(const nlohmann::json& element) {
@@ -54,8 +55,8 @@ std::vector<SorkuvaiEntry> DictionaryManagerRemote::ParseSorkuvaiJson(const nloh
 DictionaryEntry DictionaryManagerRemote::JsonToDictionaryEntry(const nlohmann::json& object) {
   DictionaryEntry entry;
   entry.id = object.at("id").get<int>();
-  entry.word = Utf8ToWstring(object.at("word").get<std::string>());
-  entry.definition = Utf8ToWstring(object.at("definition").get<std::string>());
+  entry.word = text::utf8ToWstring(object.at("word").get<std::string>());
+  entry.definition = text::utf8ToWstring(object.at("definition").get<std::string>());
   entry.viewed = std::chrono::system_clock::now();
   if (const auto viewed = object.find("viewed"); viewed != object.end() && viewed->is_string()) {
     if (auto stamp = velmor::dictdata::parseLocalStamp(viewed->get<std::string>())) entry.viewed = *stamp;

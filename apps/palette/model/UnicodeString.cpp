@@ -14,7 +14,8 @@ UnicodeString::UnicodeString(const wxString& text) {
 
 UnicodeString::UnicodeString(const char* utf8) {
   if (!utf8) return;
-  for (const wchar_t c : text::utf8ToWstringLenient(utf8)) m_codePoints.push_back(static_cast<char32_t>(c));
+  for (const wchar_t c : text::utf8ToWstring(utf8, text::Utf8Decoding::Replacing))
+    m_codePoints.push_back(static_cast<char32_t>(c));
 }
 
 wxString UnicodeString::ToWxString() const {

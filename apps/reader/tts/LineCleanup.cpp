@@ -88,7 +88,7 @@ void SpaceDotsInTamil(std::wstring& text) {
 std::wstring TarnelPreformatterCpp::cleanupStringForTTS(std::string line) {
   // Text from a badly decoded file is read with its invalid bytes dropped
   // (U+FFFD is removed with the other unknown characters).
-  std::wstring text = CollapseRepeatedMarks(text::utf8ToWstringLenient(line));
+  std::wstring text = CollapseRepeatedMarks(text::utf8ToWstring(line, text::Utf8Decoding::Replacing));
   std::erase(text, kVisarga);
   SpaceDotsInTamil(text);
   // Made once, not for every line.

@@ -81,7 +81,7 @@ DataImportOutcome RunDataImport(userdict::QuorinUserDictionary& store, const std
 Completion CompletionOf(const CountOutcome& outcome) {
   Completion completion;
   if (!outcome.error.empty()) {
-    completion.message = L"Import failed: " + text::utf8ToWstringLenient(outcome.error);
+    completion.message = L"Import failed: " + text::utf8ToWstring(outcome.error, text::Utf8Decoding::Replacing);
     completion.failed = true;
     // Entries stored before the error are in the list.
     completion.refresh = true;
@@ -90,12 +90,13 @@ Completion CompletionOf(const CountOutcome& outcome) {
   // Each part is said only when it is not zero; no row goes unmentioned.
   std::vector<std::wstring> parts;
   if (outcome.count > 0)
-    parts.push_back(std::to_wstring(outcome.count) + L" " + text::utf8ToWstringLenient(outcome.noun));
+    parts.push_back(std::to_wstring(outcome.count) + L" " +
+                    text::utf8ToWstring(outcome.noun, text::Utf8Decoding::Replacing));
   if (outcome.alreadyStored > 0) parts.push_back(std::to_wstring(outcome.alreadyStored) + L" already in the list");
   if (outcome.refused > 0) parts.push_back(std::to_wstring(outcome.refused) + L" rows could not be added");
   if (outcome.notImported > 0) {
     parts.push_back(std::to_wstring(outcome.notImported) + L" rows not imported: " +
-                    text::utf8ToWstringLenient(outcome.stopReason));
+                    text::utf8ToWstring(outcome.stopReason, text::Utf8Decoding::Replacing));
     completion.failed = completion.alert = true;
   }
   if (parts.empty()) {
@@ -109,7 +110,7 @@ Completion CompletionOf(const CountOutcome& outcome) {
 
 Completion CompletionOf(const DataImportOutcome& outcome) {
   Completion completion;
-  const std::wstring name = text::utf8ToWstringLenient(outcome.fileName);
+  const std::wstring name = text::utf8ToWstring(outcome.fileName, text::Utf8Decoding::Replacing);
   if (outcome.imported) {
     completion.message = L"Dictionary data successfully imported from " + name;
     completion.refresh = true;

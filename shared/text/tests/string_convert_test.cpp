@@ -97,16 +97,35 @@ TEST(StringConvert, MalformedUtf8) {
 }
 
 TEST(StringConvert, LenientFormsReplaceWhatIsIllFormed) {
-  EXPECT_EQ(utf8ToWstringLenient("a\xE0\xAE"
-                                 "b"),
+  EXPECT_EQ(utf8ToWstring("a\xE0\xAE"
+                          "b",
+                          Utf8Decoding::Replacing),
             L"a\xFFFD"
             L"b");  // cut short
-  EXPECT_EQ(utf8ToWstringLenient("\xC0\x80x"),
+  EXPECT_EQ(utf8ToWstring("\xC0\x80x", Utf8Decoding::Replacing),
             L"\xFFFD"
-            L"x");                                             // overlong: lead and its continuation byte
-  EXPECT_EQ(utf8ToWstringLenient("\xE0\xAE\x95"), L"\x0B95");  // well formed stays
+            L"x");  // overlong: lead and its continuation byte
+  EXPECT_EQ(utf8ToWstring("\xE0\xAE\x95", Utf8Decoding::Replacing), L"\x0B95");  // well formed stays
   EXPECT_EQ(utf16ToUtf8Lenient(std::u16string{u'a', char16_t(0xD83D)}), "a\xEF\xBF\xBD");
   EXPECT_EQ(utf16ToUtf8Lenient(u"\xD83D\xDE00"), "\xF0\x9F\x98\x80");
+}
+
+// The word extraction's reading of documents: by the lead byte alone.
+TEST(StringConvert, DecodingByTheLeadByteNeverFails) {
+  const struct {
+    std::string bytes;
+    std::wstring text;
+  } cases[] = {
+      {"\xE0\xAE\x95", L"\u0B95"},
+      {"A", L"A"},
+      {"\xF0\x9F\x98\x80", L"\U0001F600"},
+      {"\xE0", L"\u00E0"},              // a lead byte cut short stands for itself
+      {"a\xE0\xAE", L"a\u00E0\u00AE"},  // so does each byte after it
+      {"\xFF", L"\u00FF"},              // not a lead byte
+      {"\xC3\x41", std::wstring(1, static_cast<wchar_t>((0x03 << 6) | 0x01))},  // no continuation check
+      {"", L""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(utf8ToWstring(c.bytes, Utf8Decoding::ByLeadByte), c.text) << c.bytes;
 }
 
 TEST(Scrambler, TwiceGivesBackTheArgument) {

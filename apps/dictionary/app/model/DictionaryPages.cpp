@@ -55,7 +55,7 @@ std::vector<std::wstring> EnglishMeaningsOf(const nlohmann::json& answer) {
   if (list == lexicon->front().end() || !list->is_array()) return meanings;
   for (const nlohmann::json& element : *list) {
     if (!element.is_string()) continue;
-    std::wstring meaning = text::utf8ToWstringLenient(element.get<std::string>());
+    std::wstring meaning = text::utf8ToWstring(element.get<std::string>(), text::Utf8Decoding::Replacing);
     if (meaning.empty() || std::find(meanings.begin(), meanings.end(), meaning) != meanings.end()) continue;
     meanings.push_back(std::move(meaning));
   }

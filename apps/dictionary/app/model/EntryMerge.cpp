@@ -37,7 +37,7 @@ dictdata::DictionaryLookup MergeLocalAndRemoteEntries(dictdata::DictionaryLookup
 DefinitionsMap DefinitionsOf(const dictdata::DictionaryLookup& groups) {
   DefinitionsMap definitions;
   for (const auto& [name, entries] : groups) {
-    std::vector<std::wstring>& texts = definitions[text::utf8ToWstringLenient(name)];
+    std::vector<std::wstring>& texts = definitions[text::utf8ToWstring(name, text::Utf8Decoding::Replacing)];
     for (const dictdata::DictionaryEntry& entry : entries) texts.push_back(entry.definition);
   }
   return definitions;

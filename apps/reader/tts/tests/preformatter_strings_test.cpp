@@ -20,14 +20,15 @@ TEST(PreformatterStrings, DecodesStrictUtf8) {
 
 // The line clean-up reads lines with the shared lenient decoder.
 TEST(PreformatterStrings, LenientDecodingMarksEachBadSequence) {
-  EXPECT_EQ(text::utf8ToWstringLenient("a\xFF"
-                                       "b\xE0\xAE"
-                                       "c"),
+  EXPECT_EQ(text::utf8ToWstring("a\xFF"
+                                "b\xE0\xAE"
+                                "c",
+                                text::Utf8Decoding::Replacing),
             L"a\xFFFD"
             L"b\xFFFD"
             L"c");
-  EXPECT_EQ(text::utf8ToWstringLenient("\xC3\x28"), L"\xFFFD(");
-  EXPECT_EQ(text::utf8ToWstringLenient("\xE0\xAE\x85"), L"\x0B85");
+  EXPECT_EQ(text::utf8ToWstring("\xC3\x28", text::Utf8Decoding::Replacing), L"\xFFFD(");
+  EXPECT_EQ(text::utf8ToWstring("\xE0\xAE\x85", text::Utf8Decoding::Replacing), L"\x0B85");
 }
 
 TEST(PreformatterStrings, TrimAndReplace) {
