@@ -2,33 +2,13 @@
 
 #include <cstdint>
 
+#include "shared/text/WhiteSpace.h"
+
 namespace velmor::ime {
 namespace {
 
 bool IsHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
-bool IsWhitespaceOrNewline(char16_t u) {
-  switch (u) {
-    case 0x0009:
-    case 0x000A:
-    case 0x000B:
-    case 0x000C:
-    case 0x000D:
-    case 0x0020:
-    case 0x0085:
-    case 0x00A0:
-    case 0x1680:
-    case 0x2028:
-    case 0x2029:
-    case 0x202F:
-    case 0x205F:
-    case 0x3000:
-      return true;
-    default:
-      return u >= 0x2000 && u <= 0x200A;
-  }
-}
 
 }  // namespace
 
@@ -56,8 +36,8 @@ std::u16string_view DropLastScalar(std::u16string_view text) {
 
 std::u16string TrimmedWhitespace(std::u16string_view text) {
   std::size_t begin = 0, end = text.size();
-  while (begin < end && IsWhitespaceOrNewline(text[begin])) ++begin;
-  while (end > begin && IsWhitespaceOrNewline(text[end - 1])) --end;
+  while (begin < end && velmor::text::IsUnicodeWhiteSpace(text[begin])) ++begin;
+  while (end > begin && velmor::text::IsUnicodeWhiteSpace(text[end - 1])) --end;
   return std::u16string(text.substr(begin, end - begin));
 }
 

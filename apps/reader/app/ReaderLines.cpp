@@ -2,9 +2,13 @@
 
 #include <cstdlib>
 
+#include "shared/text/WhiteSpace.h"
+
 namespace velmor::reader {
 
 namespace {
+
+bool IsWhiteSpace(wxUniChar c) { return text::IsUnicodeWhiteSpace(c.GetValue()); }
 
 // A full stop ends a line only when white space or the end of the text
 // follows it.
@@ -13,33 +17,10 @@ bool EndsLine(const wxString& text, wxString::const_iterator at) {
   if (c == '\n' || c == '\r') return true;
   if (c != '.') return false;
   const auto next = at + 1;
-  return next == text.end() || IsReaderWhiteSpace(*next);
+  return next == text.end() || IsWhiteSpace(*next);
 }
 
 }  // namespace
-
-bool IsReaderWhiteSpace(wxUniChar c) {
-  const wxUint32 v = c.GetValue();
-  switch (v) {
-    case ' ':
-    case '\t':
-    case '\n':
-    case '\r':
-    case '\f':
-    case '\v':
-    case 0x85:
-    case 0xA0:
-    case 0x1680:
-    case 0x2028:
-    case 0x2029:
-    case 0x202F:
-    case 0x205F:
-    case 0x3000:
-      return true;
-    default:
-      return v >= 0x2000 && v <= 0x200A;
-  }
-}
 
 std::vector<wxString> SplitIntoLines(const wxString& text) {
   std::vector<wxString> lines;
@@ -58,8 +39,8 @@ std::vector<wxString> SplitIntoLines(const wxString& text) {
 wxString TrimLineCompletely(const wxString& line) {
   auto first = line.begin();
   auto last = line.end();
-  while (first != last && IsReaderWhiteSpace(*first)) ++first;
-  while (last != first && IsReaderWhiteSpace(*(last - 1))) --last;
+  while (first != last && IsWhiteSpace(*first)) ++first;
+  while (last != first && IsWhiteSpace(*(last - 1))) --last;
   return wxString(first, last);
 }
 

@@ -17,12 +17,8 @@ namespace velmor::reader {
 // lines. No character is lost: the lines joined give the text back.
 std::vector<wxString> SplitIntoLines(const wxString& text);
 
-// The line without white space at either end.
+// The line without white space (text::IsUnicodeWhiteSpace) at either end.
 wxString TrimLineCompletely(const wxString& line);
-
-// True for the characters the reader counts as white space: the ASCII
-// blanks and line ends, and the Unicode space separators.
-bool IsReaderWhiteSpace(wxUniChar c);
 
 // Where line `index` starts in the text: the sum of the lengths of the lines
 // before it.
