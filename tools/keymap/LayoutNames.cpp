@@ -16,21 +16,28 @@ std::string Folded(std::string_view text) {
 
 }  // namespace
 
+std::vector<ime::KeyboardLayoutName> LayoutNames() {
+  const auto named = ime::KeyboardLayoutNames();
+  std::vector<ime::KeyboardLayoutName> layouts(named.begin(), named.end());
+  layouts.push_back({"Typewriter 3", 3});
+  return layouts;
+}
+
 std::optional<std::int32_t> FindLayout(std::string_view text) {
   if (!text.empty() && text.size() <= 2 && text.find_first_not_of("0123456789") == std::string_view::npos) {
     const std::int32_t id = std::stoi(std::string(text));
-    for (const LayoutName& l : kLayoutNames)
+    for (const ime::KeyboardLayoutName& l : LayoutNames())
       if (l.id == id) return id;
     return std::nullopt;
   }
   const std::string wanted = Folded(text);
-  for (const LayoutName& l : kLayoutNames)
+  for (const ime::KeyboardLayoutName& l : LayoutNames())
     if (Folded(l.name) == wanted) return l.id;
   return std::nullopt;
 }
 
-const char* LayoutNameOf(std::int32_t id) {
-  for (const LayoutName& l : kLayoutNames)
+std::string_view LayoutNameOf(std::int32_t id) {
+  for (const ime::KeyboardLayoutName& l : LayoutNames())
     if (l.id == id) return l.name;
   return "?";
 }

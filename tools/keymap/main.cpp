@@ -81,7 +81,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       std::exit(0);
     }
     if (arg == "--list-layouts") {
-      for (const auto& l : velmor::tools::kLayoutNames) std::printf("%2d  %s\n", l.id, l.name);
+      for (const auto& l : velmor::tools::LayoutNames())
+        std::printf("%2d  %.*s\n", l.id, static_cast<int>(l.name.size()), l.name.data());
       std::exit(0);
     }
     if (arg == "-l" || arg == "--layout" || arg.rfind("--layout=", 0) == 0) {
@@ -171,7 +172,7 @@ int main(int argc, char** argv) {
 
   if (isatty(STDIN_FILENO))
     std::fprintf(stderr, "kivra-type: layout %s; type keys, one sequence per line (--help for more, Ctrl-D to end)\n",
-                 velmor::tools::LayoutNameOf(options.layout));
+                 std::string(velmor::tools::LayoutNameOf(options.layout)).c_str());
   bool allRead = true;
   std::string line;
   while (std::getline(std::cin, line)) {
