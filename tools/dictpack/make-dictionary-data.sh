@@ -14,39 +14,25 @@ pack="$1"
 output="$2"
 work="$3"
 
-# Catalog (domain) and the Debian package that ships it; the same catalogs
-# as the input method's default language model (see tools/modelwriter).
-glossary_catalogs="
-gtk30:libgtk-3-common
-gtk30-properties:libgtk-3-common
-gtk20:libgtk2.0-common
-gtk20-properties:libgtk2.0-common
-glib20:libglib2.0-data
-gdk-pixbuf:libgdk-pixbuf2.0-common
-at-spi2-core:at-spi2-common
-grep:grep
-Linux-PAM:libpam-runtime
-"
-
-catalog() {
-  file="/usr/share/locale/ta/LC_MESSAGES/$1.mo"
-  if [ ! -f "$file" ]; then
-    echo "make-dictionary-data: $file is missing; run scripts/setup (package $2)" >&2
-    exit 1
-  fi
-  echo "$file"
-}
+# The message catalogs (tools/tamil-catalogs.sh), the same as the input
+# method's default language model's.
+. "$(dirname "$0")/../tamil-catalogs.sh"
+# shellcheck disable=SC2086 # the lists are split on white space
+tamil_catalogs_present make-dictionary-data $tamil_message_catalogs "$tamil_country_catalog" \
+  "$tamil_language_catalog" || exit 1
 
 mkdir -p "$work" "$(dirname "$output")"
 rm -f "$work"/*.csv "$work/plain.db" "$work/plain.db-journal"
 
 set --
-for entry in $glossary_catalogs; do
-  set -- "$@" "$(catalog "${entry%%:*}" "${entry#*:}")"
+for entry in $tamil_message_catalogs; do
+  set -- "$@" "$(tamil_catalog_file "$entry")"
 done
 "$pack" glossary "$work/en-ta.csv" "$work/ta-en.csv" "$@"
-"$pack" glossary --keep-case "$work/countries-en.csv" "$work/countries-ta.csv" "$(catalog iso_3166-1 iso-codes)"
-"$pack" glossary --keep-case "$work/languages-en.csv" "$work/languages-ta.csv" "$(catalog iso_639-2 iso-codes)"
+"$pack" glossary --keep-case "$work/countries-en.csv" "$work/countries-ta.csv" \
+  "$(tamil_catalog_file "$tamil_country_catalog")"
+"$pack" glossary --keep-case "$work/languages-en.csv" "$work/languages-ta.csv" \
+  "$(tamil_catalog_file "$tamil_language_catalog")"
 
 db="$work/plain.db"
 "$pack" import-csv "$work/en-ta.csv" "$db" 1 "English-Tamil Glossary"

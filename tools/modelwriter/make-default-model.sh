@@ -11,24 +11,12 @@ writer="$1"
 output="$2"
 work="$3"
 
-# Catalog (domain) and the Debian package that ships it. Every package is in
-# scripts/setup. Left out: the language-name catalog iso_639-3 (thousands of
-# transliterated names are not running text) and WebKitGTK's catalog, whose
-# package takes new upstream releases within Debian 12 and would change the
-# model from one point release to the next.
-catalogs="
-gtk30:libgtk-3-common
-gtk30-properties:libgtk-3-common
-gtk20:libgtk2.0-common
-gtk20-properties:libgtk2.0-common
-glib20:libglib2.0-data
-gdk-pixbuf:libgdk-pixbuf2.0-common
-at-spi2-core:at-spi2-common
-grep:grep
-Linux-PAM:libpam-runtime
-iso_3166-1:iso-codes
-iso_639-2:iso-codes
-"
+# The message catalogs (tools/tamil-catalogs.sh): the running text and the
+# country and language names.
+. "$(dirname "$0")/../tamil-catalogs.sh"
+catalogs="$tamil_message_catalogs $tamil_country_catalog $tamil_language_catalog"
+# shellcheck disable=SC2086 # the list is split on white space
+tamil_catalogs_present make-default-model $catalogs || exit 1
 
 mkdir -p "$work"
 words="$work/ta_words.txt"
@@ -43,14 +31,7 @@ mv "$words.tmp" "$words"
 
 set -- --words "$words"
 for entry in $catalogs; do
-  domain="${entry%%:*}"
-  package="${entry#*:}"
-  file="/usr/share/locale/ta/LC_MESSAGES/$domain.mo"
-  if [ ! -f "$file" ]; then
-    echo "make-default-model: $file is missing; run scripts/setup (package $package)" >&2
-    exit 1
-  fi
-  set -- "$@" --mo "$file"
+  set -- "$@" --mo "$(tamil_catalog_file "$entry")"
 done
 
 "$writer" "$@" --output "$output"
