@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/raw_db.h"
 #include "testing/test_support.h"
 #include "userdict/QuorinUserDictionary.h"
 
@@ -33,30 +34,9 @@ using velmor::testing::WriteFile;
 inline const std::optional<std::wstring> kNone;
 
 // A connection of its own to a store file, keyed like the store.
-class RawDb {
+class RawDb : public velmor::testing::RawDb {
  public:
   explicit RawDb(const std::string& path);
-  ~RawDb();
-  RawDb(const RawDb&) = delete;
-  RawDb& operator=(const RawDb&) = delete;
-
-  // Runs SQL; a failure fails the test.
-  void exec(const std::string& sql);
-  // Holds the file's exclusive lock past the store's busy wait, until
-  // releaseLock(). Readers are kept out only in rollback-journal mode (see
-  // StoreTest::useRollbackJournal); in write-ahead-log mode only writers are.
-  void lockOutOtherConnections();
-  void releaseLock();
-  // The first column of the first row: an integer (-1 without a row), or text
-  // as UTF-8 ("<null>" for NULL, "<none>" without a row).
-  std::int64_t integer(const std::string& sql);
-  std::string text(const std::string& sql);
-  // The first column of every row, as UTF-8 text.
-  std::vector<std::string> column(const std::string& sql);
-  sqlite3* get() { return m_db; }
-
- private:
-  sqlite3* m_db = nullptr;
 };
 
 class StoreTest : public ::testing::Test {
@@ -67,7 +47,8 @@ class StoreTest : public ::testing::Test {
   std::int64_t wordInteger(const std::string& column, const std::wstring& word);
   // Puts the store's file back in rollback-journal mode, as a file the store
   // could not switch to its write-ahead log stays; there a writer keeps
-  // readers out, which lets tests reach the store's failed-read paths.
+  // readers out (RawDb::lockOutOtherConnections), which lets tests reach the
+  // store's failed-read paths.
   void useRollbackJournal();
 
   std::string m_path;

@@ -13,6 +13,7 @@
 
 #include "apps/dictionary/data/DictionaryManager.h"
 #include "testing/captured_log.h"
+#include "testing/raw_db.h"
 #include "testing/test_support.h"
 
 namespace velmor::dictdata::testing {
@@ -22,24 +23,9 @@ using velmor::testing::WriteFile;
 
 // A connection of its own to a database file, keyed with the dictionary key
 // (or not at all, for plain files).
-class RawDb {
+class RawDb : public velmor::testing::RawDb {
  public:
   explicit RawDb(const std::string& path, bool keyed = true);
-  ~RawDb();
-  RawDb(const RawDb&) = delete;
-  RawDb& operator=(const RawDb&) = delete;
-
-  // Runs SQL; a failure fails the test.
-  void exec(const std::string& sql);
-  // The first column of the first row: an integer (-1 without a row), or
-  // UTF-8 text ("<null>" for NULL, "<none>" without a row).
-  std::int64_t integer(const std::string& sql);
-  std::string text(const std::string& sql);
-  std::vector<std::string> column(const std::string& sql);
-  sqlite3* get() { return m_db; }
-
- private:
-  sqlite3* m_db = nullptr;
 };
 
 // UTF-8 of wide text.
