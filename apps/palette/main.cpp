@@ -5,64 +5,44 @@
 // other argument.
 #include <wx/app.h>
 #include <wx/clipbrd.h>
-
-#include <memory>
+#include <wx/weakref.h>
 
 #include "apps/palette/window/MainFrame.h"
-#include "shared/app/AppLogging.h"
-#include "shared/app/SingleInstance.h"
-#include "shared/app/StartUpCare.h"
+#include "shared/app/DesktopApp.h"
 
 namespace velmor::palette {
 namespace {
 
-using velmor::app::HandOverMessage;
-using velmor::app::SingleInstance;
-
-const char kProgram[] = "VelmorCharacterPalette";
-
-void BringToFront(wxFrame* frame) {
-  if (frame->IsIconized()) frame->Iconize(false);
-  frame->Show();
-  frame->Raise();
-}
-
-class GlyphviewApp : public wxApp {
+class GlyphviewApp : public app::DesktopApp {
  public:
-  bool OnInit() override {
-    velmor::app::InstallLogTarget(kProgram);
-    velmor::app::StartUpCare();
-    m_instance = SingleInstance::Start(kProgram, HandOverMessage::Activate());
-    switch (m_instance->role()) {
-      case SingleInstance::Role::HandedOver:
-      case SingleInstance::Role::AnotherRuns:
-        m_exitCode = 0;
-        return true;
-      case SingleInstance::Role::Unreachable:
-        return false;
-      case SingleInstance::Role::First:
-      case SingleInstance::Role::Unguarded:
-        break;
-    }
-    auto* frame = new velmor::palette::MainFrame("Velmor Character Palette");
-    frame->Show();
-    m_instance->SetReceiver([frame](const HandOverMessage&) { BringToFront(frame); });
-    return true;
-  }
-
-  int OnRun() override { return m_exitCode >= 0 ? m_exitCode : wxApp::OnRun(); }
+  GlyphviewApp() : DesktopApp("VelmorCharacterPalette") {}
 
   int OnExit() override {
-    m_instance.reset();
+    ReleaseInstance();
     // What was copied stays available after the palette ends (handed to the
     // desktop's clipboard manager, where one runs).
     if (wxTheClipboard) wxTheClipboard->Flush();
-    return wxApp::OnExit();
+    return DesktopApp::OnExit();
+  }
+
+ protected:
+  std::optional<Launch> ReadLaunch() override { return Launch{app::HandOverMessage::Activate()}; }
+
+  bool StartProgram(const Launch&) override {
+    m_frame = new MainFrame("Velmor Character Palette");
+    m_frame->Show();
+    return true;
+  }
+
+  void OnHandOver(const app::HandOverMessage&) override {
+    if (!m_frame) return;
+    if (m_frame->IsIconized()) m_frame->Iconize(false);
+    m_frame->Show();
+    m_frame->Raise();
   }
 
  private:
-  std::unique_ptr<SingleInstance> m_instance;
-  int m_exitCode = -1;
+  wxWeakRef<MainFrame> m_frame;
 };
 
 }  // namespace
@@ -70,7 +50,4 @@ class GlyphviewApp : public wxApp {
 
 wxIMPLEMENT_APP_NO_MAIN(velmor::palette::GlyphviewApp);
 
-int main(int argc, char** argv) {
-  velmor::app::PrepareToolkit();
-  return wxEntry(argc, argv);
-}
+int main(int argc, char** argv) { return velmor::app::RunDesktopApp(argc, argv); }

@@ -2,9 +2,7 @@
 
 #include <wx/msgdlg.h>
 #include <wx/uri.h>
-#include <wx/weakref.h>
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -12,17 +10,12 @@
 #include "apps/wordbench/KivraPDictFrame.h"
 #include "apps/wordbench/model/OneBoxAtATime.h"
 #include "apps/wordbench/model/WordbenchLog.h"
-#include "shared/app/AppLogging.h"
-#include "shared/app/LaunchRequest.h"
-#include "shared/app/SingleInstance.h"
-#include "shared/app/StartUpCare.h"
 
 namespace velmor::wordbench {
 
 using velmor::app::HandOverMessage;
-using velmor::app::SingleInstance;
 
-KivraPDictApp::KivraPDictApp() = default;
+KivraPDictApp::KivraPDictApp() : DesktopApp("Wordbench") {}
 KivraPDictApp::~KivraPDictApp() = default;
 
 wxString LaunchMessageFor(const wxString& url) {
@@ -45,28 +38,14 @@ bool KivraPDictApp::HandleCustomURL(const wxString& url) {
   return true;
 }
 
-bool KivraPDictApp::OnInit() {
-  velmor::app::InstallLogTarget("Wordbench");
-  velmor::app::StartUpCare();
-  wxString usage;
-  const auto request = velmor::app::ParseLaunchCommandLine(argc, argv, /*withSelection=*/false, &usage);
-  if (!request) {
-    std::fprintf(stderr, "%s\n", usage.utf8_str().data());
-    return false;
-  }
-  log::Debug(kWordbenchLog, "Parsing command line arguments");
-  const HandOverMessage own = velmor::app::HandOverFor(*request);
-  m_instance = SingleInstance::Start("Wordbench", own);
-  switch (m_instance->role()) {
-    case SingleInstance::Role::HandedOver:
-      m_exitCode = 0;
-      return true;
-    case SingleInstance::Role::Unreachable:
-      return false;
-    default:
-      break;
-  }
-  if (!request->url.empty()) HandleCustomURL(request->url);
+std::optional<KivraPDictApp::Launch> KivraPDictApp::ReadLaunch() {
+  std::optional<Launch> launch = ParseCommandLine();
+  if (launch) log::Debug(kWordbenchLog, "Parsing command line arguments");
+  return launch;
+}
+
+bool KivraPDictApp::StartProgram(const Launch& launch) {
+  if (launch.message.kind == HandOverMessage::Kind::Url) HandleCustomURL(launch.message.text);
 
   log::Debug(kWordbenchLog, "==== Application Starting ====");
   auto* frame = new KivraPDictFrame(kWordbenchName);
@@ -79,21 +58,19 @@ bool KivraPDictApp::OnInit() {
   }
   log::Debug(kWordbenchLog, "==== Showing Frame ====");
   frame->Show();
-  wxWeakRef<KivraPDictFrame> window(frame);
-  m_instance->SetReceiver([window](const HandOverMessage& message) {
-    if (!window) return;
-    window->Raise();
-    if (message.kind == HandOverMessage::Kind::Url) HandleCustomURL(message.text);
-  });
+  m_frame = frame;
   return true;
 }
 
-int KivraPDictApp::OnRun() { return m_exitCode >= 0 ? m_exitCode : wxApp::OnRun(); }
+void KivraPDictApp::OnHandOver(const HandOverMessage& message) {
+  if (!m_frame) return;
+  m_frame->Raise();
+  if (message.kind == HandOverMessage::Kind::Url) HandleCustomURL(message.text);
+}
 
 int KivraPDictApp::OnExit() {
   log::Debug(kWordbenchLog, "Application exiting normally");
-  m_instance.reset();
-  return wxApp::OnExit();
+  return DesktopApp::OnExit();
 }
 
 bool KivraPDictApp::OnExceptionInMainLoop() {

@@ -5,22 +5,19 @@
 #pragma once
 
 #include <wx/app.h>
+#include <wx/weakref.h>
 
-#include <memory>
-
-namespace velmor::app {
-class SingleInstance;
-}
+#include "shared/app/DesktopApp.h"
 
 namespace velmor::wordbench {
 
-class KivraPDictApp : public wxApp {
+class KivraPDictFrame;
+
+class KivraPDictApp : public velmor::app::DesktopApp {
  public:
   KivraPDictApp();
   ~KivraPDictApp() override;
 
-  bool OnInit() override;
-  int OnRun() override;
   int OnExit() override;
   void OnFatalException() override;
   void OnUnhandledException() override;
@@ -32,9 +29,16 @@ class KivraPDictApp : public wxApp {
   // URL's message waits and replaces the one waiting before it.
   static bool HandleCustomURL(const wxString& url);
 
+ protected:
+  std::optional<Launch> ReadLaunch() override;
+  // The launch URL goes to HandleCustomURL before the window opens; a store
+  // that cannot be opened is reported and fails the start.
+  bool StartProgram(const Launch& launch) override;
+  // Raises the window; a URL goes to HandleCustomURL.
+  void OnHandOver(const velmor::app::HandOverMessage& message) override;
+
  private:
-  std::unique_ptr<velmor::app::SingleInstance> m_instance;
-  int m_exitCode = -1;
+  wxWeakRef<KivraPDictFrame> m_frame;
 };
 
 // The text of the message HandleCustomURL shows for the URL, or empty when

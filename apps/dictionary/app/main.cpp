@@ -3,14 +3,11 @@
 //                                         "kivramactamildict://" URL
 //   VelmorDictionaryManager --selection   look up the selected text
 // A copy started while another runs hands its request to that copy and ends.
-#include <wx/app.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "apps/dictionary/app/window/DictionaryApp.h"
-#include "shared/app/AppLogging.h"
 
 wxIMPLEMENT_APP_NO_MAIN(velmor::dictapp::KivraDictMgrApp);
 
@@ -34,6 +31,5 @@ void ChooseRenderers() {
 
 int main(int argc, char** argv) {
   ChooseRenderers();
-  velmor::app::PrepareToolkit();
-  return wxEntry(argc, argv);
+  return velmor::app::RunDesktopApp(argc, argv);
 }

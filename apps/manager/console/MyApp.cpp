@@ -1,22 +1,21 @@
 #include "apps/manager/console/MyApp.h"
 
-#include <wx/frame.h>
 #include <wx/image.h>
-#include <wx/weakref.h>
 
 #include <vector>
 
-#include "apps/manager/console/ConsoleCommandLine.h"
 #include "apps/manager/console/MainFrame.h"
 #include "apps/manager/console/ManagerLog.h"
 #include "apps/manager/console/SuiteUninstall.h"
 #include "platform/app_group_container.h"
 #include "shared/app/AppLogging.h"
-#include "shared/app/StartUpCare.h"
 #include "shared/support/ActivityBatcher.h"
 #include "shared/support/KivraUserDefaults.h"
 
 namespace velmor::console {
+
+using velmor::app::HandOverMessage;
+using velmor::app::SingleInstance;
 
 namespace {
 
@@ -35,42 +34,22 @@ void BringToFront(wxFrame* frame) {
 
 }  // namespace
 
-bool MyApp::OnInit() {
-  using velmor::app::HandOverMessage;
-  using velmor::app::SingleInstance;
-  velmor::app::InstallLogTarget(kProgramName);
-  velmor::app::StartUpCare();
-  SetAppName(kProgramName);
+MyApp::MyApp() : DesktopApp(kProgramName) { SetAppName(kProgramName); }
 
+std::optional<MyApp::Launch> MyApp::ReadLaunch() {
   // Read now, acted on only by the console that runs.
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(argv[i].utf8_string());
-  const ConsoleCommand command = ReadConsoleCommandLine(arguments);
+  m_command = ReadConsoleCommandLine(arguments);
+  if (m_command.deferredCommand.empty()) return Launch{HandOverMessage::Activate()};
+  return Launch{HandOverMessage::Text(wxString::FromUTF8(m_command.deferredCommand))};
+}
 
-  // A plain start (the launcher, the input method's URL) brings a running
-  // console to the front. A start with the guide's switch listens like any
-  // window, but what it hands over to a running console is ignored. (The
-  // silent uninstall never comes here: main runs it without the toolkit.)
-  if (command.deferredCommand.empty())
-    m_singleInstanceChecker = SingleInstance::Start(kProgramName, HandOverMessage::Activate());
-  else
-    m_singleInstanceChecker =
-        SingleInstance::Start(kProgramName, HandOverMessage::Text(wxString::FromUTF8(command.deferredCommand)));
-  switch (m_singleInstanceChecker->role()) {
-    case SingleInstance::Role::AnotherRuns:
-    case SingleInstance::Role::HandedOver:
-    case SingleInstance::Role::Unreachable:
-      m_singleInstanceChecker.reset();
-      m_exitCode = kExitAnotherConsoleRuns;
-      return true;
-    case SingleInstance::Role::First:
-    case SingleInstance::Role::Unguarded:
-      break;
-  }
+bool MyApp::OnOtherCopy(SingleInstance::Role) { return EndWith(kExitAnotherConsoleRuns); }
 
+bool MyApp::StartProgram(const Launch&) {
   support::ActivityBatcher::Initialize(velmor::platform::kAppGroupId);
   m_queueOpened = true;
-  m_deferredCommand = command.deferredCommand;
 
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
 
@@ -78,14 +57,11 @@ bool MyApp::OnInit() {
   frame->SetSizeHints(wxSize(kWindowWidth, kWindowHeight), wxDefaultSize, wxDefaultSize);
   frame->SetWindowStyleFlag(frame->GetWindowStyleFlag() & ~wxRESIZE_BORDER);
   frame->Show();
-  // A later start that arrives while the window is being closed finds none.
-  m_singleInstanceChecker->SetReceiver([window = wxWeakRef<wxFrame>(frame)](const HandOverMessage& message) {
-    if (window && message.kind == HandOverMessage::Kind::Activate) BringToFront(window.get());
-  });
+  m_frame = frame;
 
-  if (!m_deferredCommand.empty()) {
+  if (!m_command.deferredCommand.empty()) {
     // Once the event loop runs; dropped with the window should it go first.
-    const std::string deferred = m_deferredCommand;
+    const std::string deferred = m_command.deferredCommand;
     frame->CallAfter([frame, deferred] {
       if (deferred == "--uninstall-ui") frame->TriggerUninstall();
     });
@@ -93,12 +69,14 @@ bool MyApp::OnInit() {
   return true;
 }
 
-int MyApp::OnRun() { return m_exitCode >= 0 ? m_exitCode : wxApp::OnRun(); }
+void MyApp::OnHandOver(const HandOverMessage& message) {
+  // A later start that arrives while the window is being closed finds none.
+  if (m_frame && message.kind == HandOverMessage::Kind::Activate) BringToFront(m_frame.get());
+}
 
 int MyApp::OnExit() {
   if (m_queueOpened) support::ActivityBatcher::Shutdown();
-  m_singleInstanceChecker.reset();
-  return wxApp::OnExit();
+  return DesktopApp::OnExit();
 }
 
 int MyApp::RunSilentUninstall() {

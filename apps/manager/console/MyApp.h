@@ -9,24 +9,25 @@
 #pragma once
 
 #include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/weakref.h>
 
-#include <memory>
 #include <string>
 
-#include "shared/app/SingleInstance.h"
+#include "apps/manager/console/ConsoleCommandLine.h"
+#include "shared/app/DesktopApp.h"
 
 namespace velmor::console {
 
-class MainFrame;
-
-class MyApp : public wxApp {
+class MyApp : public velmor::app::DesktopApp {
  public:
   static constexpr char kProgramName[] = "VelmorKivraManager";
   static constexpr int kExitUninstallFailed = 1;
   static constexpr int kExitAnotherConsoleRuns = 2;
 
-  bool OnInit() override;
-  int OnRun() override;
+  MyApp();
+
+  // Closes the usage queue, then releases the lock.
   int OnExit() override;
 
   // The command line's silent uninstall, run from main before the toolkit
@@ -36,10 +37,23 @@ class MyApp : public wxApp {
   // The removal itself; true when every font of the suite was removed.
   static bool PerformUninstall();
 
+ protected:
+  // The console's own command line (ConsoleCommandLine.h). A plain start
+  // (the launcher, the input method's URL) asks a running console to come to
+  // the front. The guide's start hands its switch over, and a running
+  // console ignores it. (The silent uninstall never comes here: main runs it
+  // without the toolkit.)
+  std::optional<Launch> ReadLaunch() override;
+  // Every other copy ends with kExitAnotherConsoleRuns.
+  bool OnOtherCopy(velmor::app::SingleInstance::Role role) override;
+  // Opens the usage queue and the window (and the uninstall guide in it
+  // once the event loop runs).
+  bool StartProgram(const Launch& launch) override;
+  void OnHandOver(const velmor::app::HandOverMessage& message) override;
+
  private:
-  std::unique_ptr<velmor::app::SingleInstance> m_singleInstanceChecker;
-  std::string m_deferredCommand;
-  int m_exitCode = -1;  // set when the program ends without running its window
+  ConsoleCommand m_command;
+  wxWeakRef<wxFrame> m_frame;  // null once the window has gone
   bool m_queueOpened = false;
 };
 

@@ -1,19 +1,15 @@
 // The console "VelmorKivraManager". The silent uninstall needs no window and
 // no display: it runs before the toolkit starts.
-#include <wx/app.h>
-
 #include <string>
 #include <vector>
 
 #include "apps/manager/console/ConsoleCommandLine.h"
 #include "apps/manager/console/MyApp.h"
-#include "shared/app/AppLogging.h"
 
 wxIMPLEMENT_APP_NO_MAIN(velmor::console::MyApp);
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (velmor::console::ReadConsoleCommandLine(arguments).uninstall) return velmor::console::MyApp::RunSilentUninstall();
-  velmor::app::PrepareToolkit();
-  return wxEntry(argc, argv);
+  return velmor::app::RunDesktopApp(argc, argv);
 }

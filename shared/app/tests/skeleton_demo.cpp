@@ -1,6 +1,7 @@
-// A small program on the application skeleton, for the skeleton's tests: it
-// runs as the one copy of "skeleton_demo" and shows what later copies hand
-// to it, or hands its own URL or selection to the running copy and ends.
+// A small program on the application base (DesktopApp.h), for the
+// skeleton's tests: it runs as the one copy of "skeleton_demo" and shows what
+// later copies hand to it, or hands its own URL or selection to the running
+// copy and ends.
 //
 // Standard output tells the tests what happens, one line each: "role: ..."
 // once, then "received url|text|activate: ..." for each hand-over. A
@@ -11,15 +12,13 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/weakref.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <optional>
 
-#include "shared/app/AppLogging.h"
-#include "shared/app/LaunchRequest.h"
-#include "shared/app/SingleInstance.h"
-#include "shared/app/StartUpCare.h"
+#include "shared/app/DesktopApp.h"
 
 namespace {
 
@@ -71,61 +70,46 @@ class DemoFrame : public wxFrame {
   wxStaticText* m_last;
 };
 
-class DemoApp : public wxApp {
+class DemoApp : public velmor::app::DesktopApp {
  public:
-  bool OnInit() override {
-    velmor::app::InstallLogTarget("skeleton_demo");
-    velmor::app::StartUpCare();
-    wxString usage;
-    const auto request = velmor::app::ParseLaunchCommandLine(argc, argv, true, &usage);
-    if (!request) {
-      std::fprintf(stderr, "%s\n", usage.utf8_str().data());
-      m_exitCode = 2;
-      return true;
+  DemoApp() : DesktopApp("skeleton_demo", CommandLine::UrlOrSelection) {}
+
+ protected:
+  std::optional<Launch> ReadLaunch() override {
+    std::optional<Launch> launch = ParseCommandLine();
+    if (!launch) {
+      EndWith(2);
+      return std::nullopt;
     }
     const char* lockOnly = std::getenv("SKELETON_DEMO_LOCK_ONLY");
-    // The URL or selection this copy was started with: handed to the
-    // running copy, or shown here when this is the first.
-    const HandOverMessage own = velmor::app::HandOverFor(*request);
-    m_instance = lockOnly && *lockOnly == '1' ? SingleInstance::CheckOnly("skeleton_demo")
-                                              : SingleInstance::Start("skeleton_demo", own);
-    Say(wxString("role: ") + RoleName(m_instance->role()));
-    switch (m_instance->role()) {
-      case SingleInstance::Role::HandedOver:
-      case SingleInstance::Role::AnotherRuns:
-        m_exitCode = 0;
-        return true;
-      case SingleInstance::Role::Unreachable:
-        m_exitCode = 3;
-        return true;
-      case SingleInstance::Role::First:
-      case SingleInstance::Role::Unguarded:
-        break;
-    }
-    auto* frame = new DemoFrame;
-    frame->Show();
-    if (own.kind != HandOverMessage::Kind::Activate) frame->ShowMessage(own);
-    m_instance->SetReceiver([frame](const HandOverMessage& message) { frame->ShowMessage(message); });
+    launch->lockOnly = lockOnly && *lockOnly == '1';
+    return launch;
+  }
+
+  bool OnOtherCopy(SingleInstance::Role role) override {
+    Say(wxString("role: ") + RoleName(role));
+    return EndWith(role == SingleInstance::Role::Unreachable ? 3 : 0);
+  }
+
+  // The URL or selection this copy was started with is shown here.
+  bool StartProgram(const Launch& launch) override {
+    Say(wxString("role: ") + RoleName(Role()));
+    m_frame = new DemoFrame;
+    m_frame->Show();
+    if (launch.message.kind != HandOverMessage::Kind::Activate) m_frame->ShowMessage(launch.message);
     return true;
   }
 
-  int OnRun() override { return m_exitCode >= 0 ? m_exitCode : wxApp::OnRun(); }
-
-  int OnExit() override {
-    m_instance.reset();
-    return wxApp::OnExit();
+  void OnHandOver(const HandOverMessage& message) override {
+    if (m_frame) m_frame->ShowMessage(message);
   }
 
  private:
-  std::unique_ptr<SingleInstance> m_instance;
-  int m_exitCode = -1;
+  wxWeakRef<DemoFrame> m_frame;
 };
 
 }  // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(DemoApp);
 
-int main(int argc, char** argv) {
-  velmor::app::PrepareToolkit();
-  return wxEntry(argc, argv);
-}
+int main(int argc, char** argv) { return velmor::app::RunDesktopApp(argc, argv); }

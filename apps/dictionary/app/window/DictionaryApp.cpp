@@ -3,66 +3,43 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
-#include <cstdio>
-
 #include "apps/dictionary/app/window/LookupUrl.h"
 #include "apps/dictionary/app/window/MainFrame.h"
 #include "apps/dictionary/data/DictionaryLog.h"
-#include "shared/app/AppLogging.h"
-#include "shared/app/LaunchRequest.h"
-#include "shared/app/SingleInstance.h"
-#include "shared/app/StartUpCare.h"
 
 namespace velmor::dictapp {
 
 using velmor::app::HandOverMessage;
 using velmor::app::SingleInstance;
 
-KivraDictMgrApp::KivraDictMgrApp() = default;
-KivraDictMgrApp::~KivraDictMgrApp() = default;
+KivraDictMgrApp::KivraDictMgrApp()
+    : DesktopApp("VelmorDictionaryManager", CommandLine::UrlOrSelection, kInstanceName) {}
 
-bool KivraDictMgrApp::OnInit() {
-  velmor::app::InstallLogTarget("VelmorDictionaryManager");
-  velmor::app::StartUpCare();
-  wxString usage;
-  const auto request = velmor::app::ParseLaunchCommandLine(argc, argv, /*withSelection=*/true, &usage);
-  if (!request) {
-    std::fprintf(stderr, "%s\n", usage.utf8_str().data());
-    m_exitCode = 2;
-    return true;
+std::optional<KivraDictMgrApp::Launch> KivraDictMgrApp::ReadLaunch() {
+  std::optional<Launch> launch = ParseCommandLine();
+  if (!launch) {
+    EndWith(2);
+    return std::nullopt;
   }
-  HandOverMessage own = velmor::app::HandOverFor(*request);
-  if (own.kind == HandOverMessage::Kind::Text && own.text.empty()) {
+  if (launch->message.kind == HandOverMessage::Kind::Text && launch->message.text.empty()) {
     // Nothing to look up: the running copy only comes to the front.
     wxLogWarning("No text was found in the selection or on the clipboard.");
-    own = HandOverMessage::Activate();
+    launch->message = HandOverMessage::Activate();
   }
-  m_instance = SingleInstance::Start(kInstanceName, own);
-  switch (m_instance->role()) {
-    case SingleInstance::Role::HandedOver:
-    case SingleInstance::Role::AnotherRuns:
-      m_exitCode = 0;
-      return true;
-    case SingleInstance::Role::Unreachable:
-      wxMessageBox("Another instance is running, but unable to communicate with it.", "Error", wxOK | wxICON_ERROR);
-      m_exitCode = 1;
-      return true;
-    case SingleInstance::Role::First:
-    case SingleInstance::Role::Unguarded:
-      break;
-  }
-  m_mainFrame = new MainFrame("Velmor Dictionary Manager");
-  m_mainFrame->Show();
-  if (own.kind != HandOverMessage::Kind::Activate) Handle(own);
-  m_instance->SetReceiver([this](const HandOverMessage& message) { Handle(message); });
-  return true;
+  return launch;
 }
 
-int KivraDictMgrApp::OnRun() { return m_exitCode >= 0 ? m_exitCode : wxApp::OnRun(); }
+bool KivraDictMgrApp::OnOtherCopy(SingleInstance::Role role) {
+  if (role != SingleInstance::Role::Unreachable) return EndWith(0);
+  wxMessageBox("Another instance is running, but unable to communicate with it.", "Error", wxOK | wxICON_ERROR);
+  return EndWith(1);
+}
 
-int KivraDictMgrApp::OnExit() {
-  m_instance.reset();
-  return wxApp::OnExit();
+bool KivraDictMgrApp::StartProgram(const Launch& launch) {
+  m_mainFrame = new MainFrame("Velmor Dictionary Manager");
+  m_mainFrame->Show();
+  if (launch.message.kind != HandOverMessage::Kind::Activate) Handle(launch.message);
+  return true;
 }
 
 void KivraDictMgrApp::Handle(const HandOverMessage& message) {

@@ -6,34 +6,31 @@
 #include <wx/app.h>
 #include <wx/weakref.h>
 
-#include <memory>
-
 #include "apps/dictionary/app/window/MainFrame.h"
-#include "shared/app/HandOverMessage.h"
-
-namespace velmor::app {
-class SingleInstance;
-}
+#include "shared/app/DesktopApp.h"
 
 namespace velmor::dictapp {
 
-class KivraDictMgrApp : public wxApp {
+class KivraDictMgrApp : public velmor::app::DesktopApp {
  public:
   KivraDictMgrApp();
-  ~KivraDictMgrApp() override;
-
-  bool OnInit() override;
-  int OnRun() override;
-  int OnExit() override;
 
   // A message of this copy's command line or of a later copy.
   void Handle(const velmor::app::HandOverMessage& message);
   void BringWindowToFront();
 
+ protected:
+  // A command line that does not parse ends with status 2; a selection
+  // without text only brings the running copy to the front.
+  std::optional<Launch> ReadLaunch() override;
+  // A running copy that did not take the message is reported in a message
+  // box, and this copy ends with status 1.
+  bool OnOtherCopy(velmor::app::SingleInstance::Role role) override;
+  bool StartProgram(const Launch& launch) override;
+  void OnHandOver(const velmor::app::HandOverMessage& message) override { Handle(message); }
+
  private:
-  std::unique_ptr<velmor::app::SingleInstance> m_instance;
   wxWeakRef<MainFrame> m_mainFrame;  // null once the window has gone
-  int m_exitCode = -1;               // set when this copy ends without running its window
 };
 
 // The name of the single-instance lock and socket.
