@@ -5,9 +5,9 @@
 
 #include "platform/private_dir.h"
 #include "shared/text/StringConvert.h"
-#include "userdict/DatabaseKey.h"
 #include "userdict/Schema.h"
 #include "userdict/SqliteStatement.h"
+#include "userdict/StoreKeys.h"
 #include "userdict/StoreMessages.h"
 
 namespace velmor::userdict {
@@ -50,8 +50,7 @@ bool QuorinUserDictionary::initialize(const std::string& path) {
     sqlite3_close(db);
     return false;
   }
-  const std::string key = velmor::userdict::databaseKey();
-  if (sqlite3_key(db, key.data(), static_cast<int>(key.size())) != SQLITE_OK) {
+  if (KeyStoreConnection(db, path) != SQLITE_OK) {
     sqlite3_close(db);
     return false;
   }

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <thread>
 
-#include "userdict/DatabaseKey.h"
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/SqliteStatement.h"
+#include "userdict/StoreKeys.h"
 
 namespace velmor::userdict {
 
@@ -64,8 +64,7 @@ bool StoreWriteLock::open() {
     close();
     return false;
   }
-  const std::string key = databaseKey();
-  sqlite3_key(m_db, key.data(), static_cast<int>(key.size()));
+  KeyStoreConnection(m_db, m_path);
   sqlite3_busy_handler(m_db, &StoreWriteLock::busyWait, this);
   return true;
 }

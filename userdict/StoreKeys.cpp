@@ -1,0 +1,119 @@
+#include "userdict/StoreKeys.h"
+
+#include <openssl/evp.h>
+#include <sqlite3.h>
+
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <future>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+#include "userdict/DatabaseKey.h"
+
+namespace velmor::userdict {
+namespace {
+
+// The library's default settings for a passphrase (those the store is
+// written with): PBKDF2-HMAC-SHA512, 256,000 rounds, a 32-byte key and the
+// file's first 16 bytes as the salt.
+constexpr int kDerivationRounds = 256000;
+constexpr std::size_t kKeyBytes = 32;
+constexpr std::size_t kSaltBytes = 16;
+constexpr char kPlainHeader[kSaltBytes] = "SQLite format 3";  // with its closing zero: 16 bytes
+
+using Salt = std::array<unsigned char, kSaltBytes>;
+
+// Derived keys by passphrase and salt, as "x'<key><salt>'" (empty when the
+// derivation failed). Never destroyed: a connection may be keyed while the
+// process ends.
+struct Keys {
+  std::mutex mutex;
+  std::map<std::pair<std::string, Salt>, std::shared_future<std::string>> derived;
+};
+
+Keys& keys() {
+  static Keys* const instance = new Keys;
+  return *instance;
+}
+
+std::optional<Salt> SaltOf(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  Salt salt{};
+  if (!file.read(reinterpret_cast<char*>(salt.data()), salt.size())) return std::nullopt;
+  if (std::memcmp(salt.data(), kPlainHeader, kSaltBytes) == 0) return std::nullopt;
+  return salt;
+}
+
+bool IsRawKey(const std::string& passphrase) {
+  return passphrase.size() > 3 && (passphrase[0] == 'x' || passphrase[0] == 'X') && passphrase[1] == '\'' &&
+         passphrase.back() == '\'';
+}
+
+std::string Hex(const unsigned char* bytes, std::size_t size) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  text.reserve(size * 2);
+  for (std::size_t i = 0; i < size; ++i) {
+    text += kDigits[bytes[i] >> 4];
+    text += kDigits[bytes[i] & 0xF];
+  }
+  return text;
+}
+
+std::string Derive(const std::string& passphrase, const Salt& salt) {
+  std::array<unsigned char, kKeyBytes> key{};
+  if (PKCS5_PBKDF2_HMAC(passphrase.data(), static_cast<int>(passphrase.size()), salt.data(),
+                        static_cast<int>(salt.size()), kDerivationRounds, EVP_sha512(), static_cast<int>(key.size()),
+                        key.data()) != 1)
+    return {};
+  std::string raw = "x'" + Hex(key.data(), key.size()) + Hex(salt.data(), salt.size()) + "'";
+  OPENSSL_cleanse(key.data(), key.size());
+  return raw;
+}
+
+// The derived key for the passphrase and salt: found, awaited, or derived
+// here.
+std::string DerivedKey(const std::string& passphrase, const Salt& salt) {
+  Keys& all = keys();
+  std::promise<std::string> mine;
+  std::shared_future<std::string> found;
+  {
+    std::lock_guard lock(all.mutex);
+    auto [entry, inserted] = all.derived.try_emplace({passphrase, salt}, std::shared_future<std::string>());
+    if (inserted)
+      entry->second = mine.get_future().share();
+    else
+      found = entry->second;
+  }
+  if (found.valid()) return found.get();
+  std::string raw = Derive(passphrase, salt);
+  mine.set_value(raw);
+  if (raw.empty()) {
+    std::lock_guard lock(all.mutex);
+    all.derived.erase({passphrase, salt});  // tried again next time
+  }
+  return raw;
+}
+
+}  // namespace
+
+std::string StoreKeyFor(const std::string& path, const std::string& passphrase) {
+  if (passphrase.empty() || IsRawKey(passphrase)) return passphrase;
+  const std::optional<Salt> salt = SaltOf(path);
+  if (!salt) return passphrase;
+  std::string raw = DerivedKey(passphrase, *salt);
+  return raw.empty() ? passphrase : raw;
+}
+
+void PrepareStoreKey(const std::string& path) { StoreKeyFor(path, databaseKey()); }
+
+int KeyStoreConnection(sqlite3* db, const std::string& path) {
+  const std::string key = StoreKeyFor(path, databaseKey());
+  return sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+}
+
+}  // namespace velmor::userdict
