@@ -5,6 +5,8 @@
 // or unshown). A key that acts on the page on screen first waits for the
 // page of the text typed before it, as long as the predictor has started:
 // before that there are no candidates to wait for, and typing goes on.
+// Candidates asked for while the user dictionary still opens come from the
+// model alone; once it is open they are made again, if no key came between.
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -29,6 +31,7 @@ struct InputController::CandidateRequest {
   std::uint64_t id = 0;
   bool suggestionKey = false;  // asked for by the suggestion key
   bool submitted = false;      // handed to the engine thread (main thread only)
+  bool withoutStore = false;   // made before the user dictionary was opened
 
   std::mutex mutex;
   std::condition_variable madeSignal;
@@ -76,13 +79,18 @@ bool InputController::ReadsTheCandidatePage(const KeyEvent& event) {
   return first == U' ' || first == 0x00A0;
 }
 
-void InputController::requestCandidates(bool suggestionKey) {
+std::shared_ptr<InputController::CandidateRequest> InputController::newCandidateRequest(bool suggestionKey) {
   dropCandidateRequest();
   auto request = std::make_shared<CandidateRequest>();
   request->id = ++m_requestCount;
   request->suggestionKey = suggestionKey;
   m_candidateRequest = request;
   m_currentRequest->store(request->id);
+  return request;
+}
+
+void InputController::requestCandidates(bool suggestionKey) {
+  const std::shared_ptr<CandidateRequest> request = newCandidateRequest(suggestionKey);
   if (suggestionKey) {
     submitCandidates(request);
     return;
@@ -105,12 +113,14 @@ void InputController::submitCandidates(const std::shared_ptr<CandidateRequest>& 
   query.phoneticLayout = m_preferencesManager.keyboardLayoutId() == 0;
   const bool bestWord = !request->suggestionKey && setting(kSpaceCommitsBestWordKey, kDefaultSpaceCommitsBestWord);
   Shell& shell = m_server.frontEnd().shell;
-  m_server.predictors().post([this, request, query, bestWord, current = m_currentRequest, &shell,
-                              alive = std::weak_ptr<int>(m_alive)](Predictor* predictor) {
+  PredictorManager& predictors = m_server.predictors();
+  predictors.postReading([this, request, query, bestWord, current = m_currentRequest, &shell, &predictors,
+                          alive = std::weak_ptr<int>(m_alive)](Predictor* predictor) {
     if (current->load() != request->id) {
       request->finish({});  // the composition has changed since: nobody shows these
       return;
     }
+    request->withoutStore = predictor && !predictors.started();
     std::vector<PredictionResult> predictions = GetNextWordPredictions(predictor, query);
     std::vector<Replacement> kinds;
     if (bestWord && predictor && !predictions.empty()) {
@@ -134,6 +144,7 @@ void InputController::submitCandidates(const std::shared_ptr<CandidateRequest>& 
 void InputController::showRequestedCandidates(const std::shared_ptr<CandidateRequest>& request) {
   if (m_candidateRequest != request) return;  // shown already, or the composition has changed
   dropCandidateRequest();
+  if (request->withoutStore) refreshOnceTheStoreIsOpen(request);
   const std::vector<PredictionResult>& predictions = request->predictions;
   if (request->suggestionKey) {
     if (!predictions.empty()) {
@@ -158,6 +169,19 @@ void InputController::showRequestedCandidates(const std::shared_ptr<CandidateReq
   if (setting(kSpaceCommitsBestWordKey, kDefaultSpaceCommitsBestWord)) preselectBestWord(predictions, request->kinds);
 }
 
+void InputController::refreshOnceTheStoreIsOpen(const std::shared_ptr<CandidateRequest>& request) {
+  m_requestToRefresh = request->id;
+  Shell& shell = m_server.frontEnd().shell;
+  // A job of the common kind runs once the start is over.
+  m_server.predictors().post([this, &shell, id = request->id, suggestionKey = request->suggestionKey,
+                              alive = std::weak_ptr<int>(m_alive)](Predictor*) {
+    shell.postToMainLoop([this, id, suggestionKey, alive] {
+      if (!alive.lock() || m_requestToRefresh != id) return;
+      submitCandidates(newCandidateRequest(suggestionKey));
+    });
+  });
+}
+
 void InputController::preselectBestWord(const std::vector<PredictionResult>& predictions,
                                         const std::vector<Replacement>& kinds) {
   // Without the engine's answer nothing is preselected.
@@ -175,6 +199,7 @@ void InputController::preselectBestWord(const std::vector<PredictionResult>& pre
 void InputController::dropCandidateRequest() {
   m_candidateRequest.reset();
   m_currentRequest->store(0);
+  m_requestToRefresh = 0;
 }
 
 void InputController::settleCandidates() {

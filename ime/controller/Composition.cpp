@@ -12,6 +12,7 @@ namespace velmor::ime {
 
 bool InputController::handle(const KeyEvent& event) {
   log::Debug(kImeLog, [&] { return "handleEvent: " + event.describe(); });
+  m_requestToRefresh = 0;  // the person acts on what is on screen
   // A key that acts on the page on screen acts on the page of the text typed
   // before it, made first if it is still to come.
   if (ReadsTheCandidatePage(event)) settleCandidates();

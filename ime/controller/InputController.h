@@ -130,6 +130,10 @@ class InputController {
   // Asks for the candidates of the composition (the suggestion key's at once,
   // the others once the key's answer has gone).
   void requestCandidates(bool suggestionKey);
+  std::shared_ptr<CandidateRequest> newCandidateRequest(bool suggestionKey);
+  // Candidates made on the model alone (before the user dictionary opened)
+  // are asked for again once it has, unless a key came meanwhile.
+  void refreshOnceTheStoreIsOpen(const std::shared_ptr<CandidateRequest>& request);
   void submitCandidates(const std::shared_ptr<CandidateRequest>& request);
   void showRequestedCandidates(const std::shared_ptr<CandidateRequest>& request);
   // Selects the candidate of the page the space bar takes in place of the
@@ -169,6 +173,8 @@ class InputController {
   std::u16string m_typedString;
   std::shared_ptr<CandidateRequest> m_candidateRequest;  // asked for and not shown yet
   std::uint64_t m_requestCount = 0;
+  // The request shown from the model alone and not yet made again (0: none).
+  std::uint64_t m_requestToRefresh = 0;
   // The request whose candidates are wanted, for the engine thread (0: none).
   std::shared_ptr<std::atomic<std::uint64_t>> m_currentRequest = std::make_shared<std::atomic<std::uint64_t>>(0);
   Subscription m_preferenceChangeObserver;

@@ -1,6 +1,9 @@
 #include "ime/controller/PredictorManager.h"
 
+#include <algorithm>
+
 #include "ime/controller/ControllerLog.h"
+#include "userdict/StoreKeys.h"
 
 namespace velmor::ime {
 namespace {
@@ -17,6 +20,7 @@ PredictorManager::PredictorManager(PredictorStartup startup)
     : m_startup(std::move(startup)), m_notices(std::make_shared<UserDictionaryNotices>(m_startup.showAlert)) {
   if (!m_startup.create) m_startup.create = &Predictor::Create;
   if (!m_startup.openLearningPredictor) m_startup.openLearningPredictor = &OpenOnUserDictionary;
+  if (!m_startup.prepareStoreKey) m_startup.prepareStoreKey = &userdict::PrepareStoreKey;
   m_engine = std::thread([this] { run(); });
 }
 
@@ -27,6 +31,7 @@ PredictorManager::~PredictorManager() {
   }
   m_wake.notify_all();
   m_engine.join();
+  if (m_keyDerivation.joinable()) m_keyDerivation.join();
   m_learning.reset();  // drains the queue first
   m_predictor.reset();
 }
@@ -39,12 +44,16 @@ void PredictorManager::startInBackground() {
   m_wake.notify_one();
 }
 
-void PredictorManager::post(Job job) {
+void PredictorManager::post(Job job) { enqueue({std::move(job), false}); }
+
+void PredictorManager::postReading(Job job) { enqueue({std::move(job), true}); }
+
+void PredictorManager::enqueue(Queued queued) {
   {
     std::lock_guard lock(m_mutex);
-    m_jobs.push_back(std::move(job));
+    m_jobs.push_back(std::move(queued));
   }
-  m_wake.notify_one();
+  m_wake.notify_all();
 }
 
 bool PredictorManager::waitIdle(std::optional<std::chrono::milliseconds> limit) {
@@ -68,25 +77,70 @@ void PredictorManager::run() {
   for (;;) {
     m_wake.wait(lock, [this] { return m_stopping || m_startRequested || !m_jobs.empty(); });
     if (!m_startRequested && m_jobs.empty()) return;  // stopping, and every job has run
-    Job job;
-    if (!m_jobs.empty()) {
-      job = std::move(m_jobs.front());
-      m_jobs.pop_front();
-    }
     m_startRequested = false;
     m_running = true;
-    lock.unlock();
-    if (!m_predictor) start();
-    if (job) job(m_predictor.get());
-    job = nullptr;  // what the job holds goes on this thread, before the engine is idle
-    lock.lock();
+    if (!m_predictor) {
+      lock.unlock();
+      start();
+      lock.lock();
+    }
+    if (!m_jobs.empty()) {
+      Job job = std::move(m_jobs.front().job);
+      m_jobs.pop_front();
+      lock.unlock();
+      job(m_predictor.get());
+      job = nullptr;  // what the job holds goes on this thread, before the engine is idle
+      lock.lock();
+    }
     m_running = false;
     if (m_jobs.empty() && !m_startRequested) m_idle.notify_all();
   }
 }
 
+std::optional<std::string> PredictorManager::userDictionaryFile() {
+  const std::optional<std::string> folder =
+      m_startup.applicationSupportDirectory ? m_startup.applicationSupportDirectory() : std::nullopt;
+  std::lock_guard lock(m_mutex);
+  if (!folder) {
+    m_keyReady = true;
+    return std::nullopt;
+  }
+  const std::string path = *folder + "/" + kUserDictionaryFileName;
+  if (!m_keyReady && !m_keyDerivation.joinable()) {
+    m_keyDerivation = std::thread([this, path] {
+      m_startup.prepareStoreKey(path);
+      {
+        std::lock_guard lock(m_mutex);
+        m_keyReady = true;
+      }
+      m_wake.notify_all();
+    });
+  }
+  return path;
+}
+
+void PredictorManager::runReadingJobsUntilKeyReady() {
+  std::unique_lock lock(m_mutex);
+  const auto reading = [this] {
+    return std::find_if(m_jobs.begin(), m_jobs.end(), [](const Queued& queued) { return queued.reading; });
+  };
+  for (;;) {
+    m_wake.wait(lock, [&] { return m_keyReady || m_stopping || reading() != m_jobs.end(); });
+    if (m_keyReady || m_stopping) return;
+    const auto next = reading();
+    Job job = std::move(next->job);
+    m_jobs.erase(next);
+    lock.unlock();
+    job(m_predictor.get());
+    job = nullptr;
+    lock.lock();
+  }
+}
+
 void PredictorManager::start() {
   log::Debug(kImeLog, "About to create predictor...");
+  // Asked first, so that the key is derived while the model loads.
+  const std::optional<std::string> folderPath = userDictionaryFile();
   std::string userDictionaryPath;
   try {
     m_predictor = m_startup.create(false);
@@ -101,12 +155,11 @@ void PredictorManager::start() {
     } else {
       log::Debug(kImeLog, "Trie dictionary file not found!!!");
     }
-    const std::optional<std::string> folder =
-        m_startup.applicationSupportDirectory ? m_startup.applicationSupportDirectory() : std::nullopt;
-    if (!folder) {
+    if (!folderPath) {
       log::Debug(kImeLog, "Can't get AppGroupApplicationSupportDirectory!!!");
     } else {
-      const std::string path = *folder + "/" + kUserDictionaryFileName;
+      runReadingJobsUntilKeyReady();
+      const std::string& path = *folderPath;
       log::Debug(kImeLog, [&] { return "Setting SQLite dictionary in Input method to " + path; });
       // Learning goes to this file also when it does not open now: its words
       // are kept until it does.

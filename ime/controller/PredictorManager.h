@@ -9,6 +9,12 @@
 // to them on the main loop. A front end starts the predictor when the program
 // starts (startInBackground); otherwise the first job starts it.
 //
+// The user dictionary's key is derived (the longest step of the start) on a
+// thread of its own while the model loads. Once the model is there, jobs
+// that only read (candidates, postReading) run on the model alone, ahead of
+// the others, until the key is ready; then the store opens and every job runs
+// in the order posted. A job can tell which it got from started().
+//
 // The manager also owns the learning queue (LearningQueue.h), whose worker
 // writes through a predictor of its own on the same user dictionary. The
 // queue exists once the start has made the shared predictor; a controller
@@ -48,6 +54,9 @@ struct PredictorStartup {
   // The learning worker's predictor on the user dictionary at the path (empty
   // when there is none). Default: a new predictor with that user dictionary.
   std::function<std::shared_ptr<Predictor>(const std::string& userDictionaryPath)> openLearningPredictor;
+  // Derives the user dictionary's key for the file at the path, on a thread
+  // of its own (userdict::PrepareStoreKey unless replaced).
+  std::function<void(const std::string& userDictionaryPath)> prepareStoreKey;
   // Whether learning waits for the store's write lock (on by default).
   bool waitForStoreLock = true;
   // The learning queue's retry interval, fold delay and limit (its callbacks
@@ -79,8 +88,13 @@ class PredictorManager {
   // there is no predictor, the start (creation, model, store) runs first;
   // while creation fails, it is tried again before each job.
   void post(Job job);
+  // Like post, for a job that only reads: while the start waits for the user
+  // dictionary's key, it runs on the model alone, before the jobs that wait
+  // for the store.
+  void postReading(Job job);
   // Whether the start has run (whatever its outcome): from then on a job
-  // waits for no model or store.
+  // waits for no model or store, and runs with the user dictionary when it
+  // opened.
   bool started() const { return m_started.load(); }
   // Waits until every job posted so far has run, at most `limit` (none: as
   // long as it takes). True when the engine thread is idle.
@@ -100,8 +114,17 @@ class PredictorManager {
   void setAlert(UserDictionaryNotices::Show show);
 
  private:
+  struct Queued {
+    Job job;
+    bool reading = false;
+  };
+  void enqueue(Queued queued);
   void run();
   void start();
+  // The user dictionary's path; its key is derived meanwhile.
+  std::optional<std::string> userDictionaryFile();
+  // Runs the reading jobs, as they come, until the key is ready.
+  void runReadingJobsUntilKeyReady();
   // The learning queue's options, its callbacks telling the notices.
   LearningQueueOptions learningOptions() const;
 
@@ -113,8 +136,10 @@ class PredictorManager {
   std::mutex m_mutex;
   std::condition_variable m_wake;
   std::condition_variable m_idle;
-  std::deque<Job> m_jobs;
+  std::deque<Queued> m_jobs;
   bool m_startRequested = false;
+  bool m_keyReady = false;
+  std::thread m_keyDerivation;
   bool m_running = false;
   bool m_stopping = false;
   std::thread m_engine;

@@ -18,14 +18,14 @@ HeadlessSession::~HeadlessSession() {
 
 InputController& HeadlessSession::createController() {
   m_controller = m_server->createController(m_client);
-  settle();
+  if (m_settling) settle();
   return *m_controller;
 }
 
 bool HeadlessSession::press(const KeyEvent& event) {
   const bool consumed = m_controller->handle(event);
   if (!consumed) m_client.receivePassedKey(event);
-  settle();
+  if (m_settling) settle();
   return consumed;
 }
 

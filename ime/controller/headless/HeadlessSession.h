@@ -63,6 +63,10 @@ class HeadlessSession {
   // Runs the engine thread's jobs and the main loop's tasks until neither
   // has anything left (the candidates of the last key are shown).
   void settle();
+  // Whether a key and a new controller settle the session (on by default).
+  // Off: the engine thread goes on by itself and the caller runs the main
+  // loop's tasks (shell().runPending()), as keys meet a start still running.
+  void setSettling(bool settling) { m_settling = settling; }
   // Settles, then waits until everything learned so far is written.
   void drainLearning();
   // A written key sequence (KeyNotation.h); false when it cannot be read.
@@ -78,6 +82,7 @@ class HeadlessSession {
   MemorySettingsStorage m_settings;
   std::shared_ptr<MemoryAppGroup> m_appGroup = std::make_shared<support::MemoryAppGroup>();
   std::unique_ptr<InputMethodServer> m_server;
+  bool m_settling = true;
   std::unique_ptr<InputController> m_controller;
 };
 

@@ -8,12 +8,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "ime/controller/tests/controller_fixture.h"
 #include "ime/controller/tests/engine_session.h"
 #include "ime/keymap/KivraKeyMap.h"
+#include "testing/patience.h"
 #include "testing/test_support.h"
 #include "userdict/QuorinUserDictionary.h"
 
@@ -120,6 +126,98 @@ TEST_F(RealEngineTest, BrahmiCommitInsertsTheConversionAndLearnsTamil) {
   EXPECT_NE(m_session->client().text(), u"பால் ");
   Drain();
   EXPECT_TRUE(Stored(u"பால்"));
+}
+
+// Lets the start derive the user dictionary's key only once released.
+struct KeyGate {
+  std::mutex mutex;
+  std::condition_variable opened;
+  bool open = false;
+  void wait() {
+    std::unique_lock lock(mutex);
+    opened.wait(lock, [this] { return open; });
+  }
+  void release() {
+    {
+      std::lock_guard lock(mutex);
+      open = true;
+    }
+    opened.notify_all();
+  }
+};
+
+// Runs the main loop's tasks until `condition` holds (or a long while has
+// passed); the engine thread goes on by itself meanwhile.
+bool RunUntil(headless::HeadlessSession& session, const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(velmor::testing::kPatienceMs);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    if (session.shell().runPending() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+class StoreOpeningLateTest : public RealEngineTest {
+ protected:
+  // A session whose start waits for the gate before it opens the store; keys
+  // do not wait for the engine.
+  void StartGated() {
+    headless::HeadlessOptions options = RealEngineOptions(m_engine);
+    options.settings = {{"spaceCommitsBestWord", false}};
+    options.server.predictors.prepareStoreKey = [gate = m_gate](const std::string&) { gate->wait(); };
+    options.createController = false;
+    m_session = std::make_unique<headless::HeadlessSession>(std::move(options));
+    m_session->setSettling(false);
+    m_session->createController();
+  }
+  void TearDown() override { m_gate->release(); }
+
+  std::shared_ptr<KeyGate> m_gate = std::make_shared<KeyGate>();
+};
+
+TEST_F(StoreOpeningLateTest, KeysGetTheModelsCandidatesThenTheStoresAndNothingLearnedIsLost) {
+  {
+    userdict::QuorinUserDictionary store;
+    ASSERT_TRUE(store.initialize(m_engine.userDictionary()));
+    ASSERT_GT(store.addWord(L"கலவை", std::nullopt, 1, 0, std::nullopt, 0), 0);
+  }
+  StartGated();
+  // A word typed and committed at once comes out right, and so does the next
+  // word's composition, whose candidates come from the model alone.
+  Type("a p p A <SPACE> k a l a");
+  EXPECT_EQ(text::utf16ToUtf8(m_session->client().text()), "அப்பா ");
+  EXPECT_EQ(text::utf16ToUtf8(m_session->client().markedText()), "கல");
+  ASSERT_TRUE(RunUntil(*m_session, [&] { return Offered(u"கலை", CandidateSource::bundled); }));
+  EXPECT_FALSE(Offered(u"கலவை", CandidateSource::userdb));
+  EXPECT_FALSE(m_session->server().predictors().started());
+  // Once the store is open the composition's candidates come again, with the
+  // store's word.
+  m_gate->release();
+  ASSERT_TRUE(RunUntil(*m_session, [&] { return Offered(u"கலவை", CandidateSource::userdb); }));
+  EXPECT_TRUE(Offered(u"கலை", CandidateSource::bundled));
+  // What was committed before the store opened is learned.
+  m_session->setSettling(true);
+  Drain();
+  EXPECT_TRUE(Stored(u"அப்பா"));
+}
+
+TEST_F(StoreOpeningLateTest, APageThePersonActedOnStaysWhenTheStoreOpens) {
+  StartGated();
+  Type("k a l a");
+  ASSERT_TRUE(RunUntil(*m_session, [&] { return Offered(u"கலை", CandidateSource::bundled); }));
+  const CandidateWindow& window = m_session->server().candidatesWindow();
+  Type("<RIGHT>");
+  const int selected = window.selectedIndex();
+  const std::vector<Candidate> page = Candidates();
+  m_gate->release();
+  m_session->setSettling(true);
+  m_session->settle();
+  EXPECT_EQ(window.selectedIndex(), selected);
+  EXPECT_EQ(Candidates().size(), page.size());
+  // The next key's candidates come with the store.
+  Type("m");
+  EXPECT_TRUE(m_session->server().predictors().started());
+  EXPECT_TRUE(Offered(u"கலம்", CandidateSource::bundled));
 }
 
 // Starts the lock holder; its standard output is read from `out`.
