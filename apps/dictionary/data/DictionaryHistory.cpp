@@ -1,6 +1,8 @@
 // The search history, sample look-ups, counts and raw rows of the dictionary
 // store.
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "apps/dictionary/data/DictionaryManager.h"
 #include "apps/dictionary/data/StoreSupport.h"
@@ -13,15 +15,23 @@ using velmor::dictdata::Statement;
 int DictionaryManager::GetRecentWords(std::vector<DictionaryEntry>& results, int n) {
   results.clear();
   if (!m_hasData) return 0;
-  Statement statement(db,
-                      "SELECT id, word, definition, viewed, bookmark, source FROM ("
-                      "SELECT id, word, definition, viewed, bookmark, source, "
-                      "ROW_NUMBER() OVER (PARTITION BY word ORDER BY viewed DESC) as rn "
-                      "FROM dictionary WHERE viewed IS NOT NULL) "
-                      "WHERE rn = 1 ORDER BY viewed DESC LIMIT ?");
-  if (!statement.ok()) velmor::dictdata::throwWithMessage("Failed to prepare statement: ", db);
-  statement.bindInt(1, n);
-  while (statement.step() == SQLITE_ROW) results.push_back(velmor::dictdata::readEntry(statement, {}));
+  // The viewed rows are read through their index: left to itself, the
+  // planner walks the word index for the partitions and so reads every row
+  // of the table (seconds at 200,000 entries) to find the few viewed ones.
+  auto recentSql = [](const char* from) {
+    return std::string(
+               "SELECT id, word, definition, viewed, bookmark, source FROM ("
+               "SELECT id, word, definition, viewed, bookmark, source, "
+               "ROW_NUMBER() OVER (PARTITION BY word ORDER BY viewed DESC) as rn FROM ") +
+           from + " WHERE viewed IS NOT NULL) WHERE rn = 1 ORDER BY viewed DESC LIMIT ?";
+  };
+  std::optional<Statement> statement;
+  statement.emplace(db, recentSql("dictionary INDEXED BY idx_viewed"));
+  // A database made without that index answers the same, only slower.
+  if (!statement->ok()) statement.emplace(db, recentSql("dictionary"));
+  if (!statement->ok()) velmor::dictdata::throwWithMessage("Failed to prepare statement: ", db);
+  statement->bindInt(1, n);
+  while (statement->step() == SQLITE_ROW) results.push_back(velmor::dictdata::readEntry(*statement, {}));
   return static_cast<int>(results.size());
 }
 

@@ -2,6 +2,7 @@
 // dictionary descriptions and view stamps.
 #include "apps/dictionary/data/DictionaryManager.h"
 
+#include <mutex>
 #include <stdexcept>
 
 #include "apps/dictionary/data/DictionaryLog.h"
@@ -28,6 +29,15 @@ constexpr int kBusyWaitMilliseconds = 5000;
 // cannot narrow reads more.
 constexpr char kCacheSizeSql[] = "PRAGMA cache_size = -8192";
 
+// The connections of this process set up the tables and search indexes one
+// at a time: a second one then finds what the first made, instead of waiting
+// on its lock, which the first holds longer than a statement waits while it
+// indexes a large store.
+std::mutex& schemaSetUpTurn() {
+  static std::mutex turn;
+  return turn;
+}
+
 }  // namespace
 
 DictionaryManager::DictionaryManager(const std::string& path) {
@@ -46,15 +56,22 @@ DictionaryManager::DictionaryManager(const std::string& path) {
   }
   velmor::userdict::setBusyWait(db, kBusyWaitMilliseconds);
   velmor::platform::MakeFilePrivate(path);
-  try {
-    createTables();
-  } catch (...) {
-    sqlite3_close(db);
-    db = nullptr;
-    throw;
+  // The key is derived (a deliberately slow step) at the first read, here,
+  // outside the set-up below: connections opened at once derive theirs side
+  // by side. A wrong key fails again, with its message, in the set-up.
+  sqlite3_exec(db, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  {
+    std::lock_guard setUp(schemaSetUpTurn());
+    try {
+      createTables();
+    } catch (...) {
+      sqlite3_close(db);
+      db = nullptr;
+      throw;
+    }
+    sqlite3_exec(db, kCacheSizeSql, nullptr, nullptr, nullptr);
+    m_searchIndexed = velmor::dictdata::ensureSearchIndexes(db);
   }
-  sqlite3_exec(db, kCacheSizeSql, nullptr, nullptr, nullptr);
-  m_searchIndexed = velmor::dictdata::ensureSearchIndexes(db);
 
   Statement any(db, "SELECT EXISTS(SELECT 1 FROM dictionary)");
   if (any.ok()) m_hasData = any.step() == SQLITE_ROW && any.columnInt(0) != 0;

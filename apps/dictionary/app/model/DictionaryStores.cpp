@@ -1,6 +1,7 @@
 #include "apps/dictionary/app/model/DictionaryStores.h"
 
 #include <filesystem>
+#include <future>
 #include <system_error>
 
 #include "apps/dictionary/data/DatabaseCondition.h"
@@ -26,6 +27,22 @@ void SetAside(DictionaryStores& stores, const std::string& path, const std::stri
 // zero-byte file made of it): nothing of the person's is in it.
 bool HoldsNoDictionary(dictdata::DictionaryManager& store) { return !store.hasData() && !store.HoldsAnyDictionary(); }
 
+struct RemoteOpening {
+  std::shared_ptr<dictdata::DictionaryManagerRemote> store;
+  std::string error;  // why it did not open
+};
+
+RemoteOpening OpenRemote(const std::string& path) {
+  RemoteOpening opening;
+  try {
+    opening.store = std::make_shared<dictdata::DictionaryManagerRemote>(path, velmor::dictdata::dictionaryServiceUrl(),
+                                                                        velmor::dictdata::dictionaryServiceKey());
+  } catch (const std::exception& error) {
+    opening.error = error.what();
+  }
+  return opening;
+}
+
 }  // namespace
 
 DictionaryStores OpenDictionaryStores(const std::string& path) {
@@ -37,10 +54,16 @@ DictionaryStores OpenDictionaryStores(const std::string& path) {
     SetAside(stores, path, "the dictionary database is empty");
     return stores;
   }
+  std::future<RemoteOpening> remote = std::async(std::launch::async, [path] { return OpenRemote(path); });
   try {
     stores.local = std::make_shared<dictdata::DictionaryManager>(path);
   } catch (const std::exception& error) {
     stores.localError = error.what();
+  }
+  // Nothing is moved aside while the client's connection is still opening.
+  RemoteOpening opened = remote.get();
+  if (!stores.local) {
+    opened.store.reset();
     // Only now the file is looked at closer: a sound one costs no second
     // keying.
     std::string why;
@@ -51,15 +74,12 @@ DictionaryStores OpenDictionaryStores(const std::string& path) {
   }
   if (HoldsNoDictionary(*stores.local)) {
     stores.local.reset();
+    opened.store.reset();
     SetAside(stores, path, "the dictionary database holds no dictionary");
     return stores;
   }
-  try {
-    stores.remote = std::make_shared<dictdata::DictionaryManagerRemote>(path, velmor::dictdata::dictionaryServiceUrl(),
-                                                                        velmor::dictdata::dictionaryServiceKey());
-  } catch (const std::exception& error) {
-    stores.remoteError = error.what();
-  }
+  stores.remote = std::move(opened.store);
+  stores.remoteError = std::move(opened.error);
   return stores;
 }
 

@@ -24,9 +24,11 @@ struct DictionaryStores {
   std::string damage;
 };
 
-// Opens the local store at `path`, then (only when it opened) the
+// Opens the local store at `path` and, beside it on a second thread, the
 // web-service client on the same file with the service's address and key
-// from the settings. A failure leaves that object null with its reason;
+// from the settings (each connection derives its key, a deliberately slow
+// step; the client is kept only when the local store opened). A failure
+// leaves that object null with its reason;
 // nothing is thrown. A database that holds nothing (zero bytes, or no
 // dictionary at all) or that the library reads as damaged is not opened but
 // moved aside (`setAsidePath`); a database that cannot be read for another

@@ -202,6 +202,40 @@ TEST_F(StoreTest, RecentWordsListEachWordOnceAtItsLatestView) {
   EXPECT_TRUE(recent.empty());
 }
 
+// A store whose connection the test watches: each finished statement's
+// full-scan steps (rows read by walking a whole table or index).
+class WatchedStore : public DictionaryManager {
+ public:
+  explicit WatchedStore(const std::string& path) : DictionaryManager(path) {
+    sqlite3_trace_v2(
+        db, SQLITE_TRACE_PROFILE,
+        [](unsigned, void* self, void* statement, void*) {
+          static_cast<WatchedStore*>(self)->fullScanSteps +=
+              sqlite3_stmt_status(static_cast<sqlite3_stmt*>(statement), SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
+          return 0;
+        },
+        this);
+  }
+  int fullScanSteps = 0;
+};
+
+TEST_F(StoreTest, RecentWordsAreReadFromTheViewedRowsAlone) {
+  // Many entries, two of them viewed: the history reads those two, not
+  // every row (the start-up list would wait for the whole table).
+  std::vector<std::tuple<std::string, std::string, int>> rows;
+  for (int i = 0; i < 3000; ++i) rows.emplace_back("word" + std::to_string(i), "meaning", 1 + i % 2);
+  makeDictionary({{1, "One"}, {2, "Two"}}, rows);
+  raw().exec("UPDATE dictionary SET viewed = '2025-01-01 10:00:00' WHERE word IN ('word7', 'word2500')");
+  raw().exec("UPDATE dictionary SET viewed = '2025-01-02 10:00:00' WHERE word = 'word2500'");
+
+  WatchedStore watched(m_path);
+  watched.fullScanSteps = 0;
+  std::vector<DictionaryEntry> recent;
+  ASSERT_EQ(watched.GetRecentWords(recent, 10), 2);
+  EXPECT_EQ(wordsOf(recent), (std::vector<std::wstring>{L"word2500", L"word7"}));
+  EXPECT_EQ(watched.fullScanSteps, 0);
+}
+
 TEST_F(StoreTest, SampleWordsAreLookedUpInTheOrderGiven) {
   makeWaterDictionary();
   std::vector<DictionaryEntry> found;
