@@ -1,7 +1,9 @@
 // Speed of the dictionary window over a generated dictionary of 200,000
 // entries in the encrypted database (built-in key), against its targets:
-//   program start to its window on screen:      p95 <= 1000 ms, and not
+//   program start to a usable window (on screen, with its word list
+//   filled from the stored history):           p95 <= 1000 ms, and not
 //                                                slower than GoldenDict's
+//                                                start to its window
 //   memory once started (PSS of all its processes): at most GoldenDict's
 //   last keystroke to the result list:           p95 <= 300 + 100 ms
 //   longest stall of the UI thread while a search runs:      p95 <= 50 ms
@@ -170,21 +172,29 @@ double P95(const std::vector<double>& sorted) {
 }
 
 struct ProgramRun {
-  double windowMs = 0;  // start to its window on screen
+  double windowMs = 0;  // start to its window on screen (and usable)
   long pssKb = 0;       // once settled
 };
 
-// A program started as the desktop starts it, to its window on screen, then
-// settled (no processor time used for a second) and its memory read.
+// What our program writes (with the debug setting on) once its word list
+// is filled.
+constexpr char kListFilled[] = "Search history listed";
+
+// A program started as the desktop starts it, to its window on screen and,
+// when `usableLine` is given, that line on its standard error; then settled
+// (no processor time used for a second) and its memory read.
 std::optional<ProgramRun> RunProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                                     const velmor::testing::ChildProgram::Environment& environment) {
+                                     const velmor::testing::ChildProgram::Environment& environment,
+                                     const std::string& usableLine = {}) {
   const Clock::time_point start = Clock::now();
   velmor::testing::ChildProgram child(program, arguments, environment);
-  bool shown = false;
-  while (!(shown = velmor::testing::x11::FindTopLevelWindowOf(child.Pid()).has_value()) && Since(start) < 30000) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  bool shown = false, usable = usableLine.empty();
+  while (!(shown && usable) && Since(start) < 30000) {
+    if (!shown) shown = velmor::testing::x11::FindTopLevelWindowOf(child.Pid()).has_value();
+    if (!usable) usable = child.Errors().find(usableLine) != std::string::npos;
+    if (!(shown && usable)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  if (!shown) return std::nullopt;
+  if (!(shown && usable)) return std::nullopt;
   ProgramRun run;
   run.windowMs = Since(start);
   velmor::bench::WaitUntilIdle(child.Pid(), 1000, 20000);
@@ -204,7 +214,8 @@ void BM_ProgramStart(benchmark::State& state, bool word) {
   const std::string suffix = word ? ", word shown" : "";
   std::vector<double> ms, peerMs, pss, peerPss;
   for (auto _ : state) {
-    const auto run = RunProgram(VELMOR_DICTIONARY_PROGRAM, ours, {});
+    const auto run = word ? RunProgram(VELMOR_DICTIONARY_PROGRAM, ours, {})
+                          : RunProgram(VELMOR_DICTIONARY_PROGRAM, ours, {{"VELMOR_DEBUG", "1"}}, kListFilled);
     if (!run) {
       state.SkipWithError("the program showed no window");
       return;
@@ -352,7 +363,7 @@ void PrintSummary() {
   if (const auto* start = found("program start")) {
     const auto* peer = found("GoldenDict start");
     const double bound = peer ? std::min(1000.0, P95(*peer)) : 1000.0;
-    line("dictionary start to its window, 200k entries, p95", P95(*start), "ms", bound,
+    line("dictionary start to a usable window (list filled), 200k entries, p95", P95(*start), "ms", bound,
          peer ? "1000 ms and GoldenDict's p95 in this run" : "1000 ms", peer, peer ? P95(*peer) : 0);
   }
   for (const std::string suffix : {"", ", word shown"}) {
@@ -372,6 +383,7 @@ int main(int argc, char** argv) {
   velmor::testing::PrepareTestProcess();
   unsetenv("VELMOR_DICTIONARY_KEY");  // the product's key and its cost
   setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 1);
+  setenv("VELMOR_MODULES_DIR", VELMOR_DICTIONARY_MODULES_DIR, 1);  // the windows made in this process
   velmor::testing::StartPrivateDisplay();
   velmor::dictdata::testing::DictionaryServiceStandin service;
   setenv("VELMOR_DICTIONARY_SERVICE_URL", service.BaseUrl().c_str(), 1);

@@ -4,6 +4,7 @@
 
 #include "platform/app_group_container.h"
 #include "platform/platform_info.h"
+#include "platform/program_modules.h"
 #include "platform/resources_dir.h"
 #include "platform/settings.h"
 #include "testing/test_support.h"
@@ -53,6 +54,19 @@ TEST(Resources, FoundThroughTheEnvironmentAndListedByExtension) {
   EXPECT_TRUE(FindResource("../res/d.txt").empty());
   EXPECT_TRUE(FindResource("e.fpk").empty());
   EXPECT_EQ(ListResources(".fpk"), (std::vector<std::filesystem::path>{dir / "a.fpk", dir / "b.fpk"}));
+}
+
+TEST(ProgramModules, FoundThroughTheEnvironmentByNameOnly) {
+  const auto dir = testing::MakeTempDir("modules");
+  testing::WriteFile(dir / "Views.so", "x");
+  std::filesystem::create_directory(dir / "Folder.so");
+  setenv("VELMOR_MODULES_DIR", dir.c_str(), 1);
+  EXPECT_EQ(FindProgramModule("Views.so"), dir / "Views.so");
+  for (const char* refused : {"", "Missing.so", "Folder.so", "../modules/Views.so", "sub/Views.so", ".."})
+    EXPECT_TRUE(FindProgramModule(refused).empty()) << refused;
+  // Without the variable, beside the program (none is beside this test).
+  unsetenv("VELMOR_MODULES_DIR");
+  EXPECT_TRUE(FindProgramModule("Views.so").empty());
 }
 
 TEST(TestEnvironment, EveryVariableTheBuildPassesArrives) {

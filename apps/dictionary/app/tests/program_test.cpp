@@ -14,7 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "apps/dictionary/data/DictionaryManager.h"
 #include "apps/dictionary/data/testing/DictionaryServiceStandin.h"
@@ -110,6 +113,52 @@ TEST_F(ProgramTest, TheFirstCopyLooksUpTheUrlItWasStartedWith) {
   EXPECT_TRUE(WaitForError(*first, "OnTextChanged called with 'river'")) << first->Errors();
   first->Signal(SIGTERM);
   first->WaitForExit();
+}
+
+// Whether the process has the web engine's library mapped.
+bool HoldsWebEngine(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find("libwebkit2gtk") != std::string::npos) return true;
+  return false;
+}
+
+// Whether a web engine process of the program's runs (its page view made).
+bool RunsWebProcess(pid_t pid) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    const size_t open = line.find('('), close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    std::istringstream fields(line.substr(close + 1));
+    std::string state;
+    pid_t parent = 0;
+    if (fields >> state >> parent && parent == pid &&
+        line.substr(open + 1, close - open - 1).rfind("WebKitWeb", 0) == 0)
+      return true;
+  }
+  return false;
+}
+
+TEST_F(ProgramTest, TheWebEngineIsLoadedWithTheFirstPageNotAtTheStart) {
+  auto first = StartFirst();
+  // Usable: the stores open and the history listed, without the engine.
+  ASSERT_TRUE(WaitForError(*first, "Search history listed")) << first->Errors();
+  EXPECT_FALSE(HoldsWebEngine(first->Pid()));
+
+  auto second = Start({"kivratamildict://lookup?word=river"});
+  EXPECT_EQ(velmor::testing::RunToExit(*second), 0) << second->Errors();
+  EXPECT_TRUE(PollUntil([&] { return HoldsWebEngine(first->Pid()); })) << first->Errors();
+  EXPECT_TRUE(WaitForError(*first, "WebView backend: ")) << first->Errors();
+  EXPECT_TRUE(PollUntil([&] { return RunsWebProcess(first->Pid()); })) << first->Errors();
+  velmor::testing::RunEventLoopFor(3000);
+  velmor::testing::SaveScreenshotOfProcess(first->Pid());
+  EXPECT_EQ(first->Errors().find("cannot be shown"), std::string::npos) << first->Errors();
+  first->Signal(SIGTERM);
+  EXPECT_TRUE(first->WaitForExit().has_value());
 }
 
 TEST_F(ProgramTest, TheSelectionEntryPointLooksUpTheSelectedText) {

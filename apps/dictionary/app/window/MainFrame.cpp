@@ -32,7 +32,6 @@ MainFrame::MainFrame(const wxString& title)
   InitDictionary();
   AddMenuItems();
   AddUIElements();
-  CheckWebViewBackend();
   wxLogInfo("wxWidgets version: %d.%d.%d", wxMAJOR_VERSION, wxMINOR_VERSION, wxRELEASE_NUMBER);
 }
 

@@ -30,7 +30,6 @@ class wxListBox;
 class wxNotebook;
 class wxStaticText;
 class wxWebView;
-class wxWebViewEvent;
 
 namespace velmor::dictapp {
 
@@ -120,18 +119,19 @@ class MainFrame : public wxFrame {
   void OnListBoxSelection(wxCommandEvent& event);
   void onBookPageChanged(wxBookCtrlEvent& event);
   void OnSystemDictionary(wxCommandEvent& event);
-  void OnWebViewLoaded(wxWebViewEvent& event);
-  void OnWebViewError(wxWebViewEvent& event);
+  // The encyclopaedia page's view reports a page loaded or a load failed.
+  void OnWebViewLoaded(const wxString& url);
+  void OnWebViewError(int error, const wxString& description);
   // Whether a page is being looked up or loaded; the indicator beside the
   // search field turns while any is.
   void SetLoading(int page, bool loading);
   void HideUnwantedElements();
-  void CheckWebViewBackend();
   void ShowPage(int page, const std::wstring& html);
   // The page's web view, made (in place of its placeholder) when first
-  // needed: until a word is shown no web engine process runs. The window's
-  // own two pages share one view (one web engine process), moved to the
-  // page that asks for it.
+  // needed: until a word is shown the web engine is not loaded and none of
+  // its processes runs (PageViews.h). The window's own two pages share one
+  // view (one web engine process), moved to the page that asks for it. Null
+  // when no view can be made; the placeholder then stays.
   wxWebView* EnsureView(int page);
   // Puts the shared view on a page of the window's own that has become
   // current, showing what that page showed last.

@@ -1,5 +1,6 @@
 // The window's layout: the word list on the left, the search row and the
-// notebook of result pages on the right; and the web-view back-end's log.
+// notebook of result pages on the right, whose web views are made when first
+// needed.
 #include <wx/activityindicator.h>
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
@@ -9,13 +10,13 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
-#include <wx/versioninfo.h>
 #include <wx/webview.h>
 
 #include "apps/dictionary/app/model/DictionaryPages.h"
 #include "apps/dictionary/app/model/PageStyles.h"
 #include "apps/dictionary/app/window/CustomSearchCtrl.h"
 #include "apps/dictionary/app/window/MainFrame.h"
+#include "apps/dictionary/app/window/PageViews.h"
 
 namespace velmor::dictapp {
 
@@ -115,11 +116,13 @@ wxWebView* MainFrame::EnsureView(int page) {
     m_pagePanels[m_pagesViewOn]->GetSizer()->Detach(view);
     view->Reparent(m_pagePanels[page]);
   } else {
-    view = wxWebView::New(m_pagePanels[page], wxID_ANY);
+    PageViewEvents events;
     if (page == 2) {
-      view->Bind(wxEVT_WEBVIEW_LOADED, &MainFrame::OnWebViewLoaded, this);
-      view->Bind(wxEVT_WEBVIEW_ERROR, &MainFrame::OnWebViewError, this);
+      events.loaded = [this](const wxString& url) { OnWebViewLoaded(url); };
+      events.failed = [this](int error, const wxString& description) { OnWebViewError(error, description); };
     }
+    view = velmor::dictapp::NewPageView(m_pagePanels[page], events);
+    if (view == nullptr) return nullptr;
   }
   if (page != 2) m_pagesViewOn = page;
   m_pagePanels[page]->GetSizer()->Add(view, 1, wxEXPAND);
@@ -151,18 +154,6 @@ wxWebView* MainFrame::GetResultView(int page) const {
     default:
       return nullptr;
   }
-}
-
-void MainFrame::CheckWebViewBackend() {
-  const wxVersionInfo info = wxWebView::GetBackendVersionInfo();
-  wxLogMessage("WebView backend: %s", info.HasDescription() ? info.GetDescription() : info.GetVersionString());
-  if (wxWebView::IsBackendAvailable(wxWebViewBackendEdge)) wxLogMessage("Edge WebView2 is available");
-  if (wxWebView::IsBackendAvailable(wxWebViewBackendIE)) wxLogMessage("Internet Explorer backend is available");
-  if (wxWebView::IsBackendAvailable(wxWebViewBackendWebKit)) wxLogMessage("WebKit backend is available");
-  wxString version = info.GetName() + " " + wxString::Format("%d.%d", info.GetMajor(), info.GetMinor());
-  if (info.GetMicro() != 0 || info.GetRevision() != 0) version += wxString::Format(".%d", info.GetMicro());
-  if (info.GetRevision() != 0) version += wxString::Format(".%d", info.GetRevision());
-  wxLogMessage("Backend version: %s", version);
 }
 
 }  // namespace velmor::dictapp

@@ -31,8 +31,10 @@ void MainFrame::ShowSearchResults(const wxString& word, const wxString& heading)
   const int page = m_notebook->GetSelection();
   if (page == 2) {
     m_wikipediaWord = word;
+    wxWebView* view = EnsureView(2);
+    if (view == nullptr) return;
     SetLoading(2, true);
-    EnsureView(2)->LoadURL(wxString::FromUTF8(velmor::dictapp::WikipediaAddress(word.ToStdWstring(), m_isDarkMode)));
+    view->LoadURL(wxString::FromUTF8(velmor::dictapp::WikipediaAddress(word.ToStdWstring(), m_isDarkMode)));
     return;
   }
   if (page != 0 && page != 1) return;
@@ -59,7 +61,7 @@ void MainFrame::ShowPage(int page, const std::wstring& html) {
   // A page that is no longer current gets its page when it is again; the
   // view stays with the current page.
   if (m_pagesView != nullptr && m_pagesViewOn != page && m_notebook->GetSelection() != page) return;
-  EnsureView(page)->SetPage(wxString(html), "");
+  if (wxWebView* view = EnsureView(page)) view->SetPage(wxString(html), "");
 }
 
 wxString MainFrame::SelectedWord() const {
@@ -94,18 +96,18 @@ void MainFrame::SetLoading(int page, bool loading) {
   m_loadingIndicator->GetParent()->Layout();
 }
 
-void MainFrame::OnWebViewLoaded(wxWebViewEvent& event) {
+void MainFrame::OnWebViewLoaded(const wxString& url) {
   // The placeholder is no encyclopaedia page.
-  if (event.GetURL() == "about:blank" || event.GetURL().empty()) return;
+  if (url == "about:blank" || url.empty()) return;
   SetLoading(2, false);
   HideUnwantedElements();
 }
 
-void MainFrame::OnWebViewError(wxWebViewEvent& event) {
+void MainFrame::OnWebViewError(int error, const wxString& description) {
   // A load replaced by the next one is no failure.
-  if (event.GetInt() == wxWEBVIEW_NAV_ERR_USER_CANCELLED) return;
+  if (error == wxWEBVIEW_NAV_ERR_USER_CANCELLED) return;
   SetLoading(2, false);
-  wxLogMessage("Failed to load the encyclopaedia page: %s", event.GetString());
+  wxLogMessage("Failed to load the encyclopaedia page: %s", description);
   // Said in words, in place of the web engine's own error page (which it
   // puts up once this event has been handled).
   const velmor::dictapp::DictionaryPages pages(m_isDarkMode);

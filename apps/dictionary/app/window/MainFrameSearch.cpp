@@ -4,6 +4,8 @@
 #include <wx/log.h>
 #include <wx/stattext.h>
 
+#include <string>
+
 #include "apps/dictionary/app/window/MainFrame.h"
 #include "apps/dictionary/data/DictionaryLog.h"
 
@@ -93,6 +95,8 @@ void MainFrame::LoadSearchHistory() {
         m_results = std::move(result.value());
         ++m_historiesShown;
         RefreshListItems();
+        log::Debug(dictdata::kDictionaryLog,
+                   [&] { return "Search history listed (" + std::to_string(m_results.size()) + " words)"; });
       });
 }
 
