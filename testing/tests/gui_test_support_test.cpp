@@ -1,6 +1,7 @@
 // The window tests' helpers on a small window: a real click and real typing
-// reach the controls, modal dialogs are answered, and the screenshot holds
-// the window's own pixels even under another window.
+// reach the controls, modal dialogs are answered, the screenshot holds the
+// window's own pixels even under another window, and the small-screen check
+// names the controls out of view.
 #include "testing/gui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,11 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/window_fit.h"
 
 namespace velmor::testing {
 
@@ -91,6 +97,32 @@ TEST_F(GuiTestSupport, TheScreenshotHoldsTheWindowEvenUnderAnother) {
   ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(screen.string()), wxBITMAP_TYPE_PNG));
   EXPECT_EQ(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)), wxColour(20, 160, 20));
   cover->Destroy();
+}
+
+// The small-screen check names each control that is cut off, covered or
+// squeezed below its label.
+TEST_F(GuiTestSupport, TheFitCheckNamesControlsOutOfViewOrOverlapping) {
+  const std::vector<NamedControl> controls = {{"text", m_window->text}, {"button", m_window->button}};
+  EXPECT_TRUE(ControlsInViewAndApart(m_window, controls));
+  const wxPoint placed = m_window->button->GetPosition();
+  const struct {
+    wxPoint at;
+    wxSize size;
+    const char* fault;
+  } cases[] = {
+      {m_window->text->GetPosition(), m_window->button->GetSize(), "text overlaps button"},
+      {wxPoint(330, placed.y), m_window->button->GetSize(), "button at"},
+      {placed, wxSize(12, m_window->button->GetSize().y), "its label needs"},
+  };
+  for (const auto& c : cases) {
+    m_window->button->SetSize(wxRect(c.at, c.size));
+    const ::testing::AssertionResult result = ControlsInViewAndApart(m_window, controls);
+    EXPECT_FALSE(result) << c.fault;
+    EXPECT_NE(std::string(result.message()).find(c.fault), std::string::npos) << result.message();
+  }
+  m_window->button->Hide();
+  EXPECT_NE(std::string(ControlsInViewAndApart(m_window, controls).message()).find("button is not shown"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ bool MyApp::StartProgram(const Launch&) {
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
 
   auto* frame = new MainFrame(kProductName, wxDefaultPosition, wxSize(kWindowWidth, kWindowHeight));
-  frame->SetSizeHints(wxSize(kWindowWidth, kWindowHeight), wxDefaultSize, wxDefaultSize);
+  // It keeps the size it opens at, which its content needs whole.
+  frame->SetMinClientSize(frame->GetClientSize());
   frame->SetWindowStyleFlag(frame->GetWindowStyleFlag() & ~wxRESIZE_BORDER);
   frame->Show();
   m_frame = frame;

@@ -16,6 +16,7 @@
 #include "apps/palette/window/CharacterDisplay.h"
 #include "shared/dialogs/ToastNotification.h"
 #include "testing/test_support.h"
+#include "testing/window_fit.h"
 
 namespace velmor::palette {
 
@@ -54,6 +55,30 @@ TEST_F(PaletteWindow, StartsOnTheFirstCategoryWithNothingToCopy) {
   EXPECT_EQ(m_frame->GetMenuBar()->GetMenuLabelText(0), "File");
   EXPECT_EQ(m_frame->GetMenuBar()->GetLabel(MainFrame::ID_AddCustomCharacters), "Add Custom Characters");
   EXPECT_FALSE(m_frame->HasFlag(wxMAXIMIZE_BOX));
+}
+
+// The window fits a 1366x768 screen; at its smallest size the categories,
+// the selected character, the composed text with its buttons and every
+// column of the grid are in view, whole and clear of each other.
+TEST_F(PaletteWindow, FitsASmallScreenAndKeepsItsControlsAtTheSmallestSize) {
+  m_frame = ShowPalette();
+  EXPECT_TRUE(velmor::testing::FitsASmallScreen(m_frame));
+  velmor::testing::ShrinkToSmallest(m_frame);
+  SelectCell(m_frame, 0, 1);
+  m_frame->composeText()->SetValue(wxString::FromUTF8("க்ஷ"));
+  RunEventLoopFor(200);
+  EXPECT_TRUE(velmor::testing::ControlsInViewAndApart(m_frame, {{"categories", m_frame->categoryList()},
+                                                                {"character", m_frame->characterDisplay()},
+                                                                {"composed text", m_frame->composeText()},
+                                                                {"Delete", m_frame->deleteButton()},
+                                                                {"Copy", m_frame->copyButton()},
+                                                                {"grid", m_frame->grid()}}));
+  wxGrid* grid = m_frame->grid();
+  EXPECT_LE(grid->GetNumberCols() * grid->GetColSize(0), grid->GetClientSize().x);
+  EXPECT_GE(grid->GetColSize(0), 24);
+  EXPECT_GE(grid->GetClientSize().y, 2 * grid->GetRowSize(0));
+  EXPECT_GE(m_frame->categoryList()->GetSize().y, 100);
+  velmor::testing::SaveScreenshot(m_frame, "PaletteWindow.SmallestSize");
 }
 
 TEST_F(PaletteWindow, EachCategoryFillsItsRows) {

@@ -51,6 +51,11 @@ void MainFrame::CreateControls() {
   SetSizer(sizer);
   m_statusBar = CreateStatusBar(1);
   Fit();
+  // The smallest window keeps the row of buttons whole (also with the
+  // reading's longer labels) and a few lines of text.
+  wxSize minimum = sizer->CalcMin();
+  minimum.IncTo(wxSize(520, 300));
+  SetMinClientSize(minimum);
   SetClientSize(800, 600);
   SetKivraFont();
 }

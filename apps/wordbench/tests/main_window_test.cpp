@@ -8,6 +8,7 @@
 #include "apps/wordbench/tests/frame_test_support.h"
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
+#include "testing/window_fit.h"
 
 namespace velmor::wordbench::testing {
 namespace {
@@ -93,34 +94,29 @@ TEST_F(MainWindow, FilterAndListTypeStartAtTheFirstPage) {
   EXPECT_EQ(Words().front(), wxString(words.front()));
 }
 
-// The window fits a 1366x768 screen (its panel and the title bar take some
-// 70 pixels); at its smallest size every button and the status bar are in
-// view.
+// The window fits a 1366x768 screen; at its smallest size every control is
+// in view, whole and clear of the others, above the status bar.
 TEST_F(MainWindow, FitsASmallScreenAndKeepsItsControlsAtTheSmallestSize) {
   PrepareStore([](userdict::QuorinUserDictionary& store) { AddWords(store, TamilWords(30)); });
   Open();
   EXPECT_EQ(m_frame->GetSize(), wxSize(kInitialWidth, kInitialHeight));
-  EXPECT_LE(kInitialHeight, 768 - 70);
-  const wxSize smallest = m_frame->GetMinSize();
+  EXPECT_TRUE(velmor::testing::FitsASmallScreen(m_frame));
+  const wxSize smallest = velmor::testing::ShrinkToSmallest(m_frame);
   EXPECT_GE(smallest.x, 400);
   EXPECT_GE(smallest.y, 300);
-  EXPECT_LE(smallest.x, 1366);
-  EXPECT_LE(smallest.y, 768 - 70);
-  m_frame->SetSize(smallest);
-  ASSERT_TRUE(velmor::testing::WaitFor([&] { return m_frame->GetSize() == smallest; }));
-  velmor::testing::RunEventLoopFor(200);
-  const wxRect client(m_frame->ClientToScreen(wxPoint(0, 0)), m_frame->GetClientSize());
-  const wxRect bar = m_frame->GetStatusBar()->GetScreenRect();
-  EXPECT_TRUE(m_frame->GetScreenRect().Contains(bar)) << "status bar";
+  EXPECT_TRUE(velmor::testing::ControlsInViewAndApart(m_frame, {{"list type", m_frame->TypeChoice()},
+                                                                {"filter", m_frame->FilterField()},
+                                                                {"rows", m_frame->RowsField()},
+                                                                {"list", m_frame->List()},
+                                                                {"page", m_frame->PageLabel()},
+                                                                {"Previous", m_frame->PrevButton()},
+                                                                {"Add", m_frame->AddButton()},
+                                                                {"Refresh", m_frame->RefreshButton()},
+                                                                {"Delete", m_frame->DeleteButton()},
+                                                                {"Next", m_frame->NextButton()}}));
   for (wxButton* button : {m_frame->PrevButton(), m_frame->AddButton(), m_frame->RefreshButton(),
-                           m_frame->DeleteButton(), m_frame->NextButton()}) {
-    const wxRect rect = button->GetScreenRect();
-    EXPECT_TRUE(client.Contains(rect)) << button->GetLabel() << " " << rect.x << "," << rect.y << " " << rect.width
-                                       << "x" << rect.height << " in " << client.x << "," << client.y << " "
-                                       << client.width << "x" << client.height;
-    EXPECT_LE(rect.GetBottom(), bar.GetTop()) << button->GetLabel();
-    EXPECT_GE(rect.width, button->GetBestSize().x) << button->GetLabel();
-  }
+                           m_frame->DeleteButton(), m_frame->NextButton()})
+    EXPECT_GE(button->GetSize().x, button->GetBestSize().x) << button->GetLabel();
   EXPECT_GT(m_frame->List()->GetSize().y, 40);
   velmor::testing::SaveScreenshot(m_frame, "MainWindow.SmallestSize");
 }

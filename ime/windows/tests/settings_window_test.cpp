@@ -14,6 +14,7 @@
 #include "ime/windows/tests/windows_test_support.h"
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
+#include "testing/window_fit.h"
 
 namespace velmor::ime::testing {
 namespace {
@@ -158,6 +159,22 @@ TEST_F(SettingsWindowTest, TheDarkThemeWritesItsKeyAndColoursTheForm) {
   Click(theme->segment(0));
   EXPECT_EQ(Stored(kAppThemeKey), "light");
   EXPECT_EQ(m_form->GetBackgroundColour(), ColoursFor(AppTheme::Light).background);
+}
+
+// The window fits a 1366x768 screen; at its smallest size every shown
+// control of the form (headings, radio buttons, check boxes, segmented
+// controls) is in view, whole and clear of the others.
+TEST_F(SettingsWindowTest, FitsASmallScreenAndKeepsItsControlsAtTheSmallestSize) {
+  Open();
+  EXPECT_TRUE(velmor::testing::FitsASmallScreen(m_frame));
+  velmor::testing::ShrinkToSmallest(m_frame);
+  std::vector<velmor::testing::NamedControl> controls;
+  for (const wxWindow* child : m_form->GetChildren())
+    if (child->IsShown()) controls.push_back({child->GetLabel().utf8_string(), child});
+  EXPECT_GE(controls.size(), 20u);
+  EXPECT_TRUE(velmor::testing::ControlsInViewAndApart(m_frame, controls));
+  for (const auto& [name, control] : controls) EXPECT_GE(control->GetSize().x, control->GetBestSize().x) << name;
+  velmor::testing::SaveScreenshot(m_frame, "SettingsWindow.SmallestSize");
 }
 
 TEST_F(SettingsWindowTest, OneWindowHoweverOftenItIsOpened) {

@@ -50,7 +50,7 @@ class ConsoleWindow : public ::testing::Test {
     m_checksBeforeWindow = m_service.Checks().size();
     m_answers = 0;
     m_frame = new MainFrame("Velmor Kivra", wxDefaultPosition, wxSize(800, 550));
-    m_frame->SetSizeHints(wxSize(800, 550), wxDefaultSize, wxDefaultSize);
+    m_frame->SetMinClientSize(m_frame->GetClientSize());
     m_frame->SetWindowStyleFlag(m_frame->GetWindowStyleFlag() & ~wxRESIZE_BORDER);
     // Bound after the window's own handler, so called first; the window
     // handles the answer before the event loop returns to a waiting test.

@@ -3,11 +3,14 @@
 // and the launchers.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "apps/manager/console/BundledFontsViewer.h"
 #include "apps/manager/console/tests/console_window_fixture.h"
 #include "apps/manager/fonts/tests/font_test_support.h"
 #include "platform/user_fonts.h"
 #include "shared/support/Clock.h"
+#include "testing/window_fit.h"
 
 namespace velmor::console {
 
@@ -81,6 +84,34 @@ TEST_F(ConsoleWindow, StartPublishesTheVersionThenInstallsTheFontsAndChecks) {
 
   velmor::testing::RunEventLoopFor(300);
   velmor::testing::SaveScreenshot(m_frame, "Console.MainWindow");
+}
+
+// The window fits a 1366x768 screen; at its smallest size the version, the
+// legacy-fonts option, every button and the footer's notice are in view,
+// whole and clear of each other.
+TEST_F(ConsoleWindow, FitsASmallScreenAndKeepsItsControlsAtTheSmallestSize) {
+  StartConsole();
+  EXPECT_TRUE(velmor::testing::FitsASmallScreen(m_frame));
+  velmor::testing::ShrinkToSmallest(m_frame);
+  const wxWindow* notice = nullptr;
+  std::function<void(const wxWindow*)> findNotice = [&](const wxWindow* window) {
+    for (const wxWindow* child : window->GetChildren()) {
+      if (child->GetLabel().StartsWith("Velmor Kivra: ")) notice = child;
+      findNotice(child);
+    }
+  };
+  findNotice(m_frame);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(velmor::testing::ControlsInViewAndApart(m_frame, {{"version", m_frame->m_versionText},
+                                                                {"legacy fonts", m_frame->m_legacyFontsLink},
+                                                                {"Kivra Fonts", m_frame->m_fontsButton},
+                                                                {"Uninstall", m_frame->m_uninstallButton},
+                                                                {"Tarnel Reader", m_frame->m_readerButton},
+                                                                {"Word List", m_frame->m_wordListButton},
+                                                                {"Dictionary", m_frame->m_dictionaryButton},
+                                                                {"notice", notice}}));
+  EXPECT_GE(notice->GetSize().x, notice->GetBestSize().x);
+  velmor::testing::SaveScreenshot(m_frame, "Console.SmallestSize");
 }
 
 TEST_F(ConsoleWindow, TheReinstallFlagReinstallsOnce) {

@@ -19,6 +19,7 @@
 #include "shared/text/UrlHelpers.h"
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
+#include "testing/window_fit.h"
 
 namespace velmor::reader {
 
@@ -95,6 +96,29 @@ TEST_F(MainFrameTest, TheButtonsFollowTheReading) {
   velmor::testing::Press(m_read);
   EXPECT_EQ(State(), "Pause+stop");
   EXPECT_TRUE(WaitForState("Read"));
+}
+
+// The window fits a 1366x768 screen; at its smallest size the buttons (with
+// their widest labels, while a reading is paused), the text and the status
+// bar are in view, whole and clear of each other.
+TEST_F(MainFrameTest, FitsASmallScreenAndKeepsItsControlsAtTheSmallestSize) {
+  EXPECT_TRUE(velmor::testing::FitsASmallScreen(m_frame));
+  SetText(kTamilLines);
+  velmor::testing::ShrinkToSmallest(m_frame);
+  const std::vector<velmor::testing::NamedControl> controls = {{"Read", m_read},
+                                                               {"Paste", Find<wxButton>(MainFrame::ID_PASTE)},
+                                                               {"Clear", Find<wxButton>(MainFrame::ID_CLEAR)},
+                                                               {"Stop", m_stop},
+                                                               {"text", m_text}};
+  EXPECT_TRUE(velmor::testing::ControlsInViewAndApart(m_frame, controls));
+  EXPECT_GT(m_text->GetSize().y, 3 * m_text->GetCharHeight());
+  velmor::testing::Press(m_read);
+  velmor::testing::Press(m_read);
+  EXPECT_EQ(State(), "Resume");
+  velmor::testing::RunEventLoopFor(200);
+  EXPECT_TRUE(velmor::testing::ControlsInViewAndApart(m_frame, controls));
+  velmor::testing::SaveScreenshot(m_frame, "MainFrameTest.SmallestSize");
+  velmor::testing::Press(m_stop);
 }
 
 TEST_F(MainFrameTest, TheWordCountFollowsTheText) {
