@@ -141,4 +141,50 @@ void Raise(unsigned long id) {
   XSync(display.get(), False);
 }
 
+bool Close(unsigned long id) {
+  DisplayPtr display = Open();
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = id;
+  event.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  const bool sent = XSendEvent(display.get(), id, False, NoEventMask, &event) != 0;
+  XSync(display.get(), False);
+  return sent;
+}
+
+namespace {
+
+// The windows (format 32) a property of the window names.
+std::vector<Window> WindowsIn(Display* display, Window window, const char* property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<Window> windows;
+  if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 4096, False, XA_WINDOW, &type,
+                         &format, &count, &after, &data) == Success &&
+      data) {
+    if (format == 32) windows.assign(reinterpret_cast<Window*>(data), reinterpret_cast<Window*>(data) + count);
+    XFree(data);
+  }
+  return windows;
+}
+
+}  // namespace
+
+bool WindowManagerRunning() {
+  DisplayPtr display = Open();
+  return !WindowsIn(display.get(), DefaultRootWindow(display.get()), "_NET_SUPPORTING_WM_CHECK").empty();
+}
+
+std::optional<unsigned long> ManagedWindowOf(long pid, const std::string& title) {
+  DisplayPtr display = Open();
+  for (Window window : WindowsIn(display.get(), DefaultRootWindow(display.get()), "_NET_CLIENT_LIST"))
+    if (PidOf(display.get(), window) == pid && TitleOf(display.get(), window) == title) return window;
+  return std::nullopt;
+}
+
 }  // namespace velmor::testing::x11

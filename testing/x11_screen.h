@@ -36,5 +36,16 @@ std::optional<TopLevel> FindTopLevelWindow(const std::string& title);
 std::optional<TopLevel> FindTopLevelWindowOf(long pid);
 // Puts the window above every other (there is no window manager to ask).
 void Raise(unsigned long id);
+// Asks the window to close as a window manager's close box does
+// (WM_DELETE_WINDOW); false when the message cannot be sent.
+bool Close(unsigned long id);
+
+// Whether a window manager has taken the screen (it names its check window
+// on the root window, _NET_SUPPORTING_WM_CHECK).
+bool WindowManagerRunning();
+// The window titled `title` (UTF-8) of the process `pid` that the window
+// manager manages (listed in its _NET_CLIENT_LIST, so framed and placed),
+// or nothing.
+std::optional<unsigned long> ManagedWindowOf(long pid, const std::string& title);
 
 }  // namespace velmor::testing::x11

@@ -65,7 +65,12 @@ void KivraPDictFrame::SetInitialSize() {
   wxSize size(kInitialWidth, kInitialHeight);
   const int display = wxDisplay::GetFromWindow(this);
   size.DecTo(wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea().GetSize());
-  SetSize(size);
+  // Given as the size inside the window manager's frame (the menu and status
+  // bars, added next, take their room from it), the window shows at once at
+  // that size. Given as a whole size, it would wait for the window
+  // manager's frame and first lay out its menu bar in a window a few pixels
+  // wide (GTK's "gtk_distribute_natural_allocation" assertion).
+  SetClientSize(size);
   SetMinSize(wxSize(400, 300));
 }
 

@@ -25,7 +25,12 @@ MainFrame::MainFrame(const wxString& title)
   Bind(wxEVT_TIMER, &MainFrame::OnDebounceTimer, this, m_debounceTimer->GetId());
   m_isDarkMode = wxSystemSettings::GetAppearance().IsDark();
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-  SetSize(800, 600);
+  // Given as the size inside the window manager's frame (the menu bar, added
+  // below, takes its room from it), the window shows at once at that size.
+  // Given as a whole size, it would wait for the window manager's frame and
+  // first lay out its menu bar in a window a few pixels wide (GTK's
+  // "gtk_distribute_natural_allocation" assertion).
+  SetClientSize(800, 600);
   SetMinSize(wxSize(700, 550));
 
   InitGlobals();
