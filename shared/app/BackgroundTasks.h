@@ -20,11 +20,15 @@
 //   };
 //
 // The work runs detached and may outlive the runner: it must own what it
-// uses (capture copies, not the window).
+// uses (capture copies, not the window). The program waits for the works
+// still running as it ends (WaitForRunningWork, called by DesktopApp), since
+// the end of the process tears down libraries they may be using.
 #pragma once
 
 #include <wx/app.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -79,14 +83,22 @@ class BackgroundTasks {
   template <typename T>
   TaskId Run(const std::string& channel, std::function<T()> work, std::function<void(TaskResult<T>)> done) {
     const TaskId id = m_state->Begin(channel);
+    Works().Started();
     std::thread([state = m_state, channel, id, work = std::move(work), done = std::move(done)]() mutable {
       auto result = std::make_shared<TaskResult<T>>(Perform(work));
       state->Post([state, channel, id, result, done = std::move(done)]() mutable {
         if (state->IsCurrent(channel, id)) done(std::move(*result));
       });
+      // What the work owns (a store, say) goes before it counts as ended.
+      work = nullptr;
+      Works().Ended();
     }).detach();
     return id;
   }
+
+  // Waits until no work of any runner in the process is running, or
+  // `limit` has passed; answers whether none runs.
+  static bool WaitForRunningWork(std::chrono::milliseconds limit) { return Works().WaitUntilNone(limit); }
 
   // Drops the answer of every task of `channel` started so far.
   void Cancel(const std::string& channel) { m_state->Begin(channel); }
@@ -129,6 +141,33 @@ class BackgroundTasks {
     TaskId m_lastId = 0;
     bool m_open = true;
   };
+
+  // The works running in the process. Never destroyed: a work may end
+  // while the process's static objects are going.
+  class RunningWorks {
+   public:
+    void Started() {
+      std::lock_guard lock(m_mutex);
+      ++m_running;
+    }
+    void Ended() {
+      std::lock_guard lock(m_mutex);
+      if (--m_running == 0) m_none.notify_all();
+    }
+    bool WaitUntilNone(std::chrono::milliseconds limit) {
+      std::unique_lock lock(m_mutex);
+      return m_none.wait_for(lock, limit, [this] { return m_running == 0; });
+    }
+
+   private:
+    std::mutex m_mutex;
+    std::condition_variable m_none;
+    int m_running = 0;
+  };
+  static RunningWorks& Works() {
+    static auto* works = new RunningWorks;
+    return *works;
+  }
 
   template <typename T>
   static TaskResult<T> Perform(std::function<T()>& work) {

@@ -1,9 +1,13 @@
 #include "shared/app/DesktopApp.h"
 
+#include <wx/log.h>
+
+#include <chrono>
 #include <cstdio>
 #include <utility>
 
 #include "shared/app/AppLogging.h"
+#include "shared/app/BackgroundTasks.h"
 #include "shared/app/LaunchRequest.h"
 #include "shared/app/StartUpCare.h"
 
@@ -39,6 +43,11 @@ bool DesktopApp::OnInit() {
 int DesktopApp::OnRun() { return m_exitCode >= 0 ? m_exitCode : wxApp::OnRun(); }
 
 int DesktopApp::OnExit() {
+  // A window closed while its work runs (the dictionary's first set-up, an
+  // import) leaves that work running: the program ends once it has, or
+  // after a while, still the only copy (a new one would hand over to it).
+  if (!BackgroundTasks::WaitForRunningWork(std::chrono::seconds(30)))
+    wxLogWarning("Ending while background work still runs");
   ReleaseInstance();
   return wxApp::OnExit();
 }

@@ -1,13 +1,15 @@
 // Background tasks: answers come back on the UI thread, only the latest
-// answer of a channel is delivered, errors arrive as errors, and a window
-// that has gone gets nothing.
+// answer of a channel is delivered, errors arrive as errors, a window that
+// has gone gets nothing, and the program's end waits for running works.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/thread.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <future>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -148,6 +150,31 @@ TEST(BackgroundTasks, NothingReachesAWindowThatHasGone) {
   EXPECT_TRUE(WaitFor([&] { return delivered == 5; }));
   open->Destroy();
   RunEventLoopFor(50);
+}
+
+// A program ending waits for the works still running, and what a work owns
+// is gone by the time it counts as ended.
+TEST(BackgroundTasks, TheEndWaitsForRunningWorkAndWhatItOwns) {
+  auto gate = std::make_shared<Gate>();
+  auto owned = std::make_shared<int>(7);
+  const std::weak_ptr<int> watch = owned;
+  {
+    BackgroundTasks tasks;
+    tasks.Run<int>(
+        "import",
+        [gate, owned = std::move(owned)] {
+          gate->opened.wait();
+          return *owned;
+        },
+        [](TaskResult<int>) {});
+  }
+  // The runner has gone; the work has not.
+  EXPECT_FALSE(BackgroundTasks::WaitForRunningWork(std::chrono::milliseconds(50)));
+  EXPECT_FALSE(watch.expired());
+  gate->open.set_value();
+  EXPECT_TRUE(BackgroundTasks::WaitForRunningWork(std::chrono::milliseconds(velmor::testing::kPatienceMs)));
+  EXPECT_TRUE(watch.expired());
+  EXPECT_TRUE(BackgroundTasks::WaitForRunningWork(std::chrono::milliseconds(0)));
 }
 
 }  // namespace
