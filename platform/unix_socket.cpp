@@ -23,6 +23,27 @@ bool Address(const std::filesystem::path& path, sockaddr_un* address) {
   return true;
 }
 
+// A new socket on which `use` (connect, or bind and listen) succeeded at
+// `path`; -1 with errno set (ENAMETOOLONG for a path sun_path cannot hold)
+// when it did not, the socket closed.
+template <typename Use>
+int SocketAt(const std::filesystem::path& path, Use use) {
+  sockaddr_un address;
+  if (!Address(path, &address)) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (!use(fd, reinterpret_cast<const sockaddr*>(&address), static_cast<socklen_t>(sizeof(address)))) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return -1;
+  }
+  return fd;
+}
+
 // Waits until `fd` is ready for `events` or the deadline passes.
 bool WaitFor(int fd, short events, Clock::time_point deadline) {
   for (;;) {
@@ -43,37 +64,14 @@ bool FitsSocketAddress(const std::filesystem::path& path) {
 }
 
 int Connect(const std::filesystem::path& path) {
-  sockaddr_un address;
-  if (!Address(path, &address)) {
-    errno = ENAMETOOLONG;
-    return -1;
-  }
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return -1;
-  }
-  return fd;
+  return SocketAt(path,
+                  [](int fd, const sockaddr* address, socklen_t size) { return ::connect(fd, address, size) == 0; });
 }
 
 int Listen(const std::filesystem::path& path) {
-  sockaddr_un address;
-  if (!Address(path, &address)) {
-    errno = ENAMETOOLONG;
-    return -1;
-  }
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 || ::listen(fd, 16) != 0) {
-    const int saved = errno;
-    ::close(fd);
-    errno = saved;
-    return -1;
-  }
-  return fd;
+  return SocketAt(path, [](int fd, const sockaddr* address, socklen_t size) {
+    return ::bind(fd, address, size) == 0 && ::listen(fd, 16) == 0;
+  });
 }
 
 std::optional<uid_t> PeerUid(int fd) {
