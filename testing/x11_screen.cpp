@@ -85,6 +85,14 @@ ScreenImage Grab(const ScreenRect& rect) {
   return image;
 }
 
+int CountPixels(const ScreenRect& rect, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  const ScreenImage image = Grab(rect);
+  int count = 0;
+  for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3)
+    count += image.rgb[i] == red && image.rgb[i + 1] == green && image.rgb[i + 2] == blue;
+  return count;
+}
+
 namespace {
 
 long PidOf(Display* display, Window window) {

@@ -25,6 +25,9 @@ ScreenRect ScreenSize();
 // The pixels of `rect` (which must lie on the screen) as the screen shows
 // them. Throws std::runtime_error when they cannot be read.
 ScreenImage Grab(const ScreenRect& rect);
+// How many pixels of `rect` (as Grab reads them) show exactly the colour
+// `red`, `green`, `blue`: whether a window covers another, or no longer does.
+int CountPixels(const ScreenRect& rect, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 // A shown top-level window: its screen rectangle and its X id.
 struct TopLevel {
   ScreenRect rect;

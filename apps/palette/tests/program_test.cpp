@@ -30,15 +30,6 @@ using velmor::testing::ChildProgram;
 const char kTitle[] = "Velmor Character Palette";
 const char kLaunchUrl[] = "kivramaccharp://action/fromKivrIME";
 
-// How many pixels of the screen rectangle are pure red.
-int RedPixels(const wxRect& rect) {
-  const auto image = velmor::testing::x11::Grab({rect.x, rect.y, rect.width, rect.height});
-  int red = 0;
-  for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3)
-    red += image.rgb[i] == 255 && image.rgb[i + 1] == 0 && image.rgb[i + 2] == 0;
-  return red;
-}
-
 TEST(PaletteProgram, ASecondStartBringsTheRunningPaletteToTheFront) {
   ChildProgram first(PALETTE_PROGRAM);
   const auto shown = velmor::testing::WaitForWindowOf(first.Pid());
@@ -52,11 +43,12 @@ TEST(PaletteProgram, ASecondStartBringsTheRunningPaletteToTheFront) {
   cover->SetBackgroundColour(*wxRED);
   velmor::testing::ShowAndWait(cover);
   const wxRect inner = wxRect(*shown).Deflate(20);
-  ASSERT_GT(RedPixels(inner), inner.width * inner.height * 9 / 10);
+  const velmor::testing::x11::ScreenRect area{inner.x, inner.y, inner.width, inner.height};
+  ASSERT_GT(velmor::testing::x11::CountPixels(area, 255, 0, 0), inner.width * inner.height * 9 / 10);
 
   ChildProgram second(PALETTE_PROGRAM, {kLaunchUrl});
   EXPECT_EQ(velmor::testing::RunToExit(second), 0) << second.Errors();
-  EXPECT_TRUE(velmor::testing::WaitFor([&] { return RedPixels(inner) == 0; }));
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return velmor::testing::x11::CountPixels(area, 255, 0, 0) == 0; }));
   EXPECT_TRUE(first.Running());
   velmor::testing::SaveScreenScreenshot();
 

@@ -166,15 +166,6 @@ TEST_F(ConsoleProgram, OptionsThatAreNotTheConsolesStartItNormally) {
 
 bool GuideShown() { return velmor::testing::FindWindowTitled("Uninstall Velmor Kivra").has_value(); }
 
-// How many pixels of the screen rectangle are pure red.
-int RedPixels(const wxRect& rect) {
-  const auto image = velmor::testing::x11::Grab({rect.x, rect.y, rect.width, rect.height});
-  int red = 0;
-  for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3)
-    red += image.rgb[i] == 255 && image.rgb[i + 1] == 0 && image.rgb[i + 2] == 0;
-  return red;
-}
-
 TEST_F(ConsoleProgram, ASecondPlainStartBringsTheRunningConsoleToTheFront) {
   auto first = StartRunning();
   const auto shown = velmor::testing::WaitForWindowOf(first->Pid());
@@ -187,7 +178,10 @@ TEST_F(ConsoleProgram, ASecondPlainStartBringsTheRunningConsoleToTheFront) {
   cover->SetBackgroundColour(*wxRED);
   velmor::testing::ShowAndWait(cover);
   const wxRect inner = wxRect(*shown).Deflate(20);
-  const auto covered = [&] { return RedPixels(inner) > inner.width * inner.height * 9 / 10; };
+  const velmor::testing::x11::ScreenRect area{inner.x, inner.y, inner.width, inner.height};
+  const auto covered = [&] {
+    return velmor::testing::x11::CountPixels(area, 255, 0, 0) > inner.width * inner.height * 9 / 10;
+  };
   ASSERT_TRUE(velmor::testing::WaitFor(covered));
 
   // The launcher clicked again (with the input method's URL or without).
@@ -195,7 +189,7 @@ TEST_F(ConsoleProgram, ASecondPlainStartBringsTheRunningConsoleToTheFront) {
        {std::vector<std::string>{}, std::vector<std::string>{"kivramacconsole://action/fromKivraIME"}}) {
     SCOPED_TRACE(arguments.size());
     EXPECT_EQ(RunToEnd(arguments), MyApp::kExitAnotherConsoleRuns);
-    EXPECT_TRUE(velmor::testing::WaitFor([&] { return RedPixels(inner) == 0; }));
+    EXPECT_TRUE(velmor::testing::WaitFor([&] { return velmor::testing::x11::CountPixels(area, 255, 0, 0) == 0; }));
     if (arguments.empty()) velmor::testing::SaveScreenScreenshot();
     cover->Raise();
     ASSERT_TRUE(velmor::testing::WaitFor(covered));
