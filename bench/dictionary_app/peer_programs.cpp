@@ -9,6 +9,8 @@
 #include <sstream>
 #include <thread>
 
+#include "testing/processes.h"
+
 namespace velmor::bench {
 namespace {
 
@@ -17,25 +19,11 @@ using Clock = std::chrono::steady_clock;
 
 // Every process whose parent chain leads to `pid`, with `pid` itself.
 std::vector<pid_t> Tree(pid_t pid) {
-  std::vector<std::pair<pid_t, pid_t>> parents;  // (process, parent)
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    const size_t close = line.rfind(')');  // "pid (comm) state ppid ..."
-    if (close == std::string::npos) continue;
-    std::istringstream fields(line.substr(close + 1));
-    std::string state;
-    pid_t parent = -1;
-    if (fields >> state >> parent) parents.emplace_back(static_cast<pid_t>(std::stol(name)), parent);
-  }
+  const std::vector<velmor::testing::ListedProcess> processes = velmor::testing::ListProcesses();
   std::vector<pid_t> tree = {pid};
   for (size_t i = 0; i < tree.size(); ++i) {
-    for (const auto& [process, parent] : parents)
-      if (parent == tree[i]) tree.push_back(process);
+    for (const velmor::testing::ListedProcess& process : processes)
+      if (process.parent == tree[i]) tree.push_back(process.pid);
   }
   return tree;
 }

@@ -25,6 +25,7 @@
 
 #include "platform/private_dir.h"
 #include "testing/patience.h"
+#include "testing/processes.h"
 #include "testing/test_support.h"
 
 namespace {
@@ -127,10 +128,7 @@ TEST(InstanceLock, OneCopyHoldsItAndTheNextTakesOverWhenItEnds) {
 
 TEST(InstanceLock, ASocketNobodyAnswersOnIsReplaced) {
   const fs::path socket = velmor::platform::PrivateRuntimeDir() / "stale.sock";
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  const sockaddr_un address = AddressOf(socket);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
-  ::close(fd);
+  ASSERT_TRUE(velmor::testing::LeaveStaleSocket(socket));
 
   Received received;
   auto lock = InstanceLock::TryAcquire("stale", Mode::Listen);

@@ -15,6 +15,7 @@
 
 #include "platform/private_dir.h"
 #include "testing/patience.h"
+#include "testing/processes.h"
 
 extern char** environ;
 
@@ -168,24 +169,12 @@ PrivateIbusSession::~PrivateIbusSession() {
 }
 
 std::optional<pid_t> PrivateIbusSession::engineProcess(const std::string& program) const {
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    // "pid (comm) state ppid ...": the command may hold blanks and brackets.
-    const std::size_t close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream fields(line.substr(close + 1));
-    std::string state;
-    pid_t parent = -1;
-    if (!(fields >> state >> parent) || parent != m_ibus) continue;
-    std::ifstream commandLine(entry.path() / "cmdline");
+  for (const velmor::testing::ListedProcess& process : velmor::testing::ListProcesses()) {
+    if (process.parent != m_ibus) continue;
+    std::ifstream commandLine("/proc/" + std::to_string(process.pid) + "/cmdline");
     std::string first;
     std::getline(commandLine, first, '\0');
-    if (fs::path(first).filename() == program) return static_cast<pid_t>(std::stol(name));
+    if (fs::path(first).filename() == program) return process.pid;
   }
   return std::nullopt;
 }

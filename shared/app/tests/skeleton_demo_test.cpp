@@ -4,21 +4,19 @@
 // folder leaves the program running without the guard.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 
 #include "platform/private_dir.h"
 #include "testing/child_program.h"
 #include "testing/gui_test_support.h"
+#include "testing/processes.h"
 #include "testing/test_support.h"
 
 namespace {
@@ -85,15 +83,7 @@ TEST(SkeletonDemo, TheSelectionEntryPointHandsOverTheSelectedText) {
 }
 
 TEST(SkeletonDemo, ASocketNobodyAnswersOnIsTakenOver) {
-  // A socket file as a crashed copy leaves it: bound, then nobody listens.
-  fs::create_directories(SocketFile().parent_path());
-  fs::permissions(SocketFile().parent_path(), fs::perms::owner_all, fs::perm_options::replace);
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strcpy(address.sun_path, SocketFile().c_str());
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-  ::close(fd);
+  ASSERT_TRUE(velmor::testing::LeaveStaleSocket(SocketFile()));
   ASSERT_TRUE(fs::exists(SocketFile()));
 
   auto first = StartFirst();

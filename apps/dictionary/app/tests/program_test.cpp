@@ -5,14 +5,11 @@
 // one says so.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -26,6 +23,7 @@
 #include "shared/text/PathHelpers.h"
 #include "testing/child_program.h"
 #include "testing/gui_test_support.h"
+#include "testing/processes.h"
 #include "testing/test_support.h"
 
 namespace velmor::dictapp {
@@ -176,15 +174,7 @@ TEST_F(ProgramTest, TheSelectionEntryPointLooksUpTheSelectedText) {
 }
 
 TEST_F(ProgramTest, ASocketLeftByACrashedCopyDoesNotBlockTheNextStart) {
-  // A socket file as a crashed copy leaves it: bound, then nobody listens.
-  fs::create_directories(SocketFile().parent_path());
-  fs::permissions(SocketFile().parent_path(), fs::perms::owner_all, fs::perm_options::replace);
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strcpy(address.sun_path, SocketFile().c_str());
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-  ::close(fd);
+  ASSERT_TRUE(velmor::testing::LeaveStaleSocket(SocketFile()));
 
   auto first = StartFirst();
   auto later = Start({"kivratamildict://lookup?word=river"});
