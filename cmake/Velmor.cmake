@@ -17,6 +17,20 @@ set(VELMOR_SUITE_PROGRAMS VelmorKivra Wordbench VelmorDictionaryManager TarnelRe
 # (scripts/run-tests builds this target in a second build folder).
 add_custom_target(velmor_sanitized_tests)
 
+# Options of every test program and of the hosts of their precompiled headers
+# (testing/CMakeLists.txt), which must match for the headers to be reused:
+# line tables only (-g1): enough for a debugger's and a sanitizer's stack
+# traces, at a fraction of the full debug information's compile and link time.
+# GCC 12 sees std::string's operator+ inlined from a precompiled header as
+# writing out of bounds (known false positives of its -Warray-bounds and
+# -Wstringop-overflow at -O2), so test programs built by GCC leave those out.
+function(velmor_test_options target)
+  velmor_warnings(${target})
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>
+                                           $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds>
+                                           $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overflow>)
+endfunction()
+
 # velmor_add_gtest(<name> [GUI] SOURCES ... [LIBS ...] [ENV VAR=value ...] [LABELS ...]
 #                  [TIMEOUT <seconds>])
 # One GoogleTest program whose tests are registered one by one with ctest.
@@ -33,7 +47,16 @@ function(velmor_add_gtest name)
     target_link_libraries(${name} PRIVATE velmor_wx velmor_gui_test_support)
   endif()
   target_link_libraries(${name} PRIVATE velmor_testmain GTest::gtest GTest::gmock ${ARG_LIBS})
-  velmor_warnings(${name})
+  velmor_test_options(${name})
+  # Precompiled headers: chosen once every folder has set the program's
+  # libraries (velmor_reuse_test_pchs below). C sources, such as checks of a
+  # C interface, take none.
+  set(c_sources ${ARG_SOURCES})
+  list(FILTER c_sources INCLUDE REGEX "\\.c$")
+  if(c_sources)
+    set_source_files_properties(${c_sources} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY VELMOR_TEST_PROGRAMS ${name})
   # The environment the tests need is written beside the program
   # ("<program>.env", one VAR=value a line) and set by the tests' main();
   # ctest's ENVIRONMENT property cannot carry a list through test discovery.
@@ -52,6 +75,58 @@ function(velmor_add_gtest name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${timeout} LABELS "${ARG_LABELS}")
 endfunction()
+
+# Whether <target> compiles with wx's flags: it links velmor_wx itself or
+# through the usage requirements of the libraries it links.
+function(velmor_sees_wx target out)
+  set(seen "")
+  set(pending ${target})
+  set(first TRUE)
+  while(pending)
+    list(POP_FRONT pending current)
+    if(current STREQUAL "velmor_wx")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(NOT TARGET ${current} OR current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    # The program's own libraries, then only what theirs pass on to it.
+    set(libs "")
+    if(first)
+      get_target_property(libs ${current} LINK_LIBRARIES)
+      set(first FALSE)
+    endif()
+    get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+    foreach(lib IN LISTS libs interface)
+      # Links made from another folder carry that folder's id ("::@...").
+      string(REGEX REPLACE "::@.*$" "" lib "${lib}")
+      if(lib AND NOT lib MATCHES "^\\$<" AND NOT lib MATCHES "-NOTFOUND$")
+        list(APPEND pending ${lib})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+# Every test program reuses the precompiled headers its compile options fit
+# (testing/CMakeLists.txt): the test and wx headers (testing/gui_test_pch.h)
+# where it compiles with wx's flags, which change the standard headers
+# (_FILE_OFFSET_BITS), the toolkit-free test headers (testing/test_pch.h)
+# elsewhere. Runs once the whole source tree is read.
+function(velmor_reuse_test_pchs)
+  get_property(programs GLOBAL PROPERTY VELMOR_TEST_PROGRAMS)
+  foreach(program IN LISTS programs)
+    velmor_sees_wx(${program} wx)
+    if(wx)
+      target_precompile_headers(${program} REUSE_FROM velmor_gui_test_pch)
+    else()
+      target_precompile_headers(${program} REUSE_FROM velmor_test_pch)
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL velmor_reuse_test_pchs)
 
 # velmor_add_bench(<name> SOURCES ... [LIBS ...])
 # A Google Benchmark program placed in <build>/bench/ where `make bench` finds
