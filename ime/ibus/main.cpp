@@ -15,8 +15,10 @@
 #include "ime/ibus/EngineService.h"
 #include "ime/services/InputMethodPlatform.h"
 #include "ime/services/PlatformServices.h"
+#include "platform/preferences_suite.h"
 #include "platform/system_log.h"
 #include "shared/app/AppLogging.h"
+#include "shared/app/StartUpCare.h"
 
 namespace velmor::ime::ibus {
 namespace {
@@ -31,6 +33,18 @@ constexpr char kUsage[] =
 gboolean Quit(gpointer) {
   if (wxTheApp) wxTheApp->ExitMainLoop();
   return G_SOURCE_CONTINUE;
+}
+
+// A settings file found damaged (at start, on the engine thread, or later)
+// was set aside under a name of its own: the person is told where, once for
+// each copy, in the input method's alert on the main loop.
+void TellOfDamagedSettings(Shell& shell) {
+  platform::SetDamagedPreferencesNotice([&shell](const auto& file, const auto& keptAs) {
+    const std::string message =
+        app::DamagedSettingsMessage(wxString::FromUTF8(file.string()), wxString::FromUTF8(keptAs.string()))
+            .utf8_string();
+    shell.postToMainLoop([&shell, message] { shell.showAlert("Velmor Kivra", message); });
+  });
 }
 
 class VelmorKivraApplication : public wxApp {
@@ -51,9 +65,11 @@ class VelmorKivraApplication : public wxApp {
       m_service.reset();
       return false;
     }
+    TellOfDamagedSettings(m_service->shell());
     return true;
   }
   int OnExit() override {
+    platform::SetDamagedPreferencesNotice(nullptr);
     m_service.reset();
     return wxApp::OnExit();
   }

@@ -12,8 +12,10 @@
 
 #include "ime/ibus/tests/ibus_session.h"
 #include "testing/child_program.h"
+#include "testing/gui_test_support.h"
 #include "testing/http_standin.h"
 #include "testing/test_support.h"
+#include "testing/x11_screen.h"
 
 namespace velmor::ime::ibus::testing {
 namespace {
@@ -286,6 +288,26 @@ TEST(EngineStart, WithoutAnIbusDaemonItSaysSoAndEnds) {
   ASSERT_TRUE(status.has_value());
   EXPECT_NE(*status, 0);
   EXPECT_NE(child.Errors().find("cannot connect to the IBus daemon"), std::string::npos) << child.Errors();
+}
+
+TEST(EngineStart, ADamagedSettingsFileIsSetAsideAndThePersonToldWhere) {
+  const std::filesystem::path settings =
+      std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "velmor" / "com.velmor.inputmethod.VelmorKivra.json";
+  velmor::testing::WriteFile(settings, "{\"showAnnotations\": tru");
+  PrivateIbusSession session({BuildComponentFolder()});
+  ASSERT_TRUE(session.started()) << session.log();
+  IbusTestClient client;
+  ASSERT_TRUE(client.selectEngine("velmorkivra")) << session.log();
+
+  std::optional<velmor::testing::x11::TopLevel> alert;
+  ASSERT_TRUE(client.waitFor([&] {
+    return (alert = velmor::testing::x11::FindTopLevelWindow("Velmor Kivra")).has_value();
+  })) << session.log();
+  velmor::testing::SaveScreenshot(wxRect(alert->rect.x, alert->rect.y, alert->rect.width, alert->rect.height));
+  EXPECT_EQ(velmor::testing::ReadFile(settings.string() + ".damaged"), "{\"showAnnotations\": tru");
+  // Typing goes on with the defaults.
+  client.type("nan");
+  EXPECT_TRUE(client.waitFor([&] { return client.preedit == "நன்"; })) << session.log();
 }
 
 TEST(EngineLog, TypedTextReachesTheLogOnlyUnderTheDebugSetting) {
