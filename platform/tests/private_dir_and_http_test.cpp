@@ -64,9 +64,26 @@ TEST(PrivateDir, FolderOpenToOthersOrALinkIsRefused) {
   EXPECT_EQ(ModeOf(fallback), 0700u);
 }
 
+TEST(HttpRequest, LibcurlIsLoadedByTheFirstRequestOnly) {
+  // Programs that make no request never load libcurl. Checked in a process
+  // of its own (the program run again for this test alone): other tests of
+  // this program make requests.
+  const std::string style = ::testing::GTEST_FLAG(death_test_style);
+  ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+  EXPECT_EXIT(
+      {
+        const bool before = LibcurlLoaded();
+        HttpStandin server([](const StandinRequest&) { return velmor::testing::Reply(200, "{}"); });
+        HttpRequest request;
+        request.url = server.BaseUrl() + "/";
+        const bool answered = PerformHttpRequest(request).completed;
+        std::_Exit(!before && answered && LibcurlLoaded() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  ::testing::GTEST_FLAG(death_test_style) = style;
+}
+
 TEST(HttpRequest, PostsAndReadsTheAnswer) {
-  // Programs that make no request never load libcurl.
-  EXPECT_FALSE(LibcurlLoaded());
   HttpStandin server(
       [](const StandinRequest& r) { return velmor::testing::Reply(201, "{\"echo\":\"" + r.body + "\"}"); });
   HttpRequest request;
@@ -78,7 +95,6 @@ TEST(HttpRequest, PostsAndReadsTheAnswer) {
   EXPECT_TRUE(response.completed);
   EXPECT_EQ(response.status, 201);
   EXPECT_EQ(response.body, "{\"echo\":\"hi\"}");
-  EXPECT_TRUE(LibcurlLoaded());
   ASSERT_EQ(server.Requests().size(), 1u);
   EXPECT_EQ(server.Requests()[0].path, "/activity/batch");
   EXPECT_EQ(server.Requests()[0].headers.at("content-type"), "application/json");
