@@ -17,7 +17,8 @@ namespace velmor::userdict::testing {
 namespace {
 
 // The input method and the word-list editor learn into one file at the same
-// time: with the busy timeout neither loses a word.
+// time: waiting out each other's lock, neither loses a word nor counts one
+// twice.
 TEST_F(StoreTest, TwoProcessesLearnIntoOneFile) {
   constexpr int kCount = 150;
   std::vector<pid_t> children;

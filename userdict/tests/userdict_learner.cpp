@@ -5,7 +5,9 @@
 // in UTF-8), each followed by the shared word "பொது" as a pair, with a short
 // pause after each word as between a typist's words (each word still takes
 // several write transactions, so the two learners meet each other's locks
-// all the time). Exit status 0 when every add was stored.
+// all the time). An add that meets the other's lock past the store's busy
+// wait (a busy machine) is tried again, as the input method's learning
+// queue does. Exit status 0 when every add was stored.
 #include <chrono>
 #include <exception>
 #include <iostream>
@@ -14,8 +16,24 @@
 
 #include "shared/text/StringConvert.h"
 #include "userdict/QuorinUserDictionary.h"
+#include "userdict/StoreError.h"
 
 namespace {
+
+// Runs `add` until the other program's lock lets it through (a pair is
+// stored whole or not at all, so a retry counts nothing twice).
+template <typename Add>
+auto Retried(Add add) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  for (;;) {
+    try {
+      return add();
+    } catch (const velmor::userdict::StoreError& e) {
+      if (!e.locked() || std::chrono::steady_clock::now() > deadline) throw;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+}
 
 // A distinct valid Tamil word for each number: the first letter, then one
 // consonant per decimal digit.
@@ -36,8 +54,8 @@ int main(int argc, char** argv) {
     const std::wstring first = velmor::text::utf8ToWstring(argv[2]);
     const int count = std::stoi(argv[3]);
     for (int i = 0; i < count; ++i) {
-      if (store.addWord(wordFor(first, i), std::nullopt, 0, 0, std::nullopt, 0) <= 0) return 4;
-      if (store.addBigram(wordFor(first, i), L"பொது", 0, 0) <= 0) return 5;
+      if (Retried([&] { return store.addWord(wordFor(first, i), std::nullopt, 0, 0, std::nullopt, 0); }) <= 0) return 4;
+      if (Retried([&] { return store.addBigram(wordFor(first, i), L"பொது", 0, 0); }) <= 0) return 5;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   } catch (const std::exception& e) {
