@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "apps/manager/console/ConsoleApp.h"
 #include "apps/manager/console/ConsoleCommandLine.h"
-#include "apps/manager/console/MyApp.h"
 
-wxIMPLEMENT_APP_NO_MAIN(velmor::console::MyApp);
+wxIMPLEMENT_APP_NO_MAIN(velmor::console::ConsoleApp);
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  if (velmor::console::ReadConsoleCommandLine(arguments).uninstall) return velmor::console::MyApp::RunSilentUninstall();
+  if (velmor::console::ReadConsoleCommandLine(arguments).uninstall)
+    return velmor::console::ConsoleApp::RunSilentUninstall();
   return velmor::app::RunDesktopApp(argc, argv);
 }

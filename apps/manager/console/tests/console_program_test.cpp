@@ -10,8 +10,8 @@
 #include <functional>
 #include <memory>
 
+#include "apps/manager/console/ConsoleApp.h"
 #include "apps/manager/console/MainFrame.h"
-#include "apps/manager/console/MyApp.h"
 #include "apps/manager/console/tests/console_test_support.h"
 #include "apps/manager/console/tests/x11_close.h"
 #include "platform/app_group_container.h"
@@ -92,7 +92,7 @@ TEST_F(ConsoleProgram, UninstallNeedsNoDisplay) {
 TEST_F(ConsoleProgram, AnUninstallThatCannotReachTheFontFolderFails) {
   fs::remove_all(PrivateFontFolder().parent_path());
   velmor::testing::WriteFile(PrivateFontFolder().parent_path(), "not a folder");
-  EXPECT_EQ(RunToEnd({"--uninstall"}), MyApp::kExitUninstallFailed);
+  EXPECT_EQ(RunToEnd({"--uninstall"}), ConsoleApp::kExitUninstallFailed);
 }
 
 TEST_F(ConsoleProgram, AReinstallKilledHalfWayIsFinishedAtTheNextStart) {
@@ -143,9 +143,9 @@ TEST_F(ConsoleProgram, AReinstallKilledHalfWayIsFinishedAtTheNextStart) {
 
 TEST_F(ConsoleProgram, ASecondConsoleEndsAtOnceWhateverItIsAsked) {
   auto first = StartRunning();
-  EXPECT_EQ(RunToEnd({"--uninstall"}), MyApp::kExitAnotherConsoleRuns);
+  EXPECT_EQ(RunToEnd({"--uninstall"}), ConsoleApp::kExitAnotherConsoleRuns);
   EXPECT_EQ(FontFiles(), std::set<std::string>{"installed.ttf"});
-  EXPECT_EQ(RunToEnd({"kivramacconsole://action/fromKivraIME"}), MyApp::kExitAnotherConsoleRuns);
+  EXPECT_EQ(RunToEnd({"kivramacconsole://action/fromKivraIME"}), ConsoleApp::kExitAnotherConsoleRuns);
   EXPECT_TRUE(first->Running());
 
   // Closed, the first releases the lock: the next console runs.
@@ -188,7 +188,7 @@ TEST_F(ConsoleProgram, ASecondPlainStartBringsTheRunningConsoleToTheFront) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, std::vector<std::string>{"kivramacconsole://action/fromKivraIME"}}) {
     SCOPED_TRACE(arguments.size());
-    EXPECT_EQ(RunToEnd(arguments), MyApp::kExitAnotherConsoleRuns);
+    EXPECT_EQ(RunToEnd(arguments), ConsoleApp::kExitAnotherConsoleRuns);
     EXPECT_TRUE(velmor::testing::WaitFor([&] { return velmor::testing::x11::CountPixels(area, 255, 0, 0) == 0; }));
     if (arguments.empty()) velmor::testing::SaveScreenScreenshot();
     cover->Raise();
@@ -197,7 +197,7 @@ TEST_F(ConsoleProgram, ASecondPlainStartBringsTheRunningConsoleToTheFront) {
 
   // A start that asks for the uninstall guide acts on nothing, as before:
   // the running console stays where it is and opens no guide.
-  EXPECT_EQ(RunToEnd({"--uninstall-ui"}), MyApp::kExitAnotherConsoleRuns);
+  EXPECT_EQ(RunToEnd({"--uninstall-ui"}), ConsoleApp::kExitAnotherConsoleRuns);
   velmor::testing::RunEventLoopFor(1000);
   EXPECT_TRUE(covered());
   EXPECT_FALSE(GuideShown());

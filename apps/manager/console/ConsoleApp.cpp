@@ -1,4 +1,4 @@
-#include "apps/manager/console/MyApp.h"
+#include "apps/manager/console/ConsoleApp.h"
 
 #include <wx/image.h>
 
@@ -34,9 +34,9 @@ void BringToFront(wxFrame* frame) {
 
 }  // namespace
 
-MyApp::MyApp() : DesktopApp(kProgramName) { SetAppName(kProgramName); }
+ConsoleApp::ConsoleApp() : DesktopApp(kProgramName) { SetAppName(kProgramName); }
 
-std::optional<MyApp::Launch> MyApp::ReadLaunch() {
+std::optional<ConsoleApp::Launch> ConsoleApp::ReadLaunch() {
   // Read now, acted on only by the console that runs.
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(argv[i].utf8_string());
@@ -45,9 +45,9 @@ std::optional<MyApp::Launch> MyApp::ReadLaunch() {
   return Launch{HandOverMessage::Text(wxString::FromUTF8(m_command.deferredCommand))};
 }
 
-bool MyApp::OnOtherCopy(SingleInstance::Role) { return EndWith(kExitAnotherConsoleRuns); }
+bool ConsoleApp::OnOtherCopy(SingleInstance::Role) { return EndWith(kExitAnotherConsoleRuns); }
 
-bool MyApp::StartProgram(const Launch&) {
+bool ConsoleApp::StartProgram(const Launch&) {
   support::ActivityBatcher::Initialize(velmor::platform::kAppGroupId);
   m_queueOpened = true;
 
@@ -70,17 +70,17 @@ bool MyApp::StartProgram(const Launch&) {
   return true;
 }
 
-void MyApp::OnHandOver(const HandOverMessage& message) {
+void ConsoleApp::OnHandOver(const HandOverMessage& message) {
   // A later start that arrives while the window is being closed finds none.
   if (m_frame && message.kind == HandOverMessage::Kind::Activate) BringToFront(m_frame.get());
 }
 
-int MyApp::OnExit() {
+int ConsoleApp::OnExit() {
   if (m_queueOpened) support::ActivityBatcher::Shutdown();
   return DesktopApp::OnExit();
 }
 
-int MyApp::RunSilentUninstall() {
+int ConsoleApp::RunSilentUninstall() {
   using velmor::app::SingleInstance;
   velmor::app::PrepareToolkit();
   velmor::app::InstallLogTarget(kProgramName);
@@ -90,7 +90,7 @@ int MyApp::RunSilentUninstall() {
   return PerformUninstall() ? 0 : kExitUninstallFailed;
 }
 
-bool MyApp::PerformUninstall() {
+bool ConsoleApp::PerformUninstall() {
   const FontRemoval removal = RemoveSuiteFonts();
   if (!removal.complete) log::Error(kManagerLog, "Uninstall: " + removal.problem);
   return removal.complete;

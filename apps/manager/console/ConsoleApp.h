@@ -19,13 +19,13 @@
 
 namespace velmor::console {
 
-class MyApp : public velmor::app::DesktopApp {
+class ConsoleApp : public velmor::app::DesktopApp {
  public:
   static constexpr char kProgramName[] = "VelmorKivraManager";
   static constexpr int kExitUninstallFailed = 1;
   static constexpr int kExitAnotherConsoleRuns = 2;
 
-  MyApp();
+  ConsoleApp();
 
   // Closes the usage queue, then releases the lock.
   int OnExit() override;
