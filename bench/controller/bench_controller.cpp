@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/controller/timing_predictor.h"
+#include "bench/controller/timing_prediction_engine.h"
 #include "bench/predictor/user_dictionary_fill.h"
 #include "bench/report/BenchReport.h"
 #include "ime/controller/headless/HeadlessSession.h"
@@ -37,7 +37,7 @@
 
 namespace {
 
-using velmor::bench::TimingPredictor;
+using velmor::bench::TimingPredictionEngine;
 using velmor::ime::headless::HeadlessSession;
 using velmor::ime::headless::NotatedKey;
 
@@ -90,7 +90,7 @@ struct Samples {
 struct Bench {
   std::filesystem::path folder;
   std::string model;
-  std::shared_ptr<TimingPredictor> timing;
+  std::shared_ptr<TimingPredictionEngine> timing;
   std::unique_ptr<HeadlessSession> session;
   std::vector<std::vector<NotatedKey>> words;
   NotatedKey space, backspace, escape;
@@ -121,7 +121,7 @@ class QuietStdout {
   int m_saved = -1;
 };
 
-velmor::ime::headless::HeadlessOptions Options(std::shared_ptr<TimingPredictor>* timing) {
+velmor::ime::headless::HeadlessOptions Options(std::shared_ptr<TimingPredictionEngine>* timing) {
   velmor::ime::headless::HeadlessOptions options;
   const std::string model = bench.model, folder = bench.folder.string();
   options.server.predictors.findResource = [model](std::string_view name, std::string_view) {
@@ -130,7 +130,7 @@ velmor::ime::headless::HeadlessOptions Options(std::shared_ptr<TimingPredictor>*
   options.server.predictors.applicationSupportDirectory = [folder] { return std::optional<std::string>(folder); };
   if (timing)
     options.server.predictors.create = [timing](bool debug) {
-      *timing = std::make_shared<TimingPredictor>(velmor::ime::Predictor::Create(debug));
+      *timing = std::make_shared<TimingPredictionEngine>(velmor::ime::PredictionEngine::Create(debug));
       return *timing;
     };
   options.resourceFolder = VELMOR_SEED_FOLDER;
@@ -165,7 +165,7 @@ void Prepare() {
   // is a one-time cost of about half a second, timed here on its own).
   {
     QuietStdout quiet;
-    std::shared_ptr<velmor::ime::Predictor> earlier = velmor::ime::Predictor::Create(false);
+    std::shared_ptr<velmor::ime::PredictionEngine> earlier = velmor::ime::PredictionEngine::Create(false);
     bench.indexBuild = TimeMs([&] { earlier->setUserDictionary(database); });
   }
 

@@ -7,27 +7,27 @@
 #include <chrono>
 #include <memory>
 
-#include "ime/controller/Predictor.h"
+#include "ime/controller/PredictionEngine.h"
 
 namespace velmor::bench {
 
-class TimingPredictor final : public ime::Predictor {
+class TimingPredictionEngine final : public ime::PredictionEngine {
  public:
-  explicit TimingPredictor(std::shared_ptr<ime::Predictor> inner) : m_inner(std::move(inner)) {}
+  explicit TimingPredictionEngine(std::shared_ptr<ime::PredictionEngine> inner) : m_inner(std::move(inner)) {}
 
   void initialize(const std::string& triePath) override { m_inner->initialize(triePath); }
   void setUserDictionary(const std::string& path) override { m_inner->setUserDictionary(path); }
   void maintainDatabase() override { m_inner->maintainDatabase(); }
-  std::vector<ime::PredictionResult> getWordPredictions(std::u16string_view prefix, TargetScript script,
-                                                        AnnotationDataType annotation, int maxResults) override {
+  std::vector<ime::Prediction> getWordPredictions(std::u16string_view prefix, TargetScript script,
+                                                  AnnotationDataType annotation, int maxResults) override {
     const auto start = std::chrono::steady_clock::now();
     auto results = m_inner->getWordPredictions(prefix, script, annotation, maxResults);
     m_engine += (std::chrono::steady_clock::now() - start).count();
     return results;
   }
-  std::vector<ime::PredictionResult> getNgramPredictions(std::u16string_view base, std::u16string_view second,
-                                                         std::u16string_view prefix, TargetScript script,
-                                                         AnnotationDataType annotation, int maxResults) override {
+  std::vector<ime::Prediction> getNgramPredictions(std::u16string_view base, std::u16string_view second,
+                                                   std::u16string_view prefix, TargetScript script,
+                                                   AnnotationDataType annotation, int maxResults) override {
     const auto start = std::chrono::steady_clock::now();
     auto results = m_inner->getNgramPredictions(base, second, prefix, script, annotation, maxResults);
     m_engine += (std::chrono::steady_clock::now() - start).count();
@@ -50,7 +50,7 @@ class TimingPredictor final : public ime::Predictor {
   }
 
  private:
-  std::shared_ptr<ime::Predictor> m_inner;
+  std::shared_ptr<ime::PredictionEngine> m_inner;
   std::atomic<std::chrono::steady_clock::rep> m_engine{0};
 };
 

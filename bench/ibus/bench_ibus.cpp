@@ -35,7 +35,7 @@
 
 #include "bench/predictor/user_dictionary_fill.h"
 #include "bench/report/BenchReport.h"
-#include "ime/controller/Predictor.h"
+#include "ime/controller/PredictionEngine.h"
 #include "ime/engine/VectorBasedPredictor.h"
 #include "ime/ibus/tests/ibus_session.h"
 #include "testing/private_display.h"
@@ -125,7 +125,7 @@ void Prepare() {
   fs::create_directories(support);
   const std::string database = (support / "kivrauser.data").string();
   velmor::bench::FillUserDictionary(database, modelWords, kUserWords, kUserWords, kUserWords);
-  velmor::ime::Predictor::Create(false)->setUserDictionary(database);
+  velmor::ime::PredictionEngine::Create(false)->setUserDictionary(database);
 }
 
 std::unique_ptr<PrivateIbusSession> StartSession(const PrivateIbusSession::Environment& environment) {

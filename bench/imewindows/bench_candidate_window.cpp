@@ -53,12 +53,12 @@ double P95(std::vector<double> ms) {
 }
 
 // Seven predictions of new words with annotations, as the engine gives them.
-std::vector<PredictionResult> Predictions(std::mt19937& random) {
+std::vector<Prediction> Predictions(std::mt19937& random) {
   static const char16_t* const kMeanings[] = {u"hello",       u"thanks", u"school",  u"mother",
                                               u"temple town", u"river",  u"language"};
-  std::vector<PredictionResult> predictions;
+  std::vector<Prediction> predictions;
   for (int i = 0; i < 7; ++i) {
-    PredictionResult p;
+    Prediction p;
     p.word = velmor::bench::RandomTamilWord(random);
     p.annotation = kMeanings[i];
     p.userWord = i == 1;
@@ -90,7 +90,7 @@ void BM_ShowPage(benchmark::State& state, CandidateWindowSize size, bool vertica
   std::vector<double> ms, cpu;
   for (auto _ : state) {
     state.PauseTiming();
-    const std::vector<PredictionResult> predictions = Predictions(random);
+    const std::vector<Prediction> predictions = Predictions(random);
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ThreadCpuMs();

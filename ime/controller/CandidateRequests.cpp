@@ -36,12 +36,12 @@ struct InputController::CandidateRequest {
   std::mutex mutex;
   std::condition_variable madeSignal;
   bool made = false;
-  std::vector<PredictionResult> predictions;
+  std::vector<Prediction> predictions;
   // How each prediction may replace the typed word on space; empty when the
   // space bar takes no best word.
   std::vector<Replacement> kinds;
 
-  void finish(std::vector<PredictionResult> results, std::vector<Replacement> replacements = {}) {
+  void finish(std::vector<Prediction> results, std::vector<Replacement> replacements = {}) {
     {
       std::lock_guard lock(mutex);
       predictions = std::move(results);
@@ -115,18 +115,18 @@ void InputController::submitCandidates(const std::shared_ptr<CandidateRequest>& 
   Shell& shell = m_server.frontEnd().shell;
   PredictorManager& predictors = m_server.predictors();
   predictors.postReading([this, request, query, bestWord, current = m_currentRequest, &shell, &predictors,
-                          alive = std::weak_ptr<int>(m_alive)](Predictor* predictor) {
+                          alive = std::weak_ptr<int>(m_alive)](PredictionEngine* predictor) {
     if (current->load() != request->id) {
       request->finish({});  // the composition has changed since: nobody shows these
       return;
     }
     request->withoutStore = predictor && !predictors.started();
-    std::vector<PredictionResult> predictions = GetNextWordPredictions(predictor, query);
+    std::vector<Prediction> predictions = GetNextWordPredictions(predictor, query);
     std::vector<Replacement> kinds;
     if (bestWord && predictor && !predictions.empty()) {
       // The Tamil text of each: the annotation in the Brahmi target script.
       std::vector<std::u16string> words;
-      for (const PredictionResult& p : predictions)
+      for (const Prediction& p : predictions)
         words.push_back(query.targetScript == TARGET_SCRIPT_BRAHMI ? p.annotation : p.word);
       try {
         kinds = predictor->classifyReplacements(query.typed, words);
@@ -145,7 +145,7 @@ void InputController::showRequestedCandidates(const std::shared_ptr<CandidateReq
   if (m_candidateRequest != request) return;  // shown already, or the composition has changed
   dropCandidateRequest();
   if (request->withoutStore) refreshOnceTheStoreIsOpen(request);
-  const std::vector<PredictionResult>& predictions = request->predictions;
+  const std::vector<Prediction>& predictions = request->predictions;
   if (request->suggestionKey) {
     if (!predictions.empty()) {
       const Origin origin = getOriginPoint();
@@ -161,7 +161,7 @@ void InputController::showRequestedCandidates(const std::shared_ptr<CandidateReq
   }
   log::Debug(kImeLog, [&] {
     std::string line = "Showing candidates window with " + std::to_string(predictions.size()) + " predictions: ";
-    for (const PredictionResult& p : predictions) line += Utf8(p.word) + " ";
+    for (const Prediction& p : predictions) line += Utf8(p.word) + " ";
     return line;
   });
   showCandidates(predictions);
@@ -174,7 +174,7 @@ void InputController::refreshOnceTheStoreIsOpen(const std::shared_ptr<CandidateR
   Shell& shell = m_server.frontEnd().shell;
   // A job of the common kind runs once the start is over.
   m_server.predictors().post([this, &shell, id = request->id, suggestionKey = request->suggestionKey,
-                              alive = std::weak_ptr<int>(m_alive)](Predictor*) {
+                              alive = std::weak_ptr<int>(m_alive)](PredictionEngine*) {
     shell.postToMainLoop([this, id, suggestionKey, alive] {
       if (!alive.lock() || m_requestToRefresh != id) return;
       submitCandidates(newCandidateRequest(suggestionKey));
@@ -182,7 +182,7 @@ void InputController::refreshOnceTheStoreIsOpen(const std::shared_ptr<CandidateR
   });
 }
 
-void InputController::preselectBestWord(const std::vector<PredictionResult>& predictions,
+void InputController::preselectBestWord(const std::vector<Prediction>& predictions,
                                         const std::vector<Replacement>& kinds) {
   // Without the engine's answer nothing is preselected.
   std::map<std::u16string, Replacement> kindOf;

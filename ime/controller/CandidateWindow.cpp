@@ -32,10 +32,9 @@ void CandidateWindow::setSelection(int index, bool byUser) {
   m_userSelected = byUser;
 }
 
-void CandidateWindow::setCandidates(const std::vector<PredictionResult>& predictions, Point topLeft,
-                                    double inputLineHeight) {
+void CandidateWindow::setCandidates(const std::vector<Prediction>& predictions, Point topLeft, double inputLineHeight) {
   m_candidateItems.clear();
-  for (const PredictionResult& p : predictions) {
+  for (const Prediction& p : predictions) {
     if (!(p.isEmoji && !includeEmojis))
       m_candidateItems.push_back(
           {p.word, p.annotation, p.userWord ? CandidateSource::userdb : CandidateSource::bundled, p.finalScore});

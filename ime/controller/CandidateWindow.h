@@ -13,7 +13,7 @@
 
 #include "ime/controller/Candidate.h"
 #include "ime/controller/CandidateSurface.h"
-#include "ime/controller/PredictionResult.h"
+#include "ime/controller/Prediction.h"
 #include "ime/controller/Replacement.h"
 #include "ime/controller/Screens.h"
 
@@ -33,7 +33,7 @@ class CandidateWindow {
   // Replaces the list (at most seven, emoji left out unless included), places
   // the window's top-left corner near `topLeft` and shows page 1 with no
   // selection.
-  void setCandidates(const std::vector<PredictionResult>& predictions, Point topLeft, double inputLineHeight);
+  void setCandidates(const std::vector<Prediction>& predictions, Point topLeft, double inputLineHeight);
   // Page p (from 1) of the list; changes nothing.
   std::vector<Candidate> candidatesForPage(int page) const;
   // The current page's candidates; recomputes hasNext.

@@ -75,7 +75,7 @@ void InputController::queueLearning(const std::u16string& word, const LearningPl
   // Through the engine thread, which knows whether there is a predictor: a
   // word committed before the start has made it is learned once it has.
   PredictorManager& predictors = m_server.predictors();
-  predictors.post([&predictors, job = std::move(job)](Predictor* predictor) mutable {
+  predictors.post([&predictors, job = std::move(job)](PredictionEngine* predictor) mutable {
     if (LearningQueue* learning = predictor ? predictors.learning() : nullptr) {
       learning->enqueue(std::move(job));
       return;
@@ -99,7 +99,7 @@ std::u16string InputController::committableComposition() const {
   return m_typedString;
 }
 
-void InputController::showCandidates(const std::vector<PredictionResult>& predictions) {
+void InputController::showCandidates(const std::vector<Prediction>& predictions) {
   if (predictions.empty()) {
     m_candidatesWindow.hideCandidates();
     return;

@@ -35,7 +35,7 @@ InputController::InputController(InputMethodServer& server, InputClient& client)
   Shell& shell = frontEnd.shell;
   const std::vector<SeedFile> seeds =
       FindSeedFiles([&shell](std::string_view name) { return shell.resourcePath(name, "txt"); });
-  m_server.predictors().post([seeds](Predictor* predictor) {
+  m_server.predictors().post([seeds](PredictionEngine* predictor) {
     if (predictor) {
       try {
         if (predictor->getAnnotationsCount() == 0) SeedUserDictionary(*predictor, seeds);

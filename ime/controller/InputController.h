@@ -26,7 +26,7 @@
 #include "ime/controller/KeyEvent.h"
 #include "ime/controller/LearningRules.h"
 #include "ime/controller/Observers.h"
-#include "ime/controller/PredictionResult.h"
+#include "ime/controller/Prediction.h"
 #include "ime/controller/PreferencesManager.h"
 #include "ime/controller/Replacement.h"
 #include "ime/engine/EngineEnums.h"
@@ -78,7 +78,7 @@ class InputController {
 
   // Operations the handlers share (public for the front ends and tests).
   void commitComposition(std::u16string_view commitString, std::u16string_view commitAnnotation, bool trustWord);
-  void showCandidates(const std::vector<PredictionResult>& predictions);
+  void showCandidates(const std::vector<Prediction>& predictions);
   struct Origin {
     Point point;
     double lineHeight = 0;
@@ -138,7 +138,7 @@ class InputController {
   void showRequestedCandidates(const std::shared_ptr<CandidateRequest>& request);
   // Selects the candidate of the page the space bar takes in place of the
   // typed word, if any may (`kinds`: the engine's answer per prediction).
-  void preselectBestWord(const std::vector<PredictionResult>& predictions, const std::vector<Replacement>& kinds);
+  void preselectBestWord(const std::vector<Prediction>& predictions, const std::vector<Replacement>& kinds);
   void dropCandidateRequest();
   // Shows the candidates asked for and not shown yet, waiting for them once
   // the predictor has started.

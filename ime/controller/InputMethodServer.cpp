@@ -20,7 +20,7 @@ ServerOptions WithDefaults(ServerOptions options, SettingsStorage& settings) {
       return std::make_unique<keymap::KeyTranslatorKivraWindows>(
           layoutId, [&settings](std::string_view key, bool absent) { return ReadBool(settings, key, absent); });
     };
-  if (!options.convertToBrahmi) options.convertToBrahmi = &Predictor::convertToBrahmi;
+  if (!options.convertToBrahmi) options.convertToBrahmi = &PredictionEngine::convertToBrahmi;
   return options;
 }
 

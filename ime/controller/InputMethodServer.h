@@ -57,7 +57,7 @@ struct ServerOptions {
   // A controller's key translator for a layout; default: the Kivra key
   // translator reading its preferences from the settings.
   std::function<std::unique_ptr<keymap::KeyTranslator>(std::int32_t layoutId)> createKeyTranslator;
-  // The Brahmi conversion of a commit; default Predictor::convertToBrahmi.
+  // The Brahmi conversion of a commit; default PredictionEngine::convertToBrahmi.
   std::function<std::u16string(std::u16string_view)> convertToBrahmi;
   // How long a deactivation waits for the learning queue to be written.
   std::chrono::milliseconds deactivationDrainLimit{1000};

@@ -129,7 +129,7 @@ void LearningQueue::fold() {
   if (m_lockWaiter) m_lockWaiter->FoldWriteAheadLog();
 }
 
-LearningQueue::Outcome LearningQueue::attempt(const std::function<void(Predictor&)>& call) {
+LearningQueue::Outcome LearningQueue::attempt(const std::function<void(PredictionEngine&)>& call) {
   for (int tries = 0;; ++tries) {
     if (!m_predictor && m_openPredictor) {
       try {
@@ -167,7 +167,8 @@ bool LearningQueue::write(Queued& queued) {
   // Runs the next of the job's writes unless it was done before the job was
   // held; false when it is held now.
   const auto step = [&](bool wanted, const std::function<std::string()>& announce,
-                        const std::function<void(Predictor&)>& call, const char* doneLine, const char* failedLine) {
+                        const std::function<void(PredictionEngine&)>& call, const char* doneLine,
+                        const char* failedLine) {
     const int mine = index++;
     if (!wanted || queued.writesDone > mine) return true;
     log::Debug(kImeLog, announce);
@@ -183,20 +184,20 @@ bool LearningQueue::write(Queued& queued) {
                return "   commitComposition Saving unigram: " + Utf8(job.word) + ". Keeping word? " +
                       BoolText(job.trusted);
              },
-             [&](Predictor& p) { p.addWord(job.word, job.keep); }, "      commitComposition Saving unigram: DONE!",
-             "      commitComposition Saving unigram: FAILED !") &&
+             [&](PredictionEngine& p) { p.addWord(job.word, job.keep); },
+             "      commitComposition Saving unigram: DONE!", "      commitComposition Saving unigram: FAILED !") &&
          step(
              job.learnPair,
              [&] { return "   commitComposition Saving bigram: " + Utf8(job.lastWord) + " " + Utf8(job.word); },
-             [&](Predictor& p) { p.addBigram(job.lastWord, job.word); }, "   commitComposition Saving Bigram: DONE!",
-             "   commitComposition Saving Bigram: FAILED!") &&
+             [&](PredictionEngine& p) { p.addBigram(job.lastWord, job.word); },
+             "   commitComposition Saving Bigram: DONE!", "   commitComposition Saving Bigram: FAILED!") &&
          step(
              job.learnTriple,
              [&] {
                return "   commitComposition Saving trigram: " + Utf8(job.earlierWord) + " " + Utf8(job.lastWord) + " " +
                       Utf8(job.word);
              },
-             [&](Predictor& p) { p.addTrigram(job.earlierWord, job.lastWord, job.word); },
+             [&](PredictionEngine& p) { p.addTrigram(job.earlierWord, job.lastWord, job.word); },
              "      commitComposition Saving trigram: DONE!", "      commitComposition Saving trigram: FAILED!");
 }
 

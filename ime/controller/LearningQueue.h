@@ -28,7 +28,7 @@
 #include <string>
 #include <thread>
 
-#include "ime/controller/Predictor.h"
+#include "ime/controller/PredictionEngine.h"
 #include "ime/controller/StoreWriteLock.h"
 
 namespace velmor::ime {
@@ -65,7 +65,7 @@ class LearningQueue {
   // Opens the worker's own predictor, on the worker thread at its first job
   // and again after the store could not be written (a failure to open keeps
   // the jobs, as a write the store cannot do does).
-  using PredictorOpener = std::function<std::shared_ptr<Predictor>()>;
+  using PredictorOpener = std::function<std::shared_ptr<PredictionEngine>()>;
 
   LearningQueue(PredictorOpener openPredictor, std::unique_ptr<StoreWriteLockWaiter> lockWaiter,
                 LearningQueueOptions options = {});
@@ -98,16 +98,16 @@ class LearningQueue {
   bool waitForWork(std::unique_lock<std::mutex>& lock);
   // Writes the job's remaining writes; false when one was held.
   bool write(Queued& queued);
-  Outcome attempt(const std::function<void(Predictor&)>& call);
+  Outcome attempt(const std::function<void(PredictionEngine&)>& call);
   void setHeld(bool held);
   void fold();
 
   PredictorOpener m_openPredictor;
   std::unique_ptr<StoreWriteLockWaiter> m_lockWaiter;
   LearningQueueOptions m_options;
-  std::shared_ptr<Predictor> m_predictor;  // the worker's; used on the worker thread only
-  bool m_foldDue = false;                  // worker thread only
-  bool m_finalTry = false;                 // worker thread only: kept jobs tried once more at the end
+  std::shared_ptr<PredictionEngine> m_predictor;  // the worker's; used on the worker thread only
+  bool m_foldDue = false;                         // worker thread only
+  bool m_finalTry = false;                        // worker thread only: kept jobs tried once more at the end
 
   mutable std::mutex m_mutex;
   std::condition_variable m_wake;

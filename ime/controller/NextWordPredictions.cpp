@@ -2,7 +2,7 @@
 
 #include "ime/controller/ControllerLog.h"
 #include "ime/controller/LearningRules.h"
-#include "ime/controller/Predictor.h"
+#include "ime/controller/PredictionEngine.h"
 #include "ime/controller/TextScalars.h"
 
 namespace velmor::ime {
@@ -10,16 +10,16 @@ namespace {
 
 constexpr int kMaxPredictions = 10;
 
-std::string Listed(const std::vector<PredictionResult>& predictions) {
+std::string Listed(const std::vector<Prediction>& predictions) {
   std::string list = "[";
-  for (const PredictionResult& p : predictions) list += (list.size() > 1 ? ", " : "") + Utf8(p.word);
+  for (const Prediction& p : predictions) list += (list.size() > 1 ? ", " : "") + Utf8(p.word);
   return list + "]";
 }
 
 }  // namespace
 
-std::vector<PredictionResult> GetNextWordPredictions(Predictor* predictor, const NextWordQuery& query) {
-  std::vector<PredictionResult> results;
+std::vector<Prediction> GetNextWordPredictions(PredictionEngine* predictor, const NextWordQuery& query) {
+  std::vector<Prediction> results;
   if (!query.lastCommitted.empty()) {
     std::u16string_view prefix = query.typed;
     if (LastScalar(prefix) == kPulli && query.phoneticLayout) prefix = DropLastScalar(prefix);

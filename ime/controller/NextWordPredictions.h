@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "ime/controller/PredictionResult.h"
+#include "ime/controller/Prediction.h"
 #include "ime/engine/EngineEnums.h"
 
 namespace velmor::ime {
 
-class Predictor;
+class PredictionEngine;
 
 struct NextWordQuery {
   std::u16string typed;          // the composition
@@ -25,6 +25,6 @@ struct NextWordQuery {
 
 // At most ten predictions, possibly none (also without a predictor, and when
 // the engine fails).
-std::vector<PredictionResult> GetNextWordPredictions(Predictor* predictor, const NextWordQuery& query);
+std::vector<Prediction> GetNextWordPredictions(PredictionEngine* predictor, const NextWordQuery& query);
 
 }  // namespace velmor::ime

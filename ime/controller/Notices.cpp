@@ -41,7 +41,7 @@ void InputController::removeWordFromSuggestions(const Candidate& itemToDelete) {
   const std::chrono::milliseconds drainLimit = m_server.options().deactivationDrainLimit;
   Shell& shell = m_server.frontEnd().shell;
   predictors.post([this, itemToDelete, &predictors, drainLimit, &shell,
-                   alive = std::weak_ptr<int>(m_alive)](Predictor* predictor) {
+                   alive = std::weak_ptr<int>(m_alive)](PredictionEngine* predictor) {
     bool full = false;
     if (predictor) {
       // A learning still queued must not bring the word back after its removal.

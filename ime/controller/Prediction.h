@@ -7,7 +7,7 @@
 
 namespace velmor::ime {
 
-struct PredictionResult {
+struct Prediction {
   std::u16string word;
   // A meaning, a transliteration or, in the Brahmi target script, the Tamil
   // word; empty when the engine gave none.
@@ -18,7 +18,7 @@ struct PredictionResult {
   bool userWord = false;
   bool isEmoji = false;
 
-  friend bool operator==(const PredictionResult&, const PredictionResult&) = default;
+  friend bool operator==(const Prediction&, const Prediction&) = default;
 };
 
 }  // namespace velmor::ime

@@ -1,4 +1,4 @@
-#include "ime/controller/Predictor.h"
+#include "ime/controller/PredictionEngine.h"
 
 #include "ime/engine/PredictorApi.h"
 
@@ -12,12 +12,12 @@ void Check(PredictorStatus status) {
 bool IsHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
-std::vector<PredictionResult> TakeResults(PredictorStatus status, PredictorResult* results, std::size_t count) {
+std::vector<Prediction> TakeResults(PredictorStatus status, PredictorResult* results, std::size_t count) {
   if (status != PREDICTOR_SUCCESS) {
     Predictor_FreeResults(results);
     throw PredictorError::FromStatus(status);
   }
-  std::vector<PredictionResult> list;
+  std::vector<Prediction> list;
   if (results == nullptr) return list;
   list.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
@@ -48,35 +48,35 @@ std::u16string CopyEngineText(const char16_t* text) {
   return copy;
 }
 
-std::shared_ptr<Predictor> Predictor::Create(bool debugMode) {
+std::shared_ptr<PredictionEngine> PredictionEngine::Create(bool debugMode) {
   PredictorStatus status = PREDICTOR_ERROR_INITIALIZATION;
   PredictorHandle* handle = Predictor_Create(debugMode ? 1 : 0, &status);
   if (handle == nullptr)
     throw PredictorError::FromStatus(status == PREDICTOR_SUCCESS ? PREDICTOR_ERROR_INITIALIZATION : status);
-  return std::shared_ptr<Predictor>(new Predictor(handle));
+  return std::shared_ptr<PredictionEngine>(new PredictionEngine(handle));
 }
 
-Predictor::~Predictor() {
+PredictionEngine::~PredictionEngine() {
   if (m_handle != nullptr) Predictor_Destroy(m_handle);
 }
 
-PredictorHandle* Predictor::requireHandle() const {
+PredictorHandle* PredictionEngine::requireHandle() const {
   if (m_handle == nullptr) throw PredictorError(PredictorError::Kind::InitializationFailed);
   return m_handle;
 }
 
-void Predictor::initialize(const std::string& triePath) {
+void PredictionEngine::initialize(const std::string& triePath) {
   Check(Predictor_Initialize(requireHandle(), triePath.c_str()));
 }
 
-void Predictor::setUserDictionary(const std::string& path) {
+void PredictionEngine::setUserDictionary(const std::string& path) {
   Check(Predictor_SetUserDictionary(requireHandle(), path.c_str()));
 }
 
-void Predictor::maintainDatabase() { Check(Predictor_MaintainDatabase(requireHandle())); }
+void PredictionEngine::maintainDatabase() { Check(Predictor_MaintainDatabase(requireHandle())); }
 
-std::vector<PredictionResult> Predictor::getWordPredictions(std::u16string_view prefix, TargetScript targetScript,
-                                                            AnnotationDataType annotationType, int maxResults) {
+std::vector<Prediction> PredictionEngine::getWordPredictions(std::u16string_view prefix, TargetScript targetScript,
+                                                             AnnotationDataType annotationType, int maxResults) {
   PredictorHandle* handle = requireHandle();
   const std::u16string prefixBuffer(prefix);
   PredictorResult* results = nullptr;
@@ -86,10 +86,10 @@ std::vector<PredictionResult> Predictor::getWordPredictions(std::u16string_view 
   return TakeResults(status, results, count);
 }
 
-std::vector<PredictionResult> Predictor::getNgramPredictions(std::u16string_view baseWord,
-                                                             std::u16string_view secondWord, std::u16string_view prefix,
-                                                             TargetScript targetScript,
-                                                             AnnotationDataType annotationType, int maxResults) {
+std::vector<Prediction> PredictionEngine::getNgramPredictions(std::u16string_view baseWord,
+                                                              std::u16string_view secondWord,
+                                                              std::u16string_view prefix, TargetScript targetScript,
+                                                              AnnotationDataType annotationType, int maxResults) {
   PredictorHandle* handle = requireHandle();
   const std::u16string first(baseWord), second(secondWord), prefixBuffer(prefix);
   PredictorResult* results = nullptr;
@@ -100,8 +100,8 @@ std::vector<PredictionResult> Predictor::getNgramPredictions(std::u16string_view
   return TakeResults(status, results, count);
 }
 
-std::vector<Replacement> Predictor::classifyReplacements(std::u16string_view typed,
-                                                         const std::vector<std::u16string>& candidates) {
+std::vector<Replacement> PredictionEngine::classifyReplacements(std::u16string_view typed,
+                                                                const std::vector<std::u16string>& candidates) {
   PredictorHandle* handle = requireHandle();
   const std::u16string typedBuffer(typed);
   std::vector<const char16_t*> texts;
@@ -133,59 +133,59 @@ std::vector<Replacement> Predictor::classifyReplacements(std::u16string_view typ
   return answers;
 }
 
-void Predictor::addWord(std::u16string_view word, std::int32_t keep) {
+void PredictionEngine::addWord(std::u16string_view word, std::int32_t keep) {
   PredictorHandle* handle = requireHandle();
   if (keep < 0) throw PredictorError(PredictorError::Kind::InvalidArgument);
   Check(Predictor_AddWordEx(handle, std::u16string(word).c_str(), static_cast<uint32_t>(keep)));
 }
 
-void Predictor::addBigram(std::u16string_view word1, std::u16string_view word2) {
+void PredictionEngine::addBigram(std::u16string_view word1, std::u16string_view word2) {
   PredictorHandle* handle = requireHandle();
   Check(Predictor_AddBigram(handle, std::u16string(word1).c_str(), std::u16string(word2).c_str()));
 }
 
-void Predictor::addTrigram(std::u16string_view word1, std::u16string_view word2, std::u16string_view word3) {
+void PredictionEngine::addTrigram(std::u16string_view word1, std::u16string_view word2, std::u16string_view word3) {
   PredictorHandle* handle = requireHandle();
   Check(Predictor_AddTrigram(handle, std::u16string(word1).c_str(), std::u16string(word2).c_str(),
                              std::u16string(word3).c_str()));
 }
 
-std::int64_t Predictor::getAnnotationsCount() {
+std::int64_t PredictionEngine::getAnnotationsCount() {
   if (m_handle == nullptr) return 0;
   int64_t count = 0;
   Check(Predictor_GetAnnotationsCount(m_handle, &count));
   return count;
 }
 
-std::int64_t Predictor::importAnnotations(const std::string& textFile) {
+std::int64_t PredictionEngine::importAnnotations(const std::string& textFile) {
   if (m_handle == nullptr) return 0;
   int64_t count = 0;
   Check(Predictor_ImportAnnotationsFromTextFile(m_handle, textFile.c_str(), &count));
   return count;
 }
 
-std::int64_t Predictor::importShortcuts(const std::string& textFile) {
+std::int64_t PredictionEngine::importShortcuts(const std::string& textFile) {
   if (m_handle == nullptr) return 0;
   int64_t count = 0;
   Check(Predictor_ImportShortcutsFromTextFile(m_handle, textFile.c_str(), &count));
   return count;
 }
 
-std::int64_t Predictor::importBlacklist(const std::string& textFile) {
+std::int64_t PredictionEngine::importBlacklist(const std::string& textFile) {
   if (m_handle == nullptr) return 0;
   int64_t count = 0;
   Check(Predictor_ImportBlacklistFromTextFile(m_handle, textFile.c_str(), &count));
   return count;
 }
 
-std::int64_t Predictor::remove(std::u16string_view word) {
+std::int64_t PredictionEngine::remove(std::u16string_view word) {
   if (m_handle == nullptr) return 0;
   int64_t result = 0;
   Check(Predictor_RemoveWord(m_handle, std::u16string(word).c_str(), &result));
   return result;
 }
 
-std::u16string Predictor::convertToBrahmi(std::u16string_view text) {
+std::u16string PredictionEngine::convertToBrahmi(std::u16string_view text) {
   const std::u16string buffer(text);
   char16_t* converted = nullptr;
   Check(Predictor_ConvertToBrahmi(buffer.c_str(), &converted));

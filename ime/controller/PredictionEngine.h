@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ime/controller/PredictionResult.h"
+#include "ime/controller/Prediction.h"
 #include "ime/controller/PredictorError.h"
 #include "ime/controller/Replacement.h"
 #include "ime/engine/EngineEnums.h"
@@ -24,24 +24,23 @@ struct PredictorHandle;
 
 namespace velmor::ime {
 
-class Predictor {
+class PredictionEngine {
  public:
   // Creates the engine (with trace output when debugMode is set); a failed
   // creation throws the error of its status.
-  static std::shared_ptr<Predictor> Create(bool debugMode);
-  virtual ~Predictor();
-  Predictor(const Predictor&) = delete;
-  Predictor& operator=(const Predictor&) = delete;
+  static std::shared_ptr<PredictionEngine> Create(bool debugMode);
+  virtual ~PredictionEngine();
+  PredictionEngine(const PredictionEngine&) = delete;
+  PredictionEngine& operator=(const PredictionEngine&) = delete;
 
   virtual void initialize(const std::string& triePath);
   virtual void setUserDictionary(const std::string& path);
   virtual void maintainDatabase();
-  virtual std::vector<PredictionResult> getWordPredictions(std::u16string_view prefix, TargetScript targetScript,
-                                                           AnnotationDataType annotationType, int maxResults);
-  virtual std::vector<PredictionResult> getNgramPredictions(std::u16string_view baseWord,
-                                                            std::u16string_view secondWord, std::u16string_view prefix,
-                                                            TargetScript targetScript,
-                                                            AnnotationDataType annotationType, int maxResults);
+  virtual std::vector<Prediction> getWordPredictions(std::u16string_view prefix, TargetScript targetScript,
+                                                     AnnotationDataType annotationType, int maxResults);
+  virtual std::vector<Prediction> getNgramPredictions(std::u16string_view baseWord, std::u16string_view secondWord,
+                                                      std::u16string_view prefix, TargetScript targetScript,
+                                                      AnnotationDataType annotationType, int maxResults);
   // One answer per candidate (Tamil text), in order.
   virtual std::vector<Replacement> classifyReplacements(std::u16string_view typed,
                                                         const std::vector<std::u16string>& candidates);
@@ -63,10 +62,10 @@ class Predictor {
 
  protected:
   // A predictor without an engine handle (for stand-ins).
-  Predictor() = default;
+  PredictionEngine() = default;
 
  private:
-  explicit Predictor(PredictorHandle* handle) : m_handle(handle) {}
+  explicit PredictionEngine(PredictorHandle* handle) : m_handle(handle) {}
   PredictorHandle* requireHandle() const;
 
   PredictorHandle* m_handle = nullptr;

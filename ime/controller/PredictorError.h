@@ -1,4 +1,4 @@
-// The error every throwing operation of Predictor raises: the engine's status
+// The error every throwing operation of PredictionEngine raises: the engine's status
 // as a case.
 #pragma once
 

@@ -8,8 +8,8 @@
 namespace velmor::ime {
 namespace {
 
-std::shared_ptr<Predictor> OpenOnUserDictionary(const std::string& path) {
-  std::shared_ptr<Predictor> predictor = Predictor::Create(false);
+std::shared_ptr<PredictionEngine> OpenOnUserDictionary(const std::string& path) {
+  std::shared_ptr<PredictionEngine> predictor = PredictionEngine::Create(false);
   if (!path.empty()) predictor->setUserDictionary(path);
   return predictor;
 }
@@ -18,7 +18,7 @@ std::shared_ptr<Predictor> OpenOnUserDictionary(const std::string& path) {
 
 PredictorManager::PredictorManager(PredictorStartup startup)
     : m_startup(std::move(startup)), m_notices(std::make_shared<UserDictionaryNotices>(m_startup.showAlert)) {
-  if (!m_startup.create) m_startup.create = &Predictor::Create;
+  if (!m_startup.create) m_startup.create = &PredictionEngine::Create;
   if (!m_startup.openLearningPredictor) m_startup.openLearningPredictor = &OpenOnUserDictionary;
   if (!m_startup.prepareStoreKey) m_startup.prepareStoreKey = &userdict::PrepareStoreKey;
   m_engine = std::thread([this] { run(); });
@@ -66,8 +66,8 @@ bool PredictorManager::waitIdle(std::optional<std::chrono::milliseconds> limit) 
   return m_idle.wait_for(lock, *limit, idle);
 }
 
-std::shared_ptr<Predictor> PredictorManager::getPredictor() {
-  post([](Predictor*) {});
+std::shared_ptr<PredictionEngine> PredictorManager::getPredictor() {
+  post([](PredictionEngine*) {});
   waitIdle();
   return m_predictor;
 }

@@ -39,7 +39,7 @@
 #include <thread>
 
 #include "ime/controller/LearningQueue.h"
-#include "ime/controller/Predictor.h"
+#include "ime/controller/PredictionEngine.h"
 #include "ime/controller/UserDictionaryNotices.h"
 
 namespace velmor::ime {
@@ -49,11 +49,11 @@ struct PredictorStartup {
   std::function<std::optional<std::string>(std::string_view name, std::string_view type)> findResource;
   // The app group's "Library/Application Support" folder, or none.
   std::function<std::optional<std::string>()> applicationSupportDirectory;
-  // Creates a predictor (Predictor::Create unless replaced).
-  std::function<std::shared_ptr<Predictor>(bool debugMode)> create;
+  // Creates a predictor (PredictionEngine::Create unless replaced).
+  std::function<std::shared_ptr<PredictionEngine>(bool debugMode)> create;
   // The learning worker's predictor on the user dictionary at the path (empty
   // when there is none). Default: a new predictor with that user dictionary.
-  std::function<std::shared_ptr<Predictor>(const std::string& userDictionaryPath)> openLearningPredictor;
+  std::function<std::shared_ptr<PredictionEngine>(const std::string& userDictionaryPath)> openLearningPredictor;
   // Derives the user dictionary's key for the file at the path, on a thread
   // of its own (userdict::PrepareStoreKey unless replaced).
   std::function<void(const std::string& userDictionaryPath)> prepareStoreKey;
@@ -73,7 +73,7 @@ class PredictorManager {
  public:
   // A job on the engine thread, with the shared predictor (null when it
   // could not be created).
-  using Job = std::function<void(Predictor*)>;
+  using Job = std::function<void(PredictionEngine*)>;
 
   explicit PredictorManager(PredictorStartup startup);
   // Runs the jobs still queued, writes the queued learning, then releases the
@@ -103,7 +103,7 @@ class PredictorManager {
   // The shared predictor, or none when it could not be created; waits for
   // the engine thread (starting the predictor if need be). For callers off
   // the key path, such as tools and tests, that use it while no job runs.
-  std::shared_ptr<Predictor> getPredictor();
+  std::shared_ptr<PredictionEngine> getPredictor();
 
   // The learning queue: present once the start has made the predictor.
   LearningQueue* learning();
@@ -130,7 +130,7 @@ class PredictorManager {
 
   PredictorStartup m_startup;
   std::shared_ptr<UserDictionaryNotices> m_notices;
-  std::shared_ptr<Predictor> m_predictor;  // the engine thread's
+  std::shared_ptr<PredictionEngine> m_predictor;  // the engine thread's
   std::atomic<bool> m_started{false};
 
   std::mutex m_mutex;

@@ -1,24 +1,24 @@
 #include "ime/controller/UserDictionarySeeds.h"
 
 #include "ime/controller/ControllerLog.h"
-#include "ime/controller/Predictor.h"
+#include "ime/controller/PredictionEngine.h"
 
 namespace velmor::ime {
 
 std::vector<SeedFile> FindSeedFiles(const std::function<std::optional<std::string>(std::string_view)>& find) {
   std::vector<SeedFile> seeds = {
       {"sys_shortcuts", "Shortcuts", " shortcuts loaded", "   Loading shortcuts from file: ", true,
-       &Predictor::importShortcuts},
+       &PredictionEngine::importShortcuts},
       {"sys_annotations", "Annotations", " annotations loaded", "   Loading from file: ", false,
-       &Predictor::importAnnotations},
+       &PredictionEngine::importAnnotations},
       {"sys_blacklist", "Blacklist", " blacklist words loaded", "   Loading from file: ", false,
-       &Predictor::importBlacklist},
+       &PredictionEngine::importBlacklist},
   };
   for (SeedFile& seed : seeds) seed.path = find(seed.resource);
   return seeds;
 }
 
-void SeedUserDictionary(Predictor& predictor, const std::vector<SeedFile>& seeds) {
+void SeedUserDictionary(PredictionEngine& predictor, const std::vector<SeedFile>& seeds) {
   for (const SeedFile& seed : seeds) {
     std::string lower = seed.what;
     for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);

@@ -14,7 +14,7 @@
 
 namespace velmor::ime {
 
-class Predictor;
+class PredictionEngine;
 
 struct SeedFile {
   const char* resource;  // "sys_shortcuts"
@@ -22,7 +22,7 @@ struct SeedFile {
   const char* loaded;    // " shortcuts loaded"
   const char* fromFile;  // the line before the import
   bool reportMissing;
-  std::int64_t (Predictor::*import)(const std::string&);
+  std::int64_t (PredictionEngine::*import)(const std::string&);
   std::optional<std::string> path = std::nullopt;  // none: the program has no such file
 };
 
@@ -31,6 +31,6 @@ std::vector<SeedFile> FindSeedFiles(const std::function<std::optional<std::strin
 
 // Imports the files found, in order, logging each step; the first failed
 // import ends the seeding.
-void SeedUserDictionary(Predictor& predictor, const std::vector<SeedFile>& seeds);
+void SeedUserDictionary(PredictionEngine& predictor, const std::vector<SeedFile>& seeds);
 
 }  // namespace velmor::ime

@@ -53,7 +53,7 @@ constexpr char kUsage[] =
 
 struct Options {
   std::vector<std::pair<std::string, SettingValue>> settings;
-  std::vector<PredictionResult> words;
+  std::vector<Prediction> words;
   std::set<int> userWords;
   int select = 0;
   double x = 100, y = 100;
@@ -118,7 +118,7 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
       return error = "unknown option " + arg, std::nullopt;
     } else {
       const std::size_t equals = arg.find('=');
-      PredictionResult word;
+      Prediction word;
       try {
         word.word = velmor::text::utf8ToUtf16(arg.substr(0, equals));
         if (equals != std::string::npos) word.annotation = velmor::text::utf8ToUtf16(arg.substr(equals + 1));

@@ -46,7 +46,7 @@ class TypingSession::RecordingTranslator final : public keymap::KeyTranslator {
 namespace {
 
 // A predictor without an engine: no candidates, nothing learned.
-class NoEngine final : public Predictor {};
+class NoEngine final : public PredictionEngine {};
 
 // The setting naming the translator's layout. What matters to the controller
 // is whether it is the phonetic layout; a slot no setting names counts as a

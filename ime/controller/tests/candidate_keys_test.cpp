@@ -18,7 +18,7 @@ class CandidateKeys : public ControllerTest {
   // Typing அ shows seven candidates: a page of five and a page of two.
   void StartWithCandidates(std::vector<std::pair<std::string, SettingValue>> settings = {}) {
     Start(std::move(settings));
-    std::vector<PredictionResult> predictions;
+    std::vector<Prediction> predictions;
     for (const Words* page : {&kPage1, &kPage2})
       for (const std::string& w : *page) predictions.push_back(P(w, 1, false, false, w == "அப்பா" ? "father" : ""));
     predictions.push_back(P("அழகு"));  // the eighth is not taken
@@ -240,7 +240,7 @@ TEST_F(CandidateKeys, TheBestWordReplacesOnlyWhatItCompletesCorrectsOrStandsFor)
     const char* what;
     const char* keys;
     const char* typed;
-    std::vector<PredictionResult> candidates;
+    std::vector<Prediction> candidates;
     const char* known;                        // a word the model or the user has
     std::pair<const char*, const char*> cut;  // a shortcut and its word
     bool correction;                          // the first candidate corrects the typed word

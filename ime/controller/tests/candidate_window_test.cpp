@@ -7,7 +7,7 @@
 #include "ime/controller/headless/HeadlessServices.h"
 #include "ime/controller/headless/HeadlessShell.h"
 #include "ime/controller/headless/HeadlessSurface.h"
-#include "ime/controller/tests/fake_predictor.h"
+#include "ime/controller/tests/fake_prediction_engine.h"
 
 namespace velmor::ime::testing {
 namespace {
@@ -21,12 +21,12 @@ class CandidateWindowModel : public ::testing::Test {
     m_surface.attach(m_window, m_preferences);
   }
 
-  std::vector<PredictionResult> Words(int count, const std::string& stem = "சொல்") {
-    std::vector<PredictionResult> list;
+  std::vector<Prediction> Words(int count, const std::string& stem = "சொல்") {
+    std::vector<Prediction> list;
     for (int i = 0; i < count; ++i) list.push_back(P(stem + std::to_string(i)));
     return list;
   }
-  void Show(const std::vector<PredictionResult>& list, Point topLeft = {100, 500}, double lineHeight = 20) {
+  void Show(const std::vector<Prediction>& list, Point topLeft = {100, 500}, double lineHeight = 20) {
     m_window.setCandidates(list, topLeft, lineHeight);
     m_shell.runPending();
   }
@@ -58,7 +58,7 @@ TEST_F(CandidateWindowModel, TakesSevenCandidatesInPagesOfFive) {
 }
 
 TEST_F(CandidateWindowModel, LeavesEmojiOutWhenAskedAndDoesNotCountThem) {
-  std::vector<PredictionResult> list = Words(8);
+  std::vector<Prediction> list = Words(8);
   list.insert(list.begin() + 1, P("😀", 9, true, true));
   m_window.includeEmojis = false;
   Show(list);
@@ -113,7 +113,7 @@ TEST_F(CandidateWindowModel, SelectedCandidateIsNoneOutsideTheList) {
 TEST_F(CandidateWindowModel, Preselection) {
   using R = Replacement;
   struct Row {
-    std::vector<PredictionResult> list;
+    std::vector<Prediction> list;
     std::vector<Replacement> kinds;
     int selected;
   } rows[] = {

@@ -4,11 +4,11 @@
 
 namespace velmor::ime::testing {
 
-headless::HeadlessOptions FakeEngineOptions(const std::shared_ptr<FakePredictor>& fake) {
+headless::HeadlessOptions FakeEngineOptions(const std::shared_ptr<FakePredictionEngine>& fake) {
   headless::HeadlessOptions options;
-  options.server.predictors.create = [fake](bool) { return std::static_pointer_cast<Predictor>(fake); };
+  options.server.predictors.create = [fake](bool) { return std::static_pointer_cast<PredictionEngine>(fake); };
   options.server.predictors.openLearningPredictor = [fake](const std::string&) {
-    return std::static_pointer_cast<Predictor>(fake);
+    return std::static_pointer_cast<PredictionEngine>(fake);
   };
   options.server.predictors.applicationSupportDirectory = [] { return std::optional<std::string>("/app-support"); };
   options.server.predictors.waitForStoreLock = false;

@@ -1,4 +1,4 @@
-// A headless input method whose engine is a FakePredictor, with helpers to
+// A headless input method whose engine is a FakePredictionEngine, with helpers to
 // type written keys and to read what the client and the window show.
 #pragma once
 
@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "ime/controller/headless/HeadlessSession.h"
-#include "ime/controller/tests/fake_predictor.h"
+#include "ime/controller/tests/fake_prediction_engine.h"
 #include "shared/text/StringConvert.h"
 
 namespace velmor::ime::testing {
 
 // Options whose predictor (and the learning worker's) is `fake`.
-headless::HeadlessOptions FakeEngineOptions(const std::shared_ptr<FakePredictor>& fake);
+headless::HeadlessOptions FakeEngineOptions(const std::shared_ptr<FakePredictionEngine>& fake);
 
 class ControllerTest : public ::testing::Test {
  protected:
@@ -36,7 +36,7 @@ class ControllerTest : public ::testing::Test {
   CandidateWindow& Window() { return m_session->server().candidatesWindow(); }
   InputController& Controller() { return m_session->controller(); }
 
-  std::shared_ptr<FakePredictor> m_fake = std::make_shared<FakePredictor>();
+  std::shared_ptr<FakePredictionEngine> m_fake = std::make_shared<FakePredictionEngine>();
   std::unique_ptr<headless::HeadlessSession> m_session;
 };
 

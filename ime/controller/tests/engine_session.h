@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ime/controller/headless/HeadlessSession.h"
-#include "ime/controller/tests/fake_predictor.h"
+#include "ime/controller/tests/fake_prediction_engine.h"
 
 namespace velmor::ime::testing {
 

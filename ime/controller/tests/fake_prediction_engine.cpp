@@ -1,4 +1,4 @@
-#include "ime/controller/tests/fake_predictor.h"
+#include "ime/controller/tests/fake_prediction_engine.h"
 
 #include "shared/text/StringConvert.h"
 
@@ -9,8 +9,8 @@ std::string U8(std::u16string_view text) { return text::utf16ToUtf8Lenient(text)
 
 }  // namespace
 
-PredictionResult P(const std::string& word, float score, bool userWord, bool emoji, const std::string& annotation) {
-  PredictionResult result;
+Prediction P(const std::string& word, float score, bool userWord, bool emoji, const std::string& annotation) {
+  Prediction result;
   result.word = text::utf8ToUtf16(word);
   result.annotation = text::utf8ToUtf16(annotation);
   result.finalScore = score;
@@ -19,7 +19,7 @@ PredictionResult P(const std::string& word, float score, bool userWord, bool emo
   return result;
 }
 
-void FakePredictor::record(const std::string& call, const std::string& operation) {
+void FakePredictionEngine::record(const std::string& call, const std::string& operation) {
   std::lock_guard lock(m_mutex);
   m_calls.push_back(call);
   if (m_failing.count(operation)) throw PredictorError(PredictorError::Kind::InternalError);
@@ -30,26 +30,28 @@ void FakePredictor::record(const std::string& call, const std::string& operation
   }
 }
 
-void FakePredictor::failNext(const std::string& operation, int times, PredictorError::Kind kind) {
+void FakePredictionEngine::failNext(const std::string& operation, int times, PredictorError::Kind kind) {
   std::lock_guard lock(m_mutex);
   m_failingNext[operation] = {times, kind};
 }
 
-void FakePredictor::initialize(const std::string& triePath) { record("initialize(" + triePath + ")", "initialize"); }
-void FakePredictor::setUserDictionary(const std::string& path) {
+void FakePredictionEngine::initialize(const std::string& triePath) {
+  record("initialize(" + triePath + ")", "initialize");
+}
+void FakePredictionEngine::setUserDictionary(const std::string& path) {
   record("setUserDictionary(" + path + ")", "setUserDictionary");
 }
-void FakePredictor::maintainDatabase() { record("maintainDatabase", "maintainDatabase"); }
+void FakePredictionEngine::maintainDatabase() { record("maintainDatabase", "maintainDatabase"); }
 
-std::vector<PredictionResult> FakePredictor::getWordPredictions(std::u16string_view prefix, TargetScript targetScript,
-                                                                AnnotationDataType annotationType, int maxResults) {
+std::vector<Prediction> FakePredictionEngine::getWordPredictions(std::u16string_view prefix, TargetScript targetScript,
+                                                                 AnnotationDataType annotationType, int maxResults) {
   record("word(" + U8(prefix) + (targetScript ? ",brahmi" : "") +
              (annotationType ? ",annotation=" + std::to_string(annotationType) : "") + ")",
          "word");
   std::lock_guard lock(m_mutex);
   const auto found = m_words.find(std::u16string(prefix));
   if (found != m_words.end()) return found->second;
-  std::vector<PredictionResult> completions;
+  std::vector<Prediction> completions;
   for (const std::u16string& word : m_dictionary) {
     if (static_cast<int>(completions.size()) >= maxResults) break;
     if (word.starts_with(prefix)) completions.push_back(P(U8(word)));
@@ -57,24 +59,24 @@ std::vector<PredictionResult> FakePredictor::getWordPredictions(std::u16string_v
   return completions;
 }
 
-void FakePredictor::setDictionary(const std::vector<std::string>& words) {
+void FakePredictionEngine::setDictionary(const std::vector<std::string>& words) {
   std::lock_guard lock(m_mutex);
   m_dictionary.clear();
   for (const std::string& w : words) m_dictionary.push_back(text::utf8ToUtf16(w));
 }
 
-std::vector<PredictionResult> FakePredictor::getNgramPredictions(std::u16string_view baseWord,
-                                                                 std::u16string_view secondWord,
-                                                                 std::u16string_view prefix, TargetScript,
-                                                                 AnnotationDataType, int) {
+std::vector<Prediction> FakePredictionEngine::getNgramPredictions(std::u16string_view baseWord,
+                                                                  std::u16string_view secondWord,
+                                                                  std::u16string_view prefix, TargetScript,
+                                                                  AnnotationDataType, int) {
   record("ngram(" + U8(baseWord) + "|" + U8(secondWord) + "|" + U8(prefix) + ")", "ngram");
   std::lock_guard lock(m_mutex);
   const auto found = m_ngrams.find({std::u16string(baseWord), std::u16string(secondWord), std::u16string(prefix)});
-  return found == m_ngrams.end() ? std::vector<PredictionResult>{} : found->second;
+  return found == m_ngrams.end() ? std::vector<Prediction>{} : found->second;
 }
 
-std::vector<Replacement> FakePredictor::classifyReplacements(std::u16string_view typed,
-                                                             const std::vector<std::u16string>& candidates) {
+std::vector<Replacement> FakePredictionEngine::classifyReplacements(std::u16string_view typed,
+                                                                    const std::vector<std::u16string>& candidates) {
   std::lock_guard lock(m_mutex);
   if (m_failing.count("classify")) throw PredictorError(PredictorError::Kind::InternalError);
   const std::u16string word(typed);
@@ -98,80 +100,80 @@ std::vector<Replacement> FakePredictor::classifyReplacements(std::u16string_view
   return kinds;
 }
 
-void FakePredictor::setKnown(const std::string& word) {
+void FakePredictionEngine::setKnown(const std::string& word) {
   std::lock_guard lock(m_mutex);
   m_known.insert(text::utf8ToUtf16(word));
 }
 
-void FakePredictor::setShortcut(const std::string& shortcut, const std::string& word) {
+void FakePredictionEngine::setShortcut(const std::string& shortcut, const std::string& word) {
   std::lock_guard lock(m_mutex);
   m_shortcuts[text::utf8ToUtf16(shortcut)] = text::utf8ToUtf16(word);
 }
 
-void FakePredictor::setCorrection(const std::string& typed, const std::string& word) {
+void FakePredictionEngine::setCorrection(const std::string& typed, const std::string& word) {
   std::lock_guard lock(m_mutex);
   m_corrections.insert({text::utf8ToUtf16(typed), text::utf8ToUtf16(word)});
 }
 
-void FakePredictor::addWord(std::u16string_view word, std::int32_t keep) {
+void FakePredictionEngine::addWord(std::u16string_view word, std::int32_t keep) {
   record("addWord(" + U8(word) + "," + std::to_string(keep) + ")", "addWord");
 }
-void FakePredictor::addBigram(std::u16string_view w1, std::u16string_view w2) {
+void FakePredictionEngine::addBigram(std::u16string_view w1, std::u16string_view w2) {
   record("addBigram(" + U8(w1) + "," + U8(w2) + ")", "addBigram");
 }
-void FakePredictor::addTrigram(std::u16string_view w1, std::u16string_view w2, std::u16string_view w3) {
+void FakePredictionEngine::addTrigram(std::u16string_view w1, std::u16string_view w2, std::u16string_view w3) {
   record("addTrigram(" + U8(w1) + "," + U8(w2) + "," + U8(w3) + ")", "addTrigram");
 }
-std::int64_t FakePredictor::getAnnotationsCount() {
+std::int64_t FakePredictionEngine::getAnnotationsCount() {
   record("getAnnotationsCount", "getAnnotationsCount");
   return m_annotations;
 }
-std::int64_t FakePredictor::importAnnotations(const std::string& f) {
+std::int64_t FakePredictionEngine::importAnnotations(const std::string& f) {
   record("importAnnotations(" + f + ")", "importAnnotations");
   return 2;
 }
-std::int64_t FakePredictor::importShortcuts(const std::string& f) {
+std::int64_t FakePredictionEngine::importShortcuts(const std::string& f) {
   record("importShortcuts(" + f + ")", "importShortcuts");
   return 3;
 }
-std::int64_t FakePredictor::importBlacklist(const std::string& f) {
+std::int64_t FakePredictionEngine::importBlacklist(const std::string& f) {
   record("importBlacklist(" + f + ")", "importBlacklist");
   return 4;
 }
-std::int64_t FakePredictor::remove(std::u16string_view word) {
+std::int64_t FakePredictionEngine::remove(std::u16string_view word) {
   record("remove(" + U8(word) + ")", "remove");
   return m_removeResult;
 }
 
-void FakePredictor::setWords(const std::string& prefix, std::vector<PredictionResult> results) {
+void FakePredictionEngine::setWords(const std::string& prefix, std::vector<Prediction> results) {
   std::lock_guard lock(m_mutex);
   m_words[text::utf8ToUtf16(prefix)] = std::move(results);
 }
 
-void FakePredictor::setNgrams(const std::string& base, const std::string& second, const std::string& prefix,
-                              std::vector<PredictionResult> results) {
+void FakePredictionEngine::setNgrams(const std::string& base, const std::string& second, const std::string& prefix,
+                                     std::vector<Prediction> results) {
   std::lock_guard lock(m_mutex);
   m_ngrams[{text::utf8ToUtf16(base), text::utf8ToUtf16(second), text::utf8ToUtf16(prefix)}] = std::move(results);
 }
 
-void FakePredictor::failOn(const std::string& operation) {
+void FakePredictionEngine::failOn(const std::string& operation) {
   std::lock_guard lock(m_mutex);
   m_failing.insert(operation);
 }
 
-std::vector<std::string> FakePredictor::calls() const {
+std::vector<std::string> FakePredictionEngine::calls() const {
   std::lock_guard lock(m_mutex);
   return m_calls;
 }
 
-std::vector<std::string> FakePredictor::callsStartingWith(const std::string& prefix) const {
+std::vector<std::string> FakePredictionEngine::callsStartingWith(const std::string& prefix) const {
   std::vector<std::string> matching;
   for (const std::string& call : calls())
     if (call.rfind(prefix, 0) == 0) matching.push_back(call);
   return matching;
 }
 
-void FakePredictor::clearCalls() {
+void FakePredictionEngine::clearCalls() {
   std::lock_guard lock(m_mutex);
   m_calls.clear();
 }

@@ -11,22 +11,22 @@
 #include <tuple>
 #include <vector>
 
-#include "ime/controller/Predictor.h"
+#include "ime/controller/PredictionEngine.h"
 
 namespace velmor::ime::testing {
 
-class FakePredictor final : public Predictor {
+class FakePredictionEngine final : public PredictionEngine {
  public:
-  FakePredictor() = default;
+  FakePredictionEngine() = default;
 
   void initialize(const std::string& triePath) override;
   void setUserDictionary(const std::string& path) override;
   void maintainDatabase() override;
-  std::vector<PredictionResult> getWordPredictions(std::u16string_view prefix, TargetScript targetScript,
-                                                   AnnotationDataType annotationType, int maxResults) override;
-  std::vector<PredictionResult> getNgramPredictions(std::u16string_view baseWord, std::u16string_view secondWord,
-                                                    std::u16string_view prefix, TargetScript targetScript,
-                                                    AnnotationDataType annotationType, int maxResults) override;
+  std::vector<Prediction> getWordPredictions(std::u16string_view prefix, TargetScript targetScript,
+                                             AnnotationDataType annotationType, int maxResults) override;
+  std::vector<Prediction> getNgramPredictions(std::u16string_view baseWord, std::u16string_view secondWord,
+                                              std::u16string_view prefix, TargetScript targetScript,
+                                              AnnotationDataType annotationType, int maxResults) override;
   // The candidate equal to the typed word is the same; the word of a shortcut
   // (setShortcut) replaces it; a known word (setKnown) nothing else; then a
   // candidate that begins with it (one word) completes it, one given by
@@ -46,9 +46,9 @@ class FakePredictor final : public Predictor {
   // prefix, in list order (used where no table entry is set).
   void setDictionary(const std::vector<std::string>& words);
   // Completions of a prefix; words given as UTF-8.
-  void setWords(const std::string& prefix, std::vector<PredictionResult> results);
+  void setWords(const std::string& prefix, std::vector<Prediction> results);
   void setNgrams(const std::string& base, const std::string& second, const std::string& prefix,
-                 std::vector<PredictionResult> results);
+                 std::vector<Prediction> results);
   // Operations ("addWord", "remove", "importShortcuts", "getAnnotationsCount",
   // "word", "ngram", ...) that throw an internal error.
   void failOn(const std::string& operation);
@@ -72,9 +72,9 @@ class FakePredictor final : public Predictor {
   std::vector<std::string> m_calls;
   std::set<std::string> m_failing;
   std::map<std::string, std::pair<int, PredictorError::Kind>> m_failingNext;
-  std::map<std::u16string, std::vector<PredictionResult>> m_words;
+  std::map<std::u16string, std::vector<Prediction>> m_words;
   std::vector<std::u16string> m_dictionary;
-  std::map<std::tuple<std::u16string, std::u16string, std::u16string>, std::vector<PredictionResult>> m_ngrams;
+  std::map<std::tuple<std::u16string, std::u16string, std::u16string>, std::vector<Prediction>> m_ngrams;
   std::set<std::u16string> m_known;
   std::map<std::u16string, std::u16string> m_shortcuts;
   std::set<std::pair<std::u16string, std::u16string>> m_corrections;
@@ -83,7 +83,7 @@ class FakePredictor final : public Predictor {
 };
 
 // A prediction of a word (UTF-8).
-PredictionResult P(const std::string& word, float score = 1, bool userWord = false, bool emoji = false,
-                   const std::string& annotation = "");
+Prediction P(const std::string& word, float score = 1, bool userWord = false, bool emoji = false,
+             const std::string& annotation = "");
 
 }  // namespace velmor::ime::testing

@@ -69,13 +69,13 @@ TEST_F(Lifecycle, SeedingStopsAtTheFirstFailure) {
   // A missing seed file is skipped and the others are imported.
   m_fake->clearCalls();
   const std::string partial = Resources({"sys_blacklist"});
-  m_fake = std::make_shared<FakePredictor>();
+  m_fake = std::make_shared<FakePredictionEngine>();
   m_fake->setAnnotationsCount(0);
   StartWith(partial);
   EXPECT_EQ(StoreCalls(),
             (Calls{"getAnnotationsCount", "importBlacklist(" + partial + "/sys_blacklist.txt)", "remove()"}));
   // An annotation count that fails: no seeding, the blacklist is still loaded.
-  m_fake = std::make_shared<FakePredictor>();
+  m_fake = std::make_shared<FakePredictionEngine>();
   m_fake->failOn("getAnnotationsCount");
   StartWith(folder);
   EXPECT_EQ(StoreCalls(), (Calls{"getAnnotationsCount", "remove()"}));
@@ -232,13 +232,13 @@ class StartGate {
 
 TEST(ControllerStart, KeysTypedBeforeThePredictorIsReadyGiveTheirTextAndThenTheirCandidates) {
   keymap::ResetKeyMapState();
-  auto fake = std::make_shared<FakePredictor>();
+  auto fake = std::make_shared<FakePredictionEngine>();
   fake->setWords("அ", {P("அம்மா"), P("அப்பா")});
   StartGate gate;
   headless::HeadlessOptions options = FakeEngineOptions(fake);
   options.server.predictors.create = [fake, &gate](bool) {
     gate.wait();
-    return std::static_pointer_cast<Predictor>(fake);
+    return std::static_pointer_cast<PredictionEngine>(fake);
   };
   options.createController = false;
   headless::HeadlessSession session(std::move(options));

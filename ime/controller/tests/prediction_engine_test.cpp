@@ -4,7 +4,7 @@
 
 #include "ime/controller/PredictorManager.h"
 #include "ime/controller/tests/engine_session.h"
-#include "ime/controller/tests/fake_predictor.h"
+#include "ime/controller/tests/fake_prediction_engine.h"
 #include "ime/engine/PredictorApi.h"
 #include "testing/captured_log.h"
 
@@ -23,7 +23,7 @@ class CapturedLog : public velmor::testing::CapturedLog {
 };
 
 // A predictor without an engine handle.
-class HandlelessPredictor : public Predictor {};
+class HandlelessEngine : public PredictionEngine {};
 
 TEST(PredictorWrapper, StatusesBecomeErrors) {
   const std::pair<std::int32_t, PredictorError::Kind> rows[] = {{-1, PredictorError::Kind::InvalidArgument},
@@ -48,11 +48,11 @@ TEST(PredictorWrapper, ResultTexts) {
   const char16_t trailing[] = {0xDC00, 0};
   EXPECT_EQ(CopyEngineText(trailing), u"\uFFFD");
   EXPECT_EQ(CopyEngineText(u"\U0001F600x"), u"\U0001F600x");
-  EXPECT_EQ(Predictor::convertToBrahmi(u""), u"");
+  EXPECT_EQ(PredictionEngine::convertToBrahmi(u""), u"");
 }
 
 TEST(PredictorWrapper, WithoutAHandle) {
-  HandlelessPredictor predictor;
+  HandlelessEngine predictor;
   EXPECT_EQ(predictor.remove(u"அ"), 0);
   EXPECT_EQ(predictor.getAnnotationsCount(), 0);
   EXPECT_EQ(predictor.importShortcuts("x"), 0);
@@ -67,12 +67,12 @@ TEST(PredictorWrapper, WithoutAHandle) {
 
 TEST(PredictorWrapper, OverTheEngine) {
   const RealEngine engine = MakeRealEngine();
-  std::shared_ptr<Predictor> predictor = Predictor::Create(false);
+  std::shared_ptr<PredictionEngine> predictor = PredictionEngine::Create(false);
   EXPECT_THROW(predictor->initialize(engine.supportFolder + "/missing.data"), PredictorError);
   predictor->initialize(engine.model);
   predictor->setUserDictionary(engine.userDictionary());
   predictor->maintainDatabase();
-  std::vector<PredictionResult> words = predictor->getWordPredictions(u"தமி", TARGET_SCRIPT_TAMIL, ANNOTATION_NONE, 10);
+  std::vector<Prediction> words = predictor->getWordPredictions(u"தமி", TARGET_SCRIPT_TAMIL, ANNOTATION_NONE, 10);
   ASSERT_FALSE(words.empty());
   EXPECT_EQ(words[0].word.substr(0, 3), u"தமி");
   EXPECT_FALSE(predictor->getWordPredictions(u"", TARGET_SCRIPT_TAMIL, ANNOTATION_NONE, 10).size() > 10);
@@ -131,7 +131,7 @@ TEST(PredictorStartup, StepsAndLogLines) {
   };
   for (const StartupCase& c : cases) {
     SCOPED_TRACE(c.name);
-    auto fake = std::make_shared<FakePredictor>();
+    auto fake = std::make_shared<FakePredictionEngine>();
     if (!c.failing.empty()) fake->failOn(c.failing);
     PredictorStartup startup;
     startup.create = [fake](bool) { return fake; };
@@ -157,9 +157,9 @@ TEST(PredictorStartup, StepsAndLogLines) {
 TEST(PredictorStartup, AFailedCreationIsTriedAgain) {
   int attempts = 0;
   PredictorStartup startup;
-  startup.create = [&attempts](bool) -> std::shared_ptr<Predictor> {
+  startup.create = [&attempts](bool) -> std::shared_ptr<PredictionEngine> {
     if (++attempts == 1) throw PredictorError(PredictorError::Kind::InitializationFailed);
-    return std::make_shared<FakePredictor>();
+    return std::make_shared<FakePredictionEngine>();
   };
   PredictorManager manager(startup);
   CapturedLog log;

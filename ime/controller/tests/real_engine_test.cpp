@@ -93,7 +93,7 @@ TEST_F(RealEngineTest, ACommittedWordComesBackFromTheUserDictionary) {
 
 TEST_F(RealEngineTest, SeedsOnlyAnEmptyStore) {
   Start(true);
-  std::shared_ptr<Predictor> predictor = m_session->server().predictors().getPredictor();
+  std::shared_ptr<PredictionEngine> predictor = m_session->server().predictors().getPredictor();
   EXPECT_EQ(predictor->getAnnotationsCount(), 6);
   m_session.reset();
   {
@@ -122,7 +122,7 @@ TEST_F(RealEngineTest, OptionDeleteBlacklistsAModelWord) {
 TEST_F(RealEngineTest, BrahmiCommitInsertsTheConversionAndLearnsTamil) {
   Start(false, {{"targetScript", std::string("Tamili/Brahmi")}, {"spaceCommitsBestWord", false}});
   Type("p A l <SPACE>");
-  EXPECT_EQ(m_session->client().text(), Predictor::convertToBrahmi(u"பால்") + u" ");
+  EXPECT_EQ(m_session->client().text(), PredictionEngine::convertToBrahmi(u"பால்") + u" ");
   EXPECT_NE(m_session->client().text(), u"பால் ");
   Drain();
   EXPECT_TRUE(Stored(u"பால்"));

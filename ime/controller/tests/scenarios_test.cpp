@@ -71,10 +71,10 @@ void RunScenarios(MakeSession makeSession, Learned learnedWords) {
 }
 
 TEST(Scenarios, WithTheStandInEngine) {
-  std::shared_ptr<FakePredictor> fake;
+  std::shared_ptr<FakePredictionEngine> fake;
   RunScenarios(
       [&](const std::vector<std::pair<std::string, SettingValue>>& settings) {
-        fake = std::make_shared<FakePredictor>();
+        fake = std::make_shared<FakePredictionEngine>();
         fake->setDictionary(ExampleWords());
         headless::HeadlessOptions options = FakeEngineOptions(fake);
         options.settings = settings;

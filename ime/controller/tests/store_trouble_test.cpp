@@ -14,7 +14,7 @@
 
 #include "ime/controller/LearningQueue.h"
 #include "ime/controller/tests/engine_session.h"
-#include "ime/controller/tests/fake_predictor.h"
+#include "ime/controller/tests/fake_prediction_engine.h"
 #include "ime/keymap/KivraKeyMap.h"
 #include "testing/child_program.h"
 #include "testing/small_disk.h"
@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 constexpr int kWait = 30000;  // generous deadline of every wait, in milliseconds
 
 TEST(LearningQueueHeld, AJobHeldBackResumesWhereItStopped) {
-  auto fake = std::make_shared<FakePredictor>();
+  auto fake = std::make_shared<FakePredictionEngine>();
   fake->failNext("addBigram", 2, PredictorError::Kind::StoreUnavailable);
   std::atomic<int> held{0}, writable{0};
   LearningQueueOptions options;
@@ -52,7 +52,7 @@ TEST(LearningQueueHeld, AJobHeldBackResumesWhereItStopped) {
 }
 
 TEST(LearningQueueHeld, ARefusedWordIsDroppedAndTheRestGoesOn) {
-  auto fake = std::make_shared<FakePredictor>();
+  auto fake = std::make_shared<FakePredictionEngine>();
   fake->failNext("addWord", 1, PredictorError::Kind::InternalError);
   std::atomic<int> held{0};
   LearningQueueOptions options;
@@ -90,7 +90,7 @@ class StoreTroubleTest : public ::testing::Test {
     predictors.learning.foldDelay = std::chrono::milliseconds(0);
     predictors.openLearningPredictor = [this](const std::string& path) {
       ++m_learningOpens;
-      std::shared_ptr<Predictor> predictor = Predictor::Create(false);
+      std::shared_ptr<PredictionEngine> predictor = PredictionEngine::Create(false);
       predictor->setUserDictionary(path);
       return predictor;
     };

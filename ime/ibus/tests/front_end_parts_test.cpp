@@ -125,7 +125,7 @@ TEST(AppGroupFallback, ControllersKeepTypingWithoutTheSharedStore) {
       shell,    http,
       settings, OpenAppGroupOrDefaults([]() -> std::shared_ptr<support::AppGroupDefaults> { return nullptr; })};
   ServerOptions options;
-  options.predictors.create = [](bool) -> std::shared_ptr<Predictor> { return nullptr; };
+  options.predictors.create = [](bool) -> std::shared_ptr<PredictionEngine> { return nullptr; };
   InputMethodServer server(frontEnd, std::move(options));
   headless::HeadlessClient client;
   auto controller = server.createController(client);

@@ -134,7 +134,7 @@ TEST(MainLoop, TasksPostedFromAnyThreadRunOnIt) {
 }
 
 // A whole server over the desktop's windows, with no engine.
-class NoEngine final : public Predictor {};
+class NoEngine final : public PredictionEngine {};
 
 class ServerRig {
  public:

@@ -26,9 +26,9 @@ inline void PrintTo(const wxColour& colour, std::ostream* os) {
 
 namespace velmor::ime::testing {
 
-inline PredictionResult Prediction(const char* word, const char* annotation = "", bool userWord = false,
-                                   float score = 1) {
-  PredictionResult p;
+inline Prediction MakePrediction(const char* word, const char* annotation = "", bool userWord = false,
+                                 float score = 1) {
+  Prediction p;
   p.word = text::utf8ToUtf16(word);
   p.annotation = text::utf8ToUtf16(annotation);
   p.userWord = userWord;
@@ -37,11 +37,11 @@ inline PredictionResult Prediction(const char* word, const char* annotation = ""
 }
 
 // Seven words with their meanings (one without), the second a user's word.
-inline std::vector<PredictionResult> TamilPredictions() {
-  return {Prediction("வணக்கம்", "hello"), Prediction("நன்றி", "thanks", true),
-          Prediction("தமிழ்", "Tamil"),  Prediction("க்ஷேத்திரம்", "temple town"),
-          Prediction("கிருஷ்ணா"),        Prediction("பள்ளிக்கூடம்", "school"),
-          Prediction("ஸ்ரீ", "Sri")};
+inline std::vector<Prediction> TamilPredictions() {
+  return {MakePrediction("வணக்கம்", "hello"), MakePrediction("நன்றி", "thanks", true),
+          MakePrediction("தமிழ்", "Tamil"),  MakePrediction("க்ஷேத்திரம்", "temple town"),
+          MakePrediction("கிருஷ்ணா"),        MakePrediction("பள்ளிக்கூடம்", "school"),
+          MakePrediction("ஸ்ரீ", "Sri")};
 }
 
 // Settings in memory that count their writes.
