@@ -12,7 +12,9 @@
 #include <optional>
 #include <utility>
 
+#include "shared/log/Log.h"
 #include "userdict/DatabaseKey.h"
+#include "userdict/StoreMessages.h"
 
 namespace velmor::userdict {
 namespace {
@@ -91,6 +93,7 @@ std::string DerivedKey(const std::string& passphrase, const Salt& salt) {
   }
   if (found.valid()) return found.get();
   std::string raw = Derive(passphrase, salt);
+  log::Debug(kStoreLog, raw.empty() ? "The store key could not be derived" : "Store key derived");
   mine.set_value(raw);
   if (raw.empty()) {
     std::lock_guard lock(all.mutex);
@@ -111,9 +114,11 @@ std::string StoreKeyFor(const std::string& path, const std::string& passphrase) 
 
 void PrepareStoreKey(const std::string& path) { StoreKeyFor(path, databaseKey()); }
 
-int KeyStoreConnection(sqlite3* db, const std::string& path) {
-  const std::string key = StoreKeyFor(path, databaseKey());
+int KeyConnection(sqlite3* db, const std::string& path, const std::string& passphrase) {
+  const std::string key = StoreKeyFor(path, passphrase);
   return sqlite3_key(db, key.data(), static_cast<int>(key.size()));
 }
+
+int KeyStoreConnection(sqlite3* db, const std::string& path) { return KeyConnection(db, path, databaseKey()); }
 
 }  // namespace velmor::userdict

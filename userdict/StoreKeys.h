@@ -1,4 +1,4 @@
-// Keying a connection on the encrypted store without deriving its key again.
+// Keying a connection on an encrypted store without deriving its key again.
 //
 // A passphrase costs one key derivation (PBKDF2-HMAC-SHA512, 256,000 rounds,
 // a good part of a second) each time a connection is keyed with it. Every
@@ -10,7 +10,9 @@
 // the library then uses it as it is. Nothing changes on disk: the file is
 // the same, keyed by the same passphrase with the same settings, and opens
 // with the passphrase anywhere. The derived key lives only in this process's
-// memory, as the library keeps it anyway for each open connection.
+// memory, as the library keeps it anyway for each open connection. Any
+// store keyed with a passphrase under the library's default settings gains
+// the same way (the dictionary's store opens several connections too).
 //
 // A file that does not exist yet, is too short, is plain SQLite, or a key
 // setting that is already a raw key: the passphrase goes to the library as
@@ -35,8 +37,11 @@ std::string StoreKeyFor(const std::string& path, const std::string& passphrase);
 // ready.
 void PrepareStoreKey(const std::string& path);
 
-// Keys `db`, just opened on `path`, with the key setting through
-// StoreKeyFor; answers as the library's keying call does.
+// Keys `db`, just opened on `path`, with `passphrase` through StoreKeyFor;
+// answers as the library's keying call does.
+int KeyConnection(sqlite3* db, const std::string& path, const std::string& passphrase);
+
+// KeyConnection with the user dictionary's key setting.
 int KeyStoreConnection(sqlite3* db, const std::string& path);
 
 }  // namespace velmor::userdict

@@ -17,7 +17,7 @@ namespace velmor::text {
 std::string GetDictionaryPath() {
   const std::string folder = AppGroupApplicationSupportDirectory(std::string(velmor::platform::kAppGroupId));
   if (folder.empty()) return {};
-  return folder + "/dict_collection.data";
+  return folder + "/" + kDictionaryFileName;
 }
 
 std::string GetTempPath() {

@@ -5,6 +5,9 @@
 
 namespace velmor::text {
 
+// The dictionary database's file name.
+inline constexpr char kDictionaryFileName[] = "dict_collection.data";
+
 // The dictionary database: "<shared container>/Library/Application Support/
 // dict_collection.data" (the folder is created). Empty, with a line in the
 // system log, when the shared container cannot be reached: never a path at

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
+#include "apps/dictionary/app/model/DictionaryStores.h"
 #include "apps/dictionary/app/window/DictionaryApp.h"
 
 wxIMPLEMENT_APP_NO_MAIN(velmor::dictapp::KivraDictMgrApp);
@@ -31,5 +33,11 @@ void ChooseRenderers() {
 
 int main(int argc, char** argv) {
   ChooseRenderers();
-  return velmor::app::RunDesktopApp(argc, argv);
+  // The database's key is derived (a deliberately slow step) while the
+  // toolkit starts and the window is made: the stores, opened once it is,
+  // find it ready.
+  std::thread storeKey(velmor::dictapp::PrepareStoreKey);
+  const int status = velmor::app::RunDesktopApp(argc, argv);
+  storeKey.join();
+  return status;
 }

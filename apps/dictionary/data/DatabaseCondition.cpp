@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "userdict/StoreKeys.h"
+
 namespace velmor::dictdata {
 
 namespace {
@@ -44,7 +46,7 @@ DatabaseCondition examineDictionaryDatabase(const std::string& path, const std::
 
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  if (rc == SQLITE_OK && !key.empty()) rc = sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+  if (rc == SQLITE_OK && !key.empty()) rc = velmor::userdict::KeyConnection(db, path, key);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK && why) *why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   sqlite3_close(db);

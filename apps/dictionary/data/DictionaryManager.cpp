@@ -13,6 +13,7 @@
 #include "platform/private_dir.h"
 #include "shared/log/Join.h"
 #include "shared/text/StringConvert.h"
+#include "userdict/StoreKeys.h"
 
 namespace velmor::dictdata {
 
@@ -40,6 +41,11 @@ std::mutex& schemaSetUpTurn() {
 
 }  // namespace
 
+void prepareDictionaryKey(const std::string& path) {
+  const std::string key = velmor::dictdata::dictionaryKey();
+  if (!key.empty()) velmor::userdict::StoreKeyFor(path, key);
+}
+
 DictionaryManager::DictionaryManager(const std::string& path) {
   if (path.empty()) throw std::invalid_argument("SQLite: Filename required");
   if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
@@ -48,17 +54,18 @@ DictionaryManager::DictionaryManager(const std::string& path) {
     db = nullptr;
     throw std::runtime_error(message);
   }
+  // Keyed with the key derived once in this process for the file (the
+  // program opens several connections on it).
   const std::string key = velmor::dictdata::dictionaryKey();
-  if (!key.empty() && sqlite3_key(db, key.data(), static_cast<int>(key.size())) != SQLITE_OK) {
+  if (!key.empty() && velmor::userdict::KeyConnection(db, path, key) != SQLITE_OK) {
     sqlite3_close(db);
     db = nullptr;
     throw std::runtime_error("SQLite: Can't open database: invalid key?");
   }
   velmor::userdict::setBusyWait(db, kBusyWaitMilliseconds);
   velmor::platform::MakeFilePrivate(path);
-  // The key is derived (a deliberately slow step) at the first read, here,
-  // outside the set-up below: connections opened at once derive theirs side
-  // by side. A wrong key fails again, with its message, in the set-up.
+  // The key is first used at the first read, here, outside the set-up
+  // below. A wrong key fails again, with its message, in the set-up.
   sqlite3_exec(db, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   {
     std::lock_guard setUp(schemaSetUpTurn());

@@ -41,6 +41,11 @@ inline constexpr int kMaxCustomImportEntries = 2500;
 // (UTF-8, in byte order).
 using DictionaryLookup = std::map<std::string, std::vector<DictionaryEntry>>;
 
+// Derives the key of the database at `path` under the dictionary key
+// setting now (on a caller's thread of its own), so that the connections
+// opened later are keyed at once. Nothing when the file does not exist yet.
+void prepareDictionaryKey(const std::string& path);
+
 class DictionaryManager {
  public:
   // Opens (creating when missing) and keys the database at `path` (UTF-8),

@@ -7,6 +7,7 @@
 #include "apps/dictionary/data/DatabaseCondition.h"
 #include "apps/dictionary/data/DictionaryPacking.h"
 #include "apps/dictionary/data/DictionarySettings.h"
+#include "platform/app_group_container.h"
 #include "shared/text/PathHelpers.h"
 
 namespace velmor::dictapp {
@@ -44,6 +45,11 @@ RemoteOpening OpenRemote(const std::string& path) {
 }
 
 }  // namespace
+
+void PrepareStoreKey() {
+  const auto folder = platform::AppGroupApplicationSupport(platform::kAppGroupId);
+  if (folder) dictdata::prepareDictionaryKey((*folder / text::kDictionaryFileName).string());
+}
 
 DictionaryStores OpenDictionaryStores(const std::string& path) {
   DictionaryStores stores;

@@ -24,10 +24,16 @@ struct DictionaryStores {
   std::string damage;
 };
 
+// Derives the key of the dictionary database where the program keeps it, a
+// deliberately slow step, when the file is there: called on a thread of its
+// own at the program's start, so that the stores find it ready. Creates
+// nothing and tells nothing.
+void PrepareStoreKey();
+
 // Opens the local store at `path` and, beside it on a second thread, the
 // web-service client on the same file with the service's address and key
-// from the settings (each connection derives its key, a deliberately slow
-// step; the client is kept only when the local store opened). A failure
+// from the settings (both connections use the key derived once in this
+// process; the client is kept only when the local store opened). A failure
 // leaves that object null with its reason;
 // nothing is thrown. A database that holds nothing (zero bytes, or no
 // dictionary at all) or that the library reads as damaged is not opened but

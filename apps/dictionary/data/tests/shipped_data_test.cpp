@@ -1,8 +1,12 @@
 // The shipped dictionary data built by the build, and the packing tool that
 // built it, with the built-in dictionary key.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
 
 #include "apps/dictionary/data/DictionaryPacking.h"
 #include "apps/dictionary/data/DictionarySettings.h"
@@ -67,6 +71,34 @@ TEST_F(ShippedDataTest, TheDatabaseOpensOnlyWithItsKey) {
   velmor::testing::CapturedLog err(true);
   EXPECT_FALSE(uncompressDB(VELMOR_DICTIONARY_DATA, m_folder + "/plain.db", dictionaryKey()));
   EXPECT_EQ(err.Problems(), "Decompression failed. Status: -3\n");
+}
+
+// The program's connections share one key derivation for the file (raw key
+// and salt); the file stays keyed by the passphrase: a database made before
+// opens, and what is written through the derived key reads with the
+// passphrase alone.
+TEST_F(ShippedDataTest, ConnectionsShareOneKeyDerivationAndTheFileKeepsItsPassphrase) {
+  ASSERT_TRUE(unpackShippedDictionary(VELMOR_DICTIONARY_DATA, m_path, dictionaryKey()));
+  const std::string salt = ReadFile(m_path).substr(0, 16);
+  const std::int64_t id = raw().integer("SELECT id FROM dictionary WHERE viewed IS NULL LIMIT 1");
+  ASSERT_GT(id, 0);
+  {
+    velmor::testing::CapturedLog log(true, {"store"});
+    std::unique_ptr<DictionaryManager> other;
+    std::thread beside([this, &other] { other = std::make_unique<DictionaryManager>(m_path); });
+    DictionaryManager& local = store();
+    beside.join();
+    EXPECT_EQ(log.Text(), "Store key derived\n");
+    prepareDictionaryKey(m_path);  // as the program's start asks: already there
+    EXPECT_EQ(log.Text(), "Store key derived\n");
+    ASSERT_TRUE(local.updateViewedTimestamp(static_cast<int>(id)));
+    EXPECT_GT(other->CountWords(1), 100);
+  }
+  EXPECT_EQ(ReadFile(m_path).substr(0, 16), salt);
+  RawDb byPassphrase(m_path);
+  EXPECT_EQ(
+      byPassphrase.integer("SELECT COUNT(*) FROM dictionary WHERE viewed IS NOT NULL AND id = " + std::to_string(id)),
+      1);
 }
 
 TEST_F(ShippedDataTest, PackingToolRoundTrip) {
