@@ -44,6 +44,30 @@ EngineService::EngineService(std::shared_ptr<PredictorManager> predictors)
     surface = m_mirror.get();
     log::Info(kImeLog, "Candidates also go to the IBus lookup table");
   }
+  // The daily usage report, sent when a context is first focused, would
+  // load libcurl and its many libraries while the first keys are typed (the
+  // loader's lock holds up the main loop meanwhile): its request waits until
+  // the first candidates are shown and the main loop is idle, at most a
+  // while from the start.
+  m_platform.http().hold();
+  m_shown = std::make_unique<ShownSurface>(*surface, [this] {
+    if (m_releaseSource) g_source_remove(m_releaseSource);
+    m_releaseSource = g_idle_add_full(
+        G_PRIORITY_LOW,
+        [](gpointer self) {
+          static_cast<EngineService*>(self)->releaseRequests();
+          return G_SOURCE_REMOVE;
+        },
+        this, nullptr);
+  });
+  surface = m_shown.get();
+  m_releaseSource = g_timeout_add_seconds(
+      static_cast<guint>(kRequestsHeldAtMost.count()),
+      [](gpointer self) {
+        static_cast<EngineService*>(self)->releaseRequests();
+        return G_SOURCE_REMOVE;
+      },
+      this);
   FrontEnd frontEnd = m_platform.frontEnd(*surface, m_windows->screens(), *m_shell);
   frontEnd.openAppGroup = OpenAppGroupOrDefaults(frontEnd.openAppGroup);
   ServerOptions options = m_platform.serverOptions();
@@ -54,6 +78,7 @@ EngineService::EngineService(std::shared_ptr<PredictorManager> predictors)
 
 EngineService::~EngineService() {
   if (m_prepareSource) g_source_remove(m_prepareSource);
+  if (m_releaseSource) g_source_remove(m_releaseSource);
   for (EngineSession* session : std::set<EngineSession*>(m_sessions)) session->releaseControllers();
   m_releases.reset();
   if (m_factory) {
@@ -68,6 +93,11 @@ EngineService::~EngineService() {
 }
 
 void EngineService::remove(EngineSession* session) { m_sessions.erase(session); }
+
+void EngineService::releaseRequests() {
+  m_releaseSource = 0;
+  m_platform.http().release();
+}
 
 void EngineService::keyHandled() {
   if (m_candidatesPrepared) return;

@@ -4,6 +4,7 @@
 // server whose controllers the engine objects create per input context.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <set>
@@ -13,6 +14,7 @@
 #include "ime/ibus/KeyTrafficShell.h"
 #include "ime/ibus/LookupTableMirror.h"
 #include "ime/ibus/ReleaseAnswerer.h"
+#include "ime/ibus/ShownSurface.h"
 #include "ime/services/PlatformServices.h"
 
 typedef struct _IBusBus IBusBus;
@@ -27,6 +29,10 @@ inline constexpr char kComponentName[] = "com.velmor.inputmethod.VelmorKivra";
 inline constexpr char kEngineObjectPaths[] = "/com/velmor/Kivra/Engine/";
 
 class EngineSession;
+
+// The longest the usage report's request waits for the first candidates to
+// be shown, from the engine's start.
+inline constexpr std::chrono::seconds kRequestsHeldAtMost{5};
 
 class EngineService {
  public:
@@ -65,11 +71,15 @@ class EngineService {
 
  private:
   static IBusEngine* CreateEngine(IBusFactory* factory, const char* name, void* self);
+  // Sends the HTTP requests held since the start (once the main loop is
+  // idle after the first candidates were shown, or after a while).
+  void releaseRequests();
 
   PlatformServices m_platform;
   std::unique_ptr<FrontEndWindows> m_windows;
   std::unique_ptr<KeyTrafficShell> m_shell;
   std::unique_ptr<LookupTableMirror> m_mirror;
+  std::unique_ptr<ShownSurface> m_shown;
   std::unique_ptr<InputMethodServer> m_server;
   IBusBus* m_bus = nullptr;
   IBusFactory* m_factory = nullptr;
@@ -80,6 +90,7 @@ class EngineService {
   unsigned m_engineNumber = 0;
   bool m_candidatesPrepared = false;
   unsigned m_prepareSource = 0;  // the idle task that prepares them, until it has run
+  unsigned m_releaseSource = 0;  // the task that sends the requests held, until it has run
 };
 
 }  // namespace velmor::ime::ibus

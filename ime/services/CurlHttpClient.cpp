@@ -40,8 +40,28 @@ CurlHttpClient::~CurlHttpClient() {
   for (Request& r : requests) r.thread.join();
 }
 
+void CurlHttpClient::hold() {
+  std::lock_guard lock(m_mutex);
+  m_holding = true;
+}
+
+void CurlHttpClient::release() {
+  std::lock_guard lock(m_mutex);
+  m_holding = false;
+  for (Held& held : m_held) start(std::move(held.request), std::move(held.done));
+  m_held.clear();
+}
+
 void CurlHttpClient::send(HttpRequestSpec request, std::function<void(HttpAnswer)> done) {
   std::lock_guard lock(m_mutex);
+  if (m_holding) {
+    m_held.push_back({std::move(request), std::move(done)});
+    return;
+  }
+  start(std::move(request), std::move(done));
+}
+
+void CurlHttpClient::start(HttpRequestSpec request, std::function<void(HttpAnswer)> done) {
   // The threads of finished requests are joined as new ones come.
   for (auto it = m_requests.begin(); it != m_requests.end();) {
     if (it->finished->load()) {

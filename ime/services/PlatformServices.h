@@ -30,7 +30,7 @@ class PlatformShell : public Shell {
 class PlatformServices {
  public:
   SettingsStorage& settings() { return m_settings; }
-  HttpClient& http() { return m_http; }
+  CurlHttpClient& http() { return m_http; }
   // The app group of the suite, opened for one controller.
   static std::shared_ptr<support::AppGroupDefaults> OpenAppGroup();
   // The server's options on this platform (resources from `shell`).

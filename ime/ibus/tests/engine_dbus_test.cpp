@@ -261,6 +261,7 @@ TEST(EngineSwitch, SwitchingToAnotherEngineLeavesTheWordInTheFieldOnce) {
   EXPECT_TRUE(client.waitFor([&] { return client.committedText() == "நன்நன்"; })) << client.committedText();
 }
 
+// Nothing typed: the report goes out a while after the start.
 TEST(EngineActivation, FocusingAContextSendsTheDailyUsageReportOnce) {
   velmor::testing::HttpStandin service(
       [](const velmor::testing::StandinRequest&) { return velmor::testing::Reply(200, "{}"); });
@@ -276,6 +277,26 @@ TEST(EngineActivation, FocusingAContextSendsTheDailyUsageReportOnce) {
   client.focusOut();
   client.focusIn();
   client.type("nan ");
+  client.waitFor([] { return false; }, 500);
+  EXPECT_EQ(service.Requests().size(), 1u);
+}
+
+// The report waits for the first candidates (libcurl is loaded for it only
+// then) and still goes out once.
+TEST(EngineActivation, TheDailyUsageReportFollowsTheFirstCandidates) {
+  velmor::testing::HttpStandin service(
+      [](const velmor::testing::StandinRequest&) { return velmor::testing::Reply(200, "{}"); });
+  PrivateIbusSession session({BuildComponentFolder()},
+                             {{"VELMOR_ACTIVITY_SERVICE_URL", service.BaseUrl()}, {"VELMOR_IBUS_LOOKUP_TABLE", "on"}});
+  ASSERT_TRUE(session.started()) << session.log();
+  IbusTestClient client;
+  ASSERT_TRUE(client.selectEngine("velmorkivra")) << session.log();
+  client.type("ka");
+  ASSERT_TRUE(client.waitFor([&] { return client.lookupTableVisible && !client.lookupTable.empty(); }))
+      << session.log();
+  ASSERT_TRUE(client.waitFor([&] { return !service.Requests().empty(); })) << session.log();
+  EXPECT_NE(service.Requests()[0].body.find("Input method activated"), std::string::npos) << service.Requests()[0].body;
+  client.type("m ");
   client.waitFor([] { return false; }, 500);
   EXPECT_EQ(service.Requests().size(), 1u);
 }

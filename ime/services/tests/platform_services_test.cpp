@@ -143,6 +143,35 @@ TEST_F(HeartbeatOverHttp, StoresTheDayOnA2xxAnswerOnly) {
   EXPECT_EQ(nlohmann::json::parse(requests[2].body)["events"][0]["activity_type"], "settings_opened");
 }
 
+// Requests held (while the input method starts) go out when released, in
+// their order; those still held when the client ends are dropped unsent.
+TEST_F(HeartbeatOverHttp, HeldRequestsGoOutWhenReleasedAndAreDroppedAtTheEnd) {
+  {
+    CurlHttpClient http;
+    http.hold();
+    ActivityHeartbeatSender sender(http, m_shell, m_server.BaseUrl());
+    sender.sendIfDue(m_defaults, "app_used", "Input method activated");
+    sender.sendIfDue(m_defaults, "settings_opened", "Settings opened");
+    m_shell.runPending();
+    EXPECT_TRUE(m_server.Requests().empty());
+    http.release();
+  }  // the client waits for its requests
+  m_shell.runPending();
+  EXPECT_EQ(StoredDay("app_used"), support::ActivityHeartbeat::TodayString());
+  EXPECT_EQ(StoredDay("settings_opened"), support::ActivityHeartbeat::TodayString());
+  ASSERT_EQ(m_server.Requests().size(), 2u);
+
+  {
+    CurlHttpClient http;
+    http.hold();
+    ActivityHeartbeatSender sender(http, m_shell, m_server.BaseUrl());
+    sender.sendIfDue(m_defaults, "held_at_the_end", "x");
+  }
+  m_shell.runPending();
+  EXPECT_EQ(m_server.Requests().size(), 2u);
+  EXPECT_EQ(StoredDay("held_at_the_end"), "");
+}
+
 TEST_F(HeartbeatOverHttp, NoAnswerStoresNothing) {
   {
     CurlHttpClient http;
