@@ -5,7 +5,8 @@
 //   IbusStart: from selecting the engine (the daemon starts its process) to
 //     the first key's candidates, for Velmor Kivra (they arrive in IBus's
 //     lookup table), and to the first key's text for ibus-m17n, which has
-//     no candidates (target: at most 500 ms). Each sample is a new session.
+//     no candidates (target: at most 500 ms). Each sample is a new session;
+//     the two engines take turns.
 //   IbusRoundTrip: a libibus input context sends each key's press and its
 //     release, each timed alone until its answer and what the key caused
 //     have arrived; the two engines take turns, a round of 30 words each
@@ -267,12 +268,15 @@ void PrintResults() {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Prepare();
-  for (const char* engine : {kKivra, kBaseline})
-    benchmark::RegisterBenchmark(("IbusStart/" + std::string(engine)).c_str(),
-                                 [engine](benchmark::State& state) { IbusStart(state, engine); })
-        ->Iterations(kStarts)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+  // The engines start in turns, one start each, so that both meet the
+  // machine in the same moods.
+  for (int round = 1; round <= kStarts; ++round)
+    for (const char* engine : {kKivra, kBaseline})
+      benchmark::RegisterBenchmark(("IbusStart/" + std::string(engine) + "/round" + std::to_string(round)).c_str(),
+                                   [engine](benchmark::State& state) { IbusStart(state, engine); })
+          ->Iterations(1)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond);
   std::size_t keys = 0;
   for (const char* word : kWords) keys += std::string(word).size() + 1;
   // The engines take turns, a round of the words each, so that both meet
