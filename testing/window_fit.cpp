@@ -64,8 +64,9 @@ wxSize ShrinkToSmallest(wxTopLevelWindow* window) {
   return smallest;
 }
 
-::testing::AssertionResult ControlsInViewAndApart(const wxTopLevelWindow* window,
-                                                  const std::vector<NamedControl>& controls) {
+namespace {
+
+::testing::AssertionResult CheckControls(const wxTopLevelWindow* window, const std::vector<NamedControl>& controls) {
   const wxRect client(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
   std::ostringstream faults;
   for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -94,6 +95,18 @@ wxSize ShrinkToSmallest(wxTopLevelWindow* window) {
   if (faults.str().empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "at " << window->GetSize().x << "x" << window->GetSize().y << ":"
                                        << faults.str();
+}
+
+}  // namespace
+
+::testing::AssertionResult ControlsInViewAndApart(const wxTopLevelWindow* window,
+                                                  const std::vector<NamedControl>& controls, int waitMs) {
+  // The toolkit places the controls some time after a change of size or of a
+  // label, later on a busy machine: a layout still in progress is waited
+  // out, and only one that stays wrong fails.
+  ::testing::AssertionResult result = ::testing::AssertionSuccess();
+  WaitFor([&] { return static_cast<bool>(result = CheckControls(window, controls)); }, waitMs);
+  return result;
 }
 
 }  // namespace velmor::testing

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/patience.h"
+
 namespace velmor::testing {
 
 // The smallest screen the suite's windows are made for, less the room a
@@ -35,8 +37,10 @@ struct NamedControl {
 // Whether every control is shown and lies wholly inside the window's client
 // area, overlapping no other, and no button is narrower or lower than its
 // text and image. A frame's status bar is checked too: wholly inside the
-// window, below the controls.
+// window, below the controls. Waits (with the suite's patience) while the
+// window is still laying its controls out (at most `waitMs`; 0 checks the
+// layout as it is now); the last fault found is the failure's message.
 ::testing::AssertionResult ControlsInViewAndApart(const wxTopLevelWindow* window,
-                                                  const std::vector<NamedControl>& controls);
+                                                  const std::vector<NamedControl>& controls, int waitMs = kPatienceMs);
 
 }  // namespace velmor::testing

@@ -116,12 +116,13 @@ TEST_F(GuiTestSupport, TheFitCheckNamesControlsOutOfViewOrOverlapping) {
   };
   for (const auto& c : cases) {
     m_window->button->SetSize(wxRect(c.at, c.size));
-    const ::testing::AssertionResult result = ControlsInViewAndApart(m_window, controls);
+    // Checked as placed here, before any layout could move the button back.
+    const ::testing::AssertionResult result = ControlsInViewAndApart(m_window, controls, 0);
     EXPECT_FALSE(result) << c.fault;
     EXPECT_NE(std::string(result.message()).find(c.fault), std::string::npos) << result.message();
   }
   m_window->button->Hide();
-  EXPECT_NE(std::string(ControlsInViewAndApart(m_window, controls).message()).find("button is not shown"),
+  EXPECT_NE(std::string(ControlsInViewAndApart(m_window, controls, 0).message()).find("button is not shown"),
             std::string::npos);
 }
 
