@@ -33,7 +33,6 @@
 #include "bench/report/BenchReport.h"
 #include "ime/controller/headless/HeadlessSession.h"
 #include "ime/engine/VectorBasedPredictor.h"
-#include "ime/keymap/KivraKeyMap.h"
 
 namespace {
 
@@ -208,7 +207,6 @@ double Percentile(std::vector<double> ms, double q) {
 void FirstController(benchmark::State& state) {
   QuietStdout quiet;
   for (auto _ : state) {
-    velmor::keymap::ResetKeyMapState();
     std::unique_ptr<HeadlessSession> session;
     bench.creations.push_back(TimeMs([&] { session = std::make_unique<HeadlessSession>(Options(nullptr)); }));
   }

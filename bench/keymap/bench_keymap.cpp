@@ -21,14 +21,14 @@ constexpr Word kWords[] = {{0, "nandri"}, {1, "hhjkiu"}, {4, "bfhnfhif"}, {8, "n
 
 void BM_GetCharStringForKey(benchmark::State& state) {
   const Word& word = kWords[state.range(0)];
-  ResetKeyMapState();
-  SetKeyboardLayout(word.layout);
+  KivraKeyMap keyMap;
+  keyMap.SetKeyboardLayout(word.layout);
   char32_t out[kKeyOutputSize];
   for (auto _ : state) {
-    ResetKeyStringGlobals();
+    keyMap.ResetKeyStringGlobals();
     std::int32_t prev = 0;
     for (const char* k = word.keys; *k; ++k) {
-      benchmark::DoNotOptimize(GetCharStringForKey(*k, prev, out));
+      benchmark::DoNotOptimize(keyMap.GetCharStringForKey(*k, prev, out));
       prev = *k;
     }
   }
@@ -38,7 +38,6 @@ BENCHMARK(BM_GetCharStringForKey)->DenseRange(0, 3);
 
 void BM_TranslateWord(benchmark::State& state) {
   const Word& word = kWords[state.range(0)];
-  ResetKeyMapState();
   KeyTranslatorKivraWindows translator(word.layout);
   std::u16string composition;
   for (auto _ : state) {

@@ -9,7 +9,6 @@
 #include "ime/controller/InputClient.h"
 #include "ime/controller/InputMethodServer.h"
 #include "ime/controller/UserDictionarySeeds.h"
-#include "ime/keymap/KivraKeyMap.h"
 
 namespace velmor::ime {
 
@@ -57,8 +56,7 @@ InputController::InputController(InputMethodServer& server, InputClient& client)
   if (m_keyTranslator && m_keyTranslator->respondsTo(keymap::KeyTranslator::Operation::DeleteInReverseTypingOrder))
     m_keyTranslator->wytiwygDeleteInReverseTypingOrder(
         setting(kDeleteInReverseTypingOrderKey, kDefaultDeleteInReverseTypingOrder));
-  keymap::EnableAutoPulli();
-  if (setting(kDisableAutoPulliKey, kDefaultDisableAutoPulli)) keymap::DisableAutoPulli();
+  applyAutoPulliSetting();
   m_targetScript = ReadString(frontEnd.settings, kTargetScriptKey).value_or(kTamilScriptName) == kBrahmiScriptName
                        ? TARGET_SCRIPT_BRAHMI
                        : TARGET_SCRIPT_TAMIL;
@@ -72,6 +70,11 @@ InputController::~InputController() = default;
 
 bool InputController::setting(std::string_view key, bool defaultValue) const {
   return ReadBool(m_server.frontEnd().settings, key, defaultValue);
+}
+
+void InputController::applyAutoPulliSetting() {
+  if (m_keyTranslator && m_keyTranslator->respondsTo(keymap::KeyTranslator::Operation::AutoPulli))
+    m_keyTranslator->setAutoPulli(!setting(kDisableAutoPulliKey, kDefaultDisableAutoPulli));
 }
 
 AnnotationDataType InputController::annotationRule() const {
@@ -129,8 +132,7 @@ void InputController::handlePreferenceChange(std::string_view key) {
       m_keyTranslator->wytiwygDeleteInReverseTypingOrder(
           setting(kDeleteInReverseTypingOrderKey, kDefaultDeleteInReverseTypingOrder));
   } else if (key == kDisableAutoPulliKey) {
-    keymap::EnableAutoPulli();
-    if (setting(kDisableAutoPulliKey, kDefaultDisableAutoPulli)) keymap::DisableAutoPulli();
+    applyAutoPulliSetting();
   } else if (key == kShowAnnotationsKey || key == kAnnotationTypeKey) {
     m_annotationDataType = annotationRule();
   }

@@ -152,6 +152,8 @@ class InputController {
   // Settings.
   void handlePreferenceChange(std::string_view key);
   AnnotationDataType annotationRule() const;
+  // Switches the translator's Tamil99 automatic pulli by "disableAutoPulli".
+  void applyAutoPulliSetting();
   bool setting(std::string_view key, bool defaultValue) const;
   void launch(std::string_view scheme);
 

@@ -26,6 +26,7 @@ class KeyTranslator {
     DeleteInReverseTypingOrder,
     CleanupStrayVowelSign,
     GetUnmappedChar,
+    AutoPulli,
   };
 
   virtual ~KeyTranslator() = default;
@@ -47,6 +48,10 @@ class KeyTranslator {
   virtual void wytiwygDeleteInReverseTypingOrder(bool) {}
   virtual std::u16string cleanupStrayVowelSign(std::u16string_view composition) { return std::u16string(composition); }
   virtual std::u16string getUnmappedCharFor(std::int32_t, std::u16string_view, bool) { return {}; }
+  // The Tamil99 automatic pulli (on unless switched off); the switch stays
+  // as it is across layout changes and resets.
+  virtual void setAutoPulli(bool) {}
+  virtual bool autoPulli() const { return true; }
 };
 
 }  // namespace velmor::keymap

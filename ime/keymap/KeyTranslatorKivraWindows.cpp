@@ -29,10 +29,10 @@ void AppendDeleteCount(std::u16string& result, std::size_t count) {
 
 // Nothing waits for a consonant any more: the text no longer ends with the
 // placeholder the sequence state speaks of.
-void ForgetWaitingSign() {
-  const std::int32_t type = KeyMapState().prevKeyType;
-  if (type == LEFT_SIGN || type == PREFIX_SIGN) SetPrevKeyType(FRESH_SEQ);
-  if (IsLeftVowelSign(static_cast<char32_t>(KeyMapState().wytiwygVowelLeftHalf))) SetWytiwygVowelLeftHalf(0);
+void ForgetWaitingSign(KivraKeyMap& keyMap) {
+  const std::int32_t type = keyMap.state().prevKeyType;
+  if (type == LEFT_SIGN || type == PREFIX_SIGN) keyMap.SetPrevKeyType(FRESH_SEQ);
+  if (IsLeftVowelSign(static_cast<char32_t>(keyMap.state().wytiwygVowelLeftHalf))) keyMap.SetWytiwygVowelLeftHalf(0);
 }
 
 // A 0-terminated text of code points as trace text.
@@ -91,7 +91,7 @@ void TrailingSyllable(std::u16string_view text, std::size_t& length, char& row) 
 }  // namespace
 
 KeyTranslatorKivraWindows::KeyTranslatorKivraWindows(std::int32_t imeType, const BoolPreferenceReader& preferences) {
-  SetKeyboardLayout(imeType);
+  m_keyMap.SetKeyboardLayout(imeType);
   clearResults();
   delInRevTypingOrder = preferences ? preferences(kDeleteReverseTypingOrderKey, false) : false;
 }
@@ -100,20 +100,27 @@ void KeyTranslatorKivraWindows::clearResults() {
   prevKeyCode = 0;
   prevTranslation[0] = 0;
   m_stateFromText = false;
-  ResetKeyStringGlobals();
+  m_keyMap.ResetKeyStringGlobals();
 }
 
 void KeyTranslatorKivraWindows::terminateComposition() { clearResults(); }
 
 void KeyTranslatorKivraWindows::updateKeyStatesAfterDeleteForLastChar(char32_t lastChar) {
   clearResults();
-  UpdatePrevKeyTypesForLastChar(lastChar);
+  m_keyMap.UpdatePrevKeyTypesForLastChar(lastChar);
   m_stateFromText = true;
 }
 
-void KeyTranslatorKivraWindows::setLayout(std::int32_t layoutId) { SetKeyboardLayout(layoutId); }
+void KeyTranslatorKivraWindows::setLayout(std::int32_t layoutId) { m_keyMap.SetKeyboardLayout(layoutId); }
 
-std::int32_t KeyTranslatorKivraWindows::getLayout() const { return GetKeyboardLayout(); }
+std::int32_t KeyTranslatorKivraWindows::getLayout() const { return m_keyMap.GetKeyboardLayout(); }
+
+void KeyTranslatorKivraWindows::setAutoPulli(bool enabled) {
+  m_keyMap.EnableAutoPulli();
+  if (!enabled) m_keyMap.DisableAutoPulli();
+}
+
+bool KeyTranslatorKivraWindows::autoPulli() const { return m_keyMap.state().autoPulli; }
 
 void KeyTranslatorKivraWindows::wytiwygDeleteInReverseTypingOrder(bool enabled) { delInRevTypingOrder = enabled; }
 
@@ -125,7 +132,7 @@ void KeyTranslatorKivraWindows::deriveStateFromText(std::u16string_view composit
   std::size_t i = 0;
   for (; i < tail.size() && i + 1 < kKeyOutputSize; ++i) prevTranslation[i] = tail[i];
   prevTranslation[i] = 0;
-  RestoreLastConsonant(row);
+  m_keyMap.RestoreLastConsonant(row);
 }
 
 std::u16string KeyTranslatorKivraWindows::translateCompositionInString(std::u16string_view composition,
@@ -134,18 +141,18 @@ std::u16string KeyTranslatorKivraWindows::translateCompositionInString(std::u16s
   // key that gave no text (Tamil99's "^", whose bare signs and escapes need
   // the key that follows).
   const bool openEmptySequence =
-      prevKeyCode != 0 && prevTranslation[0] == 0 && KeyMapState().prevKeyType == FIRST_CONSO;
+      prevKeyCode != 0 && prevTranslation[0] == 0 && m_keyMap.state().prevKeyType == FIRST_CONSO;
   if (composition.empty() && !openEmptySequence) clearResults();
   log::Debug(kTranslatorLog, [&] {
     return "Calling with keyCode " + std::to_string(keyCode) + ", prevKeyCode " + std::to_string(prevKeyCode);
   });
-  SetLastCompositionChar(composition.empty() ? 0 : composition.back());
+  m_keyMap.SetLastCompositionChar(composition.empty() ? 0 : composition.back());
   if (m_stateFromText) {
     deriveStateFromText(composition);
     m_stateFromText = false;
   }
 
-  const int instruction = GetCharStringForKey(keyCode, prevKeyCode, translatedString);
+  const int instruction = m_keyMap.GetCharStringForKey(keyCode, prevKeyCode, translatedString);
   log::Debug(kTranslatorLog, [&] {
     return "Translated string " + TraceText(translatedString) + " Previous tranlation " + TraceText(prevTranslation);
   });
@@ -175,7 +182,7 @@ std::u16string KeyTranslatorKivraWindows::translateCompositionInString(std::u16s
     log::Debug(kTranslatorLog, [&] { return "Kept well formed: " + text::utf16ToUtf8Lenient(continuation.added); });
     added = continuation.added;
     removed = CharacterCount(composition.substr(kept.size() - continuation.alsoRemoved));
-    if (continuation.placeholderDropped && !EndsWithPlaceholder(added)) ForgetWaitingSign();
+    if (continuation.placeholderDropped && !EndsWithPlaceholder(added)) ForgetWaitingSign(m_keyMap);
   }
 
   std::u16string result;
@@ -212,7 +219,7 @@ bool KeyTranslatorKivraWindows::stringEndsWithKshaPrefix(std::u16string_view tex
 std::u16string KeyTranslatorKivraWindows::deleteLastCharInString(std::u16string_view composition) {
   std::u16string text(composition);
   bool restart = false;
-  const bool typewriter = IsCurrentKeyboardWytiwyg();
+  const bool typewriter = m_keyMap.IsCurrentKeyboardWytiwyg();
   if (delInRevTypingOrder && typewriter && text.size() >= 2) {
     // Undo in the order the keys were typed: a left sign was typed before
     // its consonant, the left part of a two-part sign before the right.
@@ -223,21 +230,21 @@ std::u16string KeyTranslatorKivraWindows::deleteLastCharInString(std::u16string_
         text[text.size() - 2] = kZwsp;  // the consonant goes, its sign waits again
       } else if (before == kZwsp) {
         text.resize(text.size() - 2);
-        SetWytiwygVowelLeftHalf(0);
+        m_keyMap.SetWytiwygVowelLeftHalf(0);
         restart = true;
       } else {
         text.pop_back();
       }
     } else if (IsTwoPartVowelSign(last) && IsConsonant(before)) {
       text.back() = static_cast<char16_t>(LeftVowelSignFor(last));
-      SetWytiwygVowelLeftHalf(LeftVowelSignFor(last));
+      m_keyMap.SetWytiwygVowelLeftHalf(LeftVowelSignFor(last));
     } else {
       RemoveLastChars(text, 1);
     }
   } else if (!text.empty()) {
     RemoveLastChars(text, 1);
     if (typewriter && !text.empty() && IsVowelSign(text.back())) {
-      SetWytiwygVowelLeftHalf(0);
+      m_keyMap.SetWytiwygVowelLeftHalf(0);
       restart = true;
     }
   }
@@ -246,23 +253,23 @@ std::u16string KeyTranslatorKivraWindows::deleteLastCharInString(std::u16string_
   // A placeholder mark whose sign went waits for nothing.
   if (!text.empty() && text.back() == kZwsp) text.pop_back();
   if (text.empty()) {
-    ResetKeyStringGlobals();
+    m_keyMap.ResetKeyStringGlobals();
     return text;
   }
   const char32_t last = text.back();
-  UpdatePrevKeyTypesForLastChar(last);
-  if (restart) ResetPrevKeyType();
+  m_keyMap.UpdatePrevKeyTypesForLastChar(last);
+  if (restart) m_keyMap.ResetPrevKeyType();
   // A left sign after its consonant is a finished syllable, not a sign that
   // waits for a consonant.
   const bool placeholder = text.size() >= 2 && text[text.size() - 2] == kZwsp;
-  if (IsLeftVowelSign(last) && !placeholder) SetPrevKeyType(VOWEL_KEY);
+  if (IsLeftVowelSign(last) && !placeholder) m_keyMap.SetPrevKeyType(VOWEL_KEY);
   // On the typewriter layouts a left sign or ஒ at the end may still take its
   // second part; anything else at the end means nothing waits. A placeholder
   // at the end is a left sign still waiting for its consonant, exactly as
   // right after its key was typed: only a consonant completes it.
   if (typewriter) {
-    SetWytiwygVowelLeftHalf(IsLeftVowelSign(last) || last == kVowelO ? last : 0);
-    if (IsLeftVowelSign(last) && placeholder) SetPrevKeyType(LEFT_SIGN);
+    m_keyMap.SetWytiwygVowelLeftHalf(IsLeftVowelSign(last) || last == kVowelO ? last : 0);
+    if (IsLeftVowelSign(last) && placeholder) m_keyMap.SetPrevKeyType(LEFT_SIGN);
   }
   prevKeyCode = kNoPreviousKey;
   m_stateFromText = true;

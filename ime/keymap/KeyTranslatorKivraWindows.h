@@ -3,9 +3,9 @@
 // It keeps the previous key and the previous translation, turns the engine's
 // delete instruction into the delete marker and a count, handles Backspace
 // on the composition (also in reverse typing order on the typewriter
-// layouts) and gives the Option-layer characters. The layout and the sequence
-// state live in the engine's process-wide state, so every translator of the
-// process shares them.
+// layouts) and gives the Option-layer characters. Each translator owns its
+// key map (layout, sequence state, automatic pulli switch): the translators of
+// different input contexts never disturb each other's half-typed sequence.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +40,8 @@ class KeyTranslatorKivraWindows final : public KeyTranslator {
   void terminateComposition() override;
   void setLayout(std::int32_t layoutId) override;
   std::int32_t getLayout() const override;
+  void setAutoPulli(bool enabled) override;
+  bool autoPulli() const override;
   std::u16string deleteLastCharInString(std::u16string_view composition) override;
   void wytiwygDeleteInReverseTypingOrder(bool enabled) override;
   std::u16string cleanupStrayVowelSign(std::u16string_view composition) override;
@@ -51,6 +53,7 @@ class KeyTranslatorKivraWindows final : public KeyTranslator {
   static bool stringEndsWithKshaPrefix(std::u16string_view text);
 
   bool deletesInReverseTypingOrder() const { return delInRevTypingOrder; }
+  const KivraKeyMap& keyMap() const { return m_keyMap; }
 
   // The previous key after a Backspace that left text: the key that made the
   // remaining text is not known, so no rule that pairs keys may apply.
@@ -59,6 +62,7 @@ class KeyTranslatorKivraWindows final : public KeyTranslator {
  private:
   void deriveStateFromText(std::u16string_view composition);
 
+  KivraKeyMap m_keyMap;
   std::int32_t prevKeyCode = 0;
   char32_t translatedString[kKeyOutputSize] = {};
   char32_t prevTranslation[kKeyOutputSize] = {};

@@ -1,4 +1,5 @@
-// The engine's state, its small functions and the common start of a key.
+// The key map's state changes, the character helpers and the common start of
+// a key.
 #include "ime/keymap/KivraKeyMap.h"
 
 #include <cstdarg>
@@ -8,8 +9,6 @@
 
 namespace velmor::keymap {
 namespace {
-
-KivraKeyMapState g_state;
 
 int RowIndex(char rowCode) {
   if (rowCode == 0) return 0;
@@ -33,29 +32,21 @@ static_assert(sizeof(kConsonantCodes) == sizeof(kConsonantLetters) / sizeof(char
 
 }  // namespace
 
-KivraKeyMapState& KeyMapState() { return g_state; }
-
-void ResetKeyMapState() { g_state = KivraKeyMapState{}; }
-
-void SetKeyboardLayout(std::int32_t layoutId) {
-  g_state.kbdType = layoutId;
+void KivraKeyMap::SetKeyboardLayout(std::int32_t layoutId) {
+  m_state.kbdType = layoutId;
   ResetKeyStringGlobals();
 }
 
-std::int32_t GetKeyboardLayout() { return g_state.kbdType; }
-
-void ResetKeyStringGlobals() {
-  g_state.vowelChar = 0;
-  g_state.wytiwygVowelLeftHalf = 0;
-  g_state.prevKeyType = RESET_SEQ;
-  g_state.firstConsoKey = 0;
-  g_state.T99PulliHandled = 0;
-  g_state.lastConsoChar = 0;
-  g_state.lastCompositionChar = 0;
-  g_state.startFreshSeq = 1;
+void KivraKeyMap::ResetKeyStringGlobals() {
+  m_state.vowelChar = 0;
+  m_state.wytiwygVowelLeftHalf = 0;
+  m_state.prevKeyType = RESET_SEQ;
+  m_state.firstConsoKey = 0;
+  m_state.T99PulliHandled = 0;
+  m_state.lastConsoChar = 0;
+  m_state.lastCompositionChar = 0;
+  m_state.startFreshSeq = 1;
 }
-
-void SetLastCompositionChar(std::int32_t unit) { g_state.lastCompositionChar = unit; }
 
 std::int32_t PrevKeyTypeFromLastChar(char32_t ch) {
   if ((ch >= 0x0B85 && ch <= 0x0B8A) || (ch >= 0x0B8E && ch <= 0x0B90) || (ch >= 0x0B92 && ch <= 0x0B94))
@@ -66,20 +57,11 @@ std::int32_t PrevKeyTypeFromLastChar(char32_t ch) {
   return FRESH_SEQ;
 }
 
-void UpdatePrevKeyTypesForLastChar(char32_t ch) { g_state.prevKeyType = PrevKeyTypeFromLastChar(ch); }
+void KivraKeyMap::UpdatePrevKeyTypesForLastChar(char32_t ch) { m_state.prevKeyType = PrevKeyTypeFromLastChar(ch); }
 
-void ResetPrevKeyType() { g_state.prevKeyType = FRESH_SEQ; }
-
-void EnableAutoPulli() { g_state.autoPulli = true; }
-void DisableAutoPulli() { g_state.autoPulli = false; }
-
-void SetWytiwygVowelLeftHalf(char32_t ch) { g_state.wytiwygVowelLeftHalf = static_cast<std::int32_t>(ch); }
-
-void SetPrevKeyType(std::int32_t type) { g_state.prevKeyType = type; }
-
-void RestoreLastConsonant(char rowCode) {
-  g_state.lastConsoChar = rowCode;
-  g_state.T99PulliHandled = 0;
+void KivraKeyMap::RestoreLastConsonant(char rowCode) {
+  m_state.lastConsoChar = rowCode;
+  m_state.T99PulliHandled = 0;
 }
 
 bool IsConsonant(char32_t ch) {
@@ -128,17 +110,14 @@ bool IsWytiwygLayout(std::int32_t layoutId) {
   }
 }
 
-bool IsCurrentKeyboardWytiwyg() { return IsWytiwygLayout(g_state.kbdType); }
+bool KivraKeyMap::IsCurrentKeyboardWytiwyg() const { return IsWytiwygLayout(m_state.kbdType); }
 
 const char32_t* GetCompoundString(char rowCode, char columnCode) {
-  char32_t* buffer = g_state.compoundStringBuffer;
-  buffer[0] = 0;
+  static constexpr char32_t kNothing[] = {0};
   const int row = RowIndex(rowCode);
   const int column = ColumnIndex(columnCode);
-  if (row < 0 || column < 0) return buffer;
-  const SyllableCell& cell = encTable[row * kSyllableColumns + column];
-  WStringCopy(buffer, kCompoundBufferSize, cell.data());
-  return buffer;
+  if (row < 0 || column < 0) return kNothing;
+  return encTable[row * kSyllableColumns + column].data();
 }
 
 std::size_t WStringLength(const char32_t* s) {
@@ -228,8 +207,8 @@ void Trace(const char* format, ...) {
 
 }  // namespace detail
 
-int GetCharStringForKey(std::int32_t key, std::int32_t prevKey, char32_t* out) {
-  KivraKeyMapState& s = g_state;
+int KivraKeyMap::GetCharStringForKey(std::int32_t key, std::int32_t prevKey, char32_t* out) {
+  KivraKeyMapState& s = m_state;
   detail::Output output(out);
   s.startFreshSeq = 0;
   output.Set(static_cast<char32_t>(key));

@@ -1,14 +1,16 @@
 // The keyboard layout engine: turns one typed key into Tamil text.
 //
-// Plain functions over one process-wide state object and the read-only
-// tables of KeyMapTables.h. For each key it is given the key's character, the
-// previous key and a small output buffer; it writes the text to insert and
-// returns a delete instruction:
+// A KivraKeyMap holds the layout and the state of the key sequence being
+// typed; each key translator owns one, so every input context types its own
+// sequence in its own layout. The read-only tables of KeyMapTables.h and the
+// character helpers below are shared free functions. For each key the engine
+// is given the key's character, the previous key and a small output buffer;
+// it writes the text to insert and returns a delete instruction:
 //   0   append the text;
 //   n>0 remove the last n characters of the composition first;
 //   -1  the text replaces the whole text the previous key produced (the key
 //       translator turns this into a count).
-// Everything runs on one thread; nothing here allocates.
+// A key map is used by one thread at a time; nothing here allocates.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +20,6 @@ namespace velmor::keymap {
 
 // Size of the buffer GetCharStringForKey writes, terminating 0 included.
 inline constexpr int kKeyOutputSize = 10;
-inline constexpr int kCompoundBufferSize = 96;
 
 // Layout ids.
 enum KeyboardLayoutId : std::int32_t {
@@ -49,8 +50,8 @@ enum PrevKeyType : std::int32_t {
   SYLLABLE_KEY = 9,      // typewriter: consonant and vowel typed in one stroke
 };
 
-// The process-wide state. All zero at the start of the process (layout 0,
-// automatic pulli on).
+// The state of one key map. All zero at the start (layout 0, automatic pulli
+// on).
 struct KivraKeyMapState {
   std::int32_t kbdType = 0;
   std::int32_t prevKeyType = RESET_SEQ;
@@ -62,33 +63,42 @@ struct KivraKeyMapState {
   std::int32_t lastCompositionChar = 0;
   bool autoPulli = true;  // the Tamil99 automatic pulli applies
   std::uint8_t startFreshSeq = 0;
-  char32_t compoundStringBuffer[kCompoundBufferSize] = {};
 };
 
-// The one state object behind the functions below.
-KivraKeyMapState& KeyMapState();
-// Puts the state back to how the process starts (for tests and tools).
-void ResetKeyMapState();
+// The engine with its own state: layout 0 and the automatic pulli on until
+// told otherwise.
+class KivraKeyMap {
+ public:
+  // Translation of one key. `out` must hold kKeyOutputSize units.
+  int GetCharStringForKey(std::int32_t key, std::int32_t prevKey, char32_t* out);
 
-// Translation of one key. `out` must hold kKeyOutputSize units.
-int GetCharStringForKey(std::int32_t key, std::int32_t prevKey, char32_t* out);
+  // A layout change and a reset clear the sequence; neither touches the
+  // automatic pulli switch.
+  void SetKeyboardLayout(std::int32_t layoutId);
+  std::int32_t GetKeyboardLayout() const { return m_state.kbdType; }
+  void ResetKeyStringGlobals();
+  void SetLastCompositionChar(std::int32_t unit) { m_state.lastCompositionChar = unit; }
+  void UpdatePrevKeyTypesForLastChar(char32_t ch);
+  void ResetPrevKeyType() { m_state.prevKeyType = FRESH_SEQ; }
+  void EnableAutoPulli() { m_state.autoPulli = true; }
+  void DisableAutoPulli() { m_state.autoPulli = false; }
+  void SetWytiwygVowelLeftHalf(char32_t ch) { m_state.wytiwygVowelLeftHalf = static_cast<std::int32_t>(ch); }
+  bool IsCurrentKeyboardWytiwyg() const;
 
-void SetKeyboardLayout(std::int32_t layoutId);
-std::int32_t GetKeyboardLayout();
-void ResetKeyStringGlobals();
-void SetLastCompositionChar(std::int32_t unit);
-void UpdatePrevKeyTypesForLastChar(char32_t ch);
+  // After a deletion the key translator sets the sequence state from the text
+  // that remains: the state, and the consonant a following vowel attaches to
+  // (a row code, 0 for none); the Tamil99 automatic-pulli mark is cleared.
+  void SetPrevKeyType(std::int32_t type) { m_state.prevKeyType = type; }
+  void RestoreLastConsonant(char rowCode);
+
+  const KivraKeyMapState& state() const { return m_state; }
+
+ private:
+  KivraKeyMapState m_state;
+};
+
+// The sequence state a text ending with `ch` leaves.
 std::int32_t PrevKeyTypeFromLastChar(char32_t ch);
-void ResetPrevKeyType();
-void EnableAutoPulli();
-void DisableAutoPulli();
-void SetWytiwygVowelLeftHalf(char32_t ch);
-
-// After a deletion the key translator sets the sequence state from the text
-// that remains: the state, and the consonant a following vowel attaches to
-// (a row code, 0 for none); the Tamil99 automatic-pulli mark is cleared.
-void SetPrevKeyType(std::int32_t type);
-void RestoreLastConsonant(char rowCode);
 
 bool IsConsonant(char32_t ch);
 bool IsLeftVowelSign(char32_t ch);
@@ -99,13 +109,12 @@ char32_t LeftVowelSignFor(char32_t twoPartSign);
 // what is shown, vowel signs in the order they appear, deletion undoable in
 // typing order.
 bool IsWytiwygLayout(std::int32_t layoutId);
-bool IsCurrentKeyboardWytiwyg();
 // Row code of a consonant letter ("k" for க, ...); 0 for anything else.
 char ConsonantRowCode(char32_t ch);
 
-// The syllable table's cell for a row and a column code, copied into the
-// state's compound buffer (overwritten by the next call). Row code 0 selects
-// the vowel row; an unknown row or column code gives "".
+// The syllable table's cell for a row and a column code (read-only, lives as
+// long as the program). Row code 0 selects the vowel row; an unknown row or
+// column code gives "".
 const char32_t* GetCompoundString(char rowCode, char columnCode);
 
 // Bounded copies of 0-terminated 32-bit strings; the result is always
@@ -120,8 +129,8 @@ bool IsKeyMappedEx(std::int32_t ch, std::int32_t layoutId);
 bool IsKeyMapped(std::int32_t upperCh, std::int32_t layoutId, bool shifted);
 
 // The Option layer: writes the character of the key (unshifted or shifted
-// table), or the key itself when the layer has no such key; returns 0. The
-// key-map state is not touched. `out` must hold kKeyOutputSize units.
+// table), or the key itself when the layer has no such key; returns 0. No
+// key map's state is touched. `out` must hold kKeyOutputSize units.
 int GetUnmappedCharStringForKey(std::int32_t key, char32_t* out, bool shifted);
 
 }  // namespace velmor::keymap

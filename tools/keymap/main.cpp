@@ -16,7 +16,6 @@
 
 #include "ime/controller/PreferencesManager.h"
 #include "ime/controller/headless/TypingSession.h"
-#include "ime/keymap/KivraKeyMap.h"
 #include "ime/services/InputMethodPlatform.h"
 #include "ime/services/InputMethodPreferences.h"
 #include "platform/system_log.h"
@@ -158,11 +157,7 @@ int main(int argc, char** argv) {
                                                               velmor::ime::kDeleteInReverseTypingOrderKey,
                                                               velmor::ime::kDefaultDeleteInReverseTypingOrder);
   translator->wytiwygDeleteInReverseTypingOrder(reverseDelete);
-  if (options.autoPulli) {
-    velmor::keymap::EnableAutoPulli();
-  } else {
-    velmor::keymap::DisableAutoPulli();
-  }
+  translator->setAutoPulli(options.autoPulli);
 
   if (!options.keys.empty()) {
     std::string keys;

@@ -2,7 +2,6 @@
 
 #include "ime/controller/PreferenceKeys.h"
 #include "ime/controller/headless/HeadlessSession.h"
-#include "ime/keymap/KivraKeyMap.h"
 
 namespace velmor::ime::headless {
 
@@ -25,6 +24,8 @@ class TypingSession::RecordingTranslator final : public keymap::KeyTranslator {
   void terminateComposition() override { m_inner.terminateComposition(); }
   void setLayout(std::int32_t id) override { m_inner.setLayout(id); }
   std::int32_t getLayout() const override { return m_inner.getLayout(); }
+  void setAutoPulli(bool enabled) override { m_inner.setAutoPulli(enabled); }
+  bool autoPulli() const override { return m_inner.autoPulli(); }
   std::u16string deleteLastCharInString(std::u16string_view c) override { return m_inner.deleteLastCharInString(c); }
   std::u16string cleanupStrayVowelSign(std::u16string_view c) override { return m_inner.cleanupStrayVowelSign(c); }
   std::u16string getUnmappedCharFor(std::int32_t key, std::u16string_view composing, bool shifted) override {
@@ -69,7 +70,7 @@ TypingSession::TypingSession(keymap::KeyTranslator& translator)
   options.settings = {{kKeyboardLayoutKey, layout == 0 ? std::string("Kivra") : LayoutSetting(layout)},
                       {kAlwaysShowSuggestionsKey, false},
                       {kLearnWordsKey, false},
-                      {kDisableAutoPulliKey, !keymap::KeyMapState().autoPulli}};
+                      {kDisableAutoPulliKey, !translator.autoPulli()}};
   options.server.predictors.create = [](bool) { return std::make_shared<NoEngine>(); };
   RecordingTranslator* recorder = m_recorder.get();
   options.server.createKeyTranslator = [recorder](std::int32_t) -> std::unique_ptr<keymap::KeyTranslator> {

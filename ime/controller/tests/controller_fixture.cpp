@@ -1,7 +1,5 @@
 #include "ime/controller/tests/controller_fixture.h"
 
-#include "ime/keymap/KivraKeyMap.h"
-
 namespace velmor::ime::testing {
 
 headless::HeadlessOptions FakeEngineOptions(const std::shared_ptr<FakePredictionEngine>& fake) {
@@ -16,7 +14,6 @@ headless::HeadlessOptions FakeEngineOptions(const std::shared_ptr<FakePrediction
 }
 
 void ControllerTest::Start(std::vector<std::pair<std::string, SettingValue>> settings, bool createController) {
-  keymap::ResetKeyMapState();
   headless::HeadlessOptions options = FakeEngineOptions(m_fake);
   options.settings = std::move(settings);
   options.createController = createController;

@@ -161,10 +161,42 @@ TEST_F(KeyHandling, CommandPressCommitsAndHidesTheWindow) {
   EXPECT_EQ(Marked(), "அ");
 }
 
+// Two input contexts of one engine process, each with its controller: keys
+// typed in one leave the other's half-typed sequence alone, and both follow
+// the layout setting when it changes.
+TEST_F(KeyHandling, EachInputContextTypesItsOwnSequence) {
+  Start();
+  headless::HeadlessClient otherClient;
+  std::unique_ptr<InputController> other = m_session->server().createController(otherClient);
+  const auto typeInOther = [&](const std::string& key) {
+    const auto keys = headless::ParseKeys(key, nullptr);
+    ASSERT_TRUE(keys && keys->size() == 1);
+    EXPECT_TRUE(other->handle(keys->front().event));
+    m_session->settle();
+  };
+  const auto otherMarked = [&] { return text::utf16ToUtf8(otherClient.markedText()); };
+
+  Type("k");
+  typeInOther("a");
+  EXPECT_EQ(otherMarked(), "அ");
+  Type("a");
+  EXPECT_EQ(Marked(), "க");
+  typeInOther("a");
+  Type("a");
+  EXPECT_EQ(Marked(), "கா");
+  EXPECT_EQ(otherMarked(), "ஆ");
+
+  m_session->server().preferences().setKeyboardLayout("Tamil99");
+  EXPECT_EQ(Controller().keyTranslator()->getLayout(), 1);
+  EXPECT_EQ(other->keyTranslator()->getLayout(), 1);
+  m_session->server().preferences().setDisableAutoPulli(true);
+  EXPECT_FALSE(Controller().keyTranslator()->autoPulli());
+  EXPECT_FALSE(other->keyTranslator()->autoPulli());
+}
+
 TEST_F(KeyHandling, BackslashTypesItsSignOnlyWhereTheLayoutHasOne) {
   for (std::int32_t layout = 0; layout <= 10; ++layout) {
     if (layout == 6) continue;
-    keymap::ResetKeyMapState();
     keymap::KeyTranslatorKivraWindows translator(layout);
     // After a consonant, where a vowel sign has something to join (in Kivra
     // a live one: after a pulli the key types nothing).

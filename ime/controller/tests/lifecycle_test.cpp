@@ -8,7 +8,6 @@
 
 #include "ime/controller/CompanionUrls.h"
 #include "ime/controller/tests/controller_fixture.h"
-#include "ime/keymap/KivraKeyMap.h"
 #include "shared/text/StringConvert.h"
 #include "testing/test_support.h"
 
@@ -26,7 +25,6 @@ class Lifecycle : public ControllerTest {
     return folder.string();
   }
   void StartWith(const std::string& resources, std::vector<std::pair<std::string, SettingValue>> settings = {}) {
-    keymap::ResetKeyMapState();
     headless::HeadlessOptions options = FakeEngineOptions(m_fake);
     options.resourceFolder = resources;
     options.settings = std::move(settings);
@@ -92,7 +90,7 @@ TEST_F(Lifecycle, CreationReadsTheSettingsAndPublishesTheLayout) {
                  {"alwaysShowSuggestions", false}});
   EXPECT_EQ(Controller().keyTranslator()->getLayout(), 4);
   EXPECT_EQ(m_session->appGroup().GetUserDefaultInt("kKeyLastSetKeyboardId", -1), 4);
-  EXPECT_FALSE(keymap::KeyMapState().autoPulli);
+  EXPECT_FALSE(Controller().keyTranslator()->autoPulli());
   EXPECT_EQ(Controller().targetScript(), TARGET_SCRIPT_BRAHMI);
   EXPECT_TRUE(Window().showVertical);
   EXPECT_FALSE(Window().includeEmojis);
@@ -102,7 +100,7 @@ TEST_F(Lifecycle, CreationReadsTheSettingsAndPublishesTheLayout) {
 
   StartWith("", {{"targetScript", std::string("Tamil")}});
   EXPECT_EQ(Controller().targetScript(), TARGET_SCRIPT_TAMIL);
-  EXPECT_TRUE(keymap::KeyMapState().autoPulli);
+  EXPECT_TRUE(Controller().keyTranslator()->autoPulli());
   EXPECT_EQ(Controller().annotationDataType(), ANNOTATION_NONE);
   EXPECT_EQ(m_session->appGroup().GetUserDefaultInt("kKeyLastSetKeyboardId", -1), 0);
 }
@@ -121,9 +119,9 @@ TEST_F(Lifecycle, FollowsSettingsChanges) {
   shared.setIncludeEmojisInSuggestions(false);
   EXPECT_FALSE(Window().includeEmojis);
   shared.setDisableAutoPulli(true);
-  EXPECT_FALSE(keymap::KeyMapState().autoPulli);
+  EXPECT_FALSE(Controller().keyTranslator()->autoPulli());
   shared.setDisableAutoPulli(false);
-  EXPECT_TRUE(keymap::KeyMapState().autoPulli);
+  EXPECT_TRUE(Controller().keyTranslator()->autoPulli());
   shared.setShowAnnotations(true);
   EXPECT_EQ(Controller().annotationDataType(), ANNOTATION_MEANING);
   shared.setAnnotationType(AnnotationType::Transliteration);
@@ -231,7 +229,6 @@ class StartGate {
 };
 
 TEST(ControllerStart, KeysTypedBeforeThePredictorIsReadyGiveTheirTextAndThenTheirCandidates) {
-  keymap::ResetKeyMapState();
   auto fake = std::make_shared<FakePredictionEngine>();
   fake->setWords("அ", {P("அம்மா"), P("அப்பா")});
   StartGate gate;

@@ -18,7 +18,6 @@
 
 #include "ime/controller/tests/controller_fixture.h"
 #include "ime/controller/tests/engine_session.h"
-#include "ime/keymap/KivraKeyMap.h"
 #include "testing/patience.h"
 #include "testing/test_support.h"
 #include "userdict/QuorinUserDictionary.h"
@@ -30,10 +29,7 @@ namespace {
 
 class RealEngineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    keymap::ResetKeyMapState();
-    m_engine = MakeRealEngine();
-  }
+  void SetUp() override { m_engine = MakeRealEngine(); }
   void Start(bool seeds = false, std::vector<std::pair<std::string, SettingValue>> settings = {}) {
     headless::HeadlessOptions options = RealEngineOptions(m_engine, seeds);
     options.settings = std::move(settings);
@@ -271,7 +267,6 @@ TEST_F(RealEngineTest, NoWordIsLostWhileAnotherProgramHoldsTheWriteLock) {
   for (auto& [word, count] : unlocked) count = Frequency(word);
   m_session.reset();
   m_engine = MakeRealEngine();  // a new, empty store
-  keymap::ResetKeyMapState();
   Start(false, {{"spaceCommitsBestWord", false}});
 
   int out = -1;

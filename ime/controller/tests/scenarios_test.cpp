@@ -6,7 +6,6 @@
 
 #include "ime/controller/tests/controller_fixture.h"
 #include "ime/controller/tests/engine_session.h"
-#include "ime/keymap/KivraKeyMap.h"
 #include "testing/test_support.h"
 #include "userdict/QuorinUserDictionary.h"
 
@@ -58,7 +57,6 @@ template <typename MakeSession, typename Learned>
 void RunScenarios(MakeSession makeSession, Learned learnedWords) {
   for (const Scenario& s : Scenarios()) {
     SCOPED_TRACE(s.name);
-    keymap::ResetKeyMapState();
     std::unique_ptr<headless::HeadlessSession> session = makeSession(s.settings);
     std::string error;
     ASSERT_TRUE(session->type(s.keys, &error)) << error;

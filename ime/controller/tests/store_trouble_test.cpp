@@ -15,7 +15,6 @@
 #include "ime/controller/LearningQueue.h"
 #include "ime/controller/tests/engine_session.h"
 #include "ime/controller/tests/fake_prediction_engine.h"
-#include "ime/keymap/KivraKeyMap.h"
 #include "testing/child_program.h"
 #include "testing/small_disk.h"
 #include "testing/test_support.h"
@@ -78,10 +77,7 @@ std::vector<std::string> WordKeys(size_t count) {
 
 class StoreTroubleTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    keymap::ResetKeyMapState();
-    m_engine = MakeRealEngine();
-  }
+  void SetUp() override { m_engine = MakeRealEngine(); }
   void Start() {
     headless::HeadlessOptions options = RealEngineOptions(m_engine);
     options.settings = {{"spaceCommitsBestWord", false}};
@@ -160,7 +156,6 @@ TEST_F(StoreTroubleTest, AUserDictionaryThatDoesNotOpenIsToldOnceAndLeftAsItIs) 
   const Case cases[] = {{"junk", junk}, {"another key", StoreUnderAnotherKey()}, {"truncated", TruncatedStore()}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    keymap::ResetKeyMapState();
     m_engine = MakeRealEngine();
     m_learningOpens = 0;
     velmor::testing::WriteFile(m_engine.userDictionary(), c.bytes);
@@ -214,7 +209,6 @@ TEST_F(StoreTroubleTest, OnAFullDiskLearnedWordsAreKeptAndWrittenOnceThereIsSpac
     m_session.reset();
     const std::vector<std::string> expected = LearnedRows(m_engine.userDictionary());
 
-    keymap::ResetKeyMapState();
     m_engine.supportFolder = (*folder / "support").string();
     fs::create_directories(m_engine.supportFolder);
     Start();

@@ -27,7 +27,7 @@ namespace velmor::keymap {
 namespace {
 
 TEST(KeyMapAllocation, GetCharStringForKeyAllocatesNothing) {
-  ResetKeyMapState();
+  KivraKeyMap keyMap;  // an input context's key map, made before counting
   char32_t out[kKeyOutputSize];
   // The counter works.
   const long start = g_allocations.load();
@@ -37,13 +37,13 @@ TEST(KeyMapAllocation, GetCharStringForKeyAllocatesNothing) {
   const long before = g_allocations.load();
   long keys = 0;
   for (int layout = 0; layout <= 10; ++layout) {
-    SetKeyboardLayout(layout);
+    keyMap.SetKeyboardLayout(layout);
     std::int32_t prev = 0;
     for (int round = 0; round < 3; ++round) {
       for (std::int32_t key = 33; key <= 126; ++key) {
         const std::int32_t k = (key * 7 + round * 13) % 94 + 33;  // keys in a mixed order
-        SetLastCompositionChar(static_cast<std::int32_t>(out[0]));
-        GetCharStringForKey(k, prev, out);
+        keyMap.SetLastCompositionChar(static_cast<std::int32_t>(out[0]));
+        keyMap.GetCharStringForKey(k, prev, out);
         prev = k;
         ++keys;
       }
@@ -51,7 +51,7 @@ TEST(KeyMapAllocation, GetCharStringForKeyAllocatesNothing) {
     for (const char* word : {"nandri", "ksha", "hhhh", "bfh", "nN", "Dh", "^q", "trh", "$$"}) {
       std::int32_t p = 0;
       for (const char* c = word; *c; ++c) {
-        GetCharStringForKey(*c, p, out);
+        keyMap.GetCharStringForKey(*c, p, out);
         p = *c;
         ++keys;
       }

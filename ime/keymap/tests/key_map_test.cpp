@@ -1,6 +1,6 @@
-// The engine's functions: the syllable look-up, the translated-key sets, the
-// small predicates, layout changes, unknown layouts, the output bound, the
-// Option layer and the trace lines.
+// The engine: the syllable look-up, the translated-key sets, the small
+// predicates, layout changes, unknown layouts, the output bound, the Option
+// layer and the trace lines.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,7 +18,7 @@ using testing::Utf8;
 
 class KeyMapTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetKeyMapState(); }
+  KivraKeyMap m_keyMap;  // a fresh key map for each test
 };
 
 TEST_F(KeyMapTest, GetCompoundStringCases) {
@@ -35,10 +35,11 @@ TEST_F(KeyMapTest, GetCompoundStringCases) {
       {'*', 'q', ""},  // the filler names no row
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8(GetCompoundString(c.row, c.column)), c.text) << c.row << c.column;
-  // One buffer, overwritten by the next call.
+  // The cell itself, read-only: a later look-up leaves an earlier answer as
+  // it was (no key map shares a buffer with another).
   const char32_t* first = GetCompoundString('k', 'a');
-  EXPECT_EQ(first, GetCompoundString('c', 'a'));
-  EXPECT_EQ(Utf8(first), "ச");
+  EXPECT_EQ(Utf8(GetCompoundString('c', 'a')), "ச");
+  EXPECT_EQ(Utf8(first), "க");
 }
 
 TEST_F(KeyMapTest, IsKeyMappedExCases) {
@@ -112,34 +113,34 @@ TEST_F(KeyMapTest, CharacterClasses) {
 }
 
 TEST_F(KeyMapTest, LayoutChangesResetTheSequenceButNotTheAutoPulliSwitch) {
-  EXPECT_EQ(GetKeyboardLayout(), 0);
-  EXPECT_TRUE(KeyMapState().autoPulli);
+  EXPECT_EQ(m_keyMap.GetKeyboardLayout(), 0);
+  EXPECT_TRUE(m_keyMap.state().autoPulli);
   char32_t out[kKeyOutputSize];
-  SetKeyboardLayout(1);
-  DisableAutoPulli();
-  GetCharStringForKey('h', 0, out);
-  EXPECT_EQ(KeyMapState().prevKeyType, FIRST_CONSO);
-  EXPECT_EQ(KeyMapState().lastConsoChar, 'k');
-  SetKeyboardLayout(4);
-  EXPECT_EQ(GetKeyboardLayout(), 4);
-  EXPECT_EQ(KeyMapState().prevKeyType, RESET_SEQ);
-  EXPECT_EQ(KeyMapState().lastConsoChar, 0);
-  EXPECT_EQ(KeyMapState().startFreshSeq, 1);
-  EXPECT_FALSE(KeyMapState().autoPulli);
-  EXPECT_TRUE(IsCurrentKeyboardWytiwyg());
+  m_keyMap.SetKeyboardLayout(1);
+  m_keyMap.DisableAutoPulli();
+  m_keyMap.GetCharStringForKey('h', 0, out);
+  EXPECT_EQ(m_keyMap.state().prevKeyType, FIRST_CONSO);
+  EXPECT_EQ(m_keyMap.state().lastConsoChar, 'k');
+  m_keyMap.SetKeyboardLayout(4);
+  EXPECT_EQ(m_keyMap.GetKeyboardLayout(), 4);
+  EXPECT_EQ(m_keyMap.state().prevKeyType, RESET_SEQ);
+  EXPECT_EQ(m_keyMap.state().lastConsoChar, 0);
+  EXPECT_EQ(m_keyMap.state().startFreshSeq, 1);
+  EXPECT_FALSE(m_keyMap.state().autoPulli);
+  EXPECT_TRUE(m_keyMap.IsCurrentKeyboardWytiwyg());
   for (int id : {0, 1, 2, 6, 7, 10}) {
-    SetKeyboardLayout(id);
-    EXPECT_FALSE(IsCurrentKeyboardWytiwyg()) << id;
+    m_keyMap.SetKeyboardLayout(id);
+    EXPECT_FALSE(m_keyMap.IsCurrentKeyboardWytiwyg()) << id;
   }
 }
 
 TEST_F(KeyMapTest, LayoutsWithoutRowsPassEveryKeyUnchanged) {
   for (int id : {6, 11, -3, 1000}) {
-    SetKeyboardLayout(id);
+    m_keyMap.SetKeyboardLayout(id);
     std::int32_t prev = 0;
     for (std::int32_t key : std::vector<std::int32_t>{'k', 'a', '$', '$', 'O', 'M', 'q', '^', 0x0B95}) {
       char32_t out[kKeyOutputSize];
-      EXPECT_EQ(GetCharStringForKey(key, prev, out), 0) << id;
+      EXPECT_EQ(m_keyMap.GetCharStringForKey(key, prev, out), 0) << id;
       EXPECT_EQ(out[0], static_cast<char32_t>(key));
       EXPECT_EQ(out[1], 0u);
       prev = key;
@@ -154,12 +155,12 @@ TEST_F(KeyMapTest, NoKeySequenceOverrunsTheOutputBuffer) {
   for (int layout = -1; layout <= 11; ++layout) {
     for (std::int32_t first = 32; first <= 126; ++first) {
       for (std::int32_t second = 32; second <= 126; ++second) {
-        SetKeyboardLayout(layout);
+        m_keyMap.SetKeyboardLayout(layout);
         char32_t out[kKeyOutputSize + 4];
         for (auto& u : out) u = 0xFFFF;
-        GetCharStringForKey(first, 0, out);
-        SetLastCompositionChar(out[0] == 0 ? 0 : static_cast<std::int32_t>(out[0]));
-        const int r = GetCharStringForKey(second, first, out);
+        m_keyMap.GetCharStringForKey(first, 0, out);
+        m_keyMap.SetLastCompositionChar(out[0] == 0 ? 0 : static_cast<std::int32_t>(out[0]));
+        const int r = m_keyMap.GetCharStringForKey(second, first, out);
         ASSERT_GE(r, -1);
         ASSERT_LE(r, 4);
         ASSERT_LT(WStringLength(out), static_cast<std::size_t>(kKeyOutputSize)) << layout << first << second;
@@ -199,18 +200,18 @@ TEST_F(KeyMapTest, OptionLayer) {
       {'a', true, U'A'},  {0xB4, false, U'e'}, {0x2DC, true, U'N'}, {'`', true, U'~'},       {'/', true, U'?'},
       {'\\', true, U'|'}, {'Z', false, U'Z'},  {'!', true, U'!'},   {0x0B95, false, 0x0B95},
   };
-  SetKeyboardLayout(1);
+  m_keyMap.SetKeyboardLayout(1);
   char32_t out[kKeyOutputSize];
-  GetCharStringForKey('h', 0, out);
-  const KivraKeyMapState before = KeyMapState();
+  m_keyMap.GetCharStringForKey('h', 0, out);
+  const KivraKeyMapState before = m_keyMap.state();
   for (const Case& c : cases) {
     EXPECT_EQ(GetUnmappedCharStringForKey(c.key, out, c.shifted), 0);
     EXPECT_EQ(static_cast<std::uint32_t>(out[0]), static_cast<std::uint32_t>(c.ch)) << c.key;
     EXPECT_EQ(out[1], 0u);
   }
-  EXPECT_EQ(KeyMapState().prevKeyType, before.prevKeyType);
-  EXPECT_EQ(KeyMapState().lastConsoChar, before.lastConsoChar);
-  EXPECT_EQ(KeyMapState().kbdType, before.kbdType);
+  EXPECT_EQ(m_keyMap.state().prevKeyType, before.prevKeyType);
+  EXPECT_EQ(m_keyMap.state().lastConsoChar, before.lastConsoChar);
+  EXPECT_EQ(m_keyMap.state().kbdType, before.kbdType);
 }
 
 TEST_F(KeyMapTest, OptionLayerLogsItsStepsAtTheDebugLevelOnly) {
@@ -232,12 +233,12 @@ TEST_F(KeyMapTest, OptionLayerLogsItsStepsAtTheDebugLevelOnly) {
 }
 
 TEST_F(KeyMapTest, TraceLinesOnlyWhileDebugging) {
-  auto typeKeys = [](int layout, const std::string& keys) {
-    SetKeyboardLayout(layout);
+  auto typeKeys = [this](int layout, const std::string& keys) {
+    m_keyMap.SetKeyboardLayout(layout);
     char32_t out[kKeyOutputSize];
     std::int32_t prev = 0;
     for (char k : keys) {
-      GetCharStringForKey(k, prev, out);
+      m_keyMap.GetCharStringForKey(k, prev, out);
       prev = k;
     }
   };

@@ -83,7 +83,6 @@ TEST(LayoutInvariants, RandomSequencesKeepEveryTextWellFormed) {
   int sequences = 0;
   for (const Layout& layout : kLayouts) {
     for (const bool reverseDelete : {false, true}) {
-      ResetKeyMapState();
       KeyTranslatorKivraWindows translator(layout.id);
       translator.wytiwygDeleteInReverseTypingOrder(reverseDelete);
       TypingSession session(translator);

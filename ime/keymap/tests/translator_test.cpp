@@ -18,10 +18,7 @@ using testing::TypingCase;
 
 constexpr const char* kBS = kNotTranslated;
 
-class TranslatorTest : public ::testing::Test {
- protected:
-  void SetUp() override { ResetKeyMapState(); }
-};
+class TranslatorTest : public ::testing::Test {};
 
 TEST_F(TranslatorTest, DeleteCounts) {
   const TypingCase cases[] = {
@@ -100,9 +97,9 @@ TEST_F(TranslatorTest, BackspaceOnOneCharacterResetsTheSequence) {
   const auto typed = testing::TypeWith(translator, "h");
   EXPECT_EQ(typed.text, "க");
   EXPECT_EQ(translator.deleteLastCharInString(u"க"), u"");
-  EXPECT_EQ(KeyMapState().prevKeyType, RESET_SEQ);
-  EXPECT_EQ(KeyMapState().lastConsoChar, 0);
-  EXPECT_EQ(KeyMapState().startFreshSeq, 1);
+  EXPECT_EQ(translator.keyMap().state().prevKeyType, RESET_SEQ);
+  EXPECT_EQ(translator.keyMap().state().lastConsoChar, 0);
+  EXPECT_EQ(translator.keyMap().state().startFreshSeq, 1);
   EXPECT_EQ(translator.deleteLastCharInString(u""), u"");
   // A character outside the Basic Multilingual Plane goes as a whole.
   EXPECT_EQ(translator.deleteLastCharInString(u"க\U0001F600"), u"க");
@@ -151,7 +148,7 @@ TEST_F(TranslatorTest, AfterBackspaceAPulliPutBackBeforeAVowelIsReplaced) {
 TEST_F(TranslatorTest, UpdateKeyStatesAfterDelete) {
   KeyTranslatorKivraWindows translator(0);
   translator.updateKeyStatesAfterDeleteForLastChar(U'க');
-  EXPECT_EQ(KeyMapState().prevKeyType, FIRST_CONSO);
+  EXPECT_EQ(translator.keyMap().state().prevKeyType, FIRST_CONSO);
   std::u16string composition = u"அக";
   AppendComposition(composition, translator.translateCompositionInString(composition, 'i', false));
   EXPECT_EQ(composition, u"அகி");
@@ -186,11 +183,11 @@ TEST_F(TranslatorTest, OptionLayerGivesOneCharacterAndKeepsTheState) {
 TEST_F(TranslatorTest, LayoutAndItsChanges) {
   KeyTranslatorKivraWindows translator(8);
   EXPECT_EQ(translator.getLayout(), 8);
-  EXPECT_EQ(GetKeyboardLayout(), 8);
-  for (auto op :
-       {KeyTranslator::Operation::SetLayout, KeyTranslator::Operation::GetLayout,
-        KeyTranslator::Operation::DeleteLastCharInString, KeyTranslator::Operation::DeleteInReverseTypingOrder,
-        KeyTranslator::Operation::CleanupStrayVowelSign, KeyTranslator::Operation::GetUnmappedChar})
+  EXPECT_EQ(translator.keyMap().GetKeyboardLayout(), 8);
+  for (auto op : {KeyTranslator::Operation::SetLayout, KeyTranslator::Operation::GetLayout,
+                  KeyTranslator::Operation::DeleteLastCharInString,
+                  KeyTranslator::Operation::DeleteInReverseTypingOrder, KeyTranslator::Operation::CleanupStrayVowelSign,
+                  KeyTranslator::Operation::GetUnmappedChar, KeyTranslator::Operation::AutoPulli})
     EXPECT_TRUE(translator.respondsTo(op));
   // A layout change resets the sequence but keeps the previous key and its
   // translation: in Tamil99, "h", a change, "h" still takes the pulli.
@@ -198,8 +195,50 @@ TEST_F(TranslatorTest, LayoutAndItsChanges) {
   std::u16string composition;
   AppendComposition(composition, translator.translateCompositionInString(composition, 'h', false));
   translator.setLayout(1);
-  EXPECT_EQ(KeyMapState().prevKeyType, RESET_SEQ);
+  EXPECT_EQ(translator.keyMap().state().prevKeyType, RESET_SEQ);
   EXPECT_EQ(translator.translateCompositionInString(composition, 'h', false), u"\u24211க்க");
+}
+
+// Every translator (one per input context) owns its key map: keys typed in
+// one never disturb the half-typed sequence, the layout or the automatic
+// pulli switch of another.
+TEST_F(TranslatorTest, TranslatorsKeepTheirOwnSequencesAndLayouts) {
+  struct Context {
+    KeyTranslatorKivraWindows translator;
+    std::u16string composition;
+    void Type(std::int32_t key) {
+      AppendComposition(composition, translator.translateCompositionInString(composition, key, false));
+    }
+  };
+  Context first{KeyTranslatorKivraWindows(0), u""};
+  Context second{KeyTranslatorKivraWindows(0), u""};
+  first.Type('k');
+  second.Type('a');
+  EXPECT_EQ(second.composition, u"அ");
+  first.Type('a');
+  EXPECT_EQ(first.composition, u"க");
+  second.Type('a');
+  first.Type('a');
+  EXPECT_EQ(first.composition, u"கா");
+  EXPECT_EQ(second.composition, u"ஆ");
+
+  // Tamil99 in one, its automatic pulli off in the other Tamil99 context.
+  Context third{KeyTranslatorKivraWindows(1), u""};
+  second.translator.setLayout(1);
+  second.composition.clear();
+  second.translator.setAutoPulli(false);
+  third.Type('h');
+  second.Type('h');
+  third.Type('h');
+  second.Type('h');
+  first.Type('k');
+  EXPECT_EQ(third.composition, u"க்க");
+  EXPECT_EQ(second.composition, u"கக");
+  EXPECT_EQ(first.composition, u"காக்");
+  EXPECT_EQ(first.translator.getLayout(), 0);
+  EXPECT_TRUE(first.translator.autoPulli());
+  EXPECT_TRUE(third.translator.autoPulli());
+  EXPECT_FALSE(second.translator.autoPulli());
 }
 
 TEST_F(TranslatorTest, ReverseTypingOrderComesFromThePreferences) {
@@ -226,7 +265,6 @@ TEST_F(TranslatorTest, TracesCarryKeysOnlyAtTheDebugLevel) {
     EXPECT_TRUE(quiet.Lines().empty());
   }
 
-  ResetKeyMapState();
   velmor::testing::CapturedLog captured(true);
   KeyTranslatorKivraWindows translator(0);
   testing::TypeWith(translator, "k a <OPT:1>");

@@ -39,7 +39,6 @@ inline Typed TypeWith(KeyTranslator& translator, const std::string& keys) {
 
 // Types `keys` from a fresh process state in a layout.
 inline Typed Type(int layout, const std::string& keys, bool reverseDelete = false) {
-  ResetKeyMapState();
   KeyTranslatorKivraWindows translator(layout);
   translator.wytiwygDeleteInReverseTypingOrder(reverseDelete);
   return TypeWith(translator, keys);

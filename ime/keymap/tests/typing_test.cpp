@@ -103,11 +103,11 @@ TEST(TypingTamil99, AutomaticPulli) {
 }
 
 TEST(TypingTamil99, AutomaticPulliSwitchedOff) {
-  ResetKeyMapState();
-  DisableAutoPulli();
-  KeyTranslatorKivraWindows translator(1);  // a new translator keeps the switch
+  KeyTranslatorKivraWindows translator(1);
+  translator.setAutoPulli(false);
+  translator.setLayout(1);  // a layout change keeps the switch
   EXPECT_EQ(testing::TypeWith(translator, "h h").text, "கக");
-  EnableAutoPulli();
+  translator.setAutoPulli(true);
   translator.terminateComposition();
   EXPECT_EQ(testing::TypeWith(translator, "h h").text, "க்க");
 }

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "ime/keymap/KivraKeyMap.h"
 #include "ime/services/InputMethodPlatform.h"
 #include "ime/services/InputMethodPreferences.h"
 #include "platform/preferences_suite.h"
@@ -44,7 +43,6 @@ TEST(InputMethodPreferences, ReadsBooleansOfTheStandardSuite) {
 }
 
 TEST(InputMethodPreferences, TranslatorTakesReverseTypingOrderFromThem) {
-  keymap::ResetKeyMapState();
   EXPECT_FALSE(CreateKeyTranslator(4)->deletesInReverseTypingOrder());
   ASSERT_TRUE(StandardPreferences()->Set("kDeleteReverseTypingOrder", true));
   auto translator = CreateKeyTranslator(4);
@@ -64,7 +62,6 @@ TEST(KeyTraces, FollowTheDebugSettingOfTheSystemLog) {
     SCOPED_TRACE(debug);
     setenv("VELMOR_DEBUG", debug ? "1" : "0", 1);
     platform::InstallSystemLog("ime-test");
-    keymap::ResetKeyMapState();
     testing::CaptureFd err(2);
     testing::CaptureFd out(1);
     CreateKeyTranslator(0)->translateCompositionInString(u"", 'k', false);
