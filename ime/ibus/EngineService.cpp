@@ -77,6 +77,9 @@ EngineService::EngineService(std::shared_ptr<PredictorManager> predictors)
 }
 
 EngineService::~EngineService() {
+  // A usage report still on its way ends first: its answer is handed to the
+  // shell and the server, which go below.
+  m_platform.http().finish();
   if (m_prepareSource) g_source_remove(m_prepareSource);
   if (m_releaseSource) g_source_remove(m_releaseSource);
   for (EngineSession* session : std::set<EngineSession*>(m_sessions)) session->releaseControllers();

@@ -31,10 +31,14 @@ HttpAnswer Perform(const HttpRequestSpec& spec) {
 
 }  // namespace
 
-CurlHttpClient::~CurlHttpClient() {
+CurlHttpClient::~CurlHttpClient() { finish(); }
+
+void CurlHttpClient::finish() {
   std::list<Request> requests;
   {
     std::lock_guard lock(m_mutex);
+    m_finished = true;
+    m_held.clear();
     requests.swap(m_requests);
   }
   for (Request& r : requests) r.thread.join();
@@ -47,6 +51,7 @@ void CurlHttpClient::hold() {
 
 void CurlHttpClient::release() {
   std::lock_guard lock(m_mutex);
+  if (m_finished) return;
   m_holding = false;
   for (Held& held : m_held) start(std::move(held.request), std::move(held.done));
   m_held.clear();
@@ -54,6 +59,7 @@ void CurlHttpClient::release() {
 
 void CurlHttpClient::send(HttpRequestSpec request, std::function<void(HttpAnswer)> done) {
   std::lock_guard lock(m_mutex);
+  if (m_finished) return;
   if (m_holding) {
     m_held.push_back({std::move(request), std::move(done)});
     return;

@@ -32,6 +32,11 @@ class CurlHttpClient final : public HttpClient {
   void hold();
   // Sends the requests held, in their order, and the next ones at once.
   void release();
+  // Waits for the requests still running (their completions run), drops
+  // those held, and drops every request sent from now on unsent, its
+  // completion never run. For a program's end: called before the parts the
+  // completions reach are taken down. The destructor calls it.
+  void finish();
 
  private:
   struct Request {
@@ -48,6 +53,7 @@ class CurlHttpClient final : public HttpClient {
   std::mutex m_mutex;
   std::list<Request> m_requests;
   bool m_holding = false;
+  bool m_finished = false;
   std::vector<Held> m_held;
 };
 

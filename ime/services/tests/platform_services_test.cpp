@@ -172,6 +172,23 @@ TEST_F(HeartbeatOverHttp, HeldRequestsGoOutWhenReleasedAndAreDroppedAtTheEnd) {
   EXPECT_EQ(StoredDay("held_at_the_end"), "");
 }
 
+// At the program's end the client is finished before the parts a completion
+// reaches go: a request on its way is answered then, one sent later is
+// dropped unsent.
+TEST_F(HeartbeatOverHttp, FinishingAnswersTheRequestOnItsWayAndSendsNoMore) {
+  CurlHttpClient http;
+  ActivityHeartbeatSender sender(http, m_shell, m_server.BaseUrl());
+  sender.sendIfDue(m_defaults, "on_its_way", "x");
+  http.finish();
+  m_shell.runPending();
+  EXPECT_EQ(StoredDay("on_its_way"), support::ActivityHeartbeat::TodayString());
+  sender.sendIfDue(m_defaults, "after_the_end", "x");
+  http.release();
+  m_shell.runPending();
+  EXPECT_EQ(StoredDay("after_the_end"), "");
+  EXPECT_EQ(m_server.Requests().size(), 1u);
+}
+
 TEST_F(HeartbeatOverHttp, NoAnswerStoresNothing) {
   {
     CurlHttpClient http;
