@@ -13,9 +13,9 @@
 namespace velmor::palette {
 namespace {
 
-class GlyphviewApp : public app::DesktopApp {
+class PaletteApp : public app::DesktopApp {
  public:
-  GlyphviewApp() : DesktopApp("VelmorCharacterPalette") {}
+  PaletteApp() : DesktopApp("VelmorCharacterPalette") {}
 
   int OnExit() override {
     ReleaseInstance();
@@ -48,6 +48,6 @@ class GlyphviewApp : public app::DesktopApp {
 }  // namespace
 }  // namespace velmor::palette
 
-wxIMPLEMENT_APP_NO_MAIN(velmor::palette::GlyphviewApp);
+wxIMPLEMENT_APP_NO_MAIN(velmor::palette::PaletteApp);
 
 int main(int argc, char** argv) { return velmor::app::RunDesktopApp(argc, argv); }
