@@ -125,8 +125,11 @@ TEST_F(EngineOverDbus, PressingSuperAloneEndsTheWordAndPassesOn) {
 TEST_F(EngineOverDbus, ADigitCommitsThatCandidateOfThePageWithABlank) {
   m_client->type("nan");
   ASSERT_TRUE(waitForPreedit("நன்"));
-  settle();  // the candidates of the last key, made after its answer, have arrived
-  ASSERT_TRUE(m_client->waitFor([&] { return m_client->lookupTableVisible && m_client->lookupTable.size() >= 2; }));
+  // The page of the whole word, made after the last key's answer (a page of
+  // "நன" may be on screen until then, later on a busy machine).
+  ASSERT_TRUE(m_client->waitFor([&] {
+    return m_client->lookupTableVisible && m_client->lookupTablePreedit == "நன்" && m_client->lookupTable.size() >= 2;
+  }));
   const std::string second = m_client->lookupTable[1];
   EXPECT_TRUE(m_client->press(IBUS_KEY_2));
   ASSERT_TRUE(waitForCommitted(second + " ")) << m_client->committedText();
@@ -150,8 +153,10 @@ TEST_F(EngineOverDbus, ResetAndFocusOutEndTheWordAsTypedOnce) {
 TEST_F(EngineOverDbus, PageDownShowsTheSecondPageInTheLookupTable) {
   m_client->type("nan");
   ASSERT_TRUE(waitForPreedit("நன்"));
-  settle();  // the candidates of the last key, made after its answer, have arrived
-  ASSERT_TRUE(m_client->waitFor([&] { return m_client->lookupTableVisible && m_client->lookupTable.size() == 5; }));
+  // The page of the whole word, made after the last key's answer.
+  ASSERT_TRUE(m_client->waitFor([&] {
+    return m_client->lookupTableVisible && m_client->lookupTablePreedit == "நன்" && m_client->lookupTable.size() == 5;
+  }));
   const std::vector<std::string> first = m_client->lookupTable;
   // The page keys turn the page and still reach the application.
   m_client->press(IBUS_KEY_Page_Down);

@@ -89,6 +89,7 @@ void OnLookupTable(IBusInputContext*, IBusLookupTable* table, gboolean visible, 
   for (guint i = 0; i < ibus_lookup_table_get_number_of_candidates(table); ++i)
     client->lookupTable.push_back(TextOf(ibus_lookup_table_get_candidate(table, i)));
   client->lookupTableVisible = visible;
+  client->lookupTablePreedit = client->preedit;
 }
 
 void OnShowLookupTable(IBusInputContext*, gpointer self) {

@@ -103,6 +103,9 @@ class IbusTestClient {
   std::string committedText() const;
   std::vector<std::string> lookupTable;
   bool lookupTableVisible = false;
+  // The preedit shown when the lookup table came: the text its candidates
+  // are for (the engine shows no page of a text already changed).
+  std::string lookupTablePreedit;
   std::vector<PropertyState> properties;
   // Preedit updates and commits received so far.
   int textSignals = 0;

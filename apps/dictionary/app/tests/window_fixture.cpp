@@ -1,5 +1,6 @@
 #include "apps/dictionary/app/tests/window_fixture.h"
 
+#include <wx/app.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
@@ -113,9 +114,12 @@ MainFrame& WindowTest::Open() {
 
 void WindowTest::Close() {
   if (!m_frame) return;
+  MainFrame* closed = m_frame;
   m_frame->Destroy();
   m_frame = nullptr;
-  velmor::testing::RunEventLoopFor(50);
+  // The window, and the toast it may still show, go at the next idle time,
+  // late on a busy machine: a window opened next must not find them.
+  EXPECT_TRUE(velmor::testing::WaitFor([closed] { return !wxTheApp->IsScheduledForDestruction(closed); }));
 }
 
 void WindowTest::SetSearchText(const wxString& text) { m_frame->GetSearchCtrl()->SetValue(text); }
