@@ -5,6 +5,7 @@
 // A copy started while another runs hands its request to that copy and ends.
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -19,13 +20,21 @@ namespace {
 // virtual machine, a container) its pages stay blank, so the web views
 // render in shared memory instead, and GTK draws without OpenGL: its GL
 // would be the software renderer, loaded at start (tens of megabytes) for
-// nothing the window draws. Values the user set are kept.
+// nothing the window draws. The engine would still open an EGL display in
+// this process, with the first page, only to look for the render node to
+// hand to its web process: naming the render device spares that search and
+// with it the software renderer (about 20 MB); in shared memory the web
+// process opens no render device, so the name is never used (with the
+// DMA-BUF renderer turned back on by the user it would be, and is not set).
+// Values the user set are kept.
 void ChooseRenderers() {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
     if (entry.path().filename().string().rfind("renderD", 0) == 0) return;
   }
   setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+  if (std::string_view(std::getenv("WEBKIT_DISABLE_DMABUF_RENDERER")) != "0")
+    setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", "/dev/null", 0);
   setenv("GDK_GL", "disable", 0);
 }
 

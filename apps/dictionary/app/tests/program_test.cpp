@@ -113,12 +113,21 @@ TEST_F(ProgramTest, TheFirstCopyLooksUpTheUrlItWasStartedWith) {
   first->WaitForExit();
 }
 
-// Whether the process has the web engine's library mapped.
-bool HoldsWebEngine(pid_t pid) {
+// Whether the process has a file whose name holds `name` mapped.
+bool Maps(pid_t pid, const std::string& name) {
   std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
   std::string line;
   while (std::getline(maps, line))
-    if (line.find("libwebkit2gtk") != std::string::npos) return true;
+    if (line.find(name) != std::string::npos) return true;
+  return false;
+}
+
+bool HoldsWebEngine(pid_t pid) { return Maps(pid, "libwebkit2gtk"); }
+
+bool HasRenderNode() {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/dev/dri", error))
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
   return false;
 }
 
@@ -155,6 +164,11 @@ TEST_F(ProgramTest, TheWebEngineIsLoadedWithTheFirstPageNotAtTheStart) {
   velmor::testing::RunEventLoopFor(3000);
   velmor::testing::SaveScreenshotOfProcess(first->Pid());
   EXPECT_EQ(first->Errors().find("cannot be shown"), std::string::npos) << first->Errors();
+  // Without a GPU the page is rendered by the web process alone: the
+  // program's own process loads no GL driver (the software one brings LLVM).
+  if (!HasRenderNode()) {
+    EXPECT_FALSE(Maps(first->Pid(), "_dri.so"));
+  }
   first->Signal(SIGTERM);
   EXPECT_TRUE(first->WaitForExit().has_value());
 }
