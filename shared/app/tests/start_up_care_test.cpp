@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/preferences_suite.h"
+#include "platform/termination_signals.h"
 #include "shared/app/StartUpCare.h"
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
@@ -25,6 +26,8 @@ TEST(StartUpCare, ADamagedSettingsFileIsToldOnceWithWhereItIsKept) {
   EXPECT_EQ(answerer.asked[0].message, velmor::app::DamagedSettingsMessage(file, file + ".damaged"));
   EXPECT_NE(answerer.asked[0].message.Find(file + ".damaged"), wxNOT_FOUND);
   velmor::platform::SetDamagedPreferencesNotice(nullptr);
+  // The signal handling it installed goes too.
+  velmor::platform::CallOnTerminationSignal(nullptr);
 }
 
 }  // namespace
