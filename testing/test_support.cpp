@@ -1,6 +1,7 @@
 #include "testing/test_support.h"
 
 #include <fcntl.h>
+#include <gio/gio.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "testing/child_program.h"
 #include "testing/hermetic_environment.h"
 #include "testing/test_isolation.h"
 
@@ -108,12 +110,22 @@ fs::path RegisterRecordingUrlHandler(const std::string& scheme) {
   }
   cache += "x-scheme-handler/" + scheme + "=" + desktop + ";\n";
   WriteFile(apps / "mimeinfo.cache", cache);
+  // GIO reads the handler index once and reads it again only after its
+  // file monitor, on a thread of GLib's, has seen the folder change: a
+  // lookup made earlier in this process would otherwise still be answered
+  // from the old index.
+  const bool seen = PollUntil([&] {
+    GAppInfo* handler = g_app_info_get_default_for_uri_scheme(scheme.c_str());
+    const bool ours = handler && g_app_info_get_id(handler) == desktop;
+    if (handler) g_object_unref(handler);
+    return ours;
+  });
+  if (!seen) throw std::runtime_error("GIO never found the handler registered for " + scheme);
   return record;
 }
 
 std::string WaitForOpenedUrl(const fs::path& record) {
-  for (int i = 0; i < 200 && !fs::exists(record); ++i) usleep(25 * 1000);
-  return fs::exists(record) ? ReadFile(record) : "(not opened)";
+  return PollUntil([&] { return fs::exists(record); }) ? ReadFile(record) : "(not opened)";
 }
 
 static fs::path FromEnv(const char* var) {

@@ -33,8 +33,9 @@ std::filesystem::path BinaryDir();
 
 // Registers, in the test's own XDG_DATA_HOME, a desktop handler for URLs of
 // `scheme` (a .desktop file plus the mimeinfo.cache entry that
-// update-desktop-database would write). The handler records the URL it is
-// given; WaitForOpenedUrl returns it, or "(not opened)" after a few seconds.
+// update-desktop-database would write), and returns once this process's GIO
+// answers with it. The handler records the URL it is given; WaitForOpenedUrl
+// returns it, or "(not opened)" when none came within kPatienceMs.
 std::filesystem::path RegisterRecordingUrlHandler(const std::string& scheme);
 std::string WaitForOpenedUrl(const std::filesystem::path& record);
 

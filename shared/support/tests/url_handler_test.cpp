@@ -25,12 +25,14 @@ TEST(URLHandler, LaunchersOpenTheirFixedUrls) {
       {"tarnelmacreader", URLHandler::LaunchTarnelReader, "tarnelmacreader://action/fromKivraIME"},
       {"kivramacconsole", URLHandler::LaunchKivraConsole, "kivramacconsole://action/fromKivraIME"},
   };
-  // The desktop's handler index is read once per process: register all first.
-  std::vector<fs::path> records;
-  for (const auto& c : cases) records.push_back(velmor::testing::RegisterRecordingUrlHandler(c.scheme));
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_TRUE(cases[i].launch()) << cases[i].scheme;
-    EXPECT_EQ(velmor::testing::WaitForOpenedUrl(records[i]), cases[i].url);
+  // Asked for before their handlers are there (as another test of this
+  // program may have done): the desktop's handler index is read now, and
+  // must be read again for each handler registered next.
+  for (const auto& c : cases) EXPECT_FALSE(c.launch()) << c.scheme;
+  for (const auto& c : cases) {
+    const fs::path record = velmor::testing::RegisterRecordingUrlHandler(c.scheme);
+    EXPECT_TRUE(c.launch()) << c.scheme;
+    EXPECT_EQ(velmor::testing::WaitForOpenedUrl(record), c.url);
   }
 }
 
