@@ -169,6 +169,9 @@ TEST_F(ProgramTest, TheWebEngineIsLoadedWithTheFirstPageNotAtTheStart) {
   if (!HasRenderNode()) {
     EXPECT_FALSE(Maps(first->Pid(), "_dri.so"));
   }
+  // Nor the SVG renderer: the window draws no SVG icon, its loading
+  // indicator included.
+  EXPECT_FALSE(Maps(first->Pid(), "librsvg"));
   first->Signal(SIGTERM);
   EXPECT_TRUE(first->WaitForExit().has_value());
 }

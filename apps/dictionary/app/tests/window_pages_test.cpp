@@ -2,15 +2,19 @@
 // word): the Dictionaries page merged from the
 // service and the local store, the Sorkuvai page, the encyclopaedia article
 // from its stand-in with the site's parts hidden, look-up URLs and words from
-// the selection, the system dictionary button, and markup shown as text.
-#include <wx/activityindicator.h>
+// the selection, the system dictionary button, markup shown as text, and
+// the loading indicator.
 #include <wx/bmpbuttn.h>
+#include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
+#include <wx/sizer.h>
 #include <wx/webview.h>
 
 #include "apps/dictionary/app/tests/window_fixture.h"
 #include "apps/dictionary/app/window/CustomSearchCtrl.h"
+#include "apps/dictionary/app/window/LoadingIndicator.h"
 #include "apps/dictionary/data/tests/dictionary_fixture.h"
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
@@ -250,6 +254,37 @@ TEST_F(PagesWindowTest, AnEncyclopaediaThatCannotBeReachedIsSaidInWords) {
             kTamil + "Wikipedia could not be reached. Check the internet connection and try again.");
   RunEventLoopFor(300);
   velmor::testing::SaveScreenshot(frame.GetScreenRect(), "PagesWindowTest.WikipediaUnreachable");
+}
+
+// The indicator draws itself: dots while it turns, none once stopped, at
+// the size of a small icon.
+TEST_F(PagesWindowTest, TheLoadingIndicatorShowsDotsOnlyWhileItTurns) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "Loading");
+  auto* indicator = new LoadingIndicator(frame, wxID_ANY);
+  auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+  sizer->Add(indicator, 0, wxALL, 8);
+  frame->SetSizerAndFit(sizer);
+  velmor::testing::ShowAndWait(frame);
+  EXPECT_GE(indicator->GetSize().x, 16);
+  EXPECT_EQ(indicator->GetSize().x, indicator->GetSize().y);
+  // Pixels of the indicator unlike its first one (a corner, never inked).
+  auto inked = [&](const std::string& name) {
+    wxImage image(wxString::FromUTF8(velmor::testing::SaveScreenshot(indicator, name).string()), wxBITMAP_TYPE_PNG);
+    const unsigned char* rgb = image.GetData();
+    int count = 0;
+    for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i)
+      count += rgb[3 * i] != rgb[0] || rgb[3 * i + 1] != rgb[1] || rgb[3 * i + 2] != rgb[2];
+    return count;
+  };
+  EXPECT_EQ(inked("loading-indicator-stopped"), 0);
+  indicator->Start();
+  EXPECT_TRUE(indicator->IsRunning());
+  velmor::testing::RunEventLoopFor(250);
+  EXPECT_GT(inked("loading-indicator-turning"), 0);
+  indicator->Stop();
+  EXPECT_FALSE(indicator->IsRunning());
+  EXPECT_EQ(inked("loading-indicator-stopped-again"), 0);
+  frame->Destroy();
 }
 
 TEST_F(PagesWindowTest, TheSystemDictionaryButtonOpensTheTypedTextElseTheSelectedRow) {

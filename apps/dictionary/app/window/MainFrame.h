@@ -24,7 +24,6 @@
 #include "apps/dictionary/data/DictionaryManagerRemote.h"
 #include "shared/app/BackgroundTasks.h"
 
-class wxActivityIndicator;
 class wxBookCtrlEvent;
 class wxListBox;
 class wxNotebook;
@@ -34,6 +33,7 @@ class wxWebView;
 namespace velmor::dictapp {
 
 class CustomSearchCtrl;
+class LoadingIndicator;
 
 class MainFrame : public wxFrame {
  public:
@@ -60,7 +60,7 @@ class MainFrame : public wxFrame {
 
   // What tests and the benchmark look at.
   DataState GetDataState() const;
-  wxActivityIndicator* GetLoadingIndicator() const { return m_loadingIndicator; }
+  LoadingIndicator* GetLoadingIndicator() const { return m_loadingIndicator; }
   bool IsLoading(int page) const { return page >= 0 && page < 3 && m_loading[page]; }
   CustomSearchCtrl* GetSearchCtrl() const { return m_searchCtrl; }
   wxListBox* GetResultsList() const { return m_resultsList; }
@@ -161,7 +161,7 @@ class MainFrame : public wxFrame {
   wxWebView* m_wikipediaView = nullptr;
   wxWindow* m_pagePanels[3] = {};    // the notebook's pages
   wxWindow* m_placeholders[3] = {};  // shown on a page until its view is made
-  wxActivityIndicator* m_loadingIndicator = nullptr;
+  LoadingIndicator* m_loadingIndicator = nullptr;
   bool m_loading[3] = {false, false, false};
   wxString m_wikipediaWord;  // the word whose article was asked for last
 

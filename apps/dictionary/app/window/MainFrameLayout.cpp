@@ -1,7 +1,6 @@
 // The window's layout: the word list on the left, the search row and the
 // notebook of result pages on the right, whose web views are made when first
 // needed.
-#include <wx/activityindicator.h>
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
 #include <wx/listbox.h>
@@ -15,6 +14,7 @@
 #include "apps/dictionary/app/model/DictionaryPages.h"
 #include "apps/dictionary/app/model/PageStyles.h"
 #include "apps/dictionary/app/window/CustomSearchCtrl.h"
+#include "apps/dictionary/app/window/LoadingIndicator.h"
 #include "apps/dictionary/app/window/MainFrame.h"
 #include "apps/dictionary/app/window/PageViews.h"
 
@@ -71,7 +71,7 @@ void MainFrame::AddUIElements() {
   systemDictionary->Bind(wxEVT_BUTTON, &MainFrame::OnSystemDictionary, this);
   searchSizer->Add(systemDictionary, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   // Turns while a result page is being looked up or loaded.
-  m_loadingIndicator = new wxActivityIndicator(searchRow, wxID_ANY);
+  m_loadingIndicator = new LoadingIndicator(searchRow, wxID_ANY);
   m_loadingIndicator->SetToolTip("Loading ...");
   m_loadingIndicator->Hide();
   searchSizer->Add(m_loadingIndicator, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);

@@ -1,7 +1,6 @@
 // The result pages: a word rendered on the current page (the Dictionaries
 // and Sorkuvai pages built on a worker, the encyclopaedia article loaded by
 // its web view), the list and page events, and the system dictionary button.
-#include <wx/activityindicator.h>
 #include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/notebook.h>
@@ -12,6 +11,7 @@
 #include "apps/dictionary/app/model/PageBuilder.h"
 #include "apps/dictionary/app/model/WikipediaAddress.h"
 #include "apps/dictionary/app/window/CustomSearchCtrl.h"
+#include "apps/dictionary/app/window/LoadingIndicator.h"
 #include "apps/dictionary/app/window/MainFrame.h"
 #include "apps/dictionary/data/DictionaryLog.h"
 #include "shared/text/UrlHelpers.h"
