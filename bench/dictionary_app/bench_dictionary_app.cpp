@@ -172,9 +172,13 @@ double P95(const std::vector<double>& sorted) {
 }
 
 struct ProgramRun {
-  double windowMs = 0;  // start to its window on screen (and usable)
-  long pssKb = 0;       // once settled
+  double windowMs = 0;                         // start to its window on screen (and usable)
+  long pssKb = 0;                              // once settled
+  std::map<std::string, long> pssByProcessKb;  // the same by process name
 };
+
+// Our program's memory with a word's page shown, by process name (MB).
+std::map<std::string, std::vector<double>> gProcessMemory;
 
 // What our program writes (with the debug setting on) once its word list
 // is filled.
@@ -198,7 +202,10 @@ std::optional<ProgramRun> RunProgram(const std::filesystem::path& program, const
   ProgramRun run;
   run.windowMs = Since(start);
   velmor::bench::WaitUntilIdle(child.Pid(), 1000, 20000);
-  run.pssKb = velmor::bench::TreePssKb(child.Pid());
+  for (const auto& [name, kb] : velmor::bench::TreePssByProcessKb(child.Pid())) {
+    run.pssKb += kb;
+    run.pssByProcessKb[name] += kb;
+  }
   child.Signal(SIGTERM);
   child.WaitForExit();
   return run;
@@ -222,6 +229,9 @@ void BM_ProgramStart(benchmark::State& state, bool word) {
     }
     ms.push_back(run->windowMs);
     pss.push_back(static_cast<double>(run->pssKb) / 1024.0);
+    if (word) {
+      for (const auto& [name, kb] : run->pssByProcessKb) gProcessMemory[name].push_back(static_cast<double>(kb) / 1024);
+    }
     if (gGoldenDict.empty()) continue;
     if (const auto peer = RunProgram(velmor::bench::GoldenDictProgram(), peers, gGoldenDict)) {
       peerMs.push_back(peer->windowMs);
@@ -373,6 +383,14 @@ void PrintSummary() {
     line("dictionary memory" + std::string(suffix.empty() ? " once started" : " with a word's page shown") +
              ", 200k entries, PSS of all its processes, median",
          median(*memory), "MB", peer ? median(*peer) : 0, "GoldenDict's in this run", peer, peer ? median(*peer) : 0);
+  }
+  if (!gProcessMemory.empty()) {
+    std::printf("dictionary memory with a word's page shown, by process (PSS, median):");
+    for (auto& [name, mb] : gProcessMemory) {
+      std::sort(mb.begin(), mb.end());
+      std::printf(" %s %.1f MB;", name.c_str(), median(mb));
+    }
+    std::printf("\n");
   }
 }
 

@@ -62,18 +62,28 @@ void PutBigEndian(std::ofstream& out, std::uint32_t value) {
 
 }  // namespace
 
-long TreePssKb(pid_t pid) {
-  long total = 0;
+std::vector<std::pair<std::string, long>> TreePssByProcessKb(pid_t pid) {
+  std::vector<std::pair<std::string, long>> sizes;
   for (pid_t process : Tree(pid)) {
-    std::ifstream rollup("/proc/" + std::to_string(process) + "/smaps_rollup");
+    const std::string folder = "/proc/" + std::to_string(process);
+    std::ifstream rollup(folder + "/smaps_rollup");
     std::string line;
     while (std::getline(rollup, line)) {
       if (line.rfind("Pss:", 0) == 0) {
-        total += std::stol(line.substr(4));
+        std::ifstream comm(folder + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        sizes.emplace_back(name, std::stol(line.substr(4)));
         break;
       }
     }
   }
+  return sizes;
+}
+
+long TreePssKb(pid_t pid) {
+  long total = 0;
+  for (const auto& [name, kb] : TreePssByProcessKb(pid)) total += kb;
   return total;
 }
 

@@ -20,6 +20,10 @@ namespace velmor::bench {
 // engine's processes of ours), in kilobytes, from /proc/<pid>/smaps_rollup.
 long TreePssKb(pid_t pid);
 
+// The same, process by process: each one's name (its "comm", e.g.
+// "WebKitWebProces") with its size, the process itself first.
+std::vector<std::pair<std::string, long>> TreePssByProcessKb(pid_t pid);
+
 // Waits until the process and its descendants have used no processor time
 // for `quietMs`, at most `timeoutMs`: the program has settled after its
 // start.
