@@ -21,12 +21,15 @@ add_custom_target(velmor_sanitized_tests)
 # (testing/CMakeLists.txt), which must match for the headers to be reused:
 # line tables only (-g1): enough for a debugger's and a sanitizer's stack
 # traces, at a fraction of the full debug information's compile and link time.
+# Test code is compiled without optimisation (-O0): the code under test is in
+# the suite's libraries, built as the product is, and the test sources (mostly
+# GoogleTest and toolkit templates) compile in about half the time.
 # GCC 12 sees std::string's operator+ inlined from a precompiled header as
 # writing out of bounds (known false positives of its -Warray-bounds and
 # -Wstringop-overflow at -O2), so test programs built by GCC leave those out.
 function(velmor_test_options target)
   velmor_warnings(${target})
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>
+  target_compile_options(${target} PRIVATE -O0 $<$<CONFIG:Debug,RelWithDebInfo>:-g1>
                                            $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds>
                                            $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overflow>)
 endfunction()
@@ -48,13 +51,17 @@ function(velmor_add_gtest name)
   endif()
   target_link_libraries(${name} PRIVATE velmor_testmain GTest::gtest GTest::gmock ${ARG_LIBS})
   velmor_test_options(${name})
+  # Compiled in batches of sources (CMake's unity build): a test program's
+  # sources share their headers and GoogleTest's templates, which take most of
+  # their compile time.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${VELMOR_UNITY_TESTS})
   # Precompiled headers: chosen once every folder has set the program's
   # libraries (velmor_reuse_test_pchs below). C sources, such as checks of a
-  # C interface, take none.
+  # C interface, take none and are compiled on their own.
   set(c_sources ${ARG_SOURCES})
   list(FILTER c_sources INCLUDE REGEX "\\.c$")
   if(c_sources)
-    set_source_files_properties(${c_sources} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    set_source_files_properties(${c_sources} PROPERTIES SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
   set_property(GLOBAL APPEND PROPERTY VELMOR_TEST_PROGRAMS ${name})
   # The environment the tests need is written beside the program

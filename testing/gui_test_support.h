@@ -48,6 +48,14 @@ inline void Press(wxWindow* button) {
   button->GetEventHandler()->ProcessEvent(event);
 }
 
+// The buttons directly inside `window`, in the order they were made.
+inline std::vector<wxButton*> ButtonsOf(wxWindow* window) {
+  std::vector<wxButton*> buttons;
+  for (wxWindow* child : window->GetChildren())
+    if (auto* b = dynamic_cast<wxButton*>(child)) buttons.push_back(b);
+  return buttons;
+}
+
 // Answers every message dialog (wxMessageDialog or wxGenericMessageDialog)
 // shown while it lives with `answer` (without showing it) and records what it
 // was asked; other dialogs show normally.

@@ -36,6 +36,7 @@ std::string ReadDisplayNumber(int fd) {
 void StartPrivateDisplay() {
   const char* shared = std::getenv("VELMOR_SHARED_DISPLAY");
   if (g_server > 0 || (shared && std::string(shared) == "1")) return;
+  const std::string screen = std::to_string(kPrivateScreenWidth) + "x" + std::to_string(kPrivateScreenHeight) + "x24";
   int pipeFds[2];
   if (::pipe(pipeFds) != 0) return;
   const pid_t parent = ::getpid();
@@ -49,7 +50,7 @@ void StartPrivateDisplay() {
     const int quiet = ::open("/dev/null", O_WRONLY);
     if (quiet >= 0) ::dup2(quiet, 2);
     const std::string fd = std::to_string(pipeFds[1]);
-    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-terminate",
+    ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-terminate",
              static_cast<char*>(nullptr));
     ::_exit(127);
   }

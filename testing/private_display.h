@@ -7,7 +7,11 @@
 
 namespace velmor::testing {
 
-// Starts Xvfb on a free display (1280x1024, 24 bits) and points DISPLAY at
+// The private screen's size in pixels.
+inline constexpr int kPrivateScreenWidth = 1280;
+inline constexpr int kPrivateScreenHeight = 1024;
+
+// Starts Xvfb on a free display (the size above, 24 bits) and points DISPLAY at
 // it. Keeps the display it was given when VELMOR_SHARED_DISPLAY=1 is set, or
 // when Xvfb cannot be started (then says so on standard error). The server
 // ends with this process, however it ends.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ime/engine/TamilEnhancer.h"
+#include "ime/engine/tests/printed_score.h"
 #include "testing/captured_log.h"
 #include "testing/test_support.h"
 
@@ -15,12 +16,6 @@ namespace {
 using engine::EnhancedPrediction;
 using engine::PredictionResult;
 using engine::predictor::TamilEnhancer;
-
-std::string Printed(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.8g", static_cast<double>(value));
-  return text;
-}
 
 PredictionResult Row(const std::u16string& word, uint16_t frequency, bool user = false) {
   PredictionResult row;

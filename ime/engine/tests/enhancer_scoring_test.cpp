@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ime/engine/TamilEnhancer.h"
+#include "ime/engine/tests/printed_score.h"
 #include "testing/captured_log.h"
 #include "testing/test_support.h"
 
@@ -39,14 +40,6 @@ class ScoringProbe : public TamilEnhancer {
   using TamilEnhancer::currentPrefix;
   using TamilEnhancer::currentWord;
 };
-
-// A float to eight significant digits: enough to tell one single-precision
-// score from the next.
-std::string Printed(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.8g", static_cast<double>(value));
-  return text;
-}
 
 PredictionResult ModelRow(const std::u16string& word, uint16_t frequency, uint32_t wordId = 0) {
   PredictionResult row;

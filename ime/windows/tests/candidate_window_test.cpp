@@ -17,8 +17,6 @@
 namespace velmor::ime::testing {
 namespace {
 
-constexpr double kScreenHeight = 1024;  // the test's private display
-
 wxSize Expected(WxCandidateSurface& surface, const CandidatePageView& page) {
   const Size size = LayoutCandidatePage(page, surface.displaySettings(), surface.texts().function()).size;
   return {static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height))};

@@ -22,8 +22,6 @@
 namespace velmor::ime::testing {
 namespace {
 
-constexpr int kScreenHeight = 1024;
-
 ToastRequest Toast(const std::string& message, double x, double y) {
   ToastRequest request;
   request.message = message;

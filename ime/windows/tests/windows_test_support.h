@@ -18,6 +18,7 @@
 #include "ime/windows/WxCandidateSurface.h"
 #include "ime/windows/WxScreens.h"
 #include "shared/text/StringConvert.h"
+#include "testing/private_display.h"
 
 // Colours in test failures as "rgba(r, g, b, a)".
 inline void PrintTo(const wxColour& colour, std::ostream* os) {
@@ -25,6 +26,10 @@ inline void PrintTo(const wxColour& colour, std::ostream* os) {
 }
 
 namespace velmor::ime::testing {
+
+// The height of the tests' private screen: the input method places its windows
+// in screen coordinates counted from the top.
+inline constexpr int kScreenHeight = velmor::testing::kPrivateScreenHeight;
 
 inline Prediction MakePrediction(const char* word, const char* annotation = "", bool userWord = false,
                                  float score = 1) {

@@ -9,6 +9,7 @@ namespace velmor::dialogs {
 
 namespace {
 
+using velmor::testing::ButtonsOf;
 using velmor::testing::MessageBoxAnswerer;
 using velmor::testing::Press;
 using velmor::testing::RunModal;
@@ -17,13 +18,6 @@ wxArrayString Bullets(std::initializer_list<const char*> texts) {
   wxArrayString bullets;
   for (const char* t : texts) bullets.Add(t);
   return bullets;
-}
-
-std::vector<wxButton*> ButtonsOf(wxWindow* window) {
-  std::vector<wxButton*> buttons;
-  for (wxWindow* child : window->GetChildren())
-    if (auto* b = dynamic_cast<wxButton*>(child)) buttons.push_back(b);
-  return buttons;
 }
 
 TEST(BulletPointDialog, ButtonsAndDefaultsByStyle) {

@@ -13,15 +13,9 @@ namespace velmor::dialogs {
 
 namespace {
 
+using velmor::testing::ButtonsOf;
 using velmor::testing::Press;
 using velmor::testing::RunModal;
-
-std::vector<wxButton*> ButtonsOf(wxWindow* window) {
-  std::vector<wxButton*> buttons;
-  for (wxWindow* child : window->GetChildren())
-    if (auto* b = dynamic_cast<wxButton*>(child)) buttons.push_back(b);
-  return buttons;
-}
 
 template <typename T>
 T* ChildOf(wxWindow* window) {

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "apps/dictionary/app/model/PageBuilder.h"
+#include "apps/dictionary/app/tests/page_text.h"
 #include "apps/dictionary/data/testing/DictionaryServiceStandin.h"
 #include "apps/dictionary/data/tests/dictionary_fixture.h"
 
@@ -15,8 +16,6 @@ namespace {
 using velmor::dictdata::testing::DictionaryServiceStandin;
 using velmor::dictdata::testing::DictionaryTest;
 using velmor::testing::Reply;
-
-bool Has(const std::wstring& text, const std::wstring& piece) { return text.find(piece) != std::wstring::npos; }
 
 size_t Count(const std::wstring& text, const std::wstring& piece) {
   size_t n = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/dictionary/app/model/DictionaryPages.h"
+#include "apps/dictionary/app/tests/page_text.h"
 
 namespace velmor::dictapp {
 namespace {
@@ -24,8 +25,6 @@ std::wstring StyleOf(const std::wstring& page) {
   if (start == std::wstring::npos || end == std::wstring::npos) return L"(no style)";
   return page.substr(start + 7, end - start - 7);
 }
-
-bool Has(const std::wstring& text, const std::wstring& piece) { return text.find(piece) != std::wstring::npos; }
 
 dictdata::SorkuvaiEntry Entry(std::wstring word, std::wstring transliteration, std::wstring partOfSpeech,
                               std::vector<dictdata::SorkuvaiEntry::Definition> definitions) {
