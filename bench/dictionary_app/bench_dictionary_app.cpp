@@ -173,8 +173,13 @@ double P95(const std::vector<double>& sorted) {
 
 struct ProgramRun {
   double windowMs = 0;                         // start to its window on screen (and usable)
-  long pssKb = 0;                              // once settled
-  std::map<std::string, long> pssByProcessKb;  // the same by process name
+  std::map<std::string, long> pssByProcessKb;  // once settled, by process name
+
+  long PssKb() const {
+    long total = 0;
+    for (const auto& [name, kb] : pssByProcessKb) total += kb;
+    return total;
+  }
 };
 
 // Our program's memory with a word's page shown, by process name (MB).
@@ -202,10 +207,7 @@ std::optional<ProgramRun> RunProgram(const std::filesystem::path& program, const
   ProgramRun run;
   run.windowMs = Since(start);
   velmor::bench::WaitUntilIdle(child.Pid(), 1000, 20000);
-  for (const auto& [name, kb] : velmor::bench::TreePssByProcessKb(child.Pid())) {
-    run.pssKb += kb;
-    run.pssByProcessKb[name] += kb;
-  }
+  for (const auto& [name, kb] : velmor::bench::TreePssByProcessKb(child.Pid())) run.pssByProcessKb[name] += kb;
   child.Signal(SIGTERM);
   child.WaitForExit();
   return run;
@@ -228,14 +230,14 @@ void BM_ProgramStart(benchmark::State& state, bool word) {
       return;
     }
     ms.push_back(run->windowMs);
-    pss.push_back(static_cast<double>(run->pssKb) / 1024.0);
+    pss.push_back(static_cast<double>(run->PssKb()) / 1024.0);
     if (word) {
       for (const auto& [name, kb] : run->pssByProcessKb) gProcessMemory[name].push_back(static_cast<double>(kb) / 1024);
     }
     if (gGoldenDict.empty()) continue;
     if (const auto peer = RunProgram(velmor::bench::GoldenDictProgram(), peers, gGoldenDict)) {
       peerMs.push_back(peer->windowMs);
-      peerPss.push_back(static_cast<double>(peer->pssKb) / 1024.0);
+      peerPss.push_back(static_cast<double>(peer->PssKb()) / 1024.0);
     }
   }
   if (!word) Record(state, "program start", ms);

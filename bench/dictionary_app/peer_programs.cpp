@@ -81,12 +81,6 @@ std::vector<std::pair<std::string, long>> TreePssByProcessKb(pid_t pid) {
   return sizes;
 }
 
-long TreePssKb(pid_t pid) {
-  long total = 0;
-  for (const auto& [name, kb] : TreePssByProcessKb(pid)) total += kb;
-  return total;
-}
-
 void WaitUntilIdle(pid_t pid, int quietMs, int timeoutMs) {
   const auto start = Clock::now();
   auto last = TreeTicks(pid);

@@ -16,11 +16,9 @@
 
 namespace velmor::bench {
 
-// The proportional set size of a process and all its descendants (the web
-// engine's processes of ours), in kilobytes, from /proc/<pid>/smaps_rollup.
-long TreePssKb(pid_t pid);
-
-// The same, process by process: each one's name (its "comm", e.g.
+// The proportional set size of a process and of each of its descendants
+// (the web engine's processes of ours), in kilobytes, from
+// /proc/<pid>/smaps_rollup: each one's name (its "comm", e.g.
 // "WebKitWebProces") with its size, the process itself first.
 std::vector<std::pair<std::string, long>> TreePssByProcessKb(pid_t pid);
 
