@@ -27,13 +27,15 @@ void LearningQueue::enqueue(LearningJob job) {
       m_droppedWhileHeld = true;
       return;
     }
-    m_jobs.push_back({std::move(job)});
+    m_jobs.push_back({std::move(job), std::chrono::steady_clock::now() + m_options.writeDelay});
   }
   m_wake.notify_one();
 }
 
 bool LearningQueue::drain(std::optional<std::chrono::milliseconds> limit) {
   std::unique_lock lock(m_mutex);
+  ++m_draining;
+  m_wake.notify_all();
   const auto drained = [this] { return m_jobs.empty() && m_writing == 0; };
   // Kept jobs wait for the store, not for the caller.
   const auto settled = [&] { return drained() || m_held; };
@@ -42,6 +44,7 @@ bool LearningQueue::drain(std::optional<std::chrono::milliseconds> limit) {
   } else {
     m_idle.wait_for(lock, *limit, settled);
   }
+  --m_draining;
   return drained();
 }
 
@@ -91,7 +94,12 @@ bool LearningQueue::waitForWork(std::unique_lock<std::mutex>& lock) {
       if (!m_stopping && !m_jobs.empty()) return true;
       continue;
     }
-    if (!m_jobs.empty()) return true;
+    if (!m_jobs.empty()) {
+      const auto due = m_jobs.front().due;
+      if (m_stopping || m_draining > 0 || std::chrono::steady_clock::now() >= due) return true;
+      m_wake.wait_until(lock, due, [this] { return m_stopping || m_draining > 0; });
+      continue;
+    }
     if (m_foldDue) {
       // The burst is over once no job comes for the fold delay (or at the end).
       const bool more = m_wake.wait_for(lock, m_options.foldDelay, [this] { return m_stopping || !m_jobs.empty(); });

@@ -51,6 +51,12 @@ struct LearningQueueOptions {
   // How long the queue stays empty after a write before the burst counts as
   // over and the write-ahead log is folded back.
   std::chrono::milliseconds foldDelay{2000};
+  // How long a queued job waits before the worker writes it. A word is
+  // queued while its key (the space that ends it) is being answered, and the
+  // application sends the key's release as soon as it has that answer: the
+  // store's write (encryption and disk) comes after both have gone, so
+  // neither waits for the disk. Draining and stopping write at once.
+  std::chrono::milliseconds writeDelay{10};
   // Jobs kept while the store cannot be written; later ones are dropped.
   std::size_t maxHeldJobs = 50000;
   // Called on the worker thread when a write could not be done and the jobs
@@ -91,6 +97,7 @@ class LearningQueue {
   // A job and how many of its writes (word, pair, triple) are done.
   struct Queued {
     LearningJob job;
+    std::chrono::steady_clock::time_point due;  // written from then on
     int writesDone = 0;
   };
   void run();
@@ -117,6 +124,7 @@ class LearningQueue {
   bool m_held = false;  // written by the worker thread only, under the mutex
   bool m_droppedWhileHeld = false;
   bool m_stopping = false;
+  int m_draining = 0;  // callers of drain() waiting: the write delay is skipped
   std::thread m_worker;
 };
 

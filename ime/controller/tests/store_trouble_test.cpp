@@ -2,7 +2,8 @@
 // its job and resumes where it stopped; a user dictionary that does not open
 // is told once and left as it is; on a full disk the learned words are kept
 // until there is space again, then written exactly once; after a burst of
-// learning the write-ahead log is folded back.
+// learning the write-ahead log is folded back. A word is written a moment
+// after its key, at once when drained or at the end.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -61,6 +62,22 @@ TEST(LearningQueueHeld, ARefusedWordIsDroppedAndTheRestGoesOn) {
   EXPECT_TRUE(queue.drain());
   EXPECT_EQ(fake->callsStartingWith("add"), (std::vector<std::string>{"addWord(பால்,0)", "addBigram(காலை,பால்)"}));
   EXPECT_EQ(held, 0);
+}
+
+TEST(LearningQueueDelay, AWordWaitsUntilItsKeyHasGoneButNotPastADrainOrTheEnd) {
+  auto fake = std::make_shared<FakePredictionEngine>();
+  LearningQueueOptions options;
+  options.writeDelay = std::chrono::hours(1);
+  {
+    LearningQueue queue([fake] { return fake; }, nullptr, options);
+    queue.enqueue({u"பால்", 0, false, u"", u"", false, false});
+    EXPECT_FALSE(PollUntil([&] { return !fake->callsStartingWith("add").empty(); }, 200));
+    EXPECT_EQ(queue.pending(), 1u);
+    EXPECT_TRUE(queue.drain());
+    EXPECT_EQ(fake->callsStartingWith("add"), (std::vector<std::string>{"addWord(பால்,0)"}));
+    queue.enqueue({u"கலை", 0, false, u"", u"", false, false});
+  }
+  EXPECT_EQ(fake->callsStartingWith("add"), (std::vector<std::string>{"addWord(பால்,0)", "addWord(கலை,0)"}));
 }
 
 // Keys of `count` different two-syllable words, new to the example model's
