@@ -9,29 +9,38 @@
 //     the two engines take turns.
 //   IbusRoundTrip: a libibus input context sends each key's press and its
 //     release, each timed alone until its answer and what the key caused
-//     have arrived; the two engines take turns, a round of 30 words each
-//     (target: not slower than ibus-m17n at p50, p95 and p99, press and
-//     release both).
-//   The engines' memory (resident set) once the rounds are typed (target:
+//     have arrived (target: not slower than ibus-m17n at p50, p95 and p99,
+//     press and release both). Each engine serves its own application, a
+//     process of this program with a private IBus session of its own, and
+//     the two take turns key by key: a moment when the machine is slow falls
+//     on both alike.
+//   The engines' memory (resident set) once the words are typed (target:
 //     at most 60 MB).
 // Velmor Kivra runs with predictions on, the build's default model and a
 // user dictionary of 150,000 words, pairs and triples. Everything lives in a
 // private folder (HOME and the XDG folders) removed at the end.
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <ibus.h>
+#include <poll.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/predictor/user_dictionary_fill.h"
@@ -52,13 +61,16 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kKeyIntervalMs = 30;
 constexpr std::size_t kUserWords = 150000;
-constexpr int kRounds = 5;
+constexpr int kWordsTyped = 150;  // 930 keys, the list five times
 constexpr int kStarts = 5;
 constexpr double kStartTargetMs = 500;
 constexpr double kMemoryTargetMb = 60;
 const char* const kKivra = "velmorkivra";
 const char* const kBaseline = "m17n:ta:tamil99";
 const char* const kBaselineName = "ibus-m17n";
+// The argument that makes this program the application of one engine's round
+// trips (see ServeRoundTrips).
+const char* const kServeArgument = "--serve-round-trips=";
 
 // Words as typed on the phonetic layout; each is followed by a space.
 const char* const kWords[] = {"vaNakkam", "nandri", "tamiz",  "ammA",     "kAlai",    "pAl",   "kalam", "tampi",
@@ -77,7 +89,6 @@ struct Bench {
   // when its last client goes: the engine processes of the start samples
   // come and go.
   Display* display = nullptr;
-  std::unique_ptr<PrivateIbusSession> session;
   std::map<std::string, Run> runs;
   std::map<std::string, std::vector<double>> starts;
   std::map<std::string, double> memoryMb;
@@ -182,49 +193,159 @@ void TimedKey(IbusTestClient& client, unsigned keyval, unsigned state, Run& run)
   run.release.push_back(Ms(Clock::now() - start));
 }
 
-void TypeWords(benchmark::State& state, const std::string& engine) {
+const char* ProgramOf(const std::string& engine) { return engine == kKivra ? "VelmorKivra" : "ibus-engine-m17n"; }
+
+// The engine's resident set, in MB (0: not found).
+double EngineMemoryMb(const PrivateIbusSession& session, const std::string& engine) {
+  const std::optional<pid_t> process = session.engineProcess(ProgramOf(engine));
+  if (!process) return 0;
+  std::ifstream status("/proc/" + std::to_string(*process) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+  return 0;
+}
+
+bool InputWaiting() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  return poll(&input, 1, 0) > 0;
+}
+
+// The application of one engine's round trips, in a process of its own (a
+// libibus application has one connection to one IBus): its own private
+// session, one input context with the engine selected. It reads commands
+// from standard input and answers each with a line:
+//   "key KEYVAL STATE": the key pressed and released, each timed: "PRESS_MS
+//     RELEASE_MS";
+//   "memory": the engine's resident set in MB;
+//   "end": ends the session.
+// Between commands it runs its main loop, so that what the engine sends
+// after a key is taken in outside the next key's time.
+int ServeRoundTrips(const std::string& engine) {
+  const std::unique_ptr<PrivateIbusSession> session = StartSession({});
   IbusTestClient client;
   if (!client.selectEngine(engine)) {
-    state.SkipWithError(("the engine " + engine + " could not be selected").c_str());
-    return;
+    std::printf("error: the engine %s could not be selected\n", engine.c_str());
+    return 1;
   }
   // The engine's first keys load what it needs; they are not timed.
   client.type("nandri vaNakkam ");
   client.waitFor([] { return false; }, 200);
-  Run& run = bench.runs[engine];
-  std::size_t word = 0, key = 0;
-  for (auto _ : state) {
-    const std::string text = std::string(kWords[word]) + " ";
-    const char c = text[key];
-    TimedKey(client, c == ' ' ? IBUS_KEY_space : static_cast<unsigned char>(c), StateOf(c), run);
-    // A very fast typist's pace (about 200 words a minute): the next key
-    // comes 30 ms later, as it would from a person.
-    client.waitFor([] { return false; }, kKeyIntervalMs);
-    if (++key == text.size()) {
-      key = 0;
-      word = (word + 1) % std::size(kWords);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  char line[128];
+  for (;;) {
+    client.waitFor(InputWaiting, 24 * 3600 * 1000);
+    if (!std::fgets(line, sizeof line, stdin) || std::strncmp(line, "end", 3) == 0) break;
+    unsigned keyval = 0, state = 0;
+    if (std::sscanf(line, "key %u %u", &keyval, &state) == 2) {
+      Run run;
+      TimedKey(client, keyval, state, run);
+      std::printf("%.4f %.4f\n", run.press.back(), run.release.back());
+    } else {
+      std::printf("%.2f\n", EngineMemoryMb(*session, engine));
     }
+    std::fflush(stdout);
   }
-  // The engine's keys so far, this round's and the earlier rounds'.
-  state.counters["press_p95_ms"] = Percentile(run.press, .95);
-  state.counters["release_p95_ms"] = Percentile(run.release, .95);
+  return 0;
 }
 
-// The engines' resident sets once the rounds are typed.
-void MeasureMemory() {
-  const std::pair<std::string, std::string> engines[] = {{kKivra, "VelmorKivra"}, {kBaseline, "ibus-engine-m17n"}};
-  for (const auto& [engine, program] : engines) {
-    const std::optional<pid_t> process = bench.session->engineProcess(program);
-    if (!process) continue;
-    std::ifstream status("/proc/" + std::to_string(*process) + "/status");
-    for (std::string line; std::getline(status, line);)
-      if (line.rfind("VmRSS:", 0) == 0) bench.memoryMb[engine] = std::stod(line.substr(6)) / 1024;
+// One engine's application (ServeRoundTrips), and the pipes to it.
+class RoundTripServer {
+ public:
+  explicit RoundTripServer(const std::string& engine) : m_engine(engine) {
+    int in[2], out[2];
+    // Neither pipe is left open in the other application.
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    for (int fd : {in[0], in[1], out[0], out[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+    const std::string argument = kServeArgument + engine;
+    char* argv[] = {const_cast<char*>("bench_ibus"), const_cast<char*>(argument.c_str()), nullptr};
+    if (posix_spawn(&m_pid, "/proc/self/exe", &actions, nullptr, argv, environ) != 0) m_pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    m_to = fdopen(in[1], "w");
+    m_from = fdopen(out[0], "r");
+  }
+  ~RoundTripServer() {
+    if (m_to) {
+      std::fputs("end\n", m_to);
+      std::fclose(m_to);
+    }
+    if (m_from) std::fclose(m_from);
+    if (m_pid > 0) waitpid(m_pid, nullptr, 0);
+  }
+  RoundTripServer(const RoundTripServer&) = delete;
+  RoundTripServer& operator=(const RoundTripServer&) = delete;
+
+  const std::string& engine() const { return m_engine; }
+  // The next line the application answers ("" when it has ended).
+  std::string ask(const std::string& command) {
+    if (!m_to || !m_from) return "";
+    if (!command.empty()) {
+      std::fputs((command + "\n").c_str(), m_to);
+      std::fflush(m_to);
+    }
+    char line[256];
+    return std::fgets(line, sizeof line, m_from) ? line : "";
+  }
+
+ private:
+  std::string m_engine;
+  pid_t m_pid = -1;
+  FILE* m_to = nullptr;
+  FILE* m_from = nullptr;
+};
+
+// The words typed by both engines' applications, key by key in turns (who
+// goes first alternates): each key is timed while the other application
+// waits, and each engine has its next key about 30 ms after its last.
+void RoundTrips(benchmark::State& state) {
+  for (auto _ : state) {
+    RoundTripServer servers[] = {RoundTripServer(kKivra), RoundTripServer(kBaseline)};
+    for (RoundTripServer& server : servers) {
+      const std::string ready = server.ask("");
+      if (ready != "ready\n") {
+        state.SkipWithError(("no round trips with " + server.engine() + ": " + ready).c_str());
+        return;
+      }
+    }
+    std::size_t turn = 0;
+    for (int word = 0; word < kWordsTyped; ++word) {
+      const std::string text = std::string(kWords[word % std::size(kWords)]) + " ";
+      for (const char c : text) {
+        const unsigned keyval = c == ' ' ? IBUS_KEY_space : static_cast<unsigned char>(c);
+        for (std::size_t i = 0; i < std::size(servers); ++i) {
+          RoundTripServer& server = servers[(turn + i) % std::size(servers)];
+          const std::string answer = server.ask("key " + std::to_string(keyval) + " " + std::to_string(StateOf(c)));
+          double press = 0, release = 0;
+          if (std::sscanf(answer.c_str(), "%lf %lf", &press, &release) != 2) {
+            state.SkipWithError(("no answer from " + server.engine() + "'s application").c_str());
+            return;
+          }
+          Run& run = bench.runs[server.engine()];
+          run.press.push_back(press);
+          run.release.push_back(release);
+          // A very fast typist's pace (about 200 words a minute) for each.
+          std::this_thread::sleep_for(std::chrono::milliseconds(kKeyIntervalMs / 2));
+        }
+        ++turn;
+      }
+    }
+    for (RoundTripServer& server : servers) bench.memoryMb[server.engine()] = std::atof(server.ask("memory").c_str());
+  }
+  for (const auto& [engine, run] : bench.runs) {
+    state.counters[engine + "_press_p95_ms"] = Percentile(run.press, .95);
+    state.counters[engine + "_release_p95_ms"] = Percentile(run.release, .95);
   }
 }
 
 void PrintResults() {
-  std::printf("\nKey round trip through a private ibus-daemon (milliseconds, %d rounds of %zu words):\n", kRounds,
-              std::size(kWords));
+  std::printf("\nKey round trip through a private ibus-daemon (milliseconds, %d words, key by key in turns):\n",
+              kWordsTyped);
   std::printf("%-20s %-8s %6s %8s %8s %8s\n", "engine", "", "keys", "p50", "p95", "p99");
   for (const auto& [engine, run] : bench.runs) {
     for (const auto& [what, ms] : {std::pair{"press", &run.press}, std::pair{"release", &run.release}})
@@ -266,6 +387,8 @@ void PrintResults() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strncmp(argv[1], kServeArgument, std::strlen(kServeArgument)) == 0)
+    return ServeRoundTrips(argv[1] + std::strlen(kServeArgument));
   benchmark::Initialize(&argc, argv);
   Prepare();
   // The engines start in turns, one start each, so that both meet the
@@ -277,23 +400,9 @@ int main(int argc, char** argv) {
           ->Iterations(1)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond);
-  std::size_t keys = 0;
-  for (const char* word : kWords) keys += std::string(word).size() + 1;
-  // The engines take turns, a round of the words each, so that both meet
-  // the machine in the same moods; each round is a new application context.
-  for (int round = 1; round <= kRounds; ++round)
-    for (const char* engine : {kKivra, kBaseline})
-      benchmark::RegisterBenchmark(("IbusRoundTrip/" + std::string(engine) + "/round" + std::to_string(round)).c_str(),
-                                   [engine](benchmark::State& state) {
-                                     if (!bench.session) bench.session = StartSession({});
-                                     TypeWords(state, engine);
-                                   })
-          ->Iterations(static_cast<benchmark::IterationCount>(keys))
-          ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("IbusRoundTrip", RoundTrips)->Iterations(1)->Unit(benchmark::kSecond);
   velmor::bench::RunBenchmarks();
   benchmark::Shutdown();
-  if (bench.session) MeasureMemory();
-  bench.session.reset();
   if (bench.display) XCloseDisplay(bench.display);
   velmor::testing::StopPrivateDisplay();
   PrintResults();
