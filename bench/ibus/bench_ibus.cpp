@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +42,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/predictor/user_dictionary_fill.h"
@@ -80,7 +82,6 @@ const char* const kWords[] = {"vaNakkam", "nandri", "tamiz",  "ammA",     "kAlai
 
 struct Run {
   std::vector<double> press, release;
-  int keysWithText = 0;  // presses answered with a preedit update or a commit
 };
 
 struct Bench {
@@ -182,15 +183,13 @@ void IbusStart(benchmark::State& state, const std::string& engine) {
 }
 
 // One key: the press and what it caused, timed; then the release, timed.
-void TimedKey(IbusTestClient& client, unsigned keyval, unsigned state, Run& run) {
-  const int before = client.textSignals;
+std::pair<double, double> TimedKey(IbusTestClient& client, unsigned keyval, unsigned state) {
   auto start = Clock::now();
   client.pressOnly(keyval, state);
-  run.press.push_back(Ms(Clock::now() - start));
-  if (client.textSignals > before) ++run.keysWithText;
+  const double press = Ms(Clock::now() - start);
   start = Clock::now();
   client.release(keyval, state);
-  run.release.push_back(Ms(Clock::now() - start));
+  return {press, Ms(Clock::now() - start)};
 }
 
 const char* ProgramOf(const std::string& engine) { return engine == kKivra ? "VelmorKivra" : "ibus-engine-m17n"; }
@@ -238,9 +237,8 @@ int ServeRoundTrips(const std::string& engine) {
     if (!std::fgets(line, sizeof line, stdin) || std::strncmp(line, "end", 3) == 0) break;
     unsigned keyval = 0, state = 0;
     if (std::sscanf(line, "key %u %u", &keyval, &state) == 2) {
-      Run run;
-      TimedKey(client, keyval, state, run);
-      std::printf("%.4f %.4f\n", run.press.back(), run.release.back());
+      const auto [press, release] = TimedKey(client, keyval, state);
+      std::printf("%.4f %.4f\n", press, release);
     } else {
       std::printf("%.2f\n", EngineMemoryMb(*session, engine));
     }
@@ -390,6 +388,9 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::strncmp(argv[1], kServeArgument, std::strlen(kServeArgument)) == 0)
     return ServeRoundTrips(argv[1] + std::strlen(kServeArgument));
   benchmark::Initialize(&argc, argv);
+  // An application that ended early is told so by its pipe's error, not
+  // by a signal that would end this program.
+  std::signal(SIGPIPE, SIG_IGN);
   Prepare();
   // The engines start in turns, one start each, so that both meet the
   // machine in the same moods.

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "ime/windows/CandidateText.h"
 
@@ -50,34 +49,6 @@ void PaintArrow(wxGraphicsContext& context, const PageArrowLayout& arrow, const 
   context.FillPath(path);
 }
 
-// The page's fonts, each made once per paint at the context's resolution.
-// Setting a wxFont makes a graphics font at the window's resolution each
-// time, which the toolkit asks the X server for (two round trips): up to
-// three times a row, on every key.
-class PageFonts {
- public:
-  explicit PageFonts(wxGraphicsContext& context) : m_context(context) { context.GetDPI(&m_dpi.x, &m_dpi.y); }
-
-  void set(const wxFont& font, const wxColour& colour) {
-    auto made = std::find_if(m_made.begin(), m_made.end(),
-                             [&](const Made& m) { return m.font == &font && m.colour == colour; });
-    if (made == m_made.end())
-      made =
-          m_made.insert(m_made.end(), {&font, colour, m_context.GetRenderer()->CreateFontAtDPI(font, m_dpi, colour)});
-    m_context.SetFont(made->graphicsFont);
-  }
-
- private:
-  struct Made {
-    const wxFont* font;
-    wxColour colour;
-    wxGraphicsFont graphicsFont;
-  };
-  wxGraphicsContext& m_context;
-  wxRealPoint m_dpi;
-  std::vector<Made> m_made;
-};
-
 }  // namespace
 
 void PaintCandidatePage(wxGraphicsContext& context, const CandidatePageView& page, const CandidatePageLayout& layout,
@@ -87,17 +58,24 @@ void PaintCandidatePage(wxGraphicsContext& context, const CandidatePageView& pag
   context.SetBrush(wxBrush(colours.background));
   context.DrawRoundedRectangle(0, 0, layout.size.width, layout.size.height, layout.cornerRadius);
 
-  PageFonts fonts(context);
+  // Each font is made at a resolution asked for once: setting a wxFont asks
+  // the X server for the window's resolution every time (two round trips),
+  // up to three times a row, on every key.
+  wxRealPoint dpi;
+  context.GetDPI(&dpi.x, &dpi.y);
+  const auto setFont = [&](const wxFont& font, const wxColour& colour) {
+    context.SetFont(context.GetRenderer()->CreateFontAtDPI(font, dpi, colour));
+  };
   for (std::size_t i = 0; i < layout.rows.size() && i < page.candidates.size(); ++i) {
     const CandidateRowLayout& row = layout.rows[i];
     const Candidate& candidate = page.candidates[i];
     if (row.selected) Fill(context, row.background, colours.accent);
-    fonts.set(texts.font(layout.numberStyle), colours.secondary);
+    setFont(texts.font(layout.numberStyle), colours.secondary);
     context.DrawText(ToWx(row.number), row.numberBox.left, row.numberBox.top);
-    fonts.set(texts.font(layout.wordStyle), WordColour(row.wordColor, colours));
+    setFont(texts.font(layout.wordStyle), WordColour(row.wordColor, colours));
     context.DrawText(ToWx(candidate.text), row.wordBox.left, row.wordBox.top);
     if (row.annotationBox) {
-      fonts.set(texts.font(layout.annotationStyle), colours.secondary);
+      setFont(texts.font(layout.annotationStyle), colours.secondary);
       context.DrawText(ToWx(candidate.annotation), row.annotationBox->left, row.annotationBox->top);
     }
     if (row.separator) {
