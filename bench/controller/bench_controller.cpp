@@ -12,7 +12,9 @@
 //   FirstController: creating the first controller of a process until its
 //     first candidates could be made: model load, store open and
 //     maintenance, seeding (target: <= 500 ms).
-// For every key the engine's prediction calls are timed alone too.
+// For every key the engine's prediction calls are timed alone too, and the
+// machine's cost of waking a sleeping thread (the controller wakes the
+// engine's thread once per key, in its own share) is measured alone.
 // Percentiles over single keys; summary lines follow the benchmark output.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -20,12 +22,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/controller/timing_prediction_engine.h"
@@ -204,6 +209,49 @@ double Percentile(std::vector<double> ms, double q) {
   return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))];
 }
 
+// What waking a sleeping thread costs the waker on this machine: a thread
+// waits for a job on a condition variable, as the engine's thread does, and
+// works on each job for about as long as the engine makes a key's
+// candidates; the waker's notify is timed. (0.3 s)
+std::vector<double> ThreadWakeUpMs() {
+  std::mutex mutex;
+  std::condition_variable wake, done;
+  bool job = false, finished = false, stop = false;
+  std::thread worker([&] {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      wake.wait(lock, [&] { return job || stop; });
+      if (stop) return;
+      job = false;
+      lock.unlock();
+      const auto start = std::chrono::steady_clock::now();
+      while (std::chrono::steady_clock::now() - start < std::chrono::microseconds(300)) {
+      }
+      lock.lock();
+      finished = true;
+      done.notify_all();
+    }
+  });
+  std::vector<double> ms;
+  for (int i = 0; i < 1000; ++i) {
+    {
+      std::lock_guard lock(mutex);
+      job = true;
+    }
+    ms.push_back(TimeMs([&] { wake.notify_all(); }));
+    std::unique_lock lock(mutex);
+    done.wait(lock, [&] { return finished; });
+    finished = false;
+  }
+  {
+    std::lock_guard lock(mutex);
+    stop = true;
+  }
+  wake.notify_all();
+  worker.join();
+  return ms;
+}
+
 void FirstController(benchmark::State& state) {
   QuietStdout quiet;
   for (auto _ : state) {
@@ -269,6 +317,9 @@ void PrintSummary() {
               bench.firstCreation, Percentile(bench.creations, .5));
   std::printf("(the input method's very first open of a store of that size builds its completion indexes: %.1f ms)\n",
               bench.indexBuild);
+  const std::vector<double> wakeUp = ThreadWakeUpMs();
+  std::printf("(waking a sleeping thread on this machine, once per key in the own share: p50 %.3f ms, p95 %.3f ms)\n",
+              Percentile(wakeUp, .5), Percentile(wakeUp, .95));
   const Samples& compose = bench.samples["a key that changes the composition"];
   const Samples& commit = bench.samples["a commit (space), learning queued"];
   using velmor::bench::PrintSummary;
