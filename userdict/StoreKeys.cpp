@@ -1,6 +1,6 @@
 #include "userdict/StoreKeys.h"
 
-#include <openssl/evp.h>
+#include <openssl/crypto.h>
 #include <sqlite3.h>
 
 #include <array>
@@ -14,6 +14,7 @@
 
 #include "shared/log/Log.h"
 #include "userdict/DatabaseKey.h"
+#include "userdict/KeyDerivation.h"
 #include "userdict/StoreMessages.h"
 
 namespace velmor::userdict {
@@ -68,10 +69,7 @@ std::string Hex(const unsigned char* bytes, std::size_t size) {
 
 std::string Derive(const std::string& passphrase, const Salt& salt) {
   std::array<unsigned char, kKeyBytes> key{};
-  if (PKCS5_PBKDF2_HMAC(passphrase.data(), static_cast<int>(passphrase.size()), salt.data(),
-                        static_cast<int>(salt.size()), kDerivationRounds, EVP_sha512(), static_cast<int>(key.size()),
-                        key.data()) != 1)
-    return {};
+  if (!DerivePbkdf2Sha512(passphrase, salt.data(), salt.size(), kDerivationRounds, key.data(), key.size())) return {};
   std::string raw = "x'" + Hex(key.data(), key.size()) + Hex(salt.data(), salt.size()) + "'";
   OPENSSL_cleanse(key.data(), key.size());
   return raw;
