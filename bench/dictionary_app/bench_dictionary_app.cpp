@@ -434,7 +434,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "GoldenDict is not installed: the program is measured without it\n");
   }
 
-  benchmark::RegisterBenchmark("BM_ProgramStart", BM_ProgramStart, false)->Iterations(8)->Unit(benchmark::kMillisecond);
+  // The p95 of n starts is the sorted list's element at n * 0.95: below 21
+  // starts that is the slowest one, one start slowed by the machine (another
+  // program's work, a virtual processor whose core is busy elsewhere) deciding
+  // the figure. 21 rounds of both programs (about a minute) make it the
+  // second slowest.
+  benchmark::RegisterBenchmark("BM_ProgramStart", BM_ProgramStart, false)
+      ->Iterations(21)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_ProgramStart/word_shown", BM_ProgramStart, true)
       ->Iterations(3)
       ->Unit(benchmark::kMillisecond);
