@@ -63,7 +63,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kKeyIntervalMs = 30;
 constexpr std::size_t kUserWords = 150000;
-constexpr int kWordsTyped = 150;  // 930 keys, the list five times
+// 1,860 keys, the list ten times: the p99 is then the 19th slowest key of
+// each engine, not decided by a few moments when the machine was slow.
+constexpr int kWordsTyped = 300;
 constexpr int kStarts = 5;
 constexpr double kStartTargetMs = 500;
 constexpr double kMemoryTargetMb = 60;
