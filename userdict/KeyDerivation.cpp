@@ -102,12 +102,15 @@ bool DerivePbkdf2Sha512(std::string_view passphrase, const unsigned char* salt, 
   PutBigEndian(block.data() + kBlockBytes - 8, (kBlockBytes + kDigestBytes) * 8);
   std::array<unsigned char, kDigestBytes> sum{};
   bool ok = true;
-  for (std::uint32_t index = 1; ok && keySize > 0; ++index) {
+  for (std::uint32_t index = 1; keySize > 0; ++index) {
     const unsigned char counter[4] = {static_cast<unsigned char>(index >> 24), static_cast<unsigned char>(index >> 16),
                                       static_cast<unsigned char>(index >> 8), static_cast<unsigned char>(index)};
-    ok = mac.Mac(salt, saltSize, counter, sizeof counter, block.data());
+    if (!mac.Mac(salt, saltSize, counter, sizeof counter, block.data())) {
+      ok = false;
+      break;
+    }
     std::memcpy(sum.data(), block.data(), kDigestBytes);
-    for (int round = 1; ok && round < rounds; ++round) {
+    for (int round = 1; round < rounds; ++round) {
       mac.MacInPlace(block.data());
       for (std::size_t i = 0; i < kDigestBytes; ++i) sum[i] ^= block[i];
     }
