@@ -190,7 +190,8 @@ TEST_F(PaletteWindow, CellsAndTheirFontFollowTheGridsWidth) {
   const auto widen = [&](int gridClientWidth) {
     const wxSize client = m_frame->GetClientSize();
     m_frame->SetClientSize(client.x + gridClientWidth - grid->GetClientSize().x, 900);
-    WaitFor([&] { return grid->GetClientSize().x == gridClientWidth; }, 2000);
+    // On a busy machine the X server can take seconds to answer the resize.
+    WaitFor([&] { return grid->GetClientSize().x == gridClientWidth; });
     RunEventLoopFor(100);
   };
   struct Case {

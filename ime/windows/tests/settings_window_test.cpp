@@ -219,7 +219,7 @@ TEST_F(SettingsWindowTest, OneWindowHoweverOftenItIsOpened) {
   client->Show();
   client->Raise();
   client->SetFocus();
-  velmor::testing::WaitFor([&] { return !m_frame->IsActive(); }, 3000);
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return !m_frame->IsActive(); }));
   m_window->close();
   EXPECT_FALSE(m_frame->IsShown());
   client->Destroy();
