@@ -2,6 +2,8 @@
 
 #include <ibus.h>
 
+#include <algorithm>
+
 #include "shared/text/StringConvert.h"
 
 namespace velmor::ime::ibus {
@@ -15,6 +17,17 @@ std::optional<Rect> CaretLineRect(const CaretLocation& caret, double primaryHeig
   const double top = primaryHeight - caret.y;
   return Rect{{static_cast<double>(caret.x), top - height},
               {static_cast<double>(caret.width), static_cast<double>(height)}};
+}
+
+CaretLocation WordLine(const CaretLocation& wordStart, const CaretLocation& caret) {
+  // A whole text view (GTK4) says nothing of the line's height.
+  if (wordStart.height > kTallestCaretLine || caret.height > kTallestCaretLine) return wordStart;
+  const int startBottom = wordStart.y + wordStart.height;
+  const int caretBottom = caret.y + caret.height;
+  // On another line (the word wrapped) or no caret reported: the word's start.
+  if (caret.height <= 0 || caret.y >= startBottom || caretBottom <= wordStart.y) return wordStart;
+  const int top = std::min(wordStart.y, caret.y);
+  return {wordStart.x, top, wordStart.width, std::max(startBottom, caretBottom) - top};
 }
 
 IbusClient::IbusClient(std::string description, std::function<double()> primaryHeight)
@@ -108,7 +121,7 @@ void IbusClient::sendCommit(const std::u16string& text) {
 }
 
 std::optional<Rect> IbusClient::lineRectForCharacter(std::size_t) {
-  return CaretLineRect(m_composing ? m_wordStart : m_caret, m_primaryHeight ? m_primaryHeight() : 0);
+  return CaretLineRect(m_composing ? WordLine(m_wordStart, m_caret) : m_caret, m_primaryHeight ? m_primaryHeight() : 0);
 }
 
 }  // namespace velmor::ime::ibus

@@ -38,6 +38,14 @@ inline constexpr int kAssumedCaretLine = 24;
 // location; none when the client reported no location.
 std::optional<Rect> CaretLineRect(const CaretLocation& caret, double primaryHeight);
 
+// The line of a word being typed: where the caret was when the word began
+// (`wordStart`), reaching down as far as the caret's line now reaches while
+// the caret is still on that line. A line grows when the word's letters come
+// from a font taller than the empty line's (the first Tamil word on a line
+// of a Latin font): a window placed below the word's first caret would cover
+// the bottom of the line, the word's underline and its letters' lower signs.
+CaretLocation WordLine(const CaretLocation& wordStart, const CaretLocation& caret);
+
 class IbusClient final : public InputClient {
  public:
   // `primaryHeight` gives the height of the screen at the top-left corner.

@@ -53,6 +53,37 @@ TEST(IbusClient, TheCandidateWindowStaysAtTheStartOfTheWord) {
   EXPECT_EQ(*client.lineRectForCharacter(0), (Rect{{90, 850}, {0, 20}}));
 }
 
+TEST(IbusClient, TheCandidateWindowGoesBelowTheWordsLineWhenTheLineGrows) {
+  // GTK's caret in an empty line of a Latin font, then in the same line with
+  // the first Tamil letters in it (measured in a GTK text view).
+  IbusClient client("test", [] { return 1000.0; });
+  client.setCaret({1, 1, 0, 37});
+  client.setMarkedText(u"த", {0, 1}, kNoReplacement);
+  client.setCaret({18, 1, 0, 54});
+  client.setMarkedText(u"தமி", {0, 3}, kNoReplacement);
+  // At the word's start, as tall as the line is now: its bottom at y = 55.
+  EXPECT_EQ(*client.lineRectForCharacter(0), (Rect{{1, 1000 - 55}, {0, 54}}));
+
+  struct Case {
+    const char* what;
+    CaretLocation wordStart, caret, line;
+  };
+  const Case cases[] = {
+      {"same line, grown", {1, 1, 0, 37}, {65, 1, 0, 54}, {1, 1, 0, 54}},
+      {"same line, unchanged", {50, 100, 0, 20}, {70, 100, 0, 20}, {50, 100, 0, 20}},
+      {"same line, the caret shorter", {50, 100, 0, 30}, {70, 105, 0, 20}, {50, 100, 0, 30}},
+      {"the word wrapped to the next line", {600, 1, 0, 37}, {20, 55, 0, 54}, {600, 1, 0, 37}},
+      {"no caret reported since", {50, 100, 0, 20}, {0, 0, 0, 0}, {50, 100, 0, 20}},
+      {"a whole text view (GTK4)", {50, 100, 0, 20}, {70, 100, 0, 520}, {50, 100, 0, 20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CaretLocation line = WordLine(c.wordStart, c.caret);
+    EXPECT_EQ(std::vector<int>({line.x, line.y, line.width, line.height}),
+              std::vector<int>({c.line.x, c.line.y, c.line.width, c.line.height}));
+  }
+}
+
 TEST(InputMenuProperties, EveryActionHasAPropertyNameOfItsOwn) {
   const MenuAction actions[] = {MenuAction::toggleTranslateKeys,     MenuAction::editImeSettings,
                                 MenuAction::editHistoryDictionary,   MenuAction::launchCharacterPalette,
