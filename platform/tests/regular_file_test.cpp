@@ -56,4 +56,30 @@ TEST(RegularFile, LinksAreResolvedAndTheFileFoundIsTheOneRead) {
             fs::canonical(folder / "real.txt").string() + " is a named pipe, not a regular file");
 }
 
+TEST(RegularFile, AFileThatGrowsAfterItWasFoundIsReadWholeOrRefusedPastTheLimit) {
+  const fs::path folder = velmor::testing::MakeTempDir("growing");
+  velmor::testing::WriteFile(folder / "log.txt", "a");
+  const auto file = ResolveRegularFile(folder / "log.txt");
+  ASSERT_EQ(file.size, 1u);
+  velmor::testing::WriteFile(folder / "log.txt", std::string(50, 'b'));
+  EXPECT_EQ(ReadResolvedFile(file, 50), std::string(50, 'b'));
+  EXPECT_NE(ErrorOf([&] { ReadResolvedFile(file, 20); }).find("is larger than 20 bytes"), std::string::npos);
+
+  // Files of the kernel say they are empty and are made as they are read:
+  // only the bytes read can hold them to the limit.
+  const auto status = ResolveRegularFile("/proc/self/status");
+  EXPECT_EQ(status.size, 0u);
+  EXPECT_EQ(ReadResolvedFile(status, 1 << 20).rfind("Name:", 0), 0u);
+  EXPECT_NE(ErrorOf([&] { ReadResolvedFile(status, 64); }).find("is larger than 64 bytes"), std::string::npos);
+
+  const auto arguments = ResolveRegularFile("/proc/self/cmdline");
+  EXPECT_EQ(arguments.size, 0u);
+  const std::string whole = ReadResolvedFile(arguments, 1 << 20);
+  ASSERT_FALSE(whole.empty());
+  EXPECT_EQ(ReadResolvedFile(arguments, whole.size()), whole);
+  const std::uintmax_t shorter = whole.size() - 1;
+  EXPECT_NE(ErrorOf([&] { ReadResolvedFile(arguments, shorter); }).find("is larger than " + std::to_string(shorter)),
+            std::string::npos);
+}
+
 }  // namespace
