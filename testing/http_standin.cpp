@@ -6,8 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <stdexcept>
 
 #include "testing/patience.h"
@@ -58,6 +60,21 @@ void SendAll(int fd, const std::string& bytes) {
     if (n <= 0) return;
     sent += static_cast<size_t>(n);
   }
+}
+
+void SendBody(int fd, const StandinResponse& response) {
+  if (response.framing != BodyFraming::Chunked) {
+    SendAll(fd, response.body);
+    return;
+  }
+  constexpr size_t kChunk = 4096;
+  for (size_t at = 0; at < response.body.size(); at += kChunk) {
+    const size_t n = std::min(kChunk, response.body.size() - at);
+    char size[24];
+    std::snprintf(size, sizeof size, "%zx\r\n", n);
+    SendAll(fd, size + response.body.substr(at, n) + "\r\n");
+  }
+  SendAll(fd, "0\r\n\r\n");
 }
 
 }  // namespace
@@ -184,11 +201,14 @@ void HttpStandin::Answer(int fd) {
   }
   std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " + Reason(response.status) + "\r\n";
   out += "Content-Type: " + response.contentType + "\r\n";
-  out += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+  if (response.framing == BodyFraming::Length)
+    out += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+  else if (response.framing == BodyFraming::Chunked)
+    out += "Transfer-Encoding: chunked\r\n";
   for (const auto& [name, value] : response.headers) out += name + ": " + value + "\r\n";
   out += "Connection: close\r\n\r\n";
   SendAll(fd, out);
-  if (request.method != "HEAD") SendAll(fd, response.body);
+  if (request.method != "HEAD") SendBody(fd, response);
   ::shutdown(fd, SHUT_WR);
   ::close(fd);
 }

@@ -25,6 +25,12 @@ struct StandinRequest {
   std::map<std::string, std::string> QueryValues() const;
 };
 
+// How an answer tells where its body ends: by a "Content-Length" announced
+// first, in chunks ("Transfer-Encoding: chunked"), or by closing the
+// connection after the last byte. Only the first tells the client the size
+// before the body comes.
+enum class BodyFraming { Length, Chunked, Close };
+
 struct StandinResponse {
   int status = 200;
   std::string body;
@@ -32,6 +38,7 @@ struct StandinResponse {
   std::vector<std::pair<std::string, std::string>> headers;
   int delayMs = 0;      // wait before answering
   bool silent = false;  // never answer (keep the connection open until the server stops)
+  BodyFraming framing = BodyFraming::Length;
 };
 
 // An answer with a status and a body (JSON unless said otherwise).

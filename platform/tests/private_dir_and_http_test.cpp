@@ -145,6 +145,51 @@ TEST(HttpRequest, FailuresAreReportedNotAnswered) {
   EXPECT_FALSE(PerformHttpRequest(request).completed);
 }
 
+TEST(HttpRequest, AnswersOfUnannouncedSizeAreCutAtTheCapToo) {
+  // The cap holds however the server tells the body's end: a length given
+  // first, chunks, or the connection closed after the last byte.
+  constexpr size_t kCap = 10000;
+  HttpStandin server([](const StandinRequest& r) {
+    StandinResponse answer;
+    const auto values = r.QueryValues();
+    answer.body = std::string(std::stoul(values.at("size")), 'z');
+    const std::string framing = values.at("framing");
+    answer.framing = framing == "chunked" ? velmor::testing::BodyFraming::Chunked
+                     : framing == "close" ? velmor::testing::BodyFraming::Close
+                                          : velmor::testing::BodyFraming::Length;
+    return answer;
+  });
+  for (const char* framing : {"length", "chunked", "close"}) {
+    for (const bool toSink : {false, true}) {
+      for (const size_t size : {kCap, kCap + 1, size_t{1} << 20}) {
+        SCOPED_TRACE(std::string(framing) + (toSink ? " to a sink, " : ", ") + std::to_string(size) + " bytes");
+        HttpRequest request;
+        request.url = server.BaseUrl() + "/pack?framing=" + framing + "&size=" + std::to_string(size);
+        request.maxBodyBytes = kCap;
+        std::string sunk;
+        if (toSink) {
+          request.sink = [&](const char* data, size_t n) {
+            sunk.append(data, n);
+            return true;
+          };
+        }
+        const auto response = PerformHttpRequest(request);
+        const std::string& received = toSink ? sunk : response.body;
+        if (size <= kCap) {
+          EXPECT_TRUE(response.completed) << response.error;
+          EXPECT_EQ(received.size(), size);
+        } else {
+          EXPECT_FALSE(response.completed);
+          EXPECT_TRUE(response.tooLarge) << response.error;
+          EXPECT_EQ(response.error, "the answer is larger than allowed");
+          EXPECT_LE(received.size(), kCap);
+          EXPECT_TRUE(response.body.empty());
+        }
+      }
+    }
+  }
+}
+
 TEST(HttpRequest, SinkAndCancel) {
   HttpStandin server([](const StandinRequest&) { return velmor::testing::Reply(200, std::string(100000, 'y')); });
   HttpRequest request;
