@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/private_dir.h"
+#include "platform/unix_socket.h"
 #include "testing/patience.h"
 #include "testing/processes.h"
 #include "testing/test_support.h"
@@ -189,6 +190,39 @@ TEST(InstanceLock, IdleSendersHoldUpNoLaterLaunch) {
   EXPECT_EQ(received.Get(1), std::vector<std::string>{"Ulater"});
   for (const int fd : idle)
     if (fd >= 0) ::close(fd);
+}
+
+// A sender that goes quiet is closed after a couple of seconds, both before
+// its message is whole and while the running copy waits for its commit. No
+// test asserts the time itself: only that the connection is not kept for
+// many times that long, with room for a machine so busy that its threads
+// wake seconds late.
+TEST(InstanceLock, AQuietSenderIsNotKeptLong) {
+  constexpr auto kFarTooLong = std::chrono::seconds(6);
+  Received received;
+  auto lock = InstanceLock::TryAcquire("quiet", Mode::Listen);
+  ASSERT_TRUE(lock && lock->Listening());
+  lock->Serve(received.Sink());
+
+  const auto start = std::chrono::steady_clock::now();
+  const int silent = RawConnect(lock->SocketPath());
+  const int uncommitted = RawConnect(lock->SocketPath());
+  const unsigned char frame[10] = {'V', 'K', 'H', 'O', 0, 0, 0, 2, 'U', 'x'};
+  ASSERT_EQ(::send(uncommitted, frame, sizeof(frame), 0), 10);
+  const timeval patience{velmor::testing::kPatienceMs / 1000, 0};
+  ::setsockopt(uncommitted, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
+  char answer = 0;
+  ASSERT_EQ(::recv(uncommitted, &answer, 1, 0), 1);
+  ASSERT_EQ(answer, velmor::platform::unixsocket::kReady);  // the message is whole; its commit never comes
+
+  EXPECT_TRUE(ClosedWithoutReceipt(silent));
+  EXPECT_TRUE(ClosedWithoutReceipt(uncommitted));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kFarTooLong);
+  ::close(silent);
+  ::close(uncommitted);
+
+  EXPECT_EQ(HandOverToRunningCopy("quiet", "Uafter"), HandOverStatus::Delivered);
+  EXPECT_EQ(received.Get(1), std::vector<std::string>{"Uafter"});
 }
 
 TEST(InstanceLock, AMessageItsSenderGaveUpOnIsNotTaken) {
