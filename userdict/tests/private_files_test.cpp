@@ -113,5 +113,36 @@ TEST_F(PrivateFiles, FoldersAndFilesOpenToOthersAreClosedAtTheNextStart) {
   EXPECT_FALSE(OtherUserCanRead(preferencesFile));
 }
 
+TEST_F(PrivateFiles, LogFilesACrashedCopyLeftOpenToOthersAreClosed) {
+  const fs::path store = StartWithAWord();
+  // A copy killed with the store open leaves its write-ahead log and shared
+  // memory files beside the store; an earlier version left them 0644.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    auto* killed = new QuorinUserDictionary;  // never closed
+    const bool learned = killed->initialize(store.string()) &&
+                         killed->addWord(L"அப்பா", std::nullopt, 0, 2000, std::nullopt, 0) > 0;
+    ::_exit(learned ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (const auto& folder : FoldersOf(store)) fs::permissions(folder, fs::perms(0755));
+  const std::vector<fs::path> files = {store, store.string() + "-wal", store.string() + "-shm"};
+  for (const auto& file : files) {
+    ASSERT_TRUE(fs::exists(file)) << file;
+    fs::permissions(file, fs::perms(0644));
+    ASSERT_TRUE(OtherUserCanRead(file)) << file;
+  }
+
+  QuorinUserDictionary reopened;
+  ASSERT_TRUE(reopened.initialize(store.string()));
+  EXPECT_TRUE(reopened.findWordDetails(L"அப்பா").has_value());  // the log was taken in, not lost
+  for (const auto& file : files) {
+    EXPECT_EQ(ModeOf(file), 0600u) << file;
+    EXPECT_FALSE(OtherUserCanRead(file)) << file;
+  }
+}
+
 }  // namespace
 }  // namespace velmor::userdict
