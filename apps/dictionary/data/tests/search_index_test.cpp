@@ -128,6 +128,42 @@ TEST_F(SearchIndexTest, InfixSearchOfACommonTextListsWhatTheLikeQueryLists) {
   }
 }
 
+TEST_F(SearchIndexTest, WildcardsInAnInfixTextAreWildcardsNotLetters) {
+  // Few words begin with these texts, so the words that contain them
+  // elsewhere are read too: through the trigram index where a run of three
+  // letters between the wildcards narrows the search, else word by word. No
+  // word holds a "%" or "_" of its own.
+  makeDictionary({{1, "One"}}, {{"waterfall", "a", 1},
+                                {"wetter", "b", 1},
+                                {"saltwater", "c", 1},
+                                {"rainwater", "d", 1},
+                                {"backwater", "e", 1},
+                                {"கடல்", "f", 1},
+                                {"கடல்நீர்", "g", 1},
+                                {"ஆழ்கடல்", "h", 1},
+                                {"நடுக்கடல்", "i", 1},
+                                {"கல்", "j", 1}});
+  const struct {
+    const wchar_t* text;
+    std::vector<std::wstring> words;  // those beginning with the text first
+  } cases[] = {
+      {L"w%ter", {L"waterfall", L"wetter", L"backwater", L"rainwater", L"saltwater"}},
+      {L"wat_r", {L"waterfall", L"backwater", L"rainwater", L"saltwater"}},
+      {L"a_er", {L"backwater", L"rainwater", L"saltwater", L"waterfall"}},
+      {L"க_ல்", {L"கடல்", L"கடல்நீர்", L"ஆழ்கடல்", L"நடுக்கடல்"}},
+      {L"டல்%ர்", {L"கடல்நீர்"}},
+      {L"க்க_ல்", {L"நடுக்கடல்"}},
+  };
+  std::vector<DictionaryEntry> found;
+  for (const auto& c : cases) {
+    store().GetWordsWithString(found, c.text);
+    EXPECT_EQ(wordsOf(found), c.words) << U8(c.text);
+    std::vector<std::string> words;
+    for (const DictionaryEntry& entry : found) words.push_back(U8(entry.word));
+    EXPECT_EQ(words, literalCompletion(raw().get(), c.text)) << U8(c.text);
+  }
+}
+
 TEST_F(SearchIndexTest, IndexesAreMadeForRowsStoredWithoutThemAndFollowTheirChanges) {
   // A database filled by another program that knows only the table layout.
   {
