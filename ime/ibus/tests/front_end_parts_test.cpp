@@ -73,6 +73,9 @@ TEST(IbusClient, TheCandidateWindowGoesBelowTheWordsLineWhenTheLineGrows) {
       {"same line, unchanged", {50, 100, 0, 20}, {70, 100, 0, 20}, {50, 100, 0, 20}},
       {"same line, the caret shorter", {50, 100, 0, 30}, {70, 105, 0, 20}, {50, 100, 0, 30}},
       {"the word wrapped to the next line", {600, 1, 0, 37}, {20, 55, 0, 54}, {600, 1, 0, 37}},
+      // GTK lays the next line out from the pixel below the line's bottom.
+      {"the next line, starting exactly at the line's bottom", {600, 1, 0, 37}, {20, 38, 0, 37}, {600, 1, 0, 37}},
+      {"the line above, ending exactly at the line's top", {600, 38, 0, 37}, {20, 1, 0, 37}, {600, 38, 0, 37}},
       {"no caret reported since", {50, 100, 0, 20}, {0, 0, 0, 0}, {50, 100, 0, 20}},
       {"a whole text view (GTK4)", {50, 100, 0, 20}, {70, 100, 0, 520}, {50, 100, 0, 20}},
   };
