@@ -88,6 +88,19 @@ void PaintCandidatePage(wxGraphicsContext& context, const CandidatePageView& pag
   }
   for (const auto* arrow : {&layout.upArrow, &layout.downArrow})
     if (*arrow) PaintArrow(context, **arrow, colours);
+
+  // The border, last: a line one pixel wide on the outermost pixels of the
+  // window (the list's size in whole pixels), over a selected row's accent too.
+  const double width = std::ceil(layout.size.width), height = std::ceil(layout.size.height);
+  // Filled between two rounded rectangles (a stroked line would be moved by
+  // half a pixel and blurred over two).
+  if (width > 2 && height > 2) {
+    wxGraphicsPath border = context.CreatePath();
+    border.AddRoundedRectangle(0, 0, width, height, layout.cornerRadius);
+    border.AddRoundedRectangle(1, 1, width - 2, height - 2, std::max(0.0, layout.cornerRadius - 1));
+    context.SetBrush(wxBrush(colours.border));
+    context.FillPath(border, wxODDEVEN_RULE);
+  }
 }
 
 }  // namespace velmor::ime

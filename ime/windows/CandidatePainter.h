@@ -1,6 +1,7 @@
 // Draws one laid-out page of the candidate list: the list's rounded
 // background, each row's selection background, number, word, annotation and
-// separator, and the page arrows as vector shapes, in a theme's colours.
+// separator, the page arrows as vector shapes, and a thin border around it
+// all, in a theme's colours.
 #pragma once
 
 #include "ime/controller/Candidate.h"

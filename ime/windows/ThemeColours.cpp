@@ -23,6 +23,7 @@ ThemeColours Fixed(bool dark) {
   c.secondary = WithAlpha(text, dark ? 0.55 : 0.5);
   c.disabled = WithAlpha(text, 0.25);
   c.separator = WithAlpha(text, 0.15);
+  c.border = WithAlpha(text, dark ? 0.35 : 0.3);
   c.accent = dark ? wxColour(10, 132, 255) : wxColour(0, 122, 255);
   return c;
 }
@@ -34,6 +35,7 @@ ThemeColours Desktop() {
   c.secondary = WithAlpha(c.primary, 0.55);
   c.disabled = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
   c.separator = WithAlpha(c.primary, 0.15);
+  c.border = WithAlpha(c.primary, c.dark ? 0.35 : 0.3);
   c.accent = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
   return c;
 }

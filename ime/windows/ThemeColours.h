@@ -21,6 +21,10 @@ struct ThemeColours {
   wxColour disabled;      // the disabled control text (a disabled page arrow)
   wxColour userWord;      // a user's word: sRGB (0.8, 0.5, 0.0)
   wxColour separator;     // the line after each row of a horizontal list
+  // The thin line around the candidate list, which sets it apart from the
+  // document beneath: an X11 window casts no shadow without a compositor,
+  // and the list's background is the document's own white (or near black).
+  wxColour border;
 };
 
 ThemeColours ColoursFor(AppTheme theme);

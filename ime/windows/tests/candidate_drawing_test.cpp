@@ -8,6 +8,9 @@
 #include <wx/frame.h>
 #include <wx/graphics.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "ime/windows/CandidateListView.h"
@@ -140,6 +143,42 @@ TEST_F(CandidateDrawing, DarkThemeDrawsOnTheDarkBackground) {
   EXPECT_GT(Count(image, layout.rows[0].wordBox, Over(dark.primary, dark.background)), 0);
   // Nothing selected: no row in the accent colour.
   for (const CandidateRowLayout& row : layout.rows) EXPECT_EQ(Count(image, row.background, dark.accent), 0);
+}
+
+// An X11 window casts no shadow without a compositor: a thin border in the
+// theme's colour sets the list apart from a document of the list's own
+// background, a white one in the light theme, a black one in the dark theme.
+TEST_F(CandidateDrawing, ABorderSetsTheListApartFromTheDocumentInBothThemes) {
+  const auto differ = [](const wxColour& a, const wxColour& b) {
+    return std::max({std::abs(a.Red() - b.Red()), std::abs(a.Green() - b.Green()), std::abs(a.Blue() - b.Blue())});
+  };
+  struct Case {
+    AppTheme theme;
+    wxColour document;
+  };
+  for (const Case& c : {Case{AppTheme::Light, *wxWHITE}, Case{AppTheme::Dark, *wxBLACK}}) {
+    for (const CandidatesDirection direction : {CandidatesDirection::vertical, CandidatesDirection::horizontal}) {
+      SCOPED_TRACE(std::string(c.theme == AppTheme::Light ? "light" : "dark") +
+                   (direction == CandidatesDirection::vertical ? " vertical" : " horizontal"));
+      CandidatePageView page = Page(-1);
+      page.theme = c.theme;
+      const ThemeColours colours = ColoursFor(c.theme);
+      const wxImage image = Draw(page, {direction, CandidateWindowSize::Regular, true, false});
+      // The window is the list's size in whole pixels; the border is on its
+      // outermost pixels, all the way round.
+      const int width = static_cast<int>(std::ceil(m_view->layout().size.width));
+      const int height = static_cast<int>(std::ceil(m_view->layout().size.height));
+      const wxColour edge = Over(colours.border, colours.background);
+      EXPECT_EQ(At(image, width / 2, 0), edge);
+      EXPECT_EQ(At(image, width / 2, height - 1), edge);
+      EXPECT_EQ(At(image, 0, height / 2), edge);
+      EXPECT_EQ(At(image, width - 1, height / 2), edge);
+      EXPECT_GE(differ(edge, c.document), 48) << "the edge reads apart from the document";
+      EXPECT_GE(differ(edge, colours.background), 48) << "the edge reads apart from the list";
+      // Inside the border, the list's own background.
+      EXPECT_EQ(At(image, width / 2, 1), colours.background);
+    }
+  }
 }
 
 }  // namespace
