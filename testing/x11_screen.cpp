@@ -143,6 +143,23 @@ std::optional<TopLevel> FindTopLevelWindowOf(long pid) {
   return FindTopLevel([&](Display* display, Window window) { return PidOf(display, window) == pid; });
 }
 
+std::optional<ScreenRect> ShownRectOf(unsigned long id) {
+  DisplayPtr display = Open();
+  // A window that is gone raises an X error; its default handler would end
+  // the test program.
+  XSync(display.get(), False);
+  const auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  XWindowAttributes attributes;
+  int x = 0, y = 0;
+  Window child = 0;
+  const bool shown = XGetWindowAttributes(display.get(), id, &attributes) && attributes.map_state == IsViewable &&
+                     XTranslateCoordinates(display.get(), id, DefaultRootWindow(display.get()), 0, 0, &x, &y, &child);
+  XSync(display.get(), False);
+  XSetErrorHandler(previous);
+  if (!shown) return std::nullopt;
+  return ScreenRect{x, y, attributes.width, attributes.height};
+}
+
 void Raise(unsigned long id) {
   DisplayPtr display = Open();
   XRaiseWindow(display.get(), id);

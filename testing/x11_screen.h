@@ -37,6 +37,9 @@ struct TopLevel {
 // `pid` (its _NET_WM_PID, which GTK sets), whatever process it belongs to.
 std::optional<TopLevel> FindTopLevelWindow(const std::string& title);
 std::optional<TopLevel> FindTopLevelWindowOf(long pid);
+// Where the window `id` is on the screen (its inside, without a window
+// manager's frame), or nothing when it is gone or not shown.
+std::optional<ScreenRect> ShownRectOf(unsigned long id);
 // Puts the window above every other (there is no window manager to ask).
 void Raise(unsigned long id);
 // Asks the window to close as a window manager's close box does

@@ -45,7 +45,9 @@ EngineSession::Context& EngineSession::context(const std::string& id, const std:
   const std::string description = "IBus input context " + (id.empty() ? std::string("(no id)") : id) +
                                   (clientName.empty() ? std::string() : " of " + clientName);
   EngineService& service = m_service;
-  context.client = std::make_unique<IbusClient>(description, [&service] { return service.primaryScreenHeight(); });
+  context.client = std::make_unique<IbusClient>(
+      description, [&service] { return service.primaryScreenHeight(); },
+      [&service](std::u16string_view text) { return service.documentLineHeight(text); });
   context.controller = m_service.server().createController(*context.client);
   return context;
 }

@@ -44,6 +44,7 @@ class WxFrontEndWindows final : public FrontEndWindows {
   Shell& shell() override { return m_windows.shell(); }
   void attach(InputMethodServer& server) override { m_windows.attach(server); }
   void prepareCandidates() override { m_windows.prepareCandidates(); }
+  double documentLineHeight(std::u16string_view text) override { return m_windows.surface().documentLineHeight(text); }
 
  private:
   ImeWindows m_windows;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "ime/controller/CandidateSurface.h"
 #include "ime/controller/Screens.h"
@@ -29,6 +30,9 @@ class FrontEndWindows {
   // Makes ready what the first candidates need that takes long to make (the
   // fonts), while the first keys are typed and their candidates are made.
   virtual void prepareCandidates() = 0;
+  // The height of a line of `text` in a document, for applications that
+  // report their whole text view instead of the caret's line.
+  virtual double documentLineHeight(std::u16string_view text) = 0;
 };
 
 // Called on the main thread once the toolkit runs.

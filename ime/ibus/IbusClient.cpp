@@ -4,19 +4,19 @@
 
 #include <algorithm>
 
+#include "ime/controller/ControllerLog.h"
 #include "shared/text/StringConvert.h"
 
 namespace velmor::ime::ibus {
 
-std::optional<Rect> CaretLineRect(const CaretLocation& caret, double primaryHeight) {
+std::optional<Rect> CaretLineRect(const CaretLocation& caret, double primaryHeight, double textViewLine) {
   if (caret.x == 0 && caret.y == 0 && caret.width == 0 && caret.height == 0) return std::nullopt;
-  // GTK4's input module reports a rectangle as tall as the text view (520
-  // pixels and more): the caret is at its top, so a line of ordinary height
-  // is taken from there, as IBus's own panel does.
-  const int height = caret.height > kTallestCaretLine ? kAssumedCaretLine : caret.height;
-  const double top = primaryHeight - caret.y;
-  return Rect{{static_cast<double>(caret.x), top - height},
-              {static_cast<double>(caret.width), static_cast<double>(height)}};
+  double top = caret.y, height = caret.height;
+  if (caret.height > kTallestCaretLine) {
+    top = caret.y - kTextViewLineAbove;
+    height = kTextViewLineAbove + kTextViewLineBelow + textViewLine;
+  }
+  return Rect{{static_cast<double>(caret.x), primaryHeight - top - height}, {static_cast<double>(caret.width), height}};
 }
 
 CaretLocation WordLine(const CaretLocation& wordStart, const CaretLocation& caret) {
@@ -30,10 +30,17 @@ CaretLocation WordLine(const CaretLocation& wordStart, const CaretLocation& care
   return {wordStart.x, top, wordStart.width, std::max(startBottom, caretBottom) - top};
 }
 
-IbusClient::IbusClient(std::string description, std::function<double()> primaryHeight)
-    : m_description(std::move(description)), m_primaryHeight(std::move(primaryHeight)) {}
+IbusClient::IbusClient(std::string description, std::function<double()> primaryHeight,
+                       std::function<double(std::u16string_view)> lineHeightOf)
+    : m_description(std::move(description)),
+      m_primaryHeight(std::move(primaryHeight)),
+      m_lineHeightOf(std::move(lineHeightOf)) {}
 
 void IbusClient::setCaret(const CaretLocation& caret) {
+  log::Debug(kImeLog, [&] {
+    return "IBus caret " + std::to_string(caret.x) + " " + std::to_string(caret.y) + " " + std::to_string(caret.width) +
+           " " + std::to_string(caret.height);
+  });
   m_caret = caret;
   if (!m_composing) m_wordStart = caret;
 }
@@ -91,6 +98,7 @@ void IbusClient::sendPreedit(const std::u16string& text) {
 void IbusClient::setMarkedText(const std::u16string& text, TextRange, TextRange) {
   if (!text.empty() && !m_composing) m_wordStart = m_caret;
   m_composing = !text.empty();
+  m_markedText = text;
   updatePreedit(text);
 }
 
@@ -104,6 +112,7 @@ void IbusClient::setMarkedTextAndCommittable(const std::u16string& text, const s
 
 void IbusClient::insertText(const std::u16string& text, TextRange) {
   m_composing = false;
+  m_markedText.clear();
   m_wordStart = m_caret;
   if (m_handedOver) return;  // IBus has put the shown word into its field
   if (!m_engine) return;
@@ -121,7 +130,14 @@ void IbusClient::sendCommit(const std::u16string& text) {
 }
 
 std::optional<Rect> IbusClient::lineRectForCharacter(std::size_t) {
-  return CaretLineRect(m_composing ? WordLine(m_wordStart, m_caret) : m_caret, m_primaryHeight ? m_primaryHeight() : 0);
+  const CaretLocation line = m_composing ? WordLine(m_wordStart, m_caret) : m_caret;
+  double textViewLine = kAssumedTextViewLine;
+  if (line.height > kTallestCaretLine && m_lineHeightOf) {
+    // The word being typed, or a Tamil word for the next word's suggestions.
+    const double measured = m_lineHeightOf(m_markedText.empty() ? std::u16string_view(u"தமிழ்") : m_markedText);
+    if (measured > 0) textViewLine = measured;
+  }
+  return CaretLineRect(line, m_primaryHeight ? m_primaryHeight() : 0, textViewLine);
 }
 
 }  // namespace velmor::ime::ibus

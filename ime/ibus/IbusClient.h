@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ime/controller/InputClient.h"
 
@@ -28,15 +29,26 @@ struct CaretLocation {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-// A caret taller than this is no line of text but a whole text view (GTK4):
-// the line is taken at its top, kAssumedCaretLine pixels high.
+// A caret taller than this is no line of text but a whole window: GTK 4's
+// input module on X11 reports the window's height, and as the caret's top
+// the caret's place in its text view counted from the window's top-left
+// corner plus 32 pixels for a title bar. The line is near that top, not at
+// the rectangle's bottom: up to kTextViewLineAbove pixels higher (a window
+// whose title bar is the window manager's, or without one), or up to
+// kTextViewLineBelow lower (a window with GTK's own header bar, 51 pixels
+// high in GTK 4.8's theme). It is as tall as a line of the word typed in a
+// document (kAssumedTextViewLine pixels when that cannot be measured).
 inline constexpr int kTallestCaretLine = 160;
-inline constexpr int kAssumedCaretLine = 24;
+inline constexpr int kTextViewLineAbove = 32;
+inline constexpr int kTextViewLineBelow = 20;
+inline constexpr int kAssumedTextViewLine = 48;
 
 // The controller's rectangle (y upwards from the bottom of the screen whose
 // top is at y = 0 and whose height is `primaryHeight`) of an IBus caret
-// location; none when the client reported no location.
-std::optional<Rect> CaretLineRect(const CaretLocation& caret, double primaryHeight);
+// location: the caret's line, or where a line `textViewLine` high lies when
+// the location is a whole window; none when the client reported no location.
+std::optional<Rect> CaretLineRect(const CaretLocation& caret, double primaryHeight,
+                                  double textViewLine = kAssumedTextViewLine);
 
 // The line of a word being typed: where the caret was when the word began
 // (`wordStart`), reaching down as far as the caret's line now reaches while
@@ -48,8 +60,11 @@ CaretLocation WordLine(const CaretLocation& wordStart, const CaretLocation& care
 
 class IbusClient final : public InputClient {
  public:
-  // `primaryHeight` gives the height of the screen at the top-left corner.
-  IbusClient(std::string description, std::function<double()> primaryHeight);
+  // `primaryHeight` gives the height of the screen at the top-left corner;
+  // `lineHeightOf` the height of a line of a text in a document, for an
+  // application that reports its whole text view (none: kAssumedTextViewLine).
+  IbusClient(std::string description, std::function<double()> primaryHeight,
+             std::function<double(std::u16string_view)> lineHeightOf = {});
 
   // The engine that now serves this context (none while it has no focus).
   void attach(IBusEngine* engine) {
@@ -88,6 +103,8 @@ class IbusClient final : public InputClient {
 
   std::string m_description;
   std::function<double()> m_primaryHeight;
+  std::function<double(std::u16string_view)> m_lineHeightOf;
+  std::u16string m_markedText;  // the word shown, as IBus shows it
   IBusEngine* m_engine = nullptr;
   bool m_handedOver = false;
   bool m_composing = false;

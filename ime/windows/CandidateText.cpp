@@ -4,6 +4,8 @@
 #include <wx/graphics.h>
 #include <wx/settings.h>
 
+#include <algorithm>
+
 #include "shared/text/StringConvert.h"
 
 namespace velmor::ime {
@@ -45,6 +47,14 @@ const wxFont& CandidateTextMeasurer::font(const TextStyle& style) {
   auto found = m_fonts.find(key);
   if (found == m_fonts.end()) found = m_fonts.emplace(key, FontFor(style)).first;
   return found->second;
+}
+
+double CandidateTextMeasurer::documentLineHeight(std::u16string_view text) {
+  const double desktopPoints =
+      wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetFractionalPointSize() / kTypographicPointsPerScreenPoint;
+  const double points = std::max(desktopPoints, MetricsFor(CandidateWindowSize::Regular).wordFontSize);
+  // The annotations' style is the desktop's font.
+  return measure(text, {TextRole::Annotation, points}).height;
 }
 
 Size CandidateTextMeasurer::measure(std::u16string_view text, const TextStyle& style) {

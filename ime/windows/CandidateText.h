@@ -57,6 +57,13 @@ class CandidateTextMeasurer {
   }
   // The font of a style, made once.
   const wxFont& font(const TextStyle& style);
+  // The height of a line of `text` as a document is likely to show it: in
+  // the desktop's font (its Tamil letters from the Tamil font the desktop
+  // falls back to, as in a document), at the desktop's size or the list's
+  // regular word size where that is larger (a document seldom writes Tamil
+  // larger). For an application that tells where its text view is but not
+  // how tall its line is.
+  double documentLineHeight(std::u16string_view text);
 
  private:
   static constexpr std::size_t kRememberedTexts = 256;

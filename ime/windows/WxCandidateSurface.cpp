@@ -84,6 +84,11 @@ void WxCandidateSurface::makeWindow() {
   };
 }
 
+double WxCandidateSurface::documentLineHeight(std::u16string_view text) {
+  makeTexts();
+  return m_texts->documentLineHeight(text);
+}
+
 wxWindow* WxCandidateSurface::window() {
   makeWindow();
   return m_popup;

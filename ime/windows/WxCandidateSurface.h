@@ -49,6 +49,8 @@ class WxCandidateSurface final : public CandidateSurface {
   wxWindow* window();
   CandidateListView* listView();
   CandidateTextMeasurer& texts() { return *m_texts; }
+  // A line of `text` in a document (CandidateTextMeasurer::documentLineHeight).
+  double documentLineHeight(std::u16string_view text);
 
  private:
   void makeTexts();

@@ -31,8 +31,13 @@ TEST(CaretLineRect, TurnsIbusPixelsIntoScreenCoordinatesGrowingUpwards) {
   const std::optional<Rect> rect = CaretLineRect({100, 200, 2, 20}, 1024);
   ASSERT_TRUE(rect);
   EXPECT_EQ(*rect, (Rect{{100, 804}, {2, 20}}));
-  // GTK4 reports a rectangle as tall as its text view: the line is at its top.
-  EXPECT_EQ(*CaretLineRect({100, 200, 2, 520}, 1024), (Rect{{100, 824 - kAssumedCaretLine}, {2, kAssumedCaretLine}}));
+  // GTK 4 reports a rectangle as tall as its window: the line is near its
+  // top (32 pixels above it to 20 below it, then a line of the height given
+  // for a text view), never down to its bottom.
+  static_assert(kTextViewLineAbove == 32 && kTextViewLineBelow == 20);
+  EXPECT_EQ(*CaretLineRect({100, 200, 2, 520}, 1024, 41), (Rect{{100, 824 - 20 - 41}, {2, 32 + 20 + 41}}));
+  EXPECT_EQ(*CaretLineRect({100, 200, 2, 520}, 1024),
+            (Rect{{100, 824 - 20 - kAssumedTextViewLine}, {2, 32 + 20 + kAssumedTextViewLine}}));
   EXPECT_EQ(*CaretLineRect({100, 200, 2, kTallestCaretLine}, 1024),
             (Rect{{100, 824 - kTallestCaretLine}, {2, kTallestCaretLine}}));
   // An application that reports no caret gives nothing.
@@ -51,6 +56,39 @@ TEST(IbusClient, TheCandidateWindowStaysAtTheStartOfTheWord) {
   EXPECT_EQ(client.lineRectForCharacter(0)->origin.x, 70);
   client.setCaret({90, 130, 0, 20});
   EXPECT_EQ(*client.lineRectForCharacter(0), (Rect{{90, 850}, {0, 20}}));
+}
+
+TEST(IbusClient, AWholeTextViewsLineIsMeasuredFromTheWordTyped) {
+  std::vector<std::u16string> measured;
+  IbusClient client(
+      "test", [] { return 1000.0; },
+      [&](std::u16string_view text) {
+        measured.emplace_back(text);
+        return 41.0;
+      });
+  // GTK 4 on X11: the caret's top and the window's height.
+  client.setCaret({50, 380, 50, 300});
+  client.setMarkedText(u"நன்", {0, 3}, kNoReplacement);
+  client.setCaret({70, 380, 50, 300});
+  client.setMarkedText(u"நன்றி", {0, 5}, kNoReplacement);
+  // Near the reported top, reaching 41 pixels below the lowest place the
+  // line may start.
+  const auto textView = [](double x) {
+    return Rect{{x, 1000.0 - 380 - kTextViewLineBelow - 41}, {50, kTextViewLineAbove + kTextViewLineBelow + 41.0}};
+  };
+  EXPECT_EQ(*client.lineRectForCharacter(0), textView(50));
+  ASSERT_FALSE(measured.empty());
+  EXPECT_EQ(measured.back(), u"நன்றி");
+  // The next word's suggestions, below the same line.
+  client.insertText(u"நன்றி ", kNoReplacement);
+  client.setCaret({90, 380, 50, 300});
+  EXPECT_EQ(*client.lineRectForCharacter(0), textView(90));
+  // A caret of its own height is the line: nothing is measured.
+  measured.clear();
+  client.setCaret({90, 380, 0, 37});
+  client.setMarkedText(u"க", {0, 1}, kNoReplacement);
+  EXPECT_EQ(*client.lineRectForCharacter(0), (Rect{{90, 1000 - 380 - 37}, {0, 37}}));
+  EXPECT_TRUE(measured.empty());
 }
 
 TEST(IbusClient, TheCandidateWindowGoesBelowTheWordsLineWhenTheLineGrows) {

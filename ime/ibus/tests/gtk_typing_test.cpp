@@ -3,14 +3,19 @@
 // IBus, and the engine's words come back into the window's text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "ime/controller/PreferenceKeys.h"
 #include "ime/ibus/tests/ibus_session.h"
 #include "ime/services/InputMethodPreferences.h"
 #include "platform/preferences_suite.h"
 #include "testing/child_program.h"
 #include "testing/gui_test_support.h"
+#include "testing/window_manager.h"
 #include "testing/x11_screen.h"
 
 namespace velmor::ime::ibus::testing {
@@ -22,9 +27,49 @@ std::filesystem::path TypingWindow() {
   return std::filesystem::path(std::getenv("VELMOR_BINARY_DIR")) / "ime" / "ibus" / "kivra-typing-window";
 }
 
+std::filesystem::path TypingWindowGtk4() {
+  return std::filesystem::path(std::getenv("VELMOR_BINARY_DIR")) / "ime" / "ibus" / "kivra-typing-window-gtk4";
+}
+
 bool Xdotool(std::vector<std::string> arguments) {
   ChildProgram xdotool("/usr/bin/xdotool", std::move(arguments));
   return xdotool.WaitForExit() == 0;
+}
+
+// The last screen rectangle of the shown word's line the GTK 4 typing window
+// reported ("preedit-line: X Y WIDTH HEIGHT").
+std::optional<velmor::testing::x11::ScreenRect> ReportedPreeditLine(const std::string& output) {
+  const std::string key = "preedit-line: ";
+  const std::size_t at = output.rfind(key);
+  if (at == std::string::npos) return std::nullopt;
+  velmor::testing::x11::ScreenRect line;
+  if (std::sscanf(output.c_str() + at + key.size(), "%d %d %d %d", &line.x, &line.y, &line.width, &line.height) != 4)
+    return std::nullopt;
+  return line;
+}
+
+// The keys the engine has handled (its debug log names each).
+std::size_t KeysHandled(const std::string& log) {
+  std::size_t count = 0;
+  for (std::size_t at = log.find("IBus key "); at != std::string::npos; at = log.find("IBus key ", at + 1)) ++count;
+  return count;
+}
+
+// The pixels of the rectangle that show ink: darker than mid-grey on a white
+// document (lighter on a black one).
+int InkIn(const velmor::testing::x11::ScreenRect& rect, bool darkDocument) {
+  const velmor::testing::x11::ScreenImage image = velmor::testing::x11::Grab(rect);
+  int count = 0;
+  for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3) {
+    const int brightest = std::max({image.rgb[i], image.rgb[i + 1], image.rgb[i + 2]});
+    const int darkest = std::min({image.rgb[i], image.rgb[i + 1], image.rgb[i + 2]});
+    count += darkDocument ? darkest > 128 : brightest < 128;
+  }
+  return count;
+}
+
+bool Overlap(const velmor::testing::x11::ScreenRect& a, const velmor::testing::x11::ScreenRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 TEST(GtkTyping, TamilTypedIntoAGtkTextWindowThroughIbus) {
@@ -100,6 +145,125 @@ TEST(GtkTyping, LeavingAFieldWhileATypewriterSignWaitsLeavesNoPlaceholder) {
   EXPECT_EQ(second.Output().find("text: "), std::string::npos) << second.Output();
   preferences->Remove("keyboardLayout");
 }
+
+// GTK 4 tells the input method a caret as tall as its whole window, its top
+// off by a title bar's height: the candidate window still goes below the
+// line being typed, under a window manager (which frames the typing window)
+// or without one, with a large font or GTK's own, in a window with GTK's
+// header bar, on a white document in the light theme and on a black one in
+// the dark theme. Read from the screen: the word's pixels are the same with
+// the window shown as with it hidden, and the window lies below the line.
+struct Gtk4Case {
+  const char* name;
+  bool windowManager;
+  std::vector<std::string> arguments;
+  const char* theme = nullptr;  // the candidate window's theme ("AppTheme"), if not the desktop's
+};
+
+void PrintTo(const Gtk4Case& c, std::ostream* os) { *os << c.name; }
+
+class Gtk4Typing : public ::testing::TestWithParam<Gtk4Case> {};
+
+TEST_P(Gtk4Typing, TheCandidateWindowLeavesTheTypedWordUncovered) {
+  auto preferences = platform::PreferencesSuite::Open(kInputMethodPreferencesSuite);
+  ASSERT_TRUE(preferences);
+  if (GetParam().theme) {
+    ASSERT_TRUE(preferences->Set(kAppThemeKey, std::string(GetParam().theme)));
+  }
+  struct Restore {
+    platform::PreferencesSuite& preferences;
+    ~Restore() { preferences.Remove(kAppThemeKey); }
+  } restore{*preferences};
+  std::optional<velmor::testing::WindowManager> windowManager;
+  if (GetParam().windowManager) {
+    windowManager.emplace();
+    ASSERT_TRUE(windowManager->Running());
+  }
+  PrivateIbusSession session({BuildComponentFolder()},
+                             {{"GTK_IM_MODULE", "ibus"}, {"LANG", "C.UTF-8"}, {"VELMOR_DEBUG", "1"}});
+  ASSERT_TRUE(session.started()) << session.log();
+  ASSERT_TRUE(SetGlobalEngine("velmorkivra")) << session.log();
+
+  ChildProgram window(TypingWindowGtk4(), GetParam().arguments);
+  ASSERT_TRUE(window.WaitForOutput("ready: ")) << window.Errors();
+  const std::string title = "Velmor Kivra typing (GTK 4)";
+  std::optional<unsigned long> id;
+  ASSERT_TRUE(velmor::testing::PollUntil([&] {
+    if (GetParam().windowManager) {
+      id = velmor::testing::x11::ManagedWindowOf(window.Pid(), title);
+    } else if (const auto shown = velmor::testing::x11::FindTopLevelWindowOf(window.Pid())) {
+      id = shown->id;
+    }
+    return id.has_value();
+  })) << window.Errors();
+  ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(*id)}));
+  // GTK 4's input module joins IBus once the window has the focus, and tells
+  // where its caret is: keys before that would reach the text view itself.
+  ASSERT_TRUE(velmor::testing::PollUntil([&] { return session.log().find("IBus caret ") != std::string::npos; }))
+      << session.log() << window.Output();
+
+  // One key at a time, each once the engine has handled the one before:
+  // GTK 4's input module hands keys over without waiting for the answer.
+  for (const char key : std::string("nandri")) {
+    const std::size_t handled = KeysHandled(session.log());
+    ASSERT_TRUE(Xdotool({"key", std::string(1, key)}));
+    ASSERT_TRUE(velmor::testing::PollUntil([&] { return KeysHandled(session.log()) > handled; }))
+        << session.log() << window.Output();
+  }
+  ASSERT_TRUE(window.WaitForOutput("preedit: நன்றி\n")) << window.Output() << session.log();
+  std::optional<velmor::testing::x11::ScreenRect> line;
+  ASSERT_TRUE(velmor::testing::PollUntil([&] {
+    const std::string output = window.Output();
+    const std::size_t word = output.rfind("preedit: நன்றி\n");
+    return (line = ReportedPreeditLine(output.substr(word))).has_value();
+  })) << window.Output();
+
+  // The candidate window: the engine's one window on screen, placed for the
+  // word once the engine has handled its last key.
+  const std::optional<pid_t> engine = session.engineProcess("VelmorKivra");
+  ASSERT_TRUE(engine.has_value()) << session.log();
+  std::optional<velmor::testing::x11::TopLevel> candidates;
+  ASSERT_TRUE(velmor::testing::PollUntil([&] {
+    return (candidates = velmor::testing::x11::FindTopLevelWindowOf(*engine)).has_value();
+  })) << session.log();
+  velmor::testing::RunEventLoopFor(300);
+  candidates = velmor::testing::x11::FindTopLevelWindowOf(*engine);
+  ASSERT_TRUE(candidates.has_value()) << session.log();
+  const auto shot = velmor::testing::SaveScreenScreenshot(std::string("Gtk4Typing.") + GetParam().name);
+  EXPECT_TRUE(std::filesystem::exists(shot));
+
+  const velmor::testing::x11::ScreenRect& list = candidates->rect;
+  EXPECT_FALSE(Overlap(list, *line)) << "line " << line->x << "," << line->y << " " << line->width << "x"
+                                     << line->height << "; candidate window " << list.x << "," << list.y << " "
+                                     << list.width << "x" << list.height << "\n"
+                                     << session.log();
+  EXPECT_GE(list.y, line->y + line->height);
+  const bool dark = !GetParam().arguments.empty() && GetParam().arguments.back() == "--dark";
+  const auto inkOf = [&] { return InkIn(*line, dark); };
+  const int withList = inkOf();
+
+  // Escape hides the suggestions and keeps the word: it looks the same.
+  ASSERT_TRUE(Xdotool({"key", "Escape"}));
+  ASSERT_TRUE(velmor::testing::PollUntil([&] { return !velmor::testing::x11::ShownRectOf(candidates->id); }))
+      << session.log();
+  velmor::testing::RunEventLoopFor(300);
+  const int withoutList = inkOf();
+  EXPECT_GT(withoutList, 50) << "the word is drawn in its line\n" << window.Output();
+  EXPECT_EQ(withList, withoutList) << "the candidate window covered part of the word";
+  EXPECT_EQ(window.Output().find("text: "), std::string::npos) << window.Output();
+}
+
+const Gtk4Case kGtk4Cases[] = {
+    {"WindowManagerLargeFont", true, {"--font-size", "20"}},
+    {"WindowManagerDefaultFont", true, {}},
+    {"WindowManagerHeaderBar", true, {"--font-size", "20", "--header-bar"}},
+    {"NoWindowManager", false, {"--font-size", "20"}},
+    {"LightThemeOnAWhiteDocument", true, {"--font-size", "20"}, "light"},
+    {"DarkThemeOnABlackDocument", true, {"--font-size", "20", "--dark"}, "dark"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Clients, Gtk4Typing, ::testing::ValuesIn(kGtk4Cases),
+                         [](const ::testing::TestParamInfo<Gtk4Case>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace velmor::ime::ibus::testing
