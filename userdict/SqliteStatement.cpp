@@ -48,9 +48,11 @@ int execSql(sqlite3* db, const char* sql, std::string* error) {
 }
 
 std::u16string columnText16(sqlite3_stmt* statement, int column) {
-  const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(statement, column));
+  // Read as the UTF-8 the stores keep and converted here: the library's own
+  // conversion to UTF-16 turns U+FFFE and U+FFFF into U+FFFD.
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
   if (text == nullptr) return {};
-  return std::u16string(text, static_cast<size_t>(sqlite3_column_bytes16(statement, column)) / sizeof(char16_t));
+  return text::utf8ToUtf16Lenient(std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))));
 }
 
 Statement::Statement(sqlite3* db, const char* sql) : m_db(db) {
@@ -64,8 +66,10 @@ Statement::Statement(sqlite3* db, const char* sql) : m_db(db) {
 Statement::~Statement() { sqlite3_finalize(m_stmt); }
 
 int Statement::bindText16(int index, const std::u16string& text) {
-  return sqlite3_bind_text16(m_stmt, index, text.data(), static_cast<int>(text.size() * sizeof(char16_t)),
-                             SQLITE_TRANSIENT);
+  // Bound as UTF-8: the library reads a leading U+FEFF or U+FFFE of UTF-16
+  // text, whichever byte order it is given, as a byte-order mark, and drops
+  // it or swaps the bytes of the rest.
+  return bindUtf8(index, text::utf16ToUtf8Lenient(text));
 }
 
 int Statement::bindWide(int index, const std::wstring& text) {

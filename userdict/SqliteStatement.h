@@ -32,8 +32,9 @@ void setBusyWait(sqlite3* db, int milliseconds);
 // rollback-journal mode, which works the same, only slower.
 void useWriteAheadLog(sqlite3* db);
 
-// The column's UTF-16 text as stored, without conversion; NULL gives the
-// empty string.
+// The column's text as UTF-16, every character as stored (a U+FEFF or
+// U+FFFE included); bytes that are not well-formed UTF-8 read as U+FFFD. NULL
+// gives the empty string.
 std::u16string columnText16(sqlite3_stmt* statement, int column);
 
 // One prepared statement, finalised when the object goes.
@@ -50,7 +51,10 @@ class Statement {
   sqlite3_stmt* get() const { return m_stmt; }
 
   // Binds (1-based parameter index); each returns the library's result code.
-  // Wide text is converted strictly to UTF-16 (the conversion may throw).
+  // UTF-16 text is stored exactly as given (as UTF-8, the stores' encoding),
+  // a leading U+FEFF or U+FFFE included; an unpaired surrogate, which no
+  // stored text can hold, is bound as U+FFFD. Wide text is converted
+  // strictly to UTF-16 (the conversion may throw).
   int bindText16(int index, const std::u16string& text);
   int bindWide(int index, const std::wstring& text);
   int bindUtf8(int index, const std::string& text);

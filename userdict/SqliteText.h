@@ -9,9 +9,9 @@ struct sqlite3_stmt;
 
 namespace velmor::userdict {
 
-// The column's text read as UTF-16 and decoded into code points (surrogate
-// pairs joined); a NULL column gives the empty string. Text that is not valid
-// UTF-16 raises the conversion's runtime error.
+// The column's text decoded into code points, every character as stored; a
+// NULL column gives the empty string, bytes that are not well-formed UTF-8
+// give U+FFFD (columnText16).
 std::wstring getSqliteTextAsWstring(sqlite3_stmt* statement, int column);
 
 // Absent stays absent; present text is converted with wstringToU16string.

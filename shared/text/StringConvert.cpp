@@ -103,7 +103,7 @@ size_t DecodeOneByLeadByte(const unsigned char* p, size_t n, size_t i, char32_t&
 // byte and the continuation bytes after it (Replacing), or whatever its lead
 // byte says (ByLeadByte).
 template <typename Sink>
-void DecodeUtf8(const std::string& bytes, Sink sink, Utf8Decoding decoding = Utf8Decoding::Strict) {
+void DecodeUtf8(std::string_view bytes, Sink sink, Utf8Decoding decoding = Utf8Decoding::Strict) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t n = bytes.size();
   size_t i = 0;
@@ -179,6 +179,14 @@ std::u16string utf8ToUtf16(const std::string& bytes) {
   std::u16string out;
   out.reserve(bytes.size());
   DecodeUtf8(bytes, [&](char32_t c) { AppendUtf16(out, c); });
+  return out;
+}
+
+std::u16string utf8ToUtf16Lenient(std::string_view bytes) {
+  std::u16string out;
+  out.reserve(bytes.size());
+  DecodeUtf8(
+      bytes, [&](char32_t c) { AppendUtf16(out, c); }, Utf8Decoding::Replacing);
   return out;
 }
 

@@ -59,6 +59,10 @@ std::wstring utf8ToWstring(const std::string& bytes, Utf8Decoding decoding = Utf
 // UTF-16 -> UTF-8 that never fails: each unpaired surrogate becomes U+FFFD.
 std::string utf16ToUtf8Lenient(std::u16string_view text);
 
+// UTF-8 -> UTF-16 that never fails: each ill-formed sequence becomes U+FFFD
+// as Utf8Decoding::Replacing reads it.
+std::u16string utf8ToUtf16Lenient(std::string_view bytes);
+
 // The one-byte scrambler for short stored key material: every byte XORed with
 // the suite's mask. Both names are the same operation; applying it twice gives
 // the argument back. Zero bytes are ordinary bytes.

@@ -10,8 +10,11 @@
 namespace velmor::userdict::testing {
 namespace {
 
+// Bound as UTF-8, as the store binds its text, so that every character is
+// stored as given.
 void bindText16(sqlite3_stmt* statement, int index, const std::u16string& text) {
-  sqlite3_bind_text16(statement, index, text.data(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+  const std::string bytes = text::utf16ToUtf8(text);
+  sqlite3_bind_text(statement, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
 }
 
 void bindWide(sqlite3_stmt* statement, int index, const std::wstring& text) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "shared/text/StringConvert.h"
 #include "testing/captured_log.h"
 #include "testing/test_support.h"
 #include "userdict/QuorinUserDictionary.h"
@@ -119,6 +120,44 @@ TEST_F(WordAdds, NonTamilTextIsAUseOfAStoredEntry) {
   EXPECT_EQ(m_store.getEmojiWordId(L"😀", false), id);
   EXPECT_EQ(m_store.getEmojiWordId(L"😁", true), 0);
   EXPECT_EQ(raw().integer("SELECT frequency FROM words"), 2);
+}
+
+// A leading U+FEFF or U+FFFE is a character of the text, not a byte-order
+// mark: the word, its annotation and a blacklist entry reach the file as
+// given and read back so, however often they are written, and the text is
+// never the same as the text without it.
+TEST_F(WordAdds, TextIsStoredAsGiven) {
+  const struct {
+    std::wstring text;
+    std::wstring shortcut;
+  } cases[] = {
+      {L"\uFEFFக", L"அ"}, {L"\uFFFEகா", L"ஆ"}, {L"\uFEFF", L"இ"}, {L"\uFEFF\uFEFF\uFEFF", L"ஈ"},
+      {L"க\uFEFF", L"உ"}, {L"\uFFFE", L"ஊ"},
+  };
+  for (const auto& c : cases) {
+    const std::string bytes = U8(c.text);
+    ASSERT_GT(m_store.addWord(c.text, c.shortcut, 1, 0, c.text, 0), 0) << bytes;
+    for (int write = 0; write < 3; ++write) {
+      ASSERT_EQ(m_store.changeWordDetails(c.text, c.shortcut, c.text), kChangeDone) << bytes;
+    }
+    EXPECT_EQ(raw().text("SELECT w.word || '|' || a.annotation FROM words w JOIN annotations a ON a.word_id = w.id "
+                         "WHERE w.shortcut = '" +
+                         U8(c.shortcut) + "'"),
+              bytes + "|" + bytes);
+    const std::optional<WordDetailsCpp> details = m_store.findWordDetails(c.text);
+    ASSERT_TRUE(details) << bytes;
+    EXPECT_EQ(details->word, c.text);
+    EXPECT_EQ(details->annotation, c.text);
+    EXPECT_EQ(m_store.getWordForShortcut(c.shortcut), c.text);
+    EXPECT_EQ(m_store.getAnnotationForWord(c.text).annotation, text::wstringToU16string(c.text));
+    EXPECT_EQ(m_store.addToBlacklist(c.text), kBlacklistStored);
+    EXPECT_TRUE(m_store.isWordBlacklisted(c.text)) << bytes;
+  }
+  // Six words, none stored empty and none the same as another.
+  EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM words WHERE length(word) > 0"), 6);
+  EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM blacklist"), 6);
+  EXPECT_FALSE(m_store.findWordDetails(L"க"));
+  EXPECT_FALSE(m_store.isWordBlacklisted(L"க"));
 }
 
 TEST_F(WordAdds, EmojiLookUpLeavesTheCallersTransactionOpen) {

@@ -108,6 +108,13 @@ TEST(StringConvert, LenientFormsReplaceWhatIsIllFormed) {
   EXPECT_EQ(utf8ToWstring("\xE0\xAE\x95", Utf8Decoding::Replacing), L"\x0B95");  // well formed stays
   EXPECT_EQ(utf16ToUtf8Lenient(std::u16string{u'a', char16_t(0xD83D)}), "a\xEF\xBF\xBD");
   EXPECT_EQ(utf16ToUtf8Lenient(u"\xD83D\xDE00"), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(utf8ToUtf16Lenient("a\xE0\xAE"
+                               "b"),
+            u"a\xFFFD"
+            u"b");
+  EXPECT_EQ(utf8ToUtf16Lenient("\xED\xA0\xBD"), u"\xFFFD");  // an encoded surrogate
+  // Byte-order marks and noncharacters are text like any other, wherever they stand.
+  EXPECT_EQ(utf8ToUtf16Lenient("\xEF\xBB\xBF\xEF\xBF\xBE\xF0\x9F\x98\x80"), u"\xFEFF\xFFFE\xD83D\xDE00");
 }
 
 // The word extraction's reading of documents: by the lead byte alone.

@@ -9,6 +9,7 @@
 
 #include "apps/dictionary/data/DictionarySettings.h"
 #include "apps/dictionary/data/tests/dictionary_fixture.h"
+#include "shared/text/StringConvert.h"
 
 namespace velmor::dictdata::testing {
 namespace {
@@ -158,6 +159,35 @@ TEST_F(StoreTest, LookUpGroupsEntriesByDescriptionInByteOrder) {
   EXPECT_EQ(dictionary.LookupWord(L"தண்ணீர்", kAllDictionaries).size(), 1u);
   EXPECT_TRUE(dictionary.LookupWord(L"தண்ணீ", kAllDictionaries).empty());
   EXPECT_EQ(dictionary.LookupWord(L"orphan", kAllDictionaries).begin()->first, "");
+}
+
+// A leading U+FEFF or U+FFFE is a character of the text, not a byte-order
+// mark: an entry, a look-up and a cached page keep it, and it is never the
+// same word as the text without it.
+TEST_F(StoreTest, TextIsStoredAndLookedUpAsGiven) {
+  makeDictionary({{1, "One"}}, {{"பழம்", "fruit", 1}});
+  DictionaryManager& dictionary = store();
+  const std::u16string texts[] = {u"\uFFFEஅன்பு", u"\uFEFFபழம்", u"\uFEFF\uFEFF\uFEFF", u"\uFFFE", u"அ\uFEFF"};
+  for (const std::u16string& text : texts) {
+    const std::string bytes = text::utf16ToUtf8(text);
+    ASSERT_TRUE(dictionary.AddWord(text, text, 1)) << bytes;
+    EXPECT_EQ(raw().text("SELECT word || '|' || definition FROM dictionary ORDER BY id DESC LIMIT 1"),
+              bytes + "|" + bytes);
+    EXPECT_FALSE(dictionary.AddWord(text, text, 1)) << bytes;  // the same entry, found again
+    const std::wstring word = text::u16stringToWstring(text);
+    const DictionaryLookup found = dictionary.LookupWord(word, kAllDictionaries);
+    ASSERT_EQ(found.size(), 1u) << bytes;
+    ASSERT_EQ(found.at("One").size(), 1u) << bytes;
+    EXPECT_EQ(found.at("One")[0].word, word);
+    EXPECT_EQ(found.at("One")[0].definition, word);
+    EXPECT_TRUE(dictionary.SetFormattedDefinitionForWord(word, word + L"<p/>"));
+    EXPECT_EQ(dictionary.GetFormattedDefinitionForWord(word), word + L"<p/>");
+  }
+  const DictionaryLookup fruit = dictionary.LookupWord(L"பழம்", kAllDictionaries);
+  ASSERT_EQ(fruit.at("One").size(), 1u);
+  EXPECT_EQ(fruit.at("One")[0].definition, L"fruit");
+  EXPECT_EQ(dictionary.GetFormattedDefinitionForWord(L"பழம்"), L"");
+  EXPECT_EQ(dictionary.LookupWord(L"அன்பு", kAllDictionaries).size(), 0u);
 }
 
 TEST_F(StoreTest, NeverViewedEntriesLookUpAsViewedNowAndAreNotStamped) {
