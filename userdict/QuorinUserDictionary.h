@@ -52,7 +52,8 @@ inline constexpr int kAddShortcutTaken = -5;
 inline constexpr int kAddBadKeep = -6;
 inline constexpr int kAddNotStored = -7;
 
-// Results of changeWordDetails.
+// Results of changeWordDetails (which also refuses an entry as the adds do,
+// with kAddWordTooLong, kAddBadShortcut or kAddBadWord).
 inline constexpr int kChangeDone = 0;
 inline constexpr int kChangeShortcutTaken = -5;
 inline constexpr int kChangeNoSuchWord = -100;
@@ -109,6 +110,9 @@ class QuorinUserDictionary {
   // ---- Edits and deletes (WordEdits.cpp, Annotations.cpp) ----
 
   void deleteWord(const std::wstring& word);
+  // Sets the word's shortcut (an absent or empty one clears it) and, when
+  // given, its annotation. The word and the shortcut must obey the add's
+  // rules: a shortcut that is a Tamil word, or without one a Tamil word.
   int changeWordDetails(const std::wstring& word, const std::optional<std::wstring>& shortcut,
                         const std::optional<std::wstring>& annotation);
   void addAnnotation(const std::wstring& word, const std::wstring& annotation);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shared/text/StringConvert.h"
+#include "userdict/EntryRules.h"
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/SqliteStatement.h"
 #include "userdict/StoreError.h"
@@ -89,24 +90,17 @@ int QuorinUserDictionary::addSingleWord(const std::wstring& word, const std::opt
                                         int keep, int wordLimit, const std::optional<std::wstring>& annotationArg,
                                         int emoji) {
   auto guard = lock();
-  if (word.size() > kMaxWordLength) return kAddWordTooLong;
   const auto shortcut = presentAndNonEmpty(shortcutArg);
   const auto annotation = presentAndNonEmpty(annotationArg);
-  // An empty entry would be a row that no query offers and no list can show.
-  if (word.empty()) return kAddBadWord;
-
-  if (shortcut) {
-    if (!isValidTamilWord(*shortcut) || containsDisallowedChar(*shortcut)) return kAddBadShortcut;
-  } else {
-    if (!isValidTamilWord(word)) {
-      // Not a Tamil word: accepted only as a use of an entry already stored
-      // (an emoji or phrase added earlier with its shortcut).
-      const int id = getEmojiWordId(word, true);
-      log::Info(kStoreLog, std::to_string(id));
-      return id != 0 ? id : kAddBadWord;
-    }
-    if (containsDisallowedChar(word)) return kAddBadWord;
+  const EntryFault fault = findEntryFault(word, shortcut);
+  if (fault == EntryFault::kNotTamilWithoutShortcut) {
+    // Not a Tamil word: accepted only as a use of an entry already stored
+    // (an emoji or phrase added earlier with its shortcut).
+    const int id = getEmojiWordId(word, true);
+    log::Info(kStoreLog, std::to_string(id));
+    return id != 0 ? id : kAddBadWord;
   }
+  if (fault != EntryFault::kNone) return entryFaultCode(fault);
   if (static_cast<unsigned>(keep) > static_cast<unsigned>(kKeepProtected)) return kAddBadKeep;
 
   const std::u16string word16 = text::wstringToU16string(word);

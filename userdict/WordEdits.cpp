@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "shared/text/StringConvert.h"
+#include "userdict/EntryRules.h"
 #include "userdict/QuorinUserDictionary.h"
 #include "userdict/SqliteStatement.h"
 #include "userdict/WriteTransaction.h"
@@ -71,6 +73,12 @@ int QuorinUserDictionary::changeWordDetails(const std::wstring& word, const std:
   // can be without one.
   const std::optional<std::wstring> shortcut =
       shortcutArg && !shortcutArg->empty() ? shortcutArg : std::optional<std::wstring>();
+  // The add's rules, with its codes: an edit that stored a shortcut the add
+  // refuses, or took the shortcut from a word that needs one, would leave a
+  // row that the word-list export writes and its import drops.
+  if (const EntryFault fault = findEntryFault(word, shortcut); fault != EntryFault::kNone) {
+    return entryFaultCode(fault);
+  }
   WriteTransaction transaction(m_db);
   if (!transaction.began()) throw std::runtime_error("Failed to begin transaction");
   if (shortcut) {
@@ -81,14 +89,19 @@ int QuorinUserDictionary::changeWordDetails(const std::wstring& word, const std:
     if (taken.step() != SQLITE_ROW) throw std::runtime_error("Failed to check shortcut existence");
     if (taken.columnInt(0) > 0) return kChangeShortcutTaken;
   }
-  Statement update(m_db, "UPDATE words SET shortcut = ? WHERE word = ?;");
+  // An emoji entry is found by its shortcut's consonants (by the word's
+  // without one), as the add keys it.
+  Statement update(m_db,
+                   "UPDATE words SET shortcut = ?1, consonants = CASE WHEN emoji = 1 THEN ?2 ELSE consonants END "
+                   "WHERE word = ?3;");
   if (!update.ok()) throw std::runtime_error("Failed to prepare update word statement");
   if (shortcut) {
     update.bindWide(1, *shortcut);
   } else {
     update.bindNull(1);
   }
-  update.bindWide(2, word);
+  update.bindText16(2, getConsonantPattern(text::wstringToU16string(shortcut ? *shortcut : word)));
+  update.bindWide(3, word);
   if (update.step() != SQLITE_DONE) throw std::runtime_error("Failed to update word details");
   const bool changed = sqlite3_changes(m_db) > 0;
   update.finalize();

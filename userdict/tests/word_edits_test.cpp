@@ -92,6 +92,41 @@ TEST_F(WordEdits, ChangeWordDetails) {
   EXPECT_EQ(sqlite3_get_autocommit(QuorinUserDictionaryTestAccess::connection(m_store)), 1);
 }
 
+// An edit obeys the add's rules, with the add's codes, and changes nothing
+// when it refuses: what it stores, the word-list import takes back.
+TEST_F(WordEdits, ChangeWordDetailsRefusesWhatTheAddRefuses) {
+  ASSERT_GT(m_store.addSingleWord(L"அ", kNone, 1, 0, kNone, 0), 0);
+  ASSERT_GT(m_store.addSingleWord(L"\"", L"நன்றி", 1, 0, kNone, 1), 0);
+  ASSERT_GT(m_store.addSingleWord(L"a#b|c", L"ஏ", 1, 0, kNone, 0), 0);
+  const std::wstring longWord(101, L'க');
+  raw().exec("INSERT INTO words (word, consonants, shortcut) VALUES ('" + U8(longWord) + "', 'x', '" + U8(L"ஐ") + "')");
+  const struct {
+    std::wstring word;
+    std::optional<std::wstring> shortcut;
+    int expected;
+    std::wstring details;  // afterwards
+  } cases[] = {
+      {L"அ", L"ிஅ", kAddBadShortcut, L"அ|"},
+      {L"அ", L"abc", kAddBadShortcut, L"அ|"},
+      {L"அ", L"க ங", kAddBadShortcut, L"அ|"},
+      {L"\"", kNone, kAddBadWord, L"\"|நன்றி"},
+      {L"\"", L"", kAddBadWord, L"\"|நன்றி"},
+      {L"a#b|c", kNone, kAddBadWord, L"a#b|c|ஏ"},
+      {longWord, L"ஐ", kAddWordTooLong, longWord + L"|ஐ"},
+      {L"", L"க", kAddBadWord, L"WordNotFound"},
+      {L"அ", L"அம்மா", kChangeDone, L"அ#note|அம்மா"},
+      {L"\"", L"நன்", kChangeDone, L"\"#note|நன்"},
+      {L"a#b|c", L"ஏஏ", kChangeDone, L"a#b|c#note|ஏஏ"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(m_store.changeWordDetails(c.word, c.shortcut, L"note"), c.expected) << U8(c.word);
+    EXPECT_EQ(m_store.getWordDetails(c.word), c.details) << U8(c.word);
+  }
+  // An emoji entry is keyed by its new shortcut's consonants, as the add keys it.
+  EXPECT_EQ(raw().text("SELECT consonants FROM words WHERE word = '\"'"), U8(L"நன"));
+  EXPECT_EQ(raw().text("SELECT consonants FROM words WHERE word = 'a#b|c'"), "a#b|c");
+}
+
 TEST_F(WordEdits, Annotations) {
   try {
     m_store.addAnnotation(L"இல்லை", L"no");

@@ -38,8 +38,9 @@ struct EntryResult {
 
 // Stores the entry while `listType` is shown (the emoji list stores emoji).
 // The blacklist answers addToBlacklist's codes; an edit of the same word
-// changes its shortcut and annotation (an emptied annotation field removes
-// the stored annotation); renaming onto a stored word answers
+// changes its shortcut and annotation under the add's rules, refusing with
+// the add's codes (an emptied annotation field removes the stored
+// annotation); renaming onto a stored word answers
 // kWordExistsAlready; anything else is added at the user's keep level. An
 // empty shortcut or annotation is passed as absent. Raises the store's
 // errors.

@@ -138,6 +138,46 @@ TEST_F(EditDialog, EditFromTheAnnotationsListKeepsTheShortcut) {
   EXPECT_EQ(Details("அம்மா"), "அம்மா#mum|அம");
 }
 
+// An edit obeys the add's rules, with its messages: a shortcut that is no
+// Tamil word, and an emoji (or any text but a Tamil word) left without a
+// shortcut, are refused, the dialog stays open and nothing changes, so that
+// the word-list export never holds a row its import drops.
+TEST_F(EditDialog, EditShowsTheAddRefusals) {
+  PrepareStore([](userdict::QuorinUserDictionary& store) {
+    ASSERT_GT(store.addWord(W("அ"), std::nullopt, userdict::kKeepUser, 0, std::nullopt, 0), 0);
+    ASSERT_GT(store.addWord(W("\""), W("நன்றி"), userdict::kKeepUser, 0, std::nullopt, 1), 0);
+  });
+  Open();
+  const struct {
+    int list;
+    std::string word, shortcut, message, details;
+  } cases[] = {
+      {kWordsList, "அ", "ிஅ",
+       "Failed to add the word: The shortcut entered is invalid! Shorcut must only contain Tamil letters!", "அ|"},
+      {kEmojisList, "\"", "",
+       "Failed to add the word: The word entered is invalid! If there is no shortcut, the word must only contain "
+       "Tamil letters",
+       "\"|நன்றி"},
+  };
+  for (const auto& c : cases) {
+    SelectType(c.list);
+    DialogScript boxes({Reply(wxID_OK)});
+    bool stayedOpen = false;
+    WithAddDialog([&] { Activate(0); },
+                  [&](AddWordDialog* dialog) {
+                    EXPECT_EQ(dialog->WordField()->GetValue(), wxString::FromUTF8(c.word));
+                    Submit(dialog, "", c.shortcut);
+                    stayedOpen = velmor::testing::FindModalDialog<AddWordDialog>() != nullptr;
+                    velmor::testing::SaveScreenshot(dialog, "EditDialog.EditRefused-" + std::to_string(c.list));
+                  });
+    ASSERT_EQ(boxes.seen.size(), 1u) << c.word;
+    EXPECT_EQ(boxes.seen[0].caption, "Add Word");
+    EXPECT_EQ(boxes.seen[0].message, wxString::FromUTF8(c.message));
+    EXPECT_TRUE(stayedOpen) << c.word;
+    EXPECT_EQ(Details(c.word), c.details);
+  }
+}
+
 // '#' and '|' are text like any other: each field is shown in its own cell,
 // an unchanged Update stores what was there, and Delete removes the row.
 TEST_F(EditDialog, FieldsHoldingSeparatorsRoundTrip) {
