@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <sstream>
 #include <utility>
@@ -28,12 +30,27 @@ bool ValidSuiteName(std::string_view name) {
   return true;
 }
 
+// A JSON number as an integer value (a fraction cut toward zero); nothing
+// for a number that no 64-bit integer holds, which is a damaged value.
+std::optional<PreferenceValue> IntegerFromJson(const nlohmann::json& v) {
+  if (v.is_number_unsigned()) {
+    const std::uint64_t u = v.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    return PreferenceValue(static_cast<std::int64_t>(u));
+  }
+  if (v.is_number_integer()) return PreferenceValue(v.get<std::int64_t>());
+  const double d = std::trunc(v.get<double>());
+  // -2^63 is the least 64-bit integer; 2^63 the first double above them all.
+  if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return std::nullopt;
+  return PreferenceValue(static_cast<std::int64_t>(d));
+}
+
+// The value as one of the suite's types; nothing for other JSON types and
+// damaged values, which read as absent (and are kept on rewrite).
 std::optional<PreferenceValue> FromJson(const nlohmann::json& v) {
   if (v.is_string()) return PreferenceValue(v.get<std::string>());
   if (v.is_boolean()) return PreferenceValue(v.get<bool>());
-  if (v.is_number_integer()) return PreferenceValue(v.get<std::int64_t>());
-  if (v.is_number_unsigned()) return PreferenceValue(static_cast<std::int64_t>(v.get<std::uint64_t>()));
-  if (v.is_number_float()) return PreferenceValue(static_cast<std::int64_t>(v.get<double>()));
+  if (v.is_number()) return IntegerFromJson(v);
   return std::nullopt;
 }
 

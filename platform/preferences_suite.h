@@ -7,7 +7,8 @@
 // an exclusive flock on "<suite>.json.lock", so several processes and threads
 // can write different keys at once and none loses another's value. Every read
 // loads the latest file. Values of other JSON types that some other writer
-// left are kept on rewrite but read as absent.
+// left, and numbers that no 64-bit integer holds (a fraction is cut toward
+// zero), are kept on rewrite but read as absent.
 //
 // A file that is not a JSON object (damaged) is set aside at the first read
 // or write that finds it, under a name of its own ("<suite>.json.damaged",
