@@ -6,7 +6,6 @@
 
 #include "apps/dictionary/data/DictionaryManager.h"
 #include "apps/dictionary/data/StoreSupport.h"
-#include "shared/text/StringConvert.h"
 
 namespace velmor::dictdata {
 
@@ -41,8 +40,10 @@ int DictionaryManager::GetRandomWords(std::vector<DictionaryEntry>& results, con
       db, std::string("SELECT ") + velmor::dictdata::kEntryColumns + " FROM dictionary WHERE word = ? LIMIT 1");
   if (!statement.ok()) velmor::dictdata::throwWithMessage("Failed to prepare statement: ", db);
   for (const std::wstring& word : words) {
+    const std::optional<std::u16string> word16 = velmor::dictdata::asUtf16(word);
+    if (!word16) continue;
     sqlite3_reset(statement.get());
-    statement.bindText16(1, text::wstringToU16string(word));
+    statement.bindText16(1, *word16);
     if (statement.step() == SQLITE_ROW) results.push_back(velmor::dictdata::readEntry(statement, {}));
   }
   return static_cast<int>(results.size());

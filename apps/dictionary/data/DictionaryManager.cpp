@@ -12,7 +12,6 @@
 #include "apps/dictionary/data/StoreSupport.h"
 #include "platform/private_dir.h"
 #include "shared/log/Join.h"
-#include "shared/text/StringConvert.h"
 #include "userdict/StoreKeys.h"
 
 namespace velmor::dictdata {
@@ -96,12 +95,13 @@ void DictionaryManager::createTables() {
 DictionaryLookup DictionaryManager::LookupWord(const std::wstring& word, int source) {
   DictionaryLookup found;
   if (!m_hasData) return found;
-  const std::u16string word16 = text::wstringToU16string(word);
+  const std::optional<std::u16string> word16 = velmor::dictdata::asUtf16(word);
+  if (!word16) return found;
   const std::string select = std::string("SELECT ") + velmor::dictdata::kEntryColumns + " FROM dictionary";
   Statement statement(db, source == kAllDictionaries ? select + " WHERE word = ? COLLATE NOCASE"
                                                      : select + " WHERE word = ? COLLATE NOCASE AND source = ?");
   if (!statement.ok()) throw std::runtime_error("Failed to prepare statement");
-  statement.bindText16(1, word16);
+  statement.bindText16(1, *word16);
   if (source != kAllDictionaries) statement.bindInt(2, source);
 
   const auto now = std::chrono::system_clock::now();

@@ -4,6 +4,10 @@
 // each entry was last viewed, a bookmark flag and per-word caches of rendered
 // pages.
 //
+// Text that no UTF-16 text holds (an unpaired surrogate, a value above
+// U+10FFFF) is no stored word: a search or look-up of it finds nothing, and
+// a cache writer answers false.
+//
 // The operations are spread over one file per concern: DictionaryManager.cpp
 // (opening, look-up, view stamps), DictionaryHistory.cpp (history, samples,
 // counts, raw rows), WordSearch.cpp (completion and fuzzy search),

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "apps/dictionary/data/DictionaryLog.h"
+#include "apps/dictionary/data/StoreSupport.h"
 #include "shared/text/StringConvert.h"
 #include "shared/text/UrlHelpers.h"
 
@@ -30,7 +31,8 @@ DictionaryLookup DictionaryManagerRemote::LookupWord(const std::wstring& word, i
 }
 
 DictionaryLookup DictionaryManagerRemote::LookupWordFromService(const std::wstring& word, int source) {
-  if (!hasData()) return {};
+  // Text that no word can be is not sent: nothing is found.
+  if (!hasData() || !velmor::dictdata::asUtf16(word)) return {};
   // The local rows by word; a later row of the same word replaces an
   // earlier one.
   std::map<std::wstring, DictionaryEntry> local;
@@ -65,7 +67,7 @@ DictionaryLookup DictionaryManagerRemote::LookupWordFromService(const std::wstri
 }
 
 nlohmann::json DictionaryManagerRemote::LookupWordInSorkuvai(const std::wstring& word) {
-  if (!hasData()) return "";
+  if (!hasData() || !velmor::dictdata::asUtf16(word)) return "";
   try {
     return MakeApiRequest("sorkuvai?word=" + text::urlEncode(text::wstring_to_string(word)), nullptr);
   } catch (const std::exception& failure) {

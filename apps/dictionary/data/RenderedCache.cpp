@@ -7,24 +7,28 @@
 #include "apps/dictionary/data/DictionaryManager.h"
 #include "apps/dictionary/data/StoreSupport.h"
 #include "shared/log/Join.h"
-#include "shared/text/StringConvert.h"
 
 namespace velmor::dictdata {
 
 using velmor::dictdata::Statement;
 
 bool DictionaryManager::storeCachedPage(const char* sql, const std::wstring& word, const std::wstring& html) {
+  const std::optional<std::u16string> word16 = velmor::dictdata::asUtf16(word);
+  const std::optional<std::u16string> html16 = velmor::dictdata::asUtf16(html);
+  if (!word16 || !html16) return false;
   Statement statement(db, sql);
   if (!statement.ok()) velmor::dictdata::throwWithMessage("Failed to prepare statement: ", db);
-  statement.bindText16(1, text::wstringToU16string(html));
-  statement.bindText16(2, text::wstringToU16string(word));
+  statement.bindText16(1, *html16);
+  statement.bindText16(2, *word16);
   return statement.step() == SQLITE_DONE;
 }
 
 std::wstring DictionaryManager::readCachedPage(const char* sql, const std::wstring& word) {
+  const std::optional<std::u16string> word16 = velmor::dictdata::asUtf16(word);
+  if (!word16) return {};
   Statement statement(db, sql);
   if (!statement.ok()) velmor::dictdata::throwWithMessage("Failed to prepare statement: ", db);
-  statement.bindText16(1, text::wstringToU16string(word));
+  statement.bindText16(1, *word16);
   if (statement.step() != SQLITE_ROW || statement.columnIsNull(0)) return {};
   return userdict::getSqliteTextAsWstring(statement.get(), 0);
 }

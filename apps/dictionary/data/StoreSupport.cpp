@@ -1,6 +1,7 @@
 #include "apps/dictionary/data/StoreSupport.h"
 
 #include "apps/dictionary/data/StampTime.h"
+#include "shared/text/StringConvert.h"
 
 namespace velmor::dictdata {
 
@@ -24,6 +25,14 @@ DictionaryEntry readEntry(const Statement& statement, std::chrono::system_clock:
   entry.bookmark = statement.columnInt(4) != 0;
   entry.source = statement.columnInt(5);
   return entry;
+}
+
+std::optional<std::u16string> asUtf16(const std::wstring& text) {
+  for (wchar_t c : text) {
+    const auto point = static_cast<char32_t>(c);
+    if (point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return std::nullopt;
+  }
+  return text::wstringToU16string(text);
 }
 
 }  // namespace velmor::dictdata

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -34,6 +35,11 @@ std::chrono::system_clock::time_point readStamp(const Statement& statement, int 
 // An entry from columns 0 to 5 of "id, word, definition, viewed, bookmark,
 // source".
 DictionaryEntry readEntry(const Statement& statement, std::chrono::system_clock::time_point viewedWhenNull);
+
+// The text as UTF-16; nothing for text that no UTF-16 text holds (an
+// unpaired surrogate, a value above U+10FFFF), which no stored word can be:
+// a search or look-up of it finds nothing.
+std::optional<std::u16string> asUtf16(const std::wstring& text);
 
 // The SELECT list of readEntry.
 inline constexpr char kEntryColumns[] = "id, word, definition, viewed, bookmark, source";

@@ -69,9 +69,11 @@ bool hasPlainLetters(const std::u16string& text) {
 int DictionaryManager::GetWordsWithString(std::vector<DictionaryEntry>& results, const std::wstring& text) {
   results.clear();
   if (!m_hasData) return 0;
-  std::u16string text16 = text::wstringToU16string(text);
+  // Text that no word can be finds nothing.
+  const std::optional<std::u16string> searched = velmor::dictdata::asUtf16(text);
+  if (!searched) return 0;
   // The text is bound up to its first NUL, as a NUL-terminated bind would.
-  text16 = text16.substr(0, text16.find(u'\0'));
+  const std::u16string text16 = searched->substr(0, searched->find(u'\0'));
 
   // The pattern is bound whole (the text followed by "%"), which matches
   // exactly what "LIKE ? || '%'" matches and lets the library turn it into a
@@ -98,9 +100,11 @@ int DictionaryManager::GetWordsWithString(std::vector<DictionaryEntry>& results,
 
 int DictionaryManager::FindSimilarWords(std::vector<DictionaryEntry>& results, const std::wstring& text,
                                         double threshold) {
-  const std::u16string query = text::wstringToU16string(text);
   results.clear();
   if (!m_hasData) return 0;
+  const std::optional<std::u16string> searched = velmor::dictdata::asUtf16(text);
+  if (!searched) return 0;
+  const std::u16string& query = *searched;
 
   // Below a threshold of 1.0 only words of the text's length whose every
   // letter is the text's or one of its group qualify: exactly the words with

@@ -82,6 +82,19 @@ TEST_F(RemoteTest, LookUpPathsEncodeTheWordAndAddTheSource) {
             }));
 }
 
+// Text that no word can be (an unpaired surrogate, a value above U+10FFFF)
+// finds nothing and is never sent.
+TEST_F(RemoteTest, TextThatNoWordCanBeFindsNothing) {
+  for (const std::wstring& text : {std::wstring(L"riv") + wchar_t(0xDC00), std::wstring(1, wchar_t(0x110000))}) {
+    velmor::testing::CapturedLog log;
+    EXPECT_TRUE(client().LookupWordFromService(text, kAllDictionaries).empty());
+    EXPECT_TRUE(client().LookupWord(text, kAllDictionaries).empty());
+    EXPECT_EQ(client().LookupWordInSorkuvai(text), "");
+    EXPECT_EQ(log.Problems(), "");
+  }
+  EXPECT_TRUE(targets().empty());
+}
+
 TEST_F(RemoteTest, ServiceEntriesMergeWithLocalRows) {
   const auto before = system_clock::now();
   const DictionaryLookup found = client().LookupWord(L"river", kAllDictionaries);

@@ -182,6 +182,37 @@ TEST_F(SearchTest, FuzzySearchCountsThreeSwapsOverTheThreshold) {
   EXPECT_EQ(found.at(0).word, L"ழனர");
 }
 
+// Text that no word can be (an unpaired surrogate, a value above U+10FFFF)
+// finds nothing: the searches, the look-ups and the cache answer as for a
+// word that is not stored, and nothing is thrown out of them.
+TEST_F(SearchTest, TextThatNoWordCanBeFindsNothing) {
+  makeDictionary({{1, "One"}}, {{"வால்", "tail", 1}, {"வாள்", "sword", 1}, {"water", "நீர்", 1}});
+  DictionaryManager& dictionary = store();
+  const std::wstring texts[] = {
+      std::wstring(L"வா") + wchar_t(0xD800),    std::wstring(1, wchar_t(0xDC00)) + L"ல்",
+      std::wstring(L"வால") + wchar_t(0x110000), std::wstring(L"wat") + wchar_t(0xDFFF) + L"er",
+      std::wstring(1, wchar_t(0x7FFFFFFF)),
+  };
+  for (const std::wstring& text : texts) {
+    std::vector<DictionaryEntry> found = {DictionaryEntry{}};
+    EXPECT_EQ(dictionary.GetWordsWithString(found, text), 0);
+    EXPECT_TRUE(found.empty());
+    found.emplace_back();
+    EXPECT_EQ(dictionary.FindSimilarWords(found, text, 1.0), 0);
+    EXPECT_TRUE(found.empty());
+    EXPECT_TRUE(dictionary.LookupWord(text, kAllDictionaries).empty());
+    EXPECT_EQ(dictionary.GetRandomWords(found, {text, L"water", text}), 1);
+    EXPECT_EQ(wordsOf(found), std::vector<std::wstring>{L"water"});
+    EXPECT_FALSE(dictionary.SetFormattedDefinitionForWord(text, L"<p/>"));
+    EXPECT_FALSE(dictionary.SetFormattedSorkuvaiForWord(L"water", text));
+    EXPECT_EQ(dictionary.GetFormattedDefinitionForWord(text), L"");
+  }
+  // The same searches still find what is there.
+  std::vector<DictionaryEntry> found;
+  EXPECT_EQ(dictionary.GetWordsWithString(found, L"வா"), 2);
+  EXPECT_EQ(dictionary.FindSimilarWords(found, L"வாழ்", 1.0), 2);
+}
+
 TEST_F(SearchTest, SearchesWithoutDataReturnNothing) {
   std::vector<DictionaryEntry> found = {DictionaryEntry{}};
   EXPECT_EQ(store().GetWordsWithString(found, L"w"), 0);
