@@ -96,6 +96,11 @@ void KivraPDictFrame::RefreshListItems(std::function<void()> then) {
   const int type = m_type->GetSelection();
   const int page = m_currentPage;
   const std::wstring filter = m_filter->GetValue().ToStdWstring();
+  // A page past the last one is never shown empty: after a change of the
+  // page size the list starts again at its first page (as after another
+  // filter or list type); when the list shrank, its last page is shown.
+  const wordbench::PastLastPage pastLast =
+      rows != m_shownRowsPerPage ? wordbench::PastLastPage::ToFirst : wordbench::PastLastPage::ToLast;
   log::Debug(kWordbenchLog, "Handling type ...");
   log::Debug(kWordbenchLog, [&] { return "    " + std::to_string(type); });
   // No paging until the page is known.
@@ -104,14 +109,19 @@ void KivraPDictFrame::RefreshListItems(std::function<void()> then) {
   m_next->Disable();
   std::shared_ptr<userdict::QuorinUserDictionary> store = m_store;
   m_tasks.Run<wordbench::PageResult>(
-      "page", [store, type, rows, page, filter] { return wordbench::ReadPage(*store, type, rows, page, filter); },
-      [this, then = std::move(then)](velmor::app::TaskResult<wordbench::PageResult> result) {
+      "page",
+      [store, type, rows, page, filter, pastLast] {
+        return wordbench::ReadPageWithin(*store, type, rows, page, filter, pastLast);
+      },
+      [this, rows, then = std::move(then)](velmor::app::TaskResult<wordbench::PageResult> result) {
         m_refreshPending = false;
         if (!result.ok()) {
           m_prev->Enable(m_currentPage > 1);
           ShowErrorMessage("The list could not be read", wxString::FromUTF8(result.error()), this);
           return;
         }
+        m_currentPage = result.value().page;
+        m_shownRowsPerPage = rows;
         ShowPage(result.value());
         if (then) then();
       });
@@ -126,7 +136,7 @@ void KivraPDictFrame::ShowPage(const wordbench::PageResult& page) {
   log::Debug(kWordbenchLog, "Showing page info");
   m_pageLabel->SetLabel(wxString::Format("Page %d of %d", m_currentPage, page.pageCount));
   m_pageLabel->GetParent()->Layout();
-  SetStatusText(wxString::Format("Showing %zu items of %d", page.rows.size(), page.total), 0);
+  SetStatusText(wxString(wordbench::StatusTextFor(page)), 0);
 
   long index = 0;
   for (const wordbench::PageRow& row : page.rows) {
@@ -182,10 +192,23 @@ void KivraPDictFrame::DeselectAllItems() {
 
 void KivraPDictFrame::OnTypeChanged(wxCommandEvent&) {
   m_currentPage = 1;
+  ShowFilterState();
   ApplyColumnWidths(m_type->GetSelection());
   DeselectAllItems();
   UpdateDeleteButtonState();
   RefreshListItems();
+}
+
+// The blacklist is listed whole: its filter field is greyed out, and the
+// text typed there kept for the other lists.
+void KivraPDictFrame::ShowFilterState() {
+  const bool applies = m_type->GetSelection() != wordbench::kBlacklistList;
+  m_filter->Enable(applies);
+  if (applies) {
+    m_filter->UnsetToolTip();
+  } else {
+    m_filter->SetToolTip("The filter does not apply to the Blacklist");
+  }
 }
 
 void KivraPDictFrame::ApplyColumnWidths(int type) {

@@ -148,6 +148,7 @@ class KivraPDictFrame : public wxFrame {
   void AddUIElements();
   void ShowPage(const wordbench::PageResult& page);
   void ApplyColumnWidths(int type);
+  void ShowFilterState();
   void OnSearch(wxCommandEvent& event);
   void OnRowCountInput(wxCommandEvent& event);
   void OnTypeChanged(wxCommandEvent& event);
@@ -174,6 +175,7 @@ class KivraPDictFrame : public wxFrame {
   bool m_storeReady = false;
   wxString m_dictionaryPath;
   int m_currentPage = 1;
+  int m_shownRowsPerPage = 0;  // the page size of the page on show (0 before the first)
   bool m_hasMorePages = false;
   bool m_silentReimport = false;
   bool m_refreshPending = false;

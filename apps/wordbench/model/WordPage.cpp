@@ -16,6 +16,7 @@ PageRow RowOf(userdict::WordDetailsCpp fields) {
 PageResult ReadPage(userdict::QuorinUserDictionary& store, int type, int rowsPerPage, int page,
                     const std::wstring& filter) {
   PageResult result;
+  result.page = page;
   const int rows = rowsPerPage < 1 ? 1 : rowsPerPage;
   std::vector<userdict::WordDetailsCpp> fields;
   switch (type) {
@@ -35,6 +36,7 @@ PageResult ReadPage(userdict::QuorinUserDictionary& store, int type, int rowsPer
       // Entries are bare texts (a trailing '*' marks a prefix entry).
       for (std::wstring& entry : store.getBlacklistedWords()) result.rows.push_back({std::move(entry), {}, {}});
       result.total = static_cast<int>(result.rows.size());
+      result.filterIgnored = !filter.empty();
       break;
     default:
       break;
@@ -46,6 +48,19 @@ PageResult ReadPage(userdict::QuorinUserDictionary& store, int type, int rowsPer
   // The blacklist is one page, however many rows a page has.
   result.pageCount = type == kBlacklistList ? 1 : PageCountFor(result.total, rows);
   return result;
+}
+
+PageResult ReadPageWithin(userdict::QuorinUserDictionary& store, int type, int rowsPerPage, int page,
+                          const std::wstring& filter, PastLastPage pastLast) {
+  PageResult result = ReadPage(store, type, rowsPerPage, page, filter);
+  if (result.page <= result.pageCount) return result;
+  return ReadPage(store, type, rowsPerPage, pastLast == PastLastPage::ToFirst ? 1 : result.pageCount, filter);
+}
+
+std::wstring StatusTextFor(const PageResult& page) {
+  std::wstring text = L"Showing " + std::to_wstring(page.rows.size()) + L" items of " + std::to_wstring(page.total);
+  if (page.filterIgnored) text += L" (the filter does not apply to the Blacklist)";
+  return text;
 }
 
 }  // namespace velmor::wordbench

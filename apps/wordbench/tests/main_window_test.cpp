@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
@@ -92,6 +93,101 @@ TEST_F(MainWindow, FilterAndListTypeStartAtTheFirstPage) {
   SelectType(wordbench::kWordsList);
   EXPECT_EQ(PageText(), "Page 1 of 5");
   EXPECT_EQ(Words().front(), wxString(words.front()));
+}
+
+// A page that lies past the last one is never shown empty: longer pages
+// start again at the first page; rows deleted from the last page show the
+// new last page.
+TEST_F(MainWindow, APagePastTheLastIsNeverShownEmpty) {
+  const std::vector<std::wstring> words = TamilWords(62);
+  PrepareStore([&](userdict::QuorinUserDictionary& store) { AddWords(store, words); });
+  Open();
+  m_frame->RowsField()->SetValue("20");
+  Press(m_frame->RefreshButton());
+  WaitForPage();
+  for (int page = 2; page <= 3; ++page) {
+    Press(m_frame->NextButton());
+    WaitForPage();
+  }
+  EXPECT_EQ(PageText(), "Page 3 of 4");
+  m_frame->RowsField()->SetValue("100");
+  Press(m_frame->RefreshButton());
+  WaitForPage();
+  EXPECT_EQ(PageText(), "Page 1 of 1");
+  EXPECT_EQ(Status(), "Showing 62 items of 62");
+  ASSERT_EQ(Rows().size(), 62u);
+  EXPECT_EQ(Words().front(), wxString(words.front()));
+  EXPECT_FALSE(m_frame->PrevButton()->IsEnabled());
+  EXPECT_FALSE(m_frame->NextButton()->IsEnabled());
+  velmor::testing::SaveScreenshot(m_frame, "MainWindow.LongerPagesOnALaterPage");
+
+  // Shorter pages again: the page shown stays while it is on the list.
+  m_frame->RowsField()->SetValue("20");
+  Press(m_frame->RefreshButton());
+  WaitForPage();
+  for (int page = 2; page <= 4; ++page) {
+    Press(m_frame->NextButton());
+    WaitForPage();
+  }
+  EXPECT_EQ(PageText(), "Page 4 of 4");
+  EXPECT_EQ(Rows().size(), 2u);
+  m_frame->RowsField()->SetValue("30");
+  Press(m_frame->RefreshButton());
+  WaitForPage();
+  EXPECT_EQ(PageText(), "Page 1 of 3");
+  Press(m_frame->NextButton());
+  WaitForPage();
+  Press(m_frame->NextButton());
+  WaitForPage();
+  EXPECT_EQ(PageText(), "Page 3 of 3");
+  // The last page's two rows deleted: the new last page.
+  for (long row = 0; row < m_frame->List()->GetItemCount(); ++row) m_frame->List()->Select(row);
+  Press(m_frame->DeleteButton());
+  WaitForPage();
+  EXPECT_EQ(PageText(), "Page 2 of 2");
+  EXPECT_EQ(Status(), "Showing 30 items of 60");
+  ASSERT_EQ(Rows().size(), 30u);
+  EXPECT_EQ(Words().front(), wxString(words[30]));
+  EXPECT_TRUE(m_frame->PrevButton()->IsEnabled());
+  EXPECT_FALSE(m_frame->NextButton()->IsEnabled());
+}
+
+// The blacklist is listed whole: beside a filter the window says that the
+// filter does not apply to it, and greys the filter out.
+TEST_F(MainWindow, TheBlacklistSaysTheFilterDoesNotApply) {
+  PrepareStore([](userdict::QuorinUserDictionary& store) {
+    AddWords(store, TamilWords(30));
+    for (const char* entry : {"சனியன்", "பொறுக்கி", "முட்டாள்*", "மடையன்"})
+      ASSERT_EQ(store.addToBlacklist(W(entry)), userdict::kBlacklistStored) << entry;
+  });
+  Open();
+  const wxString filter = wxString::FromUTF8("ச");
+  m_frame->FilterField()->SetValue(filter);
+  WaitForPage();
+  SelectType(wordbench::kBlacklistList);
+  EXPECT_EQ(Status(), "Showing 4 items of 4 (the filter does not apply to the Blacklist)");
+  EXPECT_EQ(Rows().size(), 4u);
+  EXPECT_FALSE(m_frame->FilterField()->IsEnabled());
+  EXPECT_EQ(m_frame->FilterField()->GetValue(), filter);
+  EXPECT_EQ(m_frame->FilterField()->GetToolTipText(), "The filter does not apply to the Blacklist");
+  // The whole text in view at the window's first size.
+  wxStatusBar* bar = m_frame->GetStatusBar();
+  wxRect field;
+  ASSERT_TRUE(bar->GetFieldRect(0, field));
+  wxClientDC dc(bar);
+  dc.SetFont(bar->GetFont());
+  EXPECT_LE(dc.GetTextExtent(Status()).x, field.width);
+  velmor::testing::SaveScreenshot(m_frame, "MainWindow.BlacklistBesideAFilter");
+
+  // Without a filter the status is the plain count.
+  SelectType(wordbench::kWordsList);
+  EXPECT_TRUE(m_frame->FilterField()->IsEnabled());
+  EXPECT_EQ(m_frame->FilterField()->GetToolTipText(), "");
+  EXPECT_EQ(Status(), wxString::Format("Showing %zu items of %zu", Words().size(), Words().size()));
+  m_frame->FilterField()->SetValue("");
+  WaitForPage();
+  SelectType(wordbench::kBlacklistList);
+  EXPECT_EQ(Status(), "Showing 4 items of 4");
 }
 
 // The window fits a 1366x768 screen; at its smallest size every control is

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "apps/wordbench/model/ListTypes.h"
 #include "apps/wordbench/model/WordPage.h"
 #include "apps/wordbench/tests/store_test_support.h"
 
@@ -8,7 +9,10 @@ namespace {
 
 using wordbench::PageResult;
 using wordbench::PageRow;
+using wordbench::PastLastPage;
 using wordbench::ReadPage;
+using wordbench::ReadPageWithin;
+using wordbench::StatusTextFor;
 
 using WordPages = StoreTest;
 
@@ -85,6 +89,58 @@ TEST_F(WordPages, BlacklistComesWholeOnEveryPage) {
     EXPECT_FALSE(result.hasMore);
     EXPECT_EQ(result.pageCount, 1);
   }
+}
+
+// A page past the last one (pages made longer, or rows deleted) is moved
+// onto the list: to its first or its last page, as the caller asks.
+TEST_F(WordPages, APagePastTheLastIsMovedOntoTheList) {
+  const std::vector<std::wstring> words = TamilWords(62);
+  AddWords(m_store, words);
+  const struct {
+    int rows, page;
+    PastLastPage pastLast;
+    int shown, pageCount;
+    size_t count;
+    std::wstring first;
+  } cases[] = {
+      {100, 3, PastLastPage::ToFirst, 1, 1, 62, words[0]},  // 20 a page, then 100
+      {100, 3, PastLastPage::ToLast, 1, 1, 62, words[0]},   // one page: first and last
+      {30, 5, PastLastPage::ToFirst, 1, 3, 30, words[0]},   // 10 a page, then 30
+      {30, 5, PastLastPage::ToLast, 3, 3, 2, words[60]},    // the last rows deleted
+      {20, 4, PastLastPage::ToFirst, 4, 4, 2, words[60]},   // on the list: left as it is
+      {20, 3, PastLastPage::ToLast, 3, 4, 20, words[40]},   // likewise
+  };
+  for (const auto& c : cases) {
+    const PageResult page = ReadPageWithin(m_store, kWordsList, c.rows, c.page, L"", c.pastLast);
+    const std::string label = std::to_string(c.rows) + " a page, page " + std::to_string(c.page);
+    EXPECT_EQ(page.page, c.shown) << label;
+    EXPECT_EQ(page.pageCount, c.pageCount) << label;
+    EXPECT_EQ(page.total, 62) << label;
+    ASSERT_EQ(page.rows.size(), c.count) << label;
+    EXPECT_EQ(page.rows.front().word, c.first) << label;
+    EXPECT_EQ(page.hasMore, c.shown < c.pageCount) << label;
+  }
+  // A filter that lets fewer words through, and a list with no rows.
+  const std::wstring prefix = words[61].substr(0, 2);
+  const PageResult filtered = ReadPageWithin(m_store, kWordsList, 20, 3, prefix, PastLastPage::ToLast);
+  EXPECT_EQ(filtered.page, 1);
+  EXPECT_FALSE(filtered.rows.empty());
+  const PageResult none = ReadPageWithin(m_store, kEmojisList, 20, 3, L"", PastLastPage::ToLast);
+  EXPECT_EQ(none.page, 1);
+  EXPECT_EQ(none.pageCount, 1);
+  EXPECT_TRUE(none.rows.empty());
+}
+
+// The blacklist is listed whole: a filter given with it is said not to apply.
+TEST_F(WordPages, TheStatusSaysWhenTheFilterDoesNotApply) {
+  AddWords(m_store, TamilWords(3));
+  ASSERT_EQ(m_store.addToBlacklist(W("சனியன்")), userdict::kBlacklistStored);
+  ASSERT_EQ(m_store.addToBlacklist(W("பொறுக்கி")), userdict::kBlacklistStored);
+  EXPECT_EQ(StatusTextFor(ReadPage(m_store, kBlacklistList, 100, 1, W("ச"))),
+            L"Showing 2 items of 2 (the filter does not apply to the Blacklist)");
+  EXPECT_EQ(StatusTextFor(ReadPage(m_store, kBlacklistList, 100, 1, L"")), L"Showing 2 items of 2");
+  EXPECT_EQ(StatusTextFor(ReadPage(m_store, kWordsList, 2, 1, L"")), L"Showing 2 items of 3");
+  EXPECT_EQ(StatusTextFor(ReadPage(m_store, kWordsList, 100, 1, W("ஸ"))), L"Showing 0 items of 0");
 }
 
 TEST_F(WordPages, NoTypeAndBadPageSizes) {
