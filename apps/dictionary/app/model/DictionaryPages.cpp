@@ -32,6 +32,11 @@ std::wstring DictionaryPages::CreateUnreachableHtmlContent(const std::wstring& w
                           EscapeHtml(message) + L"</div>");
 }
 
+std::wstring DictionaryPages::CreateLoadingHtmlContent(const std::wstring& heading) const {
+  return HtmlDocument(DictionariesStyleSheet(Palette::For(m_darkMode)),
+                      L"<h1>" + EscapeHtml(heading) + L"</h1><div class=\"loading\">" + kLoadingText + L"</div>");
+}
+
 std::wstring DictionaryPages::CreateBlankHtmlContent(bool darkAppearance) {
   return HtmlDocument(PlaceholderStyleSheet(darkAppearance), L"<div>" + std::wstring(kPlaceholderText) + L"</div>");
 }

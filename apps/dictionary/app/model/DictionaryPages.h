@@ -39,6 +39,10 @@ class DictionaryPages {
       L"The Sorkuvai service could not be reached. Check the internet connection and try again.";
   static constexpr wchar_t kWikipediaUnreachable[] =
       L"Wikipedia could not be reached. Check the internet connection and try again.";
+  // The page shown while a word's page is being looked up: the heading and
+  // kLoadingText below it.
+  std::wstring CreateLoadingHtmlContent(const std::wstring& heading) const;
+  static constexpr wchar_t kLoadingText[] = L"Loading ...";
   // The placeholder page (kPlaceholderText), in the colours of the given
   // appearance.
   static std::wstring CreateBlankHtmlContent(bool darkAppearance);

@@ -12,6 +12,12 @@
 #include <wx/sizer.h>
 #include <wx/webview.h>
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "apps/dictionary/app/model/DictionaryPages.h"
 #include "apps/dictionary/app/tests/window_fixture.h"
 #include "apps/dictionary/app/window/CustomSearchCtrl.h"
 #include "apps/dictionary/app/window/LoadingIndicator.h"
@@ -254,6 +260,122 @@ TEST_F(PagesWindowTest, AnEncyclopaediaThatCannotBeReachedIsSaidInWords) {
             kTamil + "Wikipedia could not be reached. Check the internet connection and try again.");
   RunEventLoopFor(300);
   velmor::testing::SaveScreenshot(frame.GetScreenRect(), "PagesWindowTest.WikipediaUnreachable");
+}
+
+// A server that takes the connection and never answers: the article gives
+// up at its time limit (here shortened), as the service's pages do, and says
+// so in the words of an unreachable encyclopaedia. An article asked for
+// while another still loads replaces it: the one left behind is no failure.
+TEST_F(PagesWindowTest, AnEncyclopaediaThatNeverAnswersGivesUpAtItsTimeLimit) {
+  // Tamil words go to the silent server, Latin ones to the answering one.
+  velmor::testing::HttpStandin silent([](const StandinRequest&) {
+    velmor::testing::StandinResponse response;
+    response.silent = true;
+    return response;
+  });
+  setenv("VELMOR_TAMIL_WIKIPEDIA_URL", (silent.BaseUrl() + "/ta").c_str(), 1);
+  const wxString unreachable = "Wikipedia could not be reached. Check the internet connection and try again.";
+  const wxString mother = wxString::FromUTF8("அம்மா");
+  MainFrame& frame = Open();
+  frame.SetWikipediaTimeLimit(2000);
+  SelectPage(2);
+  // An article on show, then two that never come, the second asked for
+  // while the first still loads.
+  frame.ShowSearchResults("River bank", "");
+  wxWebView* view = frame.GetResultView(2);
+  ASSERT_TRUE(WaitFor([&] { return view->GetCurrentTitle() == "River bank" && !frame.IsLoading(2); }));
+  frame.ShowSearchResults(kTamil, "");
+  EXPECT_TRUE(frame.IsLoading(2));
+  ASSERT_TRUE(WaitFor([&] { return silent.Requests().size() == 1; }));
+  frame.ShowSearchResults(mother, "");
+  ASSERT_TRUE(WaitFor([&] { return silent.Requests().size() == 2; }));
+  EXPECT_TRUE(frame.IsLoading(2));
+  EXPECT_TRUE(frame.GetLoadingIndicator()->IsRunning());
+  ASSERT_TRUE(WaitFor([&] { return !frame.IsLoading(2); }));
+  EXPECT_FALSE(frame.GetLoadingIndicator()->IsShown());
+  ASSERT_TRUE(WaitFor([&] { return !view->IsBusy() && view->GetPageSource().Find("unreachable") != wxNOT_FOUND; }))
+      << view->GetPageSource();
+  EXPECT_EQ(RunScriptIn(2, "document.body.textContent"), mother + unreachable);
+  RunEventLoopFor(300);
+  velmor::testing::SaveScreenshot(frame.GetScreenRect(), "PagesWindowTest.WikipediaNeverAnswers");
+
+  // An article that answers, asked for while a silent one loads: it stays,
+  // also past the time limit.
+  frame.ShowSearchResults(kTamil, "");
+  ASSERT_TRUE(WaitFor([&] { return silent.Requests().size() == 3; }));
+  frame.ShowSearchResults("River bank", "");
+  ASSERT_TRUE(WaitFor([&] { return view->GetCurrentTitle() == "River bank" && !view->IsBusy(); }))
+      << view->GetCurrentTitle();
+  EXPECT_FALSE(frame.IsLoading(2));
+  RunEventLoopFor(3000);
+  EXPECT_EQ(view->GetCurrentTitle(), "River bank");
+  EXPECT_EQ(RunScriptIn(2, "document.getElementById('text').textContent"), "Article text");
+}
+
+// While a word's page is looked up (a slow service), the page shows the
+// word and that it is loading: never the placeholder's "Select a word",
+// whether the page had no web view yet or the shared view comes over from
+// the Dictionaries page.
+TEST_F(PagesWindowTest, WhileASorkuvaiPageLoadsThePageSaysSo) {
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = true;
+    void Set(bool hold) {
+      {
+        std::lock_guard lock(mutex);
+        held = hold;
+      }
+      changed.notify_all();
+    }
+  };
+  auto gate = std::make_shared<Gate>();
+  m_service.SetOverride([gate](const StandinRequest& request) -> std::optional<velmor::testing::StandinResponse> {
+    if (request.path == "/ptvr_dictionary/sorkuvai") {
+      std::unique_lock lock(gate->mutex);
+      gate->changed.wait(lock, [&] { return !gate->held; });
+    }
+    return std::nullopt;
+  });
+  // Let every held request go, however the test ends.
+  const std::shared_ptr<void> release(nullptr, [gate](void*) { gate->Set(false); });
+  const wxString loading = wxString(DictionaryPages::kLoadingText);
+
+  MainFrame& frame = Open();
+  SelectPage(1);
+  SetSearchText(kTamil);
+  ASSERT_TRUE(WaitForSearches(1));
+  SelectRow(kTamil);
+  ASSERT_TRUE(WaitFor([&] { return Requested("sorkuvai").size() == 1; }));
+  EXPECT_TRUE(frame.IsLoading(1));
+  ASSERT_NE(frame.GetResultView(1), nullptr);
+  EXPECT_TRUE(WaitFor([&] { return RunScriptIn(1, "document.body.textContent") == kTamil + loading; }))
+      << RunScriptIn(1, "document.body.textContent");
+  RunEventLoopFor(300);
+  velmor::testing::SaveScreenshot(frame.GetScreenRect(), "PagesWindowTest.SorkuvaiPageLoading");
+  gate->Set(false);
+  ASSERT_TRUE(WaitForPage(1, 1));
+  EXPECT_EQ(RunScriptIn(1, "document.body.textContent").Find(loading), wxNOT_FOUND);
+
+  // Another word, shown first on the Dictionaries page; then its Sorkuvai
+  // page, slow again.
+  const wxString mother = wxString::FromUTF8("அம்மா");
+  gate->Set(true);
+  SelectPage(0);
+  ASSERT_TRUE(WaitForPage(0, 1));
+  SetSearchText(mother);
+  ASSERT_TRUE(WaitForSearches(2));
+  SelectRow(mother);
+  ASSERT_TRUE(WaitForPage(0, 2));
+  SelectPage(1);
+  ASSERT_TRUE(WaitFor([&] { return Requested("sorkuvai").size() == 2; }));
+  EXPECT_TRUE(frame.IsLoading(1));
+  EXPECT_TRUE(WaitFor([&] { return RunScriptIn(1, "document.body.textContent") == mother + loading; }))
+      << RunScriptIn(1, "document.body.textContent");
+  gate->Set(false);
+  ASSERT_TRUE(WaitForPage(1, 2));
+  EXPECT_EQ(RunScriptIn(1, "document.body.textContent").Find(loading), wxNOT_FOUND);
+  EXPECT_FALSE(frame.IsLoading(1));
 }
 
 // The indicator draws itself: dots while it turns, none once stopped, at

@@ -33,12 +33,17 @@ extern "C" __attribute__((visibility("default"))) wxWebView* velmor_dictionary_n
   if (!prepared) wxLogMessage("The web engine's memory settings were not found; its defaults stay");
   wxWebView* view = wxWebView::New(parent, wxID_ANY);
   if (view == nullptr) return nullptr;
+  if (events->navigating) {
+    view->Bind(wxEVT_WEBVIEW_NAVIGATING,
+               [navigating = events->navigating](wxWebViewEvent& event) { navigating(event.GetURL()); });
+  }
   if (events->loaded) {
     view->Bind(wxEVT_WEBVIEW_LOADED, [loaded = events->loaded](wxWebViewEvent& event) { loaded(event.GetURL()); });
   }
   if (events->failed) {
-    view->Bind(wxEVT_WEBVIEW_ERROR,
-               [failed = events->failed](wxWebViewEvent& event) { failed(event.GetInt(), event.GetString()); });
+    view->Bind(wxEVT_WEBVIEW_ERROR, [failed = events->failed](wxWebViewEvent& event) {
+      failed(event.GetInt(), event.GetString(), event.GetURL());
+    });
   }
   return view;
 }

@@ -21,6 +21,7 @@ MainFrame::MainFrame(const wxString& title)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE),
       m_searchState(std::make_shared<velmor::dictapp::SearchState>()) {
   m_lookupTimer.Bind(wxEVT_TIMER, &MainFrame::OnLookupTimer, this);
+  m_wikipediaTimer.Bind(wxEVT_TIMER, &MainFrame::OnWikipediaTimeLimit, this);
   m_debounceTimer = std::make_unique<wxTimer>(this, wxID_ANY);
   Bind(wxEVT_TIMER, &MainFrame::OnDebounceTimer, this, m_debounceTimer->GetId());
   m_isDarkMode = wxSystemSettings::GetAppearance().IsDark();
@@ -45,6 +46,7 @@ MainFrame::~MainFrame() {
   // running keep the stores alive until they end.
   m_tasks.Close();
   m_lookupTimer.Stop();
+  m_wikipediaTimer.Stop();
   if (m_debounceTimer) m_debounceTimer->Stop();
 }
 

@@ -74,6 +74,10 @@ class MainFrame : public wxFrame {
   // shown so far on each.
   const std::wstring& GetShownHtml(int page) const { return m_shownHtml[page == 1 ? 1 : 0]; }
   int GetShownCount(int page) const { return m_shownCount[page == 1 ? 1 : 0]; }
+  // How long the encyclopaedia page may take to load before it is said to
+  // be unreachable: the web service's overall time-out by default (tests
+  // shorten it).
+  void SetWikipediaTimeLimit(int milliseconds) { m_wikipediaTimeLimitMs = milliseconds; }
   // How "Import Custom Dictionary" asks for its file (the file dialog;
   // tests answer instead of a person).
   void SetFileChooser(std::function<wxString()> chooser) { m_chooseFile = std::move(chooser); }
@@ -119,14 +123,22 @@ class MainFrame : public wxFrame {
   void OnListBoxSelection(wxCommandEvent& event);
   void onBookPageChanged(wxBookCtrlEvent& event);
   void OnSystemDictionary(wxCommandEvent& event);
-  // The encyclopaedia page's view reports a page loaded or a load failed.
+  // The encyclopaedia page's view reports a load started, a page loaded or
+  // a load failed.
+  void OnWebViewNavigating(const wxString& url);
   void OnWebViewLoaded(const wxString& url);
-  void OnWebViewError(int error, const wxString& description);
+  void OnWebViewError(int error, const wxString& description, const wxString& url);
+  // The encyclopaedia page still loads at its time limit: the load is
+  // stopped and the page said to be unreachable.
+  void OnWikipediaTimeLimit(wxTimerEvent& event);
+  void ShowWikipediaUnreachable(const wxString& reason);
   // Whether a page is being looked up or loaded; the indicator beside the
   // search field turns while any is.
   void SetLoading(int page, bool loading);
   void HideUnwantedElements();
   void ShowPage(int page, const std::wstring& html);
+  // What page 0 or 1 showed last: its last page, or the placeholder.
+  wxString LastContentOf(int page) const;
   // The page's web view, made (in place of its placeholder) when first
   // needed: until a word is shown the web engine is not loaded and none of
   // its processes runs (PageViews.h). The window's own two pages share one
@@ -164,6 +176,13 @@ class MainFrame : public wxFrame {
   LoadingIndicator* m_loadingIndicator = nullptr;
   bool m_loading[3] = {false, false, false};
   wxString m_wikipediaWord;  // the word whose article was asked for last
+  // The address of the encyclopaedia view's latest load (the article asked
+  // for, a link followed in it); empty once the article was given up.
+  wxString m_wikipediaUrl;
+  bool m_wikipediaLoadFailed = false;  // the next "loaded" report ends a failed load
+  int m_wikipediaLoads = 0;            // articles asked for so far
+  wxTimer m_wikipediaTimer;
+  int m_wikipediaTimeLimitMs = static_cast<int>(dictdata::DictionaryManagerRemote::RequestLimits{}.totalTimeoutMs);
 
   wxTimer m_lookupTimer;
   wxString m_lookupWord;     // the pending look-up's word
@@ -178,6 +197,7 @@ class MainFrame : public wxFrame {
   int m_importsStarted = 0;
   std::function<wxString()> m_chooseFile;
   std::wstring m_shownHtml[2];
+  std::wstring m_shownWord[2];  // the word of the page last shown
   int m_shownCount[2] = {0, 0};
 
   // Last member: destroyed first, so that no answer reaches a window that

@@ -118,8 +118,11 @@ wxWebView* MainFrame::EnsureView(int page) {
   } else {
     PageViewEvents events;
     if (page == 2) {
+      events.navigating = [this](const wxString& url) { OnWebViewNavigating(url); };
       events.loaded = [this](const wxString& url) { OnWebViewLoaded(url); };
-      events.failed = [this](int error, const wxString& description) { OnWebViewError(error, description); };
+      events.failed = [this](int error, const wxString& description, const wxString& url) {
+        OnWebViewError(error, description, url);
+      };
     }
     view = velmor::dictapp::NewPageView(m_pagePanels[page], events);
     if (view == nullptr) return nullptr;
@@ -137,11 +140,7 @@ wxWebView* MainFrame::EnsureView(int page) {
 
 void MainFrame::BringPagesViewTo(int page) {
   if (m_pagesView == nullptr || (page != 0 && page != 1) || m_pagesViewOn == page) return;
-  const bool shownBefore = m_shownCount[page] > 0;
-  EnsureView(page)->SetPage(shownBefore
-                                ? wxString(m_shownHtml[page])
-                                : wxString(velmor::dictapp::DictionaryPages::CreateBlankHtmlContent(m_isDarkMode)),
-                            "");
+  EnsureView(page)->SetPage(LastContentOf(page), "");
 }
 
 wxWebView* MainFrame::GetResultView(int page) const {

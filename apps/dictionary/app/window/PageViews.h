@@ -14,12 +14,16 @@ class wxWindow;
 
 namespace velmor::dictapp {
 
-// What a view reports; either may be empty.
+// What a view reports; any may be empty.
 struct PageViewEvents {
+  // A load starts (a page asked for, a link followed, a redirect), with its
+  // address.
+  std::function<void(const wxString& url)> navigating;
   // A page finished loading, with its address.
   std::function<void(const wxString& url)> loaded;
-  // A load failed: the wxWebViewNavigationError and the engine's words.
-  std::function<void(int error, const wxString& description)> failed;
+  // A load failed: the wxWebViewNavigationError, the engine's words and the
+  // address whose load failed.
+  std::function<void(int error, const wxString& description, const wxString& url)> failed;
 };
 
 // A new web view on `parent` reporting `events`, or null (the reason
