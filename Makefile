@@ -20,7 +20,10 @@ configure: setup
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only what the suite needs to run; `make build` builds the tests and
+# benchmarks too.
+run: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target velmor_suite
 	scripts/run-suite $(BUILD_DIR)
 
 test: build
