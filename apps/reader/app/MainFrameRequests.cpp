@@ -96,8 +96,6 @@ bool MainFrame::ConfirmFile(const wxString& path, const std::filesystem::path& r
   wxString message =
       wxString::Format("Another program asks Tarnel Reader to read this file aloud:\n\n%s\n\n", realName);
   if (realName != path) message += wxString::Format("(It named the file as %s.)\n\n", path);
-  // The toolkit's own dialog, not GTK's: a termination signal can cancel it
-  // (see shared/app/CleanEnd.h).
   wxGenericMessageDialog ask(this, message + "Open and read it?", "Read a file?",
                              wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
   ask.SetYesNoLabels("Read", "Cancel");

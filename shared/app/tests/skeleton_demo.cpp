@@ -7,11 +7,25 @@
 // once, then "received url|text|activate: ..." for each hand-over. A
 // hand-over of the URL "skeleton-demo://quit" closes the window.
 // With SKELETON_DEMO_LOCK_ONLY=1 it only takes the lock (no hand-over).
+//
+// A URL "skeleton-demo://ask/<kind>/<kind>..." asks in turn, each once the
+// one before has been answered, with a box of each kind: "native" (GTK's
+// message box), "generic" (wx's own), "dialog" (a dialog of the program),
+// "file" (the file chooser). A hand-over while a box is open asks over it.
+// Box n is titled "box <n> (<kind>)"; each answer is told as
+// "answered <kind>: ok|yes|no|cancel".
 #include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/msgdlg.h>
+// After wx/msgdlg.h, which it builds on.
+#include <wx/generic/msgdlgg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/tokenzr.h>
 #include <wx/weakref.h>
 
 #include <cstdio>
@@ -64,10 +78,40 @@ class DemoFrame : public wxFrame {
     m_last->SetLabel(line);
     Raise();
     if (message.kind == HandOverMessage::Kind::Url && message.text == "skeleton-demo://quit") Close(true);
+    const wxString ask = "skeleton-demo://ask/";
+    if (message.kind == HandOverMessage::Kind::Url && message.text.StartsWith(ask)) {
+      for (const wxString& kind : wxStringTokenize(message.text.Mid(ask.size()), "/")) Ask(kind);
+    }
   }
 
  private:
+  void Ask(const wxString& kind) {
+    const wxString title = wxString::Format("box %d (%s)", ++m_boxes, kind);
+    int answer = wxID_NONE;
+    if (kind == "native") {
+      wxMessageDialog box(this, "Asked by GTK", title, wxYES_NO);
+      answer = box.ShowModal();
+    } else if (kind == "generic") {
+      wxGenericMessageDialog box(this, "Asked by wx", title, wxOK | wxCANCEL);
+      answer = box.ShowModal();
+    } else if (kind == "dialog") {
+      wxDialog box(this, wxID_ANY, title, wxDefaultPosition, wxSize(300, 120));
+      new wxButton(&box, wxID_OK, "OK");
+      answer = box.ShowModal();
+    } else if (kind == "file") {
+      wxFileDialog box(this, title);
+      answer = box.ShowModal();
+    }
+    const char* name = answer == wxID_OK       ? "ok"
+                       : answer == wxID_YES    ? "yes"
+                       : answer == wxID_NO     ? "no"
+                       : answer == wxID_CANCEL ? "cancel"
+                                               : "other";
+    Say("answered " + kind + ": " + name);
+  }
+
   wxStaticText* m_last;
+  int m_boxes = 0;
 };
 
 class DemoApp : public velmor::app::DesktopApp {

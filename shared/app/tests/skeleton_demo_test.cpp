@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/private_dir.h"
 #include "testing/child_program.h"
@@ -147,6 +150,63 @@ TEST(SkeletonDemo, SigtermAndSigintEndItCleanly) {
     ASSERT_EQ(::kill(first->Pid(), signal), 0);
     EXPECT_EQ(first->WaitForExit(), 0) << signal << first->Errors();
     EXPECT_FALSE(fs::exists(SocketFile())) << signal;
+  }
+}
+
+// Whatever boxes are open when the signal comes, of whatever kind (GTK's own
+// message box, wx's, a dialog of the program, the file chooser) and however
+// many over each other, the program ends as when its window closes: each box
+// answers Cancel, the innermost first; a box the code asks for afterwards
+// answers Cancel without being shown; the socket is removed.
+TEST(SkeletonDemo, ASignalEndsItWhateverBoxesAreOpen) {
+  struct Case {
+    const char* name;
+    bool firstAtStart;               // the first box is asked for by the start's own URL
+    std::vector<std::string> boxes;  // each over the one before
+    int signal;
+  };
+  const Case cases[] = {
+      {"GTK's box", false, {"native"}, SIGTERM},
+      {"GTK's box over wx's", false, {"generic", "native"}, SIGINT},
+      {"three deep", false, {"native", "generic", "dialog"}, SIGTERM},
+      {"GTK's box over GTK's", false, {"native", "native"}, SIGTERM},
+      {"the file chooser", false, {"dialog", "file"}, SIGTERM},
+      {"a box while it starts", true, {"native"}, SIGTERM},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    std::unique_ptr<ChildProgram> first;
+    for (std::size_t i = 0; i < each.boxes.size(); ++i) {
+      // The first box asks for another once it is answered: that one must
+      // not show.
+      const std::string url = "skeleton-demo://ask/" + each.boxes[i] + (i == 0 ? "/native" : "");
+      if (i == 0 && each.firstAtStart) {
+        first = StartDemo({url});
+      } else {
+        if (!first) first = StartFirst();
+        auto hand = StartDemo({url});
+        EXPECT_EQ(velmor::testing::RunToExit(*hand), 0) << hand->Errors();
+      }
+      const std::string title = "box " + std::to_string(i + 1) + " (" + each.boxes[i] + ")";
+      ASSERT_TRUE(velmor::testing::PollUntil([&] { return velmor::testing::FindWindowTitled(title).has_value(); }))
+          << title << first->Errors();
+    }
+    velmor::testing::SaveScreenScreenshot(std::string("SkeletonDemo.ASignalEndsItWhateverBoxesAreOpen.") +
+                                          std::to_string(&each - cases));
+    first->Signal(each.signal);
+    EXPECT_EQ(first->WaitForExit(), 0) << first->Errors();
+    EXPECT_NE(first->Errors().find("Ending on signal " + std::to_string(each.signal)), std::string::npos)
+        << first->Errors();
+    std::vector<std::string> expected;
+    for (auto box = each.boxes.rbegin(); box != each.boxes.rend(); ++box)
+      expected.push_back("answered " + *box + ": cancel");
+    expected.push_back("answered native: cancel");
+    std::vector<std::string> answered;
+    std::istringstream output(first->Output());
+    for (std::string line; std::getline(output, line);)
+      if (line.rfind("answered ", 0) == 0) answered.push_back(line);
+    EXPECT_EQ(answered, expected) << first->Output();
+    EXPECT_FALSE(fs::exists(SocketFile()));
   }
 }
 
