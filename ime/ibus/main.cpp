@@ -18,6 +18,7 @@
 #include "platform/preferences_suite.h"
 #include "platform/system_log.h"
 #include "shared/app/AppLogging.h"
+#include "shared/app/CleanEnd.h"
 #include "shared/app/StartUpCare.h"
 
 namespace velmor::ime::ibus {
@@ -30,8 +31,8 @@ constexpr char kUsage[] =
     "  --ibus    started by the IBus daemon from the component file\n"
     "Started without --ibus it registers its component with the running daemon.\n";
 
-gboolean Quit(gpointer) {
-  if (wxTheApp) wxTheApp->ExitMainLoop();
+gboolean HangUp(gpointer) {
+  app::EndCleanly(wxString::Format("signal %d (%s)", SIGHUP, strsignal(SIGHUP)));
   return G_SOURCE_CONTINUE;
 }
 
@@ -54,13 +55,15 @@ class VelmorKivraApplication : public wxApp {
 
   bool OnInit() override {
     velmor::app::InstallLogTarget(kProgram);
-    // The main loop ends on these signals, so what was typed last is learned
-    // and the windows close before the process ends.
-    g_unix_signal_add(SIGTERM, Quit, nullptr);
-    g_unix_signal_add(SIGINT, Quit, nullptr);
-    g_unix_signal_add(SIGHUP, Quit, nullptr);
+    // The main loop ends on these signals, and when the IBus daemon goes
+    // away, so that what was typed last is learned and the windows close
+    // before the process ends; an alert that is open is cancelled first.
+    app::EndCleanlyOnTerminationSignals([] {
+      if (wxTheApp) wxTheApp->ExitMainLoop();
+    });
+    g_unix_signal_add(SIGHUP, HangUp, nullptr);
     m_service = std::make_unique<EngineService>(std::move(m_predictors));
-    if (!m_service->start(m_startedByIbus, [] { Quit(nullptr); })) {
+    if (!m_service->start(m_startedByIbus, [] { app::EndCleanly("the loss of the IBus connection"); })) {
       std::fprintf(stderr, "VelmorKivra: cannot connect to the IBus daemon\n");
       m_service.reset();
       return false;

@@ -5,6 +5,7 @@
 // input menu's properties out.
 #include <gtest/gtest.h>
 #include <ibus.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <fstream>
@@ -334,6 +335,55 @@ TEST(EngineStart, ADamagedSettingsFileIsSetAsideAndThePersonToldWhere) {
   // Typing goes on with the defaults.
   client.type("nan");
   EXPECT_TRUE(client.waitFor([&] { return client.preedit == "நன்"; })) << session.log();
+}
+
+// Whether the process has ended: gone, or a zombie nobody has reaped yet (a
+// process whose daemon was killed is no child of this test's).
+bool Ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const auto end = line.rfind(") ");
+  return end == std::string::npos || end + 2 >= line.size() || line[end + 2] == 'Z' || line[end + 2] == 'X';
+}
+
+// Showing its alert (here about a damaged settings file), the engine still
+// ends at once when it is asked to and when the IBus daemon it serves goes
+// away: the alert is cancelled, not waited on.
+TEST(EngineEnd, ItEndsWithItsAlertOpen) {
+  struct Ending {
+    const char* what;
+    int signal;  // 0: the daemon is killed
+    const char* logged;
+  };
+  const Ending endings[] = {{"SIGTERM", SIGTERM, "Ending on signal 15"},
+                            {"SIGINT", SIGINT, "Ending on signal 2"},
+                            {"the daemon killed", 0, "Ending on the loss of the IBus connection"}};
+  const std::filesystem::path settings =
+      std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "velmor" / "com.velmor.inputmethod.VelmorKivra.json";
+  for (const Ending& ending : endings) {
+    SCOPED_TRACE(ending.what);
+    velmor::testing::WriteFile(settings, "{\"showAnnotations\": tru");
+    PrivateIbusSession session({BuildComponentFolder()}, {{"VELMOR_LOG_STDERR", "1"}});
+    ASSERT_TRUE(session.started()) << session.log();
+    std::optional<pid_t> engine;
+    {
+      IbusTestClient client;
+      ASSERT_TRUE(client.selectEngine("velmorkivra")) << session.log();
+      ASSERT_TRUE(client.waitFor([&] { return velmor::testing::x11::FindTopLevelWindow("Velmor Kivra").has_value(); }))
+          << session.log();
+      engine = session.engineProcess("VelmorKivra");
+      ASSERT_TRUE(engine.has_value()) << session.log();
+    }
+    if (ending.signal != 0) {
+      ASSERT_EQ(kill(*engine, ending.signal), 0);
+    } else {
+      session.killDaemon();
+    }
+    EXPECT_TRUE(velmor::testing::PollUntil([&] { return Ended(*engine); })) << session.log();
+    EXPECT_NE(session.log().find(ending.logged), std::string::npos) << session.log();
+    if (!Ended(*engine)) kill(*engine, SIGKILL);
+  }
 }
 
 TEST(EngineLog, TypedTextReachesTheLogOnlyUnderTheDebugSetting) {

@@ -169,6 +169,13 @@ PrivateIbusSession::~PrivateIbusSession() {
   if (!std::getenv("VELMOR_KEEP_TEST_DIR")) fs::remove_all(m_folder, ignored);
 }
 
+void PrivateIbusSession::killDaemon() {
+  if (m_ibus <= 0) return;
+  kill(m_ibus, SIGKILL);
+  waitpid(m_ibus, nullptr, 0);
+  m_ibus = -1;
+}
+
 std::optional<pid_t> PrivateIbusSession::engineProcess(const std::string& program) const {
   for (const velmor::testing::ListedProcess& process : velmor::testing::ListProcesses()) {
     if (process.parent != m_ibus) continue;

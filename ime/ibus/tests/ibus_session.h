@@ -37,6 +37,9 @@ class PrivateIbusSession {
   PrivateIbusSession& operator=(const PrivateIbusSession&) = delete;
 
   bool started() const { return m_started; }
+  // Kills ibus-daemon at once (SIGKILL), as when it crashes: it ends none of
+  // its engines itself.
+  void killDaemon();
   // What ibus-daemon and the engines it started wrote.
   std::string log() const;
   const std::filesystem::path& folder() const { return m_folder; }
