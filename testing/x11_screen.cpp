@@ -111,25 +111,34 @@ long PidOf(Display* display, Window window) {
   return pid;
 }
 
-std::optional<TopLevel> FindTopLevel(const std::function<bool(Display*, Window)>& wanted) {
-  DisplayPtr display = Open();
-  Window root = DefaultRootWindow(display.get());
+// Calls `each` for the shown top-level windows, top-most first, until it
+// answers true.
+void ForEachShownTopLevel(Display* display, const std::function<bool(Window, const XWindowAttributes&)>& each) {
+  Window root = DefaultRootWindow(display);
   Window parent = 0;
   Window* children = nullptr;
   unsigned int count = 0;
-  if (!XQueryTree(display.get(), root, &root, &parent, &children, &count)) return std::nullopt;
-  std::optional<TopLevel> found;
-  // Top-most first: the list runs from the bottom of the stack to the top.
-  for (unsigned int i = count; i-- > 0 && !found;) {
+  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return;
+  // The list runs from the bottom of the stack to the top.
+  for (unsigned int i = count; i-- > 0;) {
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display.get(), children[i], &attributes) || attributes.map_state != IsViewable) continue;
-    if (!wanted(display.get(), children[i])) continue;
-    int x = 0, y = 0;
-    Window child = 0;
-    XTranslateCoordinates(display.get(), children[i], root, 0, 0, &x, &y, &child);
-    found = TopLevel{{x, y, attributes.width, attributes.height}, children[i]};
+    if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+    if (each(children[i], attributes)) break;
   }
   if (children) XFree(children);
+}
+
+std::optional<TopLevel> FindTopLevel(const std::function<bool(Display*, Window)>& wanted) {
+  DisplayPtr display = Open();
+  std::optional<TopLevel> found;
+  ForEachShownTopLevel(display.get(), [&](Window window, const XWindowAttributes& attributes) {
+    if (!wanted(display.get(), window)) return false;
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display.get(), window, DefaultRootWindow(display.get()), 0, 0, &x, &y, &child);
+    found = TopLevel{{x, y, attributes.width, attributes.height}, window};
+    return true;
+  });
   return found;
 }
 
@@ -158,6 +167,16 @@ std::optional<ScreenRect> ShownRectOf(unsigned long id) {
   XSetErrorHandler(previous);
   if (!shown) return std::nullopt;
   return ScreenRect{x, y, attributes.width, attributes.height};
+}
+
+std::vector<std::string> WindowTitlesOf(long pid) {
+  DisplayPtr display = Open();
+  std::vector<std::string> titles;
+  ForEachShownTopLevel(display.get(), [&](Window window, const XWindowAttributes&) {
+    if (PidOf(display.get(), window) == pid) titles.push_back(TitleOf(display.get(), window));
+    return false;
+  });
+  return titles;
 }
 
 void Raise(unsigned long id) {

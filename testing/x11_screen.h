@@ -40,6 +40,9 @@ std::optional<TopLevel> FindTopLevelWindowOf(long pid);
 // Where the window `id` is on the screen (its inside, without a window
 // manager's frame), or nothing when it is gone or not shown.
 std::optional<ScreenRect> ShownRectOf(unsigned long id);
+// The titles of the shown top-level windows of the process `pid`, top-most
+// first.
+std::vector<std::string> WindowTitlesOf(long pid);
 // Puts the window above every other (there is no window manager to ask).
 void Raise(unsigned long id);
 // Asks the window to close as a window manager's close box does

@@ -16,6 +16,7 @@
 #include "apps/manager/console/PackOffer.h"
 #include "apps/manager/fonts/FontInstaller.h"
 #include "apps/manager/fonts/FontPackProgressDialog.h"
+#include "shared/app/CleanEnd.h"
 #include "shared/dialogs/BulletPointDialog.h"
 #include "shared/dialogs/FontPackPaths.h"
 #include "shared/log/Join.h"
@@ -44,6 +45,12 @@ void MainFrame::OnStartupTimer(wxTimerEvent&) {
 }
 
 bool MainFrame::UpdateFonts(bool reinstall) {
+  // The program is ending (a signal, with a box open that asked for this):
+  // a reinstall is left to the next start, asked for as the person would.
+  if (app::EndingCleanly()) {
+    if (reinstall) m_defaults->SetUserDefaultInt(kKeyReinstallFonts, 1);
+    return false;
+  }
   fonts::FontInstaller installer;
   installer.installOldFonts = m_defaults->GetUserDefaultInt(kKeyInstallOldFonts, 0) != 0;
 
@@ -51,6 +58,9 @@ bool MainFrame::UpdateFonts(bool reinstall) {
   if (!lastOsVersion.empty() && lastOsVersion != GetOsVersionString()) {
     wxMessageBox("Your system may have been recently updated. Velmor Kivra will be reconfigured accordingly",
                  "OS Change Detected", wxOK | wxICON_INFORMATION, nullptr);
+    // Ended while the box was open: the system's version stays as it was,
+    // so the next start reconfigures.
+    if (app::EndingCleanly()) return false;
     reinstall = true;
   }
 
