@@ -7,6 +7,7 @@
 #include "apps/manager/console/MainFrame.h"
 #include "apps/manager/console/ManagerLog.h"
 #include "apps/manager/console/SuiteUninstall.h"
+#include "apps/manager/fonts/AddOnFontPackManager.h"
 #include "platform/app_group_container.h"
 #include "shared/app/AppLogging.h"
 #include "shared/support/ActivityBatcher.h"
@@ -48,6 +49,11 @@ std::optional<ConsoleApp::Launch> ConsoleApp::ReadLaunch() {
 bool ConsoleApp::OnOtherCopy(SingleInstance::Role) { return EndWith(kExitAnotherConsoleRuns); }
 
 bool ConsoleApp::StartProgram(const Launch&) {
+  // The parts of downloads a console was killed in (or the machine stopped
+  // during) are of no use. Only here, where this copy holds the one
+  // console's lock, so that no other console is writing one of them; a copy
+  // that runs without the lock leaves them for the next that has it.
+  if (Role() == SingleInstance::Role::First) fonts::AddOnFontPackManager::RemoveUnfinishedDownloads();
   support::ActivityBatcher::Initialize(velmor::platform::kAppGroupId);
   m_queueOpened = true;
 

@@ -128,7 +128,7 @@ bool AddOnFontPackManager::DownloadFile(const wxString& address, const wxString&
   // that no reader ever sees a partial pack under the pack's name and no
   // pack is ever held whole in memory.
   const fs::path target = Utf8(filePath);
-  const fs::path part = target.string() + ".part";
+  const fs::path part = target.string() + kPartExtension;
   std::error_code ec;
   std::uint64_t length = 0;
   if (!HttpClient::DownloadToFile(address, part.string(), &m_stopDownloads, &length)) {

@@ -81,6 +81,27 @@ AddOnFontPackManager::~AddOnFontPackManager() {
 
 void AddOnFontPackManager::StopDownloads() { m_stopDownloads = true; }
 
+int AddOnFontPackManager::RemoveUnfinishedDownloads() {
+  const wxString folder = DefaultDownloadDirectory();
+  if (folder.empty()) return 0;
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(Utf8(folder), ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& path = it->path();
+    std::error_code kindError;
+    // A link is removed itself, never what it points at.
+    if (path.extension() != kPartExtension || fs::is_directory(it->symlink_status(kindError))) continue;
+    std::error_code removeError;
+    if (fs::remove(path, removeError)) {
+      ++removed;
+      log::Notice(kFontsLog, "Removed an unfinished download: " + path.string());
+    } else if (removeError) {
+      log::Error(kFontsLog, "Cannot remove the unfinished download " + path.string() + ": " + removeError.message());
+    }
+  }
+  return removed;
+}
+
 void AddOnFontPackManager::InitializeDownloadDirectory() {
   m_downloadDirectory = DefaultDownloadDirectory();
   if (m_downloadDirectory.empty()) {

@@ -34,6 +34,12 @@ class AddOnFontPackManager : public wxEvtHandler {
   // The platform name the check reports and usage records carry: "Linux".
   static wxString GetPlatformString();
 
+  // Removes the parts of downloads that never finished ("<pack>.fpk2.part"
+  // in the download folder: the console was killed or the machine stopped
+  // while they were written); the number removed. Only for the one console
+  // that runs: another console's running download has such a part too.
+  static int RemoveUnfinishedDownloads();
+
   // Creates the download folder when missing and loads the record.
   AddOnFontPackManager(const wxString& userId, const wxString& baseUrl, const wxString& clientVersion,
                        const wxString& platform, wxEvtHandler* eventTarget);
@@ -114,6 +120,8 @@ class AddOnFontPackManager : public wxEvtHandler {
   bool IsAllowedDownloadAddress(const wxString& address) const;
 
   static constexpr int kMaxParallelDownloads = 2;
+  // Added to a pack's file name while it is being written.
+  static constexpr char kPartExtension[] = ".part";
 
   wxString m_userId;
   wxString m_baseUrl;

@@ -164,6 +164,47 @@ TEST_F(ConsoleProgram, OptionsThatAreNotTheConsolesStartItNormally) {
   }
 }
 
+// The console's download folder, "$XDG_DATA_HOME/VelmorKivraManager/fontpacks".
+fs::path DownloadFolder() { return fs::path(std::getenv("XDG_DATA_HOME")) / "VelmorKivraManager" / "fontpacks"; }
+
+// A download a console was killed in leaves its part; the next console to
+// run removes it. A console that does not run the program (another one
+// runs, whose download it may be) or runs without the lock leaves it.
+TEST_F(ConsoleProgram, UnfinishedDownloadsAreRemovedAtTheNextStart) {
+  const fs::path stale = DownloadFolder() / "Tamil.fpk2.part";
+  velmor::testing::WriteFile(stale, std::string(64 * 1024, 'x'));
+  velmor::testing::WriteFile(DownloadFolder() / "Grantha.fpk2", "a whole pack");
+  velmor::testing::WriteFile(DownloadFolder() / "downloaded_packs.json", "{}");
+  fs::create_directory(DownloadFolder() / "folder.part");
+  auto first = StartRunning();
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(DownloadFolder() / "Grantha.fpk2"));
+  EXPECT_TRUE(fs::exists(DownloadFolder() / "downloaded_packs.json"));
+  EXPECT_TRUE(fs::is_directory(DownloadFolder() / "folder.part"));
+
+  // Being written by the running console.
+  const fs::path running = DownloadFolder() / "Brahmi.fpk2.part";
+  velmor::testing::WriteFile(running, "begun");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, std::vector<std::string>{"--uninstall"}}) {
+    EXPECT_EQ(RunToEnd(arguments), ConsoleApp::kExitAnotherConsoleRuns);
+    EXPECT_TRUE(fs::exists(running));
+  }
+  // A console whose lock cannot be made safely runs without it.
+  const fs::path open = velmor::testing::MakeTempDir("run");
+  fs::create_directory(open / "velmor");
+  fs::permissions(open / "velmor", fs::perms::all, fs::perm_options::replace);
+  ChildProgram unguarded(VELMOR_CONSOLE, {},
+                         {{"VELMOR_FONT_SERVICE_URL", m_service.ServiceUrl()}, {"XDG_RUNTIME_DIR", open.string()}});
+  ASSERT_TRUE(velmor::testing::WaitForWindowOf(unguarded.Pid()).has_value()) << unguarded.Errors();
+  EXPECT_NE(unguarded.Errors().find("open to other users"), std::string::npos) << unguarded.Errors();
+  EXPECT_TRUE(fs::exists(running));
+  unguarded.Signal(SIGTERM);
+  EXPECT_EQ(unguarded.WaitForExit(), 0) << unguarded.Errors();
+  Close(*first);
+  EXPECT_TRUE(fs::exists(running));
+}
+
 bool GuideShown() { return velmor::testing::FindWindowTitled("Uninstall Velmor Kivra").has_value(); }
 
 TEST_F(ConsoleProgram, ASecondPlainStartBringsTheRunningConsoleToTheFront) {
