@@ -13,9 +13,10 @@
 // The installation survives being killed at any point: the marker of a
 // finished installation is written last (listing the fonts it installed) and
 // removed first, and an installation counts only while its marker and every
-// font it lists are there. A pack that could not be written or registered for
-// a reason that may pass (a full disk) is listed in `failures` and keeps the
-// marker away, so the next refresh installs every font again.
+// font it lists are there, not empty and readable. A pack that could not be
+// written or registered for a reason that may pass (a full disk) is listed in
+// `failures` and keeps the marker away, so the next refresh installs every
+// font again.
 #pragma once
 
 #include <cstddef>
@@ -79,9 +80,9 @@ class FontInstaller {
   std::int32_t UninstallFonts();
 
   // True when the fonts are not installed: no marker, a font the marker
-  // lists is missing, or no font is left. Left-overs of an installation that
-  // did not finish are removed, so that the reads that follow start from an
-  // empty folder.
+  // lists is missing, empty or unreadable, or no font is left. Left-overs of
+  // an installation that did not finish are removed, so that the reads that
+  // follow start from an empty folder.
   bool IsPrivateFontDirectoryEmpty();
 
   // Nothing at `path`: true; not a folder: false; a folder: true when it has

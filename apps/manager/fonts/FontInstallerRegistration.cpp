@@ -26,17 +26,28 @@ bool IsHidden(const fs::path& entry) { return entry.filename().string().rfind('.
 // A path that can stand for a file: absolute.
 bool UsablePath(const std::string& path) { return !path.empty() && fs::path(path).is_absolute(); }
 
+// A font file as it was written: a file that is not empty and can be read
+// (one emptied or made unreadable since counts as missing).
+bool IsWholeFont(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return false;
+  const std::uintmax_t size = fs::file_size(file, ec);
+  if (ec || size == 0) return false;
+  std::ifstream font(file, std::ios::binary);
+  char first = 0;
+  return static_cast<bool>(font.get(first));
+}
+
 // The fonts in `folder` are installed: the marker is there, every file it
-// lists is a file of the folder, and at least one font is left. (A marker of
-// an earlier version lists nothing: then the fonts left count.)
+// lists is a whole font file of the folder, and at least one font is left.
+// (A marker of an earlier version lists nothing: then the fonts left count.)
 bool IsInstalled(const fs::path& folder) {
   std::ifstream marker(folder / FontInstaller::kInstalledMarker);
   if (!marker) return false;
   std::string name;
   while (std::getline(marker, name)) {
     if (name.empty()) continue;
-    std::error_code ec;
-    if (name.find('/') != std::string::npos || IsHidden(name) || !fs::is_regular_file(folder / name, ec)) return false;
+    if (name.find('/') != std::string::npos || IsHidden(name) || !IsWholeFont(folder / name)) return false;
   }
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))

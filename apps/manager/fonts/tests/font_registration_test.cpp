@@ -7,11 +7,13 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "apps/manager/fonts/FontInstaller.h"
 #include "apps/manager/fonts/tests/font_test_support.h"
 #include "platform/user_fonts.h"
 #include "testing/captured_log.h"
+#include "testing/permission_checks.h"
 #include "testing/test_support.h"
 #include "tools/fontpack/FontPackWriter.h"
 
@@ -137,16 +139,33 @@ TEST_F(FontRegistration, FontsGoneSinceTheInstallationAreInstalledAgain) {
   };
   ASSERT_EQ(install(), 2);
   EXPECT_EQ(velmor::testing::ReadFile(Folder() / ".installed"), "kf-1.ttf\nkf-2.ttf\n");
-  // One font deleted, then every font: each time the next refresh writes
-  // and registers them all again.
-  for (const std::vector<const char*>& deleted :
-       {std::vector<const char*>{"kf-2.ttf"}, std::vector<const char*>{"kf-1.ttf", "kf-2.ttf"}}) {
-    SCOPED_TRACE(deleted.size());
-    for (const char* name : deleted) fs::remove(Folder() / name);
+  // Behind the marker's back: each time the next refresh writes and
+  // registers them all again.
+  const auto deleted = [](const fs::path& font) { fs::remove(font); };
+  const auto emptied = [](const fs::path& font) { fs::resize_file(font, 0); };
+  const auto unreadable = [](const fs::path& font) { fs::permissions(font, fs::perms::none); };
+  struct Damage {
+    const char* what;
+    std::vector<const char*> fonts;
+    std::function<void(const fs::path&)> done;
+  };
+  const Damage damages[] = {{"one font deleted", {"kf-2.ttf"}, deleted},
+                            {"every font deleted", {"kf-1.ttf", "kf-2.ttf"}, deleted},
+                            {"one font emptied", {"kf-1.ttf"}, emptied},
+                            {"every font emptied", {"kf-1.ttf", "kf-2.ttf"}, emptied},
+                            {"one font unreadable", {"kf-2.ttf"}, unreadable}};
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.what);
+    // Unreadable also for a test run as root.
+    velmor::testing::PermissionChecks permissions;
+    ASSERT_TRUE(permissions.Active());
+    for (const char* name : damage.fonts) damage.done(Folder() / name);
     velmor::testing::CapturedLog quiet;
     EXPECT_EQ(install(), 2);
     EXPECT_EQ(InstalledFamilies(), (std::vector<std::string>{"Noto Sans Tamil", "Noto Serif Tamil"}));
     EXPECT_FALSE(FontInstaller().IsPrivateFontDirectoryEmpty());
+    for (const auto& entry : fs::directory_iterator(Folder()))
+      EXPECT_GT(fs::file_size(entry.path()), 0u) << entry.path();
   }
 }
 
