@@ -14,9 +14,12 @@
 #include "apps/manager/console/MainFrame.h"
 #include "apps/manager/console/tests/console_test_support.h"
 #include "apps/manager/console/tests/x11_close.h"
+#include "apps/manager/fonts/tests/font_test_support.h"
 #include "platform/app_group_container.h"
+#include "platform/user_fonts.h"
 #include "shared/support/KivraUserDefaults.h"
 #include "testing/child_program.h"
+#include "testing/gui_test_support.h"
 #include "testing/test_support.h"
 #include "testing/x11_screen.h"
 
@@ -72,8 +75,12 @@ class ConsoleProgram : public ::testing::Test {
 TEST_F(ConsoleProgram, UninstallRemovesTheFontsWithoutAWindow) {
   for (const char* option : {"--uninstall", "-u", "/uninstall"}) {
     SetUp();
+    fonts::testing::FolderDeletions deletions(PrivateFontFolder());
     EXPECT_EQ(RunToEnd({option}), 0) << option;
     EXPECT_TRUE(FontFiles().empty()) << option;
+    // The marker first: an uninstall killed half-way leaves none over fonts
+    // that are gone.
+    EXPECT_EQ(deletions.Names(), (std::vector<std::string>{".installed", "installed.ttf"})) << option;
   }
   // The guide asked for first is dropped: the uninstall ends the program.
   SetUp();
@@ -129,6 +136,11 @@ TEST_F(ConsoleProgram, AReinstallKilledHalfWayIsFinishedAtTheNextStart) {
     ASSERT_TRUE(velmor::testing::PollUntil(point.reached)) << console->Errors();
     console->Signal(SIGKILL);
     EXPECT_EQ(console->WaitForExit(), 128 + SIGKILL);
+    // Killed before the reinstall had finished (its marker is written last):
+    // the request is still there.
+    if (!fs::exists(marker)) {
+      EXPECT_EQ(defaults.GetUserDefaultInt(kKeyReinstallFonts, -1), 1);
+    }
 
     // The next start leaves every shipped font installed, and the request
     // answered.
@@ -139,6 +151,37 @@ TEST_F(ConsoleProgram, AReinstallKilledHalfWayIsFinishedAtTheNextStart) {
     Close(*next);
     EXPECT_EQ(FontFiles(), shipped);
   }
+}
+
+// A reinstall asked for stays asked for until it has finished: one that
+// fails (here the fonts' registration cannot be written) is done again at
+// the next start, and only then is the request answered.
+TEST_F(ConsoleProgram, AReinstallThatFailsIsDoneAgainAtTheNextStart) {
+  const fs::path marker = PrivateFontFolder() / ".installed";
+  support::KivraUserDefaults defaults(velmor::platform::kAppGroupId);
+  defaults.SetUserDefaultInt(kKeyReinstallFonts, 1);
+  const fs::path registration = velmor::platform::UserFontsConfigFile();
+  velmor::testing::WriteFile(registration / "in-the-way", "");
+  auto console = StartRunning();
+  // The console tells of the failure.
+  ASSERT_TRUE(velmor::testing::PollUntil([] {
+    return velmor::testing::FindWindowTitled("Velmor Kivra Fonts").has_value();
+  })) << console->Errors();
+  EXPECT_EQ(defaults.GetUserDefaultInt(kKeyReinstallFonts, -1), 1);
+  EXPECT_FALSE(fs::exists(marker));
+  console->Signal(SIGTERM);
+  EXPECT_EQ(console->WaitForExit(), 0) << console->Errors();
+  EXPECT_EQ(defaults.GetUserDefaultInt(kKeyReinstallFonts, -1), 1);
+
+  fs::remove_all(registration);
+  auto next = StartRunning();
+  EXPECT_TRUE(velmor::testing::PollUntil([&] {
+    return defaults.GetUserDefaultInt(kKeyReinstallFonts, -1) == 0 && fs::exists(marker);
+  })) << next->Errors();
+  Close(*next);
+  const std::set<std::string> fonts = FontFiles();
+  EXPECT_GE(fonts.size(), 6u);
+  EXPECT_EQ(fonts.count("installed.ttf"), 0u);
 }
 
 TEST_F(ConsoleProgram, ASecondConsoleEndsAtOnceWhateverItIsAsked) {

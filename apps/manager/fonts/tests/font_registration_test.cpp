@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "apps/manager/fonts/FontInstaller.h"
 #include "apps/manager/fonts/tests/font_test_support.h"
@@ -225,6 +226,26 @@ TEST_F(FontRegistration, LeftOversOfAnUnfinishedInstallAreCleared) {
   EXPECT_TRUE(next.IsPrivateFontDirectoryEmpty());
   err.Problems();
   EXPECT_TRUE(fs::is_empty(Folder()));
+}
+
+// The marker goes first: an uninstall stopped anywhere (killed, the machine
+// stopped) never leaves a marker over fonts that are gone.
+TEST_F(FontRegistration, UninstallRemovesTheMarkerBeforeAnyFont) {
+  FontInstaller installer;
+  ASSERT_TRUE(installer.IsPrivateFontDirectoryEmpty());
+  installer.AddFontPack(Pack("Tamil", {{"NotoSansTamil-Regular.ttf", SystemFont("NotoSansTamil-Regular.ttf")},
+                                       {"NotoSerifTamil-Bold.ttf", SystemFont("NotoSerifTamil-Bold.ttf")}})
+                            .string(),
+                        true, false);
+  ASSERT_EQ(installer.InstallFonts(), 2);
+  velmor::testing::WriteFile(Folder() / ".hidden", "h");
+  fonts::testing::FolderDeletions deletions(Folder());
+  EXPECT_EQ(FontInstaller().UninstallFonts(), 1);
+  const std::vector<std::string> names = deletions.Names();
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names.front(), ".installed") << ::testing::PrintToString(names);
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
+            (std::set<std::string>{".installed", ".hidden", "kf-1.ttf", "kf-2.ttf"}));
 }
 
 TEST_F(FontRegistration, UninstallOfAnEmptyFolder) {

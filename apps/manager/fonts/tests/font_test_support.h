@@ -1,8 +1,11 @@
 // Helpers of the font-pack tests: a hermetic fontconfig set-up, containers
-// crafted byte by byte, and what fc-list sees.
+// crafted byte by byte, what fc-list sees, and the order in which files
+// leave a folder.
 #pragma once
 
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -74,6 +77,38 @@ class FileSizeLimit {
  private:
   rlimit m_before{};
   void (*m_signal)(int) = SIG_DFL;
+};
+
+// The names of the entries removed from (or moved out of) a folder since
+// the object was made, in the order the system saw it happen, whichever
+// process did it.
+class FolderDeletions {
+ public:
+  explicit FolderDeletions(const fs::path& folder) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (m_fd >= 0) inotify_add_watch(m_fd, folder.c_str(), IN_DELETE | IN_MOVED_FROM);
+  }
+  ~FolderDeletions() {
+    if (m_fd >= 0) close(m_fd);
+  }
+  FolderDeletions(const FolderDeletions&) = delete;
+  FolderDeletions& operator=(const FolderDeletions&) = delete;
+
+  // What has happened so far; null-terminated names in the queue.
+  std::vector<std::string> Names() {
+    alignas(inotify_event) char buffer[16 * 1024];
+    for (ssize_t got; m_fd >= 0 && (got = read(m_fd, buffer, sizeof buffer)) > 0;) {
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->len > 0) m_names.emplace_back(event->name);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    return m_names;
+  }
+
+ private:
+  int m_fd;
+  std::vector<std::string> m_names;
 };
 
 // A real font of the system (scripts/setup installs fonts-noto-core).
