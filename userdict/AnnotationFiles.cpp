@@ -1,6 +1,7 @@
 // The annotations text file: its marker line, import, export and checker.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <fstream>
@@ -22,7 +23,17 @@ namespace {
 // The Tamil word for "annotations", and its first 10 code points.
 const std::wstring kTamilMarker = L"\u0B95\u0BC1\u0BB1\u0BBF\u0BAA\u0BCD\u0BAA\u0BC1\u0BB0\u0BC8\u0B95\u0BB3\u0BCD";
 
-bool isAsciiLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+// A control character (Unicode general category Cc).
+bool isControl(wchar_t c) {
+  const auto code = static_cast<char32_t>(c);
+  return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+}
+
+// A byte-order mark that an editor put before the file's first line is not
+// part of the line's word.
+std::wstring withoutByteOrderMark(const std::wstring& firstLine) {
+  return !firstLine.empty() && firstLine[0] == L'\uFEFF' ? firstLine.substr(1) : firstLine;
+}
 
 std::wstring lineMessage(const wchar_t* head, size_t lineNumber, const wchar_t* tail) {
   return head + std::to_wstring(lineNumber) + tail;
@@ -33,7 +44,7 @@ std::wstring validateLines(const velmor::userdict::DecodedLines& text) {
   size_t lineNumber = 0;
   for (const std::wstring& raw : text.lines) {
     ++lineNumber;
-    const std::wstring line = trimSpaces(raw);
+    const std::wstring line = trimSpaces(lineNumber == 1 ? withoutByteOrderMark(raw) : raw);
     if (velmor::userdict::isCommentLine(line)) continue;
     const size_t colon = line.find(L':');
     if (colon == std::wstring::npos) {
@@ -54,11 +65,11 @@ std::wstring validateLines(const velmor::userdict::DecodedLines& text) {
       return lineMessage(L"Error: Non-Tamil characters found in word at line ", lineNumber,
                          L". Words must contain only Tamil characters.");
     }
-    for (wchar_t c : annotation) {
-      if (static_cast<char32_t>(c) <= 0x7F && !isAsciiLetter(c)) {
-        return lineMessage(L"Error: Invalid characters found in annotation at line ", lineNumber,
-                           L". Annotations must contain only alphabets and Unicode characters. No spaces.");
-      }
+    // The import keeps the annotation as written, less its control
+    // characters.
+    if (std::any_of(annotation.begin(), annotation.end(), isControl)) {
+      return lineMessage(L"Error: Invalid characters found in annotation at line ", lineNumber,
+                         L". Annotations must not contain control characters.");
     }
   }
   if (text.invalidLine) {
@@ -76,16 +87,26 @@ int QuorinUserDictionary::importAnnotationsFromTextFile(const std::string& path)
   const velmor::userdict::DecodedLines text = velmor::userdict::readImportLines(path);
   int imported = 0;
   size_t contentLines = 0;
-  for (const std::wstring& line : text.lines) {
+  for (size_t index = 0; index < text.lines.size(); ++index) {
+    const std::wstring line = index == 0 ? withoutByteOrderMark(text.lines[0]) : text.lines[index];
     if (velmor::userdict::isCommentLine(line)) continue;
     ++contentLines;
     const size_t colon = line.find(L':');
     if (colon == std::wstring::npos) continue;
-    const std::wstring word = velmor::userdict::keepTamil(trimSpaces(line.substr(0, colon)));
-    const std::wstring annotation = velmor::userdict::keepLettersAndNonAscii(trimSpaces(line.substr(colon + 1)));
+    // Both as written, so that a line the export wrote reads back as the
+    // stored word and annotation: a phrase or an emoji entry keeps its
+    // annotation, and "a small house" its spaces.
+    const std::wstring word = trimSpaces(line.substr(0, colon));
+    const std::wstring annotation = annotationText(line.substr(colon + 1));
     if (word.empty() || annotation.empty()) continue;
     try {
-      if (addSingleWord(word, std::nullopt, kKeepProtected, INT_MAX, std::nullopt, 0) >= 1) {
+      // A Tamil word is added (or raised) to the protected level; any other
+      // word only when stored already (a phrase or an emoji entry, which the
+      // file cannot give its shortcut).
+      const bool stored = isValidTamilWord(word)
+                              ? addSingleWord(word, std::nullopt, kKeepProtected, INT_MAX, std::nullopt, 0) >= 1
+                              : findWordDetails(word).has_value();
+      if (stored) {
         addAnnotation(word, annotation);
         ++imported;
       }
@@ -101,7 +122,7 @@ int QuorinUserDictionary::importAnnotationsFromTextFile(const std::string& path)
   return imported;
 }
 
-int QuorinUserDictionary::exportAnnotationsToTextFile(const std::string& path) {
+int QuorinUserDictionary::exportAnnotationsToTextFile(const std::string& path, int* leftOut) {
   auto guard = lock();
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error("Unable to open file for writing: " + path);
@@ -110,10 +131,21 @@ int QuorinUserDictionary::exportAnnotationsToTextFile(const std::string& path) {
   if (!select.ok()) throw std::runtime_error("Failed to prepare export annotations statement");
   out << "# annotations\n";
   int count = 0;
+  int notWritten = 0;
   int rc;
   while ((rc = select.step()) == SQLITE_ROW) {
-    out << text::wstring_to_string(getSqliteTextAsWstring(select.get(), 0)) << " : "
-        << text::wstring_to_string(getSqliteTextAsWstring(select.get(), 1)) << "\n";
+    const std::wstring word = getSqliteTextAsWstring(select.get(), 0);
+    // The annotation as its line holds it: one stored with line breaks (by
+    // a dictionary-data import, or by an earlier version) is written without
+    // them.
+    const std::wstring annotation = annotationText(getSqliteTextAsWstring(select.get(), 1));
+    // A line that would read back as another word, or as none, is not
+    // written.
+    if (!annotationFileHoldsWord(word) || annotation.empty()) {
+      ++notWritten;
+      continue;
+    }
+    out << text::wstring_to_string(word) << " : " << text::wstring_to_string(annotation) << "\n";
     ++count;
   }
   // A read that stopped half-way, or a write that failed, is no export.
@@ -121,7 +153,33 @@ int QuorinUserDictionary::exportAnnotationsToTextFile(const std::string& path) {
   out.close();
   if (!out) throw std::runtime_error("Unable to write file: " + path);
   log::Info(kStoreLog, "Exported " + std::to_string(count) + " annotations to " + path);
+  if (notWritten > 0) {
+    log::Warning(kStoreLog, "Left out " + std::to_string(notWritten) +
+                                " annotations whose words an annotations file cannot hold, or that are empty");
+  }
+  if (leftOut != nullptr) *leftOut = notWritten;
   return count;
+}
+
+std::wstring QuorinUserDictionary::annotationText(const std::wstring& annotation) {
+  std::wstring kept;
+  bool breakPending = false;
+  for (wchar_t c : annotation) {
+    if (isControl(c)) {
+      // A tab or line break between two words keeps them apart.
+      breakPending = breakPending || velmor::userdict::isFormatSpace(c);
+      continue;
+    }
+    if (breakPending) kept.push_back(L' ');
+    breakPending = false;
+    kept.push_back(c);
+  }
+  return trimSpaces(kept);
+}
+
+bool QuorinUserDictionary::annotationFileHoldsWord(const std::wstring& word) {
+  return !word.empty() && word.find_first_of(L":\n") == std::wstring::npos && !velmor::userdict::isCommentLine(word) &&
+         trimSpaces(word) == word;
 }
 
 bool QuorinUserDictionary::isAnnotationFile(const std::string& path) {

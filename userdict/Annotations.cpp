@@ -23,7 +23,7 @@ void QuorinUserDictionary::addAnnotation(const std::wstring& word, const std::ws
                       "Failed to prepare upsert annotation statement: " + upsert.message());
   }
   upsert.bindWide(1, word);
-  upsert.bindWide(2, annotation);
+  upsert.bindWide(2, annotationText(annotation));
   const int rc = upsert.step();
   if (rc != SQLITE_DONE) raiseStoreFailure(rc, "Failed to upsert annotation: " + upsert.message());
 }

@@ -111,10 +111,13 @@ class QuorinUserDictionary {
 
   void deleteWord(const std::wstring& word);
   // Sets the word's shortcut (an absent or empty one clears it) and, when
-  // given, its annotation. The word and the shortcut must obey the add's
-  // rules: a shortcut that is a Tamil word, or without one a Tamil word.
+  // given, its annotation (as annotationText keeps it; one empty then counts
+  // as none). The word and the shortcut must obey the add's rules: a
+  // shortcut that is a Tamil word, or without one a Tamil word.
   int changeWordDetails(const std::wstring& word, const std::optional<std::wstring>& shortcut,
                         const std::optional<std::wstring>& annotation);
+  // Stores the word's annotation as annotationText keeps it, replacing any
+  // earlier one.
   void addAnnotation(const std::wstring& word, const std::wstring& annotation);
   bool removeAnnotationForWord(const std::wstring& word);
 
@@ -185,10 +188,15 @@ class QuorinUserDictionary {
   int importWordsFromCSVFile(const std::string& path, CsvImportReport* report = nullptr);
   // Lines "shortcut,word,flag" ("1" for an emoji entry), at the user level.
   int importShortcutsFromTextFile(const std::string& path);
-  // Lines "word : annotation"; words are stored protected.
+  // Lines "word : annotation", split at the first colon; the word as written
+  // (a stored word, or a Tamil word that is then added protected) and the
+  // annotation as annotationText keeps it. A byte-order mark before the
+  // first line is passed over.
   int importAnnotationsFromTextFile(const std::string& path);
-  // The marker line "# annotations", then one line per annotated word.
-  int exportAnnotationsToTextFile(const std::string& path);
+  // The marker line "# annotations", then one line per annotated word whose
+  // line reads back as that word and annotation (annotationFileHoldsWord);
+  // the others are left out and counted in `leftOut` when given.
+  int exportAnnotationsToTextFile(const std::string& path, int* leftOut = nullptr);
   // One entry a line; a trailing '*' makes a prefix entry.
   int importBlacklistFromTextFile(const std::string& path);
   // True when the file's first line is a marker line of the annotations file.
@@ -196,6 +204,15 @@ class QuorinUserDictionary {
   static bool isAnnotationMark(const std::wstring& line);
   // "OK", or the first problem of the annotations file as a message.
   static std::string validateAnnotationFile(const std::string& path);
+  // An annotation is one line of text: a run of tabs and line breaks inside
+  // it becomes one space, other control characters are dropped, and white
+  // space at either end is removed. Every write of an annotation stores
+  // this, and a line of the annotations file reads back as this.
+  static std::wstring annotationText(const std::wstring& annotation);
+  // True when "word : annotation" reads back as this word: it holds no
+  // colon or line feed, does not begin with '#' and has no white space at
+  // either end.
+  static bool annotationFileHoldsWord(const std::wstring& word);
 
   // The dictionary-data file: every row of every table as one compact JSON
   // document, plain or scrambled (XORed with the data-file key, then one zlib

@@ -68,14 +68,6 @@ std::wstring keepTamil(const std::wstring& text) {
   return kept;
 }
 
-std::wstring keepLettersAndNonAscii(const std::wstring& text) {
-  std::wstring kept;
-  std::copy_if(text.begin(), text.end(), std::back_inserter(kept), [](wchar_t c) {
-    return static_cast<char32_t>(c) > 0x7F || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
-  });
-  return kept;
-}
-
 std::string shownText(const std::wstring& text, size_t lineNumber) {
   return log::DebugOn(kStoreLog) ? messageText(text) : "line " + std::to_string(lineNumber);
 }

@@ -42,9 +42,6 @@ bool isCommentLine(const std::wstring& line);
 // The text with only its Tamil characters (U+0B80..U+0BFF).
 std::wstring keepTamil(const std::wstring& text);
 
-// The text with only its ASCII letters and its characters above U+007F.
-std::wstring keepLettersAndNonAscii(const std::wstring& text);
-
 // A text the user wrote, shown in a message: the text itself while the debug
 // setting is on, otherwise "line <number>" so the message still says where.
 std::string shownText(const std::wstring& text, size_t lineNumber);

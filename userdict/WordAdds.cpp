@@ -91,7 +91,8 @@ int QuorinUserDictionary::addSingleWord(const std::wstring& word, const std::opt
                                         int emoji) {
   auto guard = lock();
   const auto shortcut = presentAndNonEmpty(shortcutArg);
-  const auto annotation = presentAndNonEmpty(annotationArg);
+  const auto annotation =
+      presentAndNonEmpty(annotationArg ? std::optional(annotationText(*annotationArg)) : std::nullopt);
   const EntryFault fault = findEntryFault(word, shortcut);
   if (fault == EntryFault::kNotTamilWithoutShortcut) {
     // Not a Tamil word: accepted only as a use of an entry already stored

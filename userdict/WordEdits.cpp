@@ -67,8 +67,12 @@ void QuorinUserDictionary::deleteWord(const std::wstring& word) {
 }
 
 int QuorinUserDictionary::changeWordDetails(const std::wstring& word, const std::optional<std::wstring>& shortcutArg,
-                                            const std::optional<std::wstring>& annotation) {
+                                            const std::optional<std::wstring>& annotationArg) {
   auto guard = lock();
+  // An annotation that is empty once kept to one line counts as none, as in
+  // the add.
+  std::optional<std::wstring> annotation = annotationArg ? std::optional(annotationText(*annotationArg)) : std::nullopt;
+  if (annotation && annotation->empty()) annotation.reset();
   // An empty shortcut means none: stored as NULL, so that any number of words
   // can be without one.
   const std::optional<std::wstring> shortcut =

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "shared/text/StringConvert.h"
 #include "testing/captured_log.h"
 #include "testing/test_support.h"
 #include "userdict/QuorinUserDictionary.h"
@@ -49,25 +51,36 @@ TEST_F(TextImports, ShortcutLinesAndTheirSkipRules) {
 }
 
 TEST_F(TextImports, AnnotationLines) {
+  // A phrase and an emoji entry, stored with their shortcuts.
+  ASSERT_GT(m_store.addSingleWord(L"இரவு வணக்கம்", L"இர", 1, 0, kNone, 0), 0);
+  ASSERT_GT(m_store.addSingleWord(L"😀", L"சிரி", 1, 0, kNone, 1), 0);
   const std::string path = file(
+      L"\uFEFFஅம்மா : mother\n"  // a byte-order mark before the first line is no part of the word
       L"# annotations\n"
-      L"அம்மா : mother\n"
-      L"அப்பா: good father\n"  // the space between the words goes
-      L"வீடு : a:b, 42\n"      // split at the first colon; digits and punctuation go
-      L"abcமலை : hill\n"      // the word keeps its Tamil letters
-      L"hello : world\n"      // no Tamil letter: skipped
+      L"அப்பா: good father\n"        // the words keep their space
+      L"வீடு : a:b, 42 \"x\" (y)\n"  // split at the first colon; digits and punctuation stay
+      L"மரம் :\ttree\t \r\n"         // white space and a Windows line end trimmed
+      L"கடல் : 123\n"
+      L"நதி : ஆறு\tflows\x01!\n"    // a tab keeps words apart; other control characters go
+      L"மழை : \uFEFF😀\uFEFF\n"      // U+FEFF is kept
+      L"இரவு வணக்கம் : good night\n"  // stored words as written, whatever their script
+      L"😀 : smile\n"
+      L"abcமலை : hill\n"  // neither stored nor a Tamil word: not imported
+      L"hello : world\n"
       L"no colon at all\n"
       L": nothing\n"
-      L"கடல் : 123\n"             // nothing left of the annotation
+      L"பூ :  \t\n"              // nothing left of the annotation
       L" # not a comment : x\n"  // comments are tested before trimming
-      L"நதி : ஆறு\n");           // a Tamil annotation
+      L"\uFEFFபால் : milk\n");    // a U+FEFF of a later line is part of its word
   velmor::testing::CapturedLog out;
-  EXPECT_EQ(m_store.importAnnotationsFromTextFile(path), 5);
-  EXPECT_EQ(out.Notes(), "Processed 10 lines. Successfully imported 5 annotations.\n");
+  EXPECT_EQ(m_store.importAnnotationsFromTextFile(path), 9);
+  EXPECT_EQ(out.Notes(), "Processed 16 lines. Successfully imported 9 annotations.\n");
   EXPECT_EQ(rows("SELECT w.word || '=' || a.annotation || '/' || w.keep FROM words w JOIN annotations a ON "
                  "a.word_id = w.id ORDER BY w.word"),
-            (std::vector<std::string>{U8(L"அப்பா=goodfather/2"), U8(L"அம்மா=mother/2"), U8(L"நதி=ஆறு/2"),
-                                      U8(L"மலை=hill/2"), U8(L"வீடு=ab/2")}));
+            (std::vector<std::string>{U8(L"அப்பா=good father/2"), U8(L"அம்மா=mother/2"), U8(L"இரவு வணக்கம்=good night/1"),
+                                      U8(L"கடல்=123/2"), U8(L"நதி=ஆறு flows!/2"), U8(L"மரம்=tree/2"),
+                                      U8(L"மழை=\uFEFF😀\uFEFF/2"), U8(L"வீடு=a:b, 42 \"x\" (y)/2"), U8(L"😀=smile/1")}));
+  EXPECT_EQ(wordInteger("emoji", L"😀"), 1);
 
   // A later file replaces an annotation.
   velmor::testing::CapturedLog out2;
@@ -96,6 +109,75 @@ TEST_F(TextImports, AnnotationExport) {
   } catch (const std::runtime_error& e) {
     EXPECT_EQ(std::string(e.what()), "Unable to open file for writing: " + missing);
   }
+}
+
+// Every annotation the store keeps is written as a line that reads back as
+// the same word and annotation, in this store and, for Tamil words, in a
+// fresh one; a word that no line can hold is left out and counted.
+TEST_F(TextImports, AnnotationsExportReadsBackUnchanged) {
+  const struct {
+    std::wstring word;
+    std::optional<std::wstring> shortcut;
+    std::wstring annotation;
+  } entries[] = {
+      {L"வீடு", kNone, L"a small house"},
+      {L"நீர்", kNone, L"H2O: water, \"pure\" #1 | 100%"},
+      {L"பெற்றோர்", kNone, L"mother, father"},
+      {L"அ", kNone, L":"},
+      {L"ஆ", kNone, L"\uFEFF\uFEFF\uFEFF"},
+      {L"இ", kNone, L" padded\t"},       // stored without the white space at its ends
+      {L"ஈ", kNone, L"two\r\nlines\n"},  // stored as one line
+      {L"இரவு வணக்கம்", L"இர", L"good night"},
+      {L"😀\uFEFF", L"சிரி", L"\uFEFF😀"},
+      {L"\uFEFFக", L"கா", L"x"},
+      {L"a,\"b\"", L"கு", L"y"},
+  };
+  for (const auto& e : entries) ASSERT_GT(m_store.addSingleWord(e.word, e.shortcut, 1, 0, e.annotation, 0), 0);
+  // Words that a line cannot hold: the import would read another word.
+  const std::wstring leftOut[] = {L"a:b", L"#️⃣", L"x\ny", L" lead"};
+  std::wstring shortcut = L"கொ";
+  for (const std::wstring& word : leftOut) {
+    shortcut += L"க";
+    ASSERT_GT(m_store.addSingleWord(word, shortcut, 1, 0, L"z", 0), 0) << U8(word);
+  }
+  const std::string annotated =
+      "SELECT w.word || '=' || a.annotation FROM words w JOIN annotations a ON a.word_id = w.id ORDER BY w.word";
+  std::vector<std::string> stored = rows(annotated);
+  EXPECT_EQ(raw().text("SELECT annotation FROM annotations a JOIN words w ON w.id = a.word_id WHERE w.word = '" +
+                       U8(L"இ") + "'"),
+            "padded");
+  EXPECT_EQ(raw().text("SELECT annotation FROM annotations a JOIN words w ON w.id = a.word_id WHERE w.word = '" +
+                       U8(L"ஈ") + "'"),
+            "two lines");
+
+  velmor::testing::CapturedLog out;
+  const std::string path = TestFile("notes.txt");
+  int notWritten = -1;
+  EXPECT_EQ(m_store.exportAnnotationsToTextFile(path, &notWritten), 11);
+  EXPECT_EQ(notWritten, 4);
+  EXPECT_EQ(out.Notes(), "Exported 11 annotations to " + path + "\n");
+  EXPECT_EQ(out.Problems(), "Left out 4 annotations whose words an annotations file cannot hold, or that are empty\n");
+
+  // Into this store, with its annotations gone: every written one back.
+  raw().exec("DELETE FROM annotations");
+  EXPECT_EQ(m_store.importAnnotationsFromTextFile(path), 11);
+  out.Notes();
+  for (const std::wstring& word : leftOut) {
+    stored.erase(std::find(stored.begin(), stored.end(), U8(word) + "=z"));
+  }
+  EXPECT_EQ(rows(annotated), stored);
+
+  // Into a fresh store: the Tamil words, which the import may add.
+  const std::string freshPath = TestFile("fresh.data");
+  QuorinUserDictionary fresh;
+  ASSERT_TRUE(fresh.initialize(freshPath));
+  EXPECT_EQ(fresh.importAnnotationsFromTextFile(path), 7);
+  out.Notes();
+  std::vector<std::string> tamil;
+  for (const std::string& row : stored) {
+    if (isValidTamilWord(text::utf8ToWstring(row.substr(0, row.find('='))))) tamil.push_back(row);
+  }
+  EXPECT_EQ(RawDb(freshPath).column(annotated), tamil);
 }
 
 TEST_F(TextImports, BlacklistLines) {
@@ -216,9 +298,10 @@ TEST(AnnotationValidation, FirstProblemAsAMessage) {
        "Error: Empty annotation at line 1. Each line must have a non-empty annotation after the colon."},
       {U8(L"அம்மா : ok\namma : x\n"),
        "Error: Non-Tamil characters found in word at line 2. Words must contain only Tamil characters."},
-      {U8(L"அம்மா : my mother\n"),
-       "Error: Invalid characters found in annotation at line 1. Annotations must contain only alphabets and Unicode "
-       "characters. No spaces."},
+      {U8(L"அம்மா : my mother, 2 \"x\"\n"), "OK"},       // read as written
+      {U8(L"\uFEFF# annotations\nஅம்மா : ok\n"), "OK"},  // a byte-order mark before the first line
+      {U8(L"அம்மா : my\tmother\n"),
+       "Error: Invalid characters found in annotation at line 1. Annotations must not contain control characters."},
       {U8(L"அம்மா : அன்னை\n"), "OK"},
       {U8(L"அம்மா : ok\n") + "\xff\n", "Error: Invalid UTF-8 text at line 2. The file must be saved as UTF-8 text."},
   };
