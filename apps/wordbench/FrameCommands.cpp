@@ -115,12 +115,22 @@ void KivraPDictFrame::OnExportDictionaryData(wxCommandEvent&) {
 }
 
 void KivraPDictFrame::OnExportAnnotations(wxCommandEvent&) {
+  int leftOut = 0;
   ExportTo(
       "txt", "KivraAnnotations",
-      [](userdict::QuorinUserDictionary& store, const std::string& path) {
-        return store.exportAnnotationsToTextFile(path) >= 0;
+      [&leftOut](userdict::QuorinUserDictionary& store, const std::string& path) {
+        return store.exportAnnotationsToTextFile(path, &leftOut) >= 0;
       },
       "Annotations exported to %s");
+  // Annotations brought in by a word-list or data import may belong to words
+  // that no line of the file can hold: said, never passed over in silence.
+  if (leftOut > 0) {
+    wxMessageBox(wxString::Format("%d annotations were left out of the file: their words contain a colon (:) or a "
+                                  "line break, start with #, or start or end with a space, which an annotations "
+                                  "file cannot hold. Export Wordlist and Export Dictionary Data keep them.",
+                                  leftOut),
+                 "Export Annotations", wxOK | wxICON_WARNING, this);
+  }
 }
 
 void KivraPDictFrame::OnExportWordsAndShortcuts(wxCommandEvent&) {

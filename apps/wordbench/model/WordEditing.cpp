@@ -11,16 +11,31 @@ std::optional<std::wstring> PresentUnlessEmpty(const std::wstring& text) {
   return text.empty() ? std::nullopt : std::optional<std::wstring>(text);
 }
 
+// An annotation is stored, and written to the annotations file, as one line
+// without white space at its ends: the field's text is taken in that form,
+// so that what the list shows is what the file reads back.
+std::optional<std::wstring> AnnotationOf(const EntryInput& input) {
+  return PresentUnlessEmpty(userdict::QuorinUserDictionary::annotationText(input.annotation));
+}
+
+// A new annotation only for a word that a line of the annotations file can
+// hold, so that the editor's export of its annotations reads back as the
+// same words.
+bool AnnotationRefused(const std::wstring& word, const std::optional<std::wstring>& annotation) {
+  return annotation && !userdict::QuorinUserDictionary::annotationFileHoldsWord(word);
+}
+
 int EditDetails(userdict::QuorinUserDictionary& store, const EntryInput& input) {
-  const std::optional<std::wstring> annotation = PresentUnlessEmpty(input.annotation);
-  bool hadAnnotation = false;
-  if (!annotation) {
-    const std::optional<userdict::WordDetailsCpp> stored = store.findWordDetails(input.word);
-    hadAnnotation = stored && stored->annotation.has_value();
+  const std::optional<std::wstring> annotation = AnnotationOf(input);
+  const std::optional<userdict::WordDetailsCpp> stored = store.findWordDetails(input.word);
+  const bool hadAnnotation = stored && stored->annotation.has_value();
+  // An annotation stored before (by an import) stays editable with the rest.
+  if (AnnotationRefused(input.word, annotation) && !(stored && stored->annotation == annotation)) {
+    return kAnnotationWordRefused;
   }
   const int code = store.changeWordDetails(input.word, PresentUnlessEmpty(input.shortcut), annotation);
   // The field was emptied: the note goes, rather than staying as an empty row.
-  if (code == userdict::kChangeDone && hadAnnotation) store.removeAnnotationForWord(input.word);
+  if (code == userdict::kChangeDone && !annotation && hadAnnotation) store.removeAnnotationForWord(input.word);
   return code;
 }
 
@@ -41,9 +56,17 @@ EntryResult StoreEntry(userdict::QuorinUserDictionary& store, const EntryInput& 
     result.code = kWordExistsAlready;
     return result;
   }
+  const std::optional<std::wstring> annotation = AnnotationOf(input);
+  // The annotation goes to the one word of the text, or with a shortcut to
+  // the whole text (userdict addWord).
+  const std::vector<std::wstring> words = userdict::splitSentence(input.word);
+  if (AnnotationRefused(words.size() == 1 ? words[0] : input.word, annotation)) {
+    result.code = kAnnotationWordRefused;
+    return result;
+  }
   const int emoji = listType == kEmojisList ? 1 : 0;
   result.code = store.addWord(input.word, PresentUnlessEmpty(input.shortcut), userdict::kKeepUser, kUserWordLimit,
-                              PresentUnlessEmpty(input.annotation), emoji);
+                              annotation, emoji);
   result.added = result.refresh = result.code > 0;
   return result;
 }
@@ -79,6 +102,9 @@ std::optional<std::wstring> RefusalMessage(int code, bool blacklist) {
       return L"Unexpected error!";
     case kWordExistsAlready:
       return L"The word already exists! Edit the existing word instead.";
+    case kAnnotationWordRefused:
+      return L"This word cannot have an annotation! A word with an annotation must not contain a colon (:) or a "
+             L"line break, start with #, or start or end with a space";
     default:
       return std::nullopt;
   }

@@ -16,6 +16,9 @@ namespace velmor::wordbench {
 
 // Result of an edit that would rename an entry onto a word already stored.
 inline constexpr int kWordExistsAlready = -8;
+// Result of an add or edit that gives an annotation to a word that a line of
+// the annotations file cannot hold (userdict annotationFileHoldsWord).
+inline constexpr int kAnnotationWordRefused = -9;
 // The most words (below the protected level, not emoji) a user may have.
 inline constexpr int kUserWordLimit = 50000;
 
@@ -41,9 +44,11 @@ struct EntryResult {
 // changes its shortcut and annotation under the add's rules, refusing with
 // the add's codes (an emptied annotation field removes the stored
 // annotation); renaming onto a stored word answers
-// kWordExistsAlready; anything else is added at the user's keep level. An
-// empty shortcut or annotation is passed as absent. Raises the store's
-// errors.
+// kWordExistsAlready; anything else is added at the user's keep level. The
+// annotation is taken as the store keeps it (one line, no white space at its
+// ends); a new one for a word that the annotations file cannot hold answers
+// kAnnotationWordRefused. An empty shortcut or annotation is passed as
+// absent. Raises the store's errors.
 EntryResult StoreEntry(userdict::QuorinUserDictionary& store, const EntryInput& input, int listType);
 
 // True when the dialog closes after the answer `code`.

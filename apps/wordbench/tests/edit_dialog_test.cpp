@@ -47,8 +47,12 @@ TEST_F(EditDialog, AddShowsTheStoreRefusals) {
       {"அம்மா", "அப", "", "Failed to add the word: The shortcut already used! Shortcuts must be unique."},
       {std::string(101 * 3, 'a').replace(0, 303, 101, 'x'), "", "",
        "Failed to add the word: The word is too long! Try with a shorter word"},
+      {":-)", "சிரி", "smile",
+       "Failed to add the word: This word cannot have an annotation! A word with an annotation must not contain a "
+       "colon (:) or a line break, start with #, or start or end with a space"},
       {"hello", "ஹலோ", "greeting", nullptr},
       {"அம்மா  ", "", "mother  ", nullptr},
+      {"வீடு", "", "  a small house, 2 : 3\t", nullptr},  // kept as written, less the white space at its ends
       {"தம்பி", "", "", nullptr},
       {"தங்கை", "", "", nullptr},  // a second word without a shortcut is no "shortcut already used"
   };
@@ -78,8 +82,10 @@ TEST_F(EditDialog, AddShowsTheStoreRefusals) {
   // Trailing spaces never reach the store.
   EXPECT_EQ(Details("அம்மா"), "அம்மா#mother|");
   EXPECT_EQ(Details("hello"), "hello#greeting|ஹலோ");
-  EXPECT_EQ(m_frame->GetStore()->getAnnotationCount(), 2);  // no empty notes
-  EXPECT_EQ(Status(), "Showing 5 items of 5");
+  EXPECT_EQ(Details("வீடு"), "வீடு#a small house, 2 : 3|");
+  EXPECT_EQ(Details(":-)"), "WordNotFound");
+  EXPECT_EQ(m_frame->GetStore()->getAnnotationCount(), 3);  // no empty notes
+  EXPECT_EQ(Status(), "Showing 6 items of 6");
 }
 
 TEST_F(EditDialog, TheEmojiListAddsEmoji) {

@@ -123,6 +123,28 @@ TEST_F(FileCommands, AnnotationsExportAndReimport) {
   EXPECT_EQ(Details("அம்மா"), "அம்மா#mother|அம");
 }
 
+// Annotations that a word-list import brought to words no line of the file
+// can hold are left out of the export, and the user is told.
+TEST_F(FileCommands, AnnotationsExportTellsWhatItLeftOut) {
+  PrepareStore([](userdict::QuorinUserDictionary& store) {
+    ASSERT_GT(store.addWord(W("வீடு"), std::nullopt, userdict::kKeepUser, 0, W("a small house, 2 : 3"), 0), 0);
+    ASSERT_GT(store.addWord(W(":-)"), W("சிரி"), userdict::kKeepUser, 0, W("smile"), 1), 0);
+  });
+  Open();
+  const std::string path = TestPath("notes.txt");
+  DialogScript script({ChooseFile(path), Reply(wxID_OK)});
+  Menu(Frame::kExportAnnotations);
+  ASSERT_EQ(script.seen.size(), 2u);
+  EXPECT_EQ(script.seen[1].caption, "Export Annotations");
+  EXPECT_EQ(script.seen[1].message,
+            "1 annotations were left out of the file: their words contain a colon (:) or a line break, start with #, "
+            "or start or end with a space, which an annotations file cannot hold. Export Wordlist and Export "
+            "Dictionary Data keep them.");
+  EXPECT_TRUE(script.seen[1].style & wxICON_WARNING);
+  EXPECT_EQ(ToastText(), "Annotations exported to notes.txt");
+  EXPECT_EQ(ReadTestFile(path), "# annotations\n" + std::string("வீடு : a small house, 2 : 3\n"));
+}
+
 TEST_F(FileCommands, WordListExportAndReimport) {
   OpenWithWords();
   const std::string path = TestPath("list.txt");
