@@ -115,8 +115,14 @@ InputController::Answer InputController::characterKey(char32_t character, std::i
       setMarkedText();
     }
     m_pulliWasDeleted = false;
-    const std::u16string result =
-        m_keyTranslator ? m_keyTranslator->translateCompositionInString(m_typedString, code, false) : std::u16string();
+    std::u16string result;
+    if (m_keyTranslator) {
+      // The key's characters follow the text before the composition where
+      // the composition holds nothing for them to follow.
+      if (m_keyTranslator->respondsTo(keymap::KeyTranslator::Operation::PrecedingText))
+        m_keyTranslator->setPrecedingText(textBeforeComposition());
+      result = m_keyTranslator->translateCompositionInString(m_typedString, code, false);
+    }
     appendComposition(result);
     setMarkedText();
     return true;
@@ -126,7 +132,7 @@ InputController::Answer InputController::characterKey(char32_t character, std::i
     commitAsTyped();
     std::u16string text;
     text.push_back(static_cast<char16_t>(character));
-    m_client.insertText(text, kNoReplacement);
+    insertIntoClient(text);
     return true;
   }
   if (code != U' ') {
@@ -173,6 +179,7 @@ void InputController::handleGlobalMouseEvent() {
   if (!m_globalMonitor) return;
   log::Debug(kImeLog, "GlobalMonitor Event Received!");
   commitAsTyped();
+  m_textBeforeCaret.forget();  // the click may have put the caret anywhere
   if (m_candidatesWindow.isVisible()) m_candidatesWindow.hideCandidates();
 }
 

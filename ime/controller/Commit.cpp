@@ -50,7 +50,7 @@ void InputController::commitComposition(std::u16string_view commitString, std::u
   if (plan.word && setting(kLearnWordsKey, kDefaultLearnWords)) queueLearning(wordToRemember, plan, trustWord);
 
   log::Debug(kImeLog, [&] { return "   commitComposition calling writeTextToClient with '" + Utf8(commitText) + "'"; });
-  m_client.insertText(commitText, kNoReplacement);
+  insertIntoClient(commitText);
   log::Debug(kImeLog, [&] {
     return "   commitComposition done! saving earlierCommittedString '" + Utf8(m_lastCommittedString) + "'";
   });
@@ -86,6 +86,11 @@ void InputController::queueLearning(const std::u16string& word, const LearningPl
     });
     log::Debug(kImeLog, "      commitComposition Saving unigram: DONE!");
   });
+}
+
+void InputController::insertIntoClient(const std::u16string& text) {
+  m_client.insertText(text, kNoReplacement);
+  m_textBeforeCaret.inserted(text);
 }
 
 std::u16string InputController::committableComposition() const {

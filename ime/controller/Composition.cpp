@@ -25,7 +25,15 @@ bool InputController::handle(const KeyEvent& event) {
   for (Handler handler : kHandlers) {
     if (const Answer answer = (this->*handler)(event)) return *answer;
   }
+  // The client receives the key (the handlers answer nothing else than
+  // "consumed").
+  m_textBeforeCaret.keyPassedOn(event);
   return false;
+}
+
+std::u16string InputController::textBeforeComposition() const {
+  if (std::optional<std::u16string> told = m_client.textBeforeCaret()) return *told;
+  return m_textBeforeCaret.text();
 }
 
 void InputController::setTypedString(std::u16string value) {

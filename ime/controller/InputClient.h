@@ -48,6 +48,9 @@ class InputClient {
   // its start), in screen coordinates (y upwards); none when the client
   // cannot tell.
   virtual std::optional<Rect> lineRectForCharacter(std::size_t index) = 0;
+  // The application's text before the caret (the marked text apart), where
+  // the client tells it (its surrounding text); none where it does not.
+  virtual std::optional<std::u16string> textBeforeCaret() { return std::nullopt; }
   // For the log.
   virtual std::string description() const = 0;
 };

@@ -86,6 +86,7 @@ AnnotationDataType InputController::annotationRule() const {
 void InputController::activateServer() {
   log::Debug(kImeLog, [&] { return "activateServer: client " + m_client.description(); });
   m_globalMonitor = true;
+  m_textBeforeCaret.forget();
   m_server.heartbeat().sendIfDue(m_kivraUserDefaults, "app_used", "Input method activated");
 }
 
@@ -93,6 +94,7 @@ void InputController::deactivateServer() {
   log::Debug(kImeLog, [&] { return "deactivateServer: client " + m_client.description(); });
   if (m_windowController) m_windowController->close();
   commitAsTyped();
+  m_textBeforeCaret.forget();
   m_globalMonitor = false;
   // What this client learned is in the store when another program (the
   // word-list editor) looks next, unless the store stays locked longer. The

@@ -29,6 +29,7 @@
 #include "ime/controller/Prediction.h"
 #include "ime/controller/PreferencesManager.h"
 #include "ime/controller/Replacement.h"
+#include "ime/controller/TextBeforeCaret.h"
 #include "ime/engine/EngineEnums.h"
 #include "ime/keymap/KeyTranslator.h"
 #include "shared/support/AppGroupDefaults.h"
@@ -144,6 +145,12 @@ class InputController {
   // the predictor has started.
   void settleCandidates();
   void commitAsTyped(bool trustWord = false) { commitComposition(u"", u"", trustWord); }
+  // Inserts committed text into the client, and notes it as the text before
+  // the caret.
+  void insertIntoClient(const std::u16string& text);
+  // The client's text before the composition: what the client tells, or
+  // else what the controller knows of it.
+  std::u16string textBeforeComposition() const;
   // The composition as a commit inserts it: without a sign that still waits
   // for its consonant.
   std::u16string committableComposition() const;
@@ -173,6 +180,7 @@ class InputController {
   bool m_globalMonitor = false;
   std::shared_ptr<support::AppGroupDefaults> m_kivraUserDefaults;
   std::u16string m_typedString;
+  TextBeforeCaret m_textBeforeCaret;
   std::shared_ptr<CandidateRequest> m_candidateRequest;  // asked for and not shown yet
   std::uint64_t m_requestCount = 0;
   // The request shown from the model alone and not yet made again (0: none).

@@ -110,7 +110,7 @@ InputController::Answer InputController::spaceKeyHandler(const KeyEvent& event) 
     log::Debug(kImeLog, "   spaceKeyHandler: committing typed string");
     commitAsTyped();
   }
-  m_client.insertText(u" ", kNoReplacement);
+  insertIntoClient(u" ");
   log::Debug(kImeLog, "spaceKeyHandler done!");
   return true;
 }

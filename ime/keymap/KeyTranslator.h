@@ -27,6 +27,7 @@ class KeyTranslator {
     CleanupStrayVowelSign,
     GetUnmappedChar,
     AutoPulli,
+    PrecedingText,
   };
 
   virtual ~KeyTranslator() = default;
@@ -52,6 +53,12 @@ class KeyTranslator {
   // as it is across layout changes and resets.
   virtual void setAutoPulli(bool) {}
   virtual bool autoPulli() const { return true; }
+  // The application's text that stands before the composition (before the
+  // caret while nothing is composed), as far as it is known; empty when not.
+  // The next keys' characters follow it: after a Backspace into text already
+  // committed, a vowel sign typed after its pulli is written as the
+  // independent vowel. It stays until it is set again.
+  virtual void setPrecedingText(std::u16string_view) {}
 };
 
 }  // namespace velmor::keymap

@@ -177,7 +177,8 @@ std::u16string KeyTranslatorKivraWindows::translateCompositionInString(std::u16s
   AppendUtf16(added, translatedString);
   // The text stays Tamil text: no sign after a pulli, no placeholder that
   // the new characters leave behind them.
-  const Continuation continuation = WellFormedContinuation(kept, added);
+  const std::u16string_view preceding(&m_lastPrecedingUnit, m_lastPrecedingUnit == 0 ? 0 : 1);
+  const Continuation continuation = WellFormedContinuation(kept, added, preceding);
   if (!added.empty() && (continuation.alsoRemoved > 0 || continuation.added != added)) {
     log::Debug(kTranslatorLog, [&] { return "Kept well formed: " + text::utf16ToUtf8Lenient(continuation.added); });
     added = continuation.added;
@@ -274,6 +275,10 @@ std::u16string KeyTranslatorKivraWindows::deleteLastCharInString(std::u16string_
   prevKeyCode = kNoPreviousKey;
   m_stateFromText = true;
   return text;
+}
+
+void KeyTranslatorKivraWindows::setPrecedingText(std::u16string_view text) {
+  m_lastPrecedingUnit = text.empty() ? 0 : text.back();
 }
 
 std::u16string KeyTranslatorKivraWindows::cleanupStrayVowelSign(std::u16string_view composition) {

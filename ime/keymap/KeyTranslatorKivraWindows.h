@@ -46,6 +46,7 @@ class KeyTranslatorKivraWindows final : public KeyTranslator {
   void wytiwygDeleteInReverseTypingOrder(bool enabled) override;
   std::u16string cleanupStrayVowelSign(std::u16string_view composition) override;
   std::u16string getUnmappedCharFor(std::int32_t key, std::u16string_view composing, bool shifted) override;
+  void setPrecedingText(std::u16string_view text) override;
 
   void clearResults();
   // Whether the text ends with க் (U+0B95 U+0BCD), looking past trailing
@@ -70,6 +71,9 @@ class KeyTranslatorKivraWindows final : public KeyTranslator {
   // Set by a deletion: the next key first takes the previous translation and
   // the waiting consonant from the text it is typed after.
   bool m_stateFromText = false;
+  // The last unit of the text before the composition (0: none known); the
+  // well-formed rule needs no more of it.
+  char16_t m_lastPrecedingUnit = 0;
 };
 
 }  // namespace velmor::keymap

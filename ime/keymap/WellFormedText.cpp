@@ -51,15 +51,16 @@ std::u16string_view WithoutTrailingPlaceholder(std::u16string_view text) {
   return text;
 }
 
-Continuation WellFormedContinuation(std::u16string_view kept, std::u16string_view added) {
+Continuation WellFormedContinuation(std::u16string_view kept, std::u16string_view added, std::u16string_view before) {
   Continuation result;
   if (added.empty()) return result;
   // The sign before the new characters waited for a consonant that did not
   // come: it no longer waits.
-  const std::u16string_view before = WithoutTrailingPlaceholder(kept);
-  result.alsoRemoved = kept.size() - before.size();
+  const std::u16string_view stays = WithoutTrailingPlaceholder(kept);
+  result.alsoRemoved = kept.size() - stays.size();
   result.placeholderDropped = result.alsoRemoved > 0;
-  char16_t previous = before.empty() ? 0 : before.back();
+  const std::u16string_view last = stays.empty() ? before : stays;
+  char16_t previous = last.empty() ? 0 : last.back();
   for (std::size_t i = 0; i < added.size(); ++i) {
     const char16_t unit = added[i];
     if (unit == kPlaceholderMark) {

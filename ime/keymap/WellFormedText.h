@@ -26,12 +26,15 @@ std::u16string_view WithoutTrailingPlaceholder(std::u16string_view text);
 // after the key's deletion): a placeholder they make meaningless goes (the
 // one `kept` ends with once new text follows it, and any inside the added
 // text), and a sign that would follow a pulli becomes its independent vowel
-// (a second pulli, or an au length mark, goes).
+// (a second pulli, or an au length mark, goes). Where `kept` holds nothing
+// (but a placeholder), the characters follow `before`: the text that stands
+// before the composition in the application.
 struct Continuation {
   std::size_t alsoRemoved = 0;  // units removed from the end of `kept` as well
   std::u16string added;         // the characters to append instead
   bool placeholderDropped = false;
 };
-Continuation WellFormedContinuation(std::u16string_view kept, std::u16string_view added);
+Continuation WellFormedContinuation(std::u16string_view kept, std::u16string_view added,
+                                    std::u16string_view before = {});
 
 }  // namespace velmor::keymap

@@ -1,5 +1,8 @@
 #include "ime/controller/headless/HeadlessClient.h"
 
+#include "ime/controller/TextBeforeCaret.h"
+#include "ime/controller/TextScalars.h"
+
 namespace velmor::ime::headless {
 
 void HeadlessClient::setMarkedText(const std::u16string& text, TextRange selection, TextRange) {
@@ -18,19 +21,17 @@ std::optional<Rect> HeadlessClient::lineRectForCharacter(std::size_t) { return m
 
 void HeadlessClient::receivePassedKey(const KeyEvent& event) {
   m_passed.push_back(event);
-  if (event.type != EventType::KeyDown || !event.characters || event.characters->empty()) return;
-  if (event.has(kControlFlag | kCommandFlag)) return;
-  const char16_t first = (*event.characters)[0];
-  if (event.keyCode == kReturnKeyCode || event.keyCode == kEnterKeyCode) {
-    m_text += u"\n";
-  } else if (first == 0x08) {
-    if (!m_text.empty()) {
-      const bool pair = m_text.size() > 1 && m_text.back() >= 0xDC00 && m_text.back() <= 0xDFFF;
-      m_text.resize(m_text.size() - (pair ? 2 : 1));
-    }
-  } else if (first == u'\t' || (first >= 0x20 && first != 0x7F && (first < 0xF700 || first > 0xF8FF))) {
-    m_text += *event.characters;
+  const PassedKeyEdit edit = EditOfPassedKey(event);
+  if (edit.kind == PassedKeyEdit::Kind::Types) {
+    m_text += edit.text;
+  } else if (edit.kind == PassedKeyEdit::Kind::DeletesBack) {
+    m_text.resize(DropLastScalar(m_text).size());
   }
+}
+
+std::optional<std::u16string> HeadlessClient::textBeforeCaret() {
+  if (!m_offersSurroundingText) return std::nullopt;
+  return m_text;
 }
 
 void HeadlessClient::clear() {

@@ -17,6 +17,9 @@ class HeadlessClient final : public InputClient {
   void setMarkedText(const std::u16string& text, TextRange selection, TextRange replacement) override;
   void insertText(const std::u16string& text, TextRange replacement) override;
   std::optional<Rect> lineRectForCharacter(std::size_t index) override;
+  // The committed text, while the client offers it (as it does unless told
+  // not to); the caret is always at its end.
+  std::optional<std::u16string> textBeforeCaret() override;
   std::string description() const override { return "HeadlessClient"; }
 
   // A key the controller did not consume: printable text is typed (after the
@@ -36,6 +39,9 @@ class HeadlessClient final : public InputClient {
 
   // The caret line's rectangle the client reports (none: it cannot tell).
   void setCaretLineRect(std::optional<Rect> rect) { m_caret = rect; }
+  // Whether the client tells the input method its text (as toolkits with
+  // surrounding text do) or not (as XIM clients).
+  void offerSurroundingText(bool offer) { m_offersSurroundingText = offer; }
   void clear();
 
  private:
@@ -45,6 +51,7 @@ class HeadlessClient final : public InputClient {
   std::vector<std::u16string> m_insertions;
   std::vector<KeyEvent> m_passed;
   std::optional<Rect> m_caret = Rect{{100, 500}, {0, 20}};
+  bool m_offersSurroundingText = true;
 };
 
 }  // namespace velmor::ime::headless

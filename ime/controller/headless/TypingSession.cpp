@@ -31,6 +31,7 @@ class TypingSession::RecordingTranslator final : public keymap::KeyTranslator {
   std::u16string getUnmappedCharFor(std::int32_t key, std::u16string_view composing, bool shifted) override {
     return Note(m_inner.getUnmappedCharFor(key, composing, shifted));
   }
+  void setPrecedingText(std::u16string_view text) override { m_inner.setPrecedingText(text); }
 
   bool translated = false;
   std::u16string result;
@@ -110,5 +111,7 @@ std::u16string TypingSession::Committed() const { return m_session->client().tex
 const std::vector<std::u16string>& TypingSession::Insertions() const { return m_session->client().insertions(); }
 
 void TypingSession::ForgetCommitted() { m_session->client().clear(); }
+
+void TypingSession::OfferSurroundingText(bool offer) { m_session->client().offerSurroundingText(offer); }
 
 }  // namespace velmor::ime::headless

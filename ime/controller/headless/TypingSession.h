@@ -48,6 +48,9 @@ class TypingSession {
   const std::vector<std::u16string>& Insertions() const;
   // Empties the client's text and its list of insertions.
   void ForgetCommitted();
+  // Whether the client tells the controller its text (surrounding text, as
+  // by default) or not (as an XIM client).
+  void OfferSurroundingText(bool offer);
   std::u16string Text() const { return Committed() + Composition(); }
 
  private:

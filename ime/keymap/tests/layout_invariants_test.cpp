@@ -1,10 +1,15 @@
 // Random key sequences in every layout, through the controller: whatever is
-// typed, the composition and every text committed stay text a Tamil writer
-// can keep. No vowel sign follows a pulli, and the placeholder of a waiting
-// sign (U+200B and the sign) is only ever the end of the composition, never
-// inside it and never in committed text.
+// typed, the client's text (what was committed, then the composition) stays
+// text a Tamil writer can keep. No vowel sign follows a pulli, also where
+// Backspace reached back into text already committed and the next key typed
+// a sign there; and the placeholder of a waiting sign (U+200B and the sign)
+// is only ever the end of the composition, never inside it and never in
+// committed text. The client either tells the controller its text
+// (surrounding text) or does not (as XIM clients): the controller then goes
+// by what it committed and the keys it passed on.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +17,7 @@
 #include "ime/controller/headless/TypingSession.h"
 #include "ime/keymap/KeyTranslatorKivraWindows.h"
 #include "ime/keymap/KivraKeyMap.h"
+#include "ime/keymap/tests/typing_helpers.h"
 #include "shared/text/StringConvert.h"
 
 namespace velmor::keymap {
@@ -27,18 +33,22 @@ constexpr char16_t kZwsp = 0x200B;
 
 bool IsSign(char16_t u) { return IsVowelSign(u) || u == 0x0BD7; }
 
-// What is wrong with a text, or null when nothing is.
-const char* Breach(std::u16string_view text, bool composition) {
+// What is wrong with the client's text, or null when nothing is.
+const char* Breach(std::u16string_view committed, std::u16string_view composition) {
+  const std::u16string text = std::u16string(committed) + std::u16string(composition);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t u = text[i];
-    if (i > 0 && text[i - 1] == kPulli && IsSign(u)) return "a vowel sign after a pulli";
+    if (i > 0 && text[i - 1] == kPulli && IsSign(u))
+      return i == committed.size() ? "a vowel sign after the committed pulli" : "a vowel sign after a pulli";
     if (i > 1 && text[i - 2] == kZwsp && IsSign(u)) return "a sign after the placeholder";
     if (u != kZwsp) continue;
-    if (!composition) return "a placeholder in committed text";
+    if (i < committed.size()) return "a placeholder in committed text";
     if (i + 2 != text.size() || !IsSign(text[i + 1])) return "a placeholder inside the composition";
   }
   return nullptr;
 }
+
+NotatedKey Key(const char* written) { return (*ParseKeys(written, nullptr))[0]; }
 
 // Every key a US keyboard types, Backspace more often and the space bar.
 std::vector<NotatedKey> KeyPool() {
@@ -47,6 +57,42 @@ std::vector<NotatedKey> KeyPool() {
   const auto named = *ParseKeys("<BS> <BS> <BS> <BS> <BS> <BS> <BS> <BS> <SPACE> <SPACE>", nullptr);
   pool.insert(pool.end(), named.begin(), named.end());
   return pool;
+}
+
+using KeySequence = std::vector<const NotatedKey*>;
+
+std::string Written(const KeySequence& keys) {
+  std::string written;
+  for (const NotatedKey* key : keys) written += (written.empty() ? "" : " ") + key->written;
+  return written;
+}
+
+// The one- and two-key sequences that type a bare sign at the start of a
+// word in the layout (Kivra's backslash, Tamil99's "^" and a vowel key,
+// Inscript's sign keys, ...): what a key after a Backspace into committed
+// text may put after its pulli.
+std::vector<KeySequence> BareSignSequences(std::int32_t layout, const std::vector<NotatedKey>& pool) {
+  std::vector<KeySequence> found;
+  KeyTranslatorKivraWindows translator(layout);
+  TypingSession session(translator);
+  const auto typed = [&](const KeySequence& keys) {
+    for (const NotatedKey* key : keys) session.Type(*key);
+    const std::u16string text = session.Text();
+    session.Commit();
+    session.ForgetCommitted();
+    return text;
+  };
+  for (const NotatedKey& first : pool) {
+    const std::u16string text = typed({&first});
+    if (!text.empty() && IsSign(text.front())) found.push_back({&first});
+    if (!text.empty()) continue;
+    // A key that types nothing yet may begin a sign (Tamil99's "^").
+    for (const NotatedKey& second : pool) {
+      const std::u16string two = typed({&first, &second});
+      if (!two.empty() && IsSign(two.front())) found.push_back({&first, &second});
+    }
+  }
+  return found;
 }
 
 struct Layout {
@@ -65,9 +111,9 @@ constexpr Layout kLayouts[] = {
     {kLayoutInscript, "Inscript Tamil"},
 };
 
-// Sequences of one to eight keys per layout and Backspace mode; with nine
-// layouts and both modes, over 200,000 sequences in all.
-constexpr int kSequencesEach = 11200;
+// Sequences per layout, Backspace mode and kind of client; with nine layouts,
+// both Backspace modes and both kinds of client, over 200,000 in all.
+constexpr int kSequencesEach = 5600;
 
 struct Finding {
   std::string what;
@@ -77,46 +123,141 @@ struct Finding {
 
 TEST(LayoutInvariants, RandomSequencesKeepEveryTextWellFormed) {
   const std::vector<NotatedKey> pool = KeyPool();
+  const NotatedKey space = Key("<SPACE>"), backspace = Key("<BS>"), enter = Key("<RET>");
+  // Moves the caret: what the controller knew of the text before it is
+  // forgotten, as the client's text is between two sequences.
+  const NotatedKey home = Key("<HOME>");
   std::mt19937 random(20240611);
   std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
-  std::uniform_int_distribution<int> length(1, 8);
-  int sequences = 0;
+  std::uniform_int_distribution<int> length(1, 8), prefix(1, 5), backspaces(1, 3), suffix(0, 3), coin(0, 1);
+  int sequences = 0, acrossCommits = 0, layoutsWithBareSigns = 0;
   for (const Layout& layout : kLayouts) {
+    const std::vector<KeySequence> signs = BareSignSequences(layout.id, pool);
+    if (!signs.empty()) ++layoutsWithBareSigns;
+    std::uniform_int_distribution<std::size_t> pickSign(0, signs.empty() ? 0 : signs.size() - 1);
     for (const bool reverseDelete : {false, true}) {
-      KeyTranslatorKivraWindows translator(layout.id);
-      translator.wytiwygDeleteInReverseTypingOrder(reverseDelete);
-      TypingSession session(translator);
-      std::vector<Finding> findings;
-      for (int n = 0; n < kSequencesEach; ++n, ++sequences) {
-        std::vector<const NotatedKey*> keys;
-        const int count = length(random);
-        for (int k = 0; k < count; ++k) keys.push_back(&pool[pick(random)]);
-        const auto record = [&](const char* what, const std::u16string& text) {
-          std::string written;
-          for (const NotatedKey* key : keys) written += (written.empty() ? "" : " ") + key->written;
-          findings.push_back({what, written, text::utf16ToUtf8Lenient(text)});
-        };
-        const auto check = [&] {
-          if (const char* what = Breach(session.Composition(), true)) record(what, session.Composition());
-          for (const std::u16string& inserted : session.Insertions())
-            if (const char* what = Breach(inserted, false)) record(what, inserted);
-          session.ForgetCommitted();
-        };
-        for (const NotatedKey* key : keys) {
-          session.Type(*key);
+      for (const bool surroundingText : {true, false}) {
+        KeyTranslatorKivraWindows translator(layout.id);
+        translator.wytiwygDeleteInReverseTypingOrder(reverseDelete);
+        TypingSession session(translator);
+        session.OfferSurroundingText(surroundingText);
+        std::vector<Finding> findings;
+        for (int n = 0; n < kSequencesEach; ++n, ++sequences) {
+          KeySequence keys;
+          const auto randomKeys = [&](int count) {
+            for (int k = 0; k < count; ++k) keys.push_back(&pool[pick(random)]);
+          };
+          if (n % 2 == 0) {
+            randomKeys(length(random));
+          } else {
+            // A word, its end, Backspace back into it, and what follows: a
+            // bare sign half of the time where the layout has one.
+            ++acrossCommits;
+            randomKeys(prefix(random));
+            const int end = std::uniform_int_distribution<int>(0, 3)(random);
+            keys.push_back(end == 0 ? &enter : end == 1 ? &pool[pick(random)] : &space);
+            for (int b = backspaces(random); b > 0; --b) keys.push_back(&backspace);
+            if (!signs.empty() && coin(random) == 1)
+              for (const NotatedKey* key : signs[pickSign(random)]) keys.push_back(key);
+            randomKeys(suffix(random));
+          }
+          bool found = false;  // the first breach of a sequence is reported, not those after it
+          const auto check = [&] {
+            if (found) return;
+            const std::size_t before = findings.size();
+            const std::u16string committed = session.Committed(), composition = session.Composition();
+            if (const char* what = Breach(committed, composition))
+              findings.push_back({what, Written(keys), text::utf16ToUtf8Lenient(committed + composition)});
+            for (const std::u16string& inserted : session.Insertions())
+              if (inserted.find(kZwsp) != std::u16string::npos)
+                findings.push_back({"a placeholder inserted", Written(keys), text::utf16ToUtf8Lenient(inserted)});
+            found = findings.size() > before;
+          };
+          for (const NotatedKey* key : keys) {
+            session.Type(*key);
+            check();
+          }
+          session.Commit();
           check();
+          session.ForgetCommitted();
+          session.Type(home);
         }
-        session.Commit();
-        check();
+        std::string shown;
+        for (std::size_t f = 0; f < findings.size() && f < 5; ++f)
+          shown += "\n  " + findings[f].what + " after \"" + findings[f].keys + "\": " + findings[f].text;
+        EXPECT_TRUE(findings.empty()) << layout.name << (reverseDelete ? ", reverse typing order" : "")
+                                      << (surroundingText ? "" : ", client without surrounding text") << ": "
+                                      << findings.size() << " breaches" << shown;
       }
-      std::string shown;
-      for (std::size_t f = 0; f < findings.size() && f < 5; ++f)
-        shown += "\n  " + findings[f].what + " after \"" + findings[f].keys + "\": " + findings[f].text;
-      EXPECT_TRUE(findings.empty()) << layout.name << (reverseDelete ? ", reverse typing order" : "") << ": "
-                                    << findings.size() << " breaches" << shown;
     }
   }
   EXPECT_GE(sequences, 200000);
+  EXPECT_GE(acrossCommits, 100000);
+  EXPECT_GE(layoutsWithBareSigns, 3);  // Kivra, Tamil99 and Inscript at least
+}
+
+// Each of the eleven vowel signs typed after a pulli, in the composition and
+// after a Backspace into committed text, is written as its own independent
+// vowel. Inscript types every sign with a key of its own; the expected
+// vowels are the script's, not the code's table.
+TEST(LayoutInvariants, EveryVowelSignAfterAPulliIsWrittenAsItsVowel) {
+  struct SignKey {
+    const char* key;
+    const char* sign;
+    const char* vowel;
+  };
+  const SignKey signs[] = {
+      {"e", "ா", "ஆ"}, {"f", "ி", "இ"}, {"r", "ீ", "ஈ"},  {"g", "ு", "உ"}, {"t", "ூ", "ஊ"}, {"z", "ெ", "எ"},
+      {"s", "ே", "ஏ"}, {"w", "ை", "ஐ"}, {"`", "ொ", "ஒ"}, {"a", "ோ", "ஓ"}, {"q", "ௌ", "ஔ"},
+  };
+  for (const SignKey& s : signs) {
+    SCOPED_TRACE(std::string("sign ") + s.sign);
+    // The key types its sign after a consonant.
+    EXPECT_EQ(testing::Type(kLayoutInscript, std::string("k ") + s.key).text, std::string("க") + s.sign);
+    const std::string expected = std::string("க்") + s.vowel;
+    EXPECT_EQ(testing::Type(kLayoutInscript, std::string("k d ") + s.key).text, expected);
+    for (const bool surroundingText : {true, false}) {
+      SCOPED_TRACE(surroundingText ? "client with surrounding text" : "client without surrounding text");
+      for (const char* end : {"<SPACE> <BS>", ". <BS>", "<RET> <BS>"}) {
+        KeyTranslatorKivraWindows translator(kLayoutInscript);
+        TypingSession session(translator);
+        session.OfferSurroundingText(surroundingText);
+        const auto keys = ParseKeys(std::string("k d ") + end + " " + s.key + " <SPACE>", nullptr);
+        for (const NotatedKey& key : *keys) session.Type(key);
+        EXPECT_EQ(text::utf16ToUtf8(session.Text()), expected + " ") << end;
+      }
+    }
+  }
+}
+
+// The faults as they were found: a sign or a second pulli after a pulli
+// reached through Backspace into committed text.
+TEST(LayoutInvariants, NoSignFollowsACommittedPulliReachedByBackspace) {
+  struct Case {
+    std::int32_t layout;
+    const char* keys;
+    const char* text;
+  };
+  const Case cases[] = {
+      {kLayoutKivra, "k <SPACE> <BS> \\ <SPACE>", "க் "},        // a second pulli goes
+      {kLayoutKivra, "k <SPACE> <BS> <BS> \\", "க்"},            // after the consonant itself it stays
+      {kLayoutKivra, "k <SPACE> <BS> \\ A <SPACE>", "க்ஆ "},     // ா after the pulli
+      {kLayoutInscript, "k d . <BS> a <SPACE>", "க்ஓ "},         // ோ after the pulli
+      {kLayoutInscript, "k d . <BS> <BS> a <SPACE>", "கோ "},    // the pulli erased: the sign joins க
+      {kLayoutTamil99, "h f <SPACE> <BS> ^ q <SPACE>", "க்ஆ "},  // Tamil99's bare ா
+      {kLayoutTamil99, "h f <RET> <BS> ^ q", "க்ஆ"},             // across a line's end
+  };
+  for (const Case& c : cases) {
+    for (const bool surroundingText : {true, false}) {
+      SCOPED_TRACE(std::string(c.keys) + (surroundingText ? "" : ", client without surrounding text"));
+      KeyTranslatorKivraWindows translator(c.layout);
+      TypingSession session(translator);
+      session.OfferSurroundingText(surroundingText);
+      const auto keys = ParseKeys(c.keys, nullptr);
+      for (const NotatedKey& key : *keys) session.Type(key);
+      EXPECT_EQ(text::utf16ToUtf8(session.Text()), c.text);
+    }
+  }
 }
 
 }  // namespace

@@ -48,6 +48,25 @@ TEST(KivraImeType, LearnsAcrossLinesAndFollowsTheSettings) {
   EXPECT_EQ(ImeType("-q --set keyboardLayout=Tamil99 a k f").out, "அம்\n");
 }
 
+TEST(KivraImeType, ASignAfterBackspaceOverACandidatesSpaceFollowsItsPulli) {
+  // A candidate chosen with a digit is committed with a space; Backspace
+  // takes the space back and the sign key follows the word's last letter.
+  for (const char* layout : {"Kivra", "'Inscript Tamil'"}) {
+    SCOPED_TRACE(layout);
+    const std::string settings = std::string("-q --set keyboardLayout=") + layout;
+    const ToolRun chosen = ImeType(settings + " k 1");
+    ASSERT_EQ(chosen.status, 0) << chosen.out;
+    // The first candidate of the default model ends with a pulli.
+    ASSERT_GE(chosen.out.size(), std::string("் \n").size());
+    ASSERT_EQ(chosen.out.substr(chosen.out.size() - std::string("் \n").size()), "் \n") << chosen.out;
+    const std::string word = chosen.out.substr(0, chosen.out.size() - 2);  // without " \n"
+    const bool kivra = std::string(layout) == "Kivra";
+    // Kivra's backslash (a second pulli) types nothing there; Inscript's ோ is ஓ.
+    const ToolRun run = ImeType(settings + (kivra ? " k 1 '<BS>' '\\' '<SPACE>'" : " k 1 '<BS>' a '<SPACE>'"));
+    EXPECT_EQ(run.out, word + (kivra ? " \n" : "ஓ \n"));
+  }
+}
+
 TEST(KivraImeType, RefusesBadInput) {
   const ToolRun run = ImeType("'<NOPE>'");
   EXPECT_EQ(run.status, 2);

@@ -56,6 +56,12 @@ TEST(KivraType, ReadsOneSequencePerLineWithoutArguments) {
             "= கொ\n");
 }
 
+TEST(KivraType, ASignAfterBackspaceIntoCommittedTextFollowsItsPulli) {
+  // The second pulli goes; Inscript's ோ after the pulli is the vowel ஓ.
+  EXPECT_EQ(KivraType("-q", "k <SPACE> <BS> \\ <SPACE>\n").out, "க் \n");
+  EXPECT_EQ(KivraType("-q -l 10", "k d . <BS> a <SPACE>\n").out, "க்ஓ \n");
+}
+
 TEST(KivraType, Options) {
   EXPECT_EQ(KivraType("-q -l tamil99 --no-auto-pulli hh").out, "கக\n");
   EXPECT_EQ(KivraType("-q --layout=new-typewriter --reverse-delete b f '<BS>'").out, "\n");  // placeholder dropped
