@@ -75,12 +75,14 @@ void EngineSession::deactivate(Context& context) {
 }
 
 void EngineSession::focusIn(const std::string& id, const std::string& clientName) {
+  log::Debug(kImeLog, [&] { return "IBus focus in " + id + " of " + clientName; });
   if (m_hasFocus && m_focusedId != id) focusOut(m_focusedId);
   Context& current = context(id, clientName);
   m_focusedId = id;
   m_hasFocus = true;
   current.lastFocus = ++m_focusCount;
   current.client->attach(m_engine);
+  current.client->askForSurroundingText();
   m_service.setFocusedEngine(m_engine);
   activate(current);
   registerProperties();
@@ -88,6 +90,7 @@ void EngineSession::focusIn(const std::string& id, const std::string& clientName
 }
 
 void EngineSession::focusOut(const std::string& id) {
+  log::Debug(kImeLog, [&] { return "IBus focus out " + id; });
   auto found = m_contexts.find(id);
   // IBus may name a context only from its second focus on: a focus-out
   // with an id the engine does not know is that of the context it knows
@@ -107,12 +110,14 @@ void EngineSession::focusOut(const std::string& id) {
 }
 
 void EngineSession::enable() {
+  log::Debug(kImeLog, "IBus enable");
   m_enabled = true;
   if (m_hasFocus)
     if (Context* context = focused()) activate(*context);
 }
 
 void EngineSession::disable() {
+  log::Debug(kImeLog, "IBus disable");
   if (m_hasFocus)
     if (Context* context = focused()) handedOver(*context, [&] { deactivate(*context); });
   m_enabled = false;
@@ -128,6 +133,11 @@ void EngineSession::reset() {
 void EngineSession::setCursorLocation(int x, int y, int width, int height) {
   if (!m_hasFocus) return;
   if (Context* context = focused()) context->client->setCaret({x, y, width, height});
+}
+
+void EngineSession::setSurroundingText(const std::string& text, unsigned cursor, unsigned anchor) {
+  if (!m_hasFocus) return;
+  if (Context* context = focused()) context->client->setSurroundingText(text, cursor, anchor);
 }
 
 bool EngineSession::processKeyEvent(std::uint32_t keyval, std::uint32_t keycode, std::uint32_t state) {

@@ -36,6 +36,9 @@ class EngineSession {
   // The client moved its caret or was clicked into: the word ends as typed.
   void reset();
   void setCursorLocation(int x, int y, int width, int height);
+  // The focused client's surrounding text (UTF-8; caret and anchor in
+  // characters).
+  void setSurroundingText(const std::string& text, unsigned cursor, unsigned anchor);
   void propertyActivate(const std::string& name, std::uint32_t state);
   // The lookup table's buttons and clicks act as the candidate keys.
   void candidateClicked(std::uint32_t index);

@@ -140,4 +140,27 @@ std::optional<Rect> IbusClient::lineRectForCharacter(std::size_t) {
   return CaretLineRect(line, m_primaryHeight ? m_primaryHeight() : 0, textViewLine);
 }
 
+void IbusClient::askForSurroundingText() {
+  if (!m_engine) return;
+  IBusText* text = nullptr;
+  guint cursor = 0, anchor = 0;
+  ibus_engine_get_surrounding_text(m_engine, &text, &cursor, &anchor);
+  if (text) g_object_unref(text);
+}
+
+void IbusClient::setSurroundingText(std::string text, unsigned cursor, unsigned anchor) {
+  m_surrounding = SurroundingText{std::move(text), cursor, anchor};
+}
+
+std::optional<std::u16string> IbusClient::textBeforeCaret() {
+  if (!m_engine || !(m_engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) || !m_surrounding) return std::nullopt;
+  const std::string& text = m_surrounding->text;
+  if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return std::nullopt;
+  // With a selection, what is typed replaces it: the text before it stays.
+  const glong caret = std::min(m_surrounding->cursor, m_surrounding->anchor);
+  if (caret > g_utf8_strlen(text.data(), static_cast<gssize>(text.size()))) return std::nullopt;
+  const char* end = g_utf8_offset_to_pointer(text.data(), caret);
+  return text::utf8ToUtf16(std::string(text.data(), end));
+}
+
 }  // namespace velmor::ime::ibus

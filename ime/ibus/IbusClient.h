@@ -71,6 +71,7 @@ class IbusClient final : public InputClient {
     m_engine = engine;
     m_handedOver = false;
     m_sentPreedit.reset();
+    m_surrounding.reset();
   }
   IBusEngine* engine() const { return m_engine; }
   // Between these two calls IBus has taken the shown word (the context lost
@@ -93,7 +94,18 @@ class IbusClient final : public InputClient {
                                    TextRange replacement) override;
   void insertText(const std::u16string& text, TextRange replacement) override;
   std::optional<Rect> lineRectForCharacter(std::size_t index) override;
+  // The text before the caret of the surrounding text IBus last gave for
+  // this context since it gained the focus; none before that, or when the
+  // client does not offer surrounding text (XIM).
+  std::optional<std::u16string> textBeforeCaret() override;
   std::string description() const override { return m_description; }
+
+  // Tells IBus that the engine uses the surrounding text: a client that
+  // offers it then sends it before each key.
+  void askForSurroundingText();
+  // The client's surrounding text (UTF-8), the caret and the selection's
+  // anchor in characters.
+  void setSurroundingText(std::string text, unsigned cursor, unsigned anchor);
 
  private:
   void updatePreedit(const std::u16string& text);
@@ -112,6 +124,11 @@ class IbusClient final : public InputClient {
   std::optional<std::u16string> m_pendingPreedit;  // during a key: to be shown before what follows
   std::u16string m_pendingCommit;                  // during a key: committed texts not yet sent
   std::optional<std::u16string> m_sentPreedit;     // what IBus shows (none: not known)
+  struct SurroundingText {
+    std::string text;
+    unsigned cursor = 0, anchor = 0;
+  };
+  std::optional<SurroundingText> m_surrounding;
   CaretLocation m_caret;
   CaretLocation m_wordStart;  // the caret when the shown word began
 };

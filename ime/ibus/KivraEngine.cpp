@@ -59,6 +59,12 @@ void SetCursorLocation(IBusEngine* engine, gint x, gint y, gint width, gint heig
   if (EngineSession* session = SessionOf(engine)) session->setCursorLocation(x, y, width, height);
 }
 
+void SetSurroundingText(IBusEngine* engine, IBusText* text, guint cursor, guint anchor) {
+  IBUS_ENGINE_CLASS(velmor_kivra_engine_parent_class)->set_surrounding_text(engine, text, cursor, anchor);
+  if (EngineSession* session = SessionOf(engine))
+    session->setSurroundingText(text && text->text ? text->text : "", cursor, anchor);
+}
+
 void PropertyActivate(IBusEngine* engine, const gchar* name, guint state) {
   if (EngineSession* session = SessionOf(engine)) session->propertyActivate(name ? name : "", state);
 }
@@ -101,6 +107,7 @@ void velmor_kivra_engine_class_init(VelmorKivraEngineClass* klass) {
   engine->enable = Enable;
   engine->disable = Disable;
   engine->set_cursor_location = SetCursorLocation;
+  engine->set_surrounding_text = SetSurroundingText;
   engine->property_activate = PropertyActivate;
   engine->candidate_clicked = CandidateClicked;
   engine->page_up = PageUp;

@@ -1,0 +1,51 @@
+#!/usr/bin/python3
+"""A one-line editor for a terminal, for the typing tests in xterm.
+
+Reads the terminal's keys one at a time (no line buffering), keeps one line
+of text as a shell's line editor does (Backspace or Delete removes the last
+character, Return keeps a line end), shows it with its code points, and
+after every change writes it (UTF-8) to the file named by the first
+argument, replaced atomically so that a reader never sees half of it.
+"""
+import codecs
+import os
+import sys
+import termios
+import tty
+
+
+def main():
+    path = sys.argv[1]
+    fd = sys.stdin.fileno()
+    tty.setcbreak(fd, termios.TCSANOW)
+    decoder = codecs.getincrementaldecoder("utf-8")(errors="replace")
+    line = ""
+
+    def show():
+        # The line, and below it its characters' code points: a terminal
+        # draws Tamil one character a cell, without joining the signs.
+        shown = line.replace("\n", "\u21b5")
+        points = " ".join("%04X" % ord(ch) for ch in line)
+        sys.stdout.write("\x1b[H\x1b[J" + shown + "\r\n" + points)
+        sys.stdout.flush()
+        with open(path + ".new", "w", encoding="utf-8") as out:
+            out.write(line)
+        os.replace(path + ".new", path)
+
+    show()
+    while True:
+        data = os.read(fd, 1024)
+        if not data:
+            return
+        for ch in decoder.decode(data):
+            if ch in ("\x7f", "\x08"):
+                line = line[:-1]
+            elif ch in ("\r", "\n"):
+                line += "\n"
+            else:
+                line += ch
+        show()
+
+
+if __name__ == "__main__":
+    main()
