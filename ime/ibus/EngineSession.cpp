@@ -17,6 +17,10 @@ namespace {
 // back keeps its word context; the least recently focused are forgotten.
 constexpr std::size_t kRememberedContexts = 16;
 
+// The client name of IBus's own input context, which has the focus while no
+// application's has.
+constexpr char kIbusStandInClient[] = "fake";
+
 }  // namespace
 
 EngineSession::EngineSession(EngineService& service, IBusEngine* engine) : m_service(service), m_engine(engine) {
@@ -77,12 +81,15 @@ void EngineSession::deactivate(Context& context) {
 void EngineSession::focusIn(const std::string& id, const std::string& clientName) {
   log::Debug(kImeLog, [&] { return "IBus focus in " + id + " of " + clientName; });
   if (m_hasFocus && m_focusedId != id) focusOut(m_focusedId);
+  settleWordLeftWithIbus(clientName);
   Context& current = context(id, clientName);
+  if (!clientName.empty()) current.client->setClientName(clientName);
   m_focusedId = id;
   m_hasFocus = true;
   current.lastFocus = ++m_focusCount;
   current.client->attach(m_engine);
   current.client->askForSurroundingText();
+  current.client->giveBackOwedWord();
   m_service.setFocusedEngine(m_engine);
   activate(current);
   registerProperties();
@@ -101,12 +108,26 @@ void EngineSession::focusOut(const std::string& id) {
   Context& context = found->second;
   // IBus puts the shown word into the field that had the focus; the
   // controller still ends the word (learning it) without sending it again.
-  handedOver(context, [&] { deactivate(context); });
+  const std::u16string word = handedOver(context, [&] { deactivate(context); });
+  if (!word.empty() && context.client->leavesTheWordToIbus()) m_wordLeftWithIbus = LeftWord{known, word};
   context.client->attach(nullptr);
   if (m_hasFocus && m_focusedId == known) {
     m_hasFocus = false;
     if (m_service.focusedEngine() == m_engine) m_service.setFocusedEngine(nullptr);
   }
+}
+
+void EngineSession::settleWordLeftWithIbus(const std::string& nextClientName) {
+  if (!m_wordLeftWithIbus) return;
+  const LeftWord left = std::move(*m_wordLeftWithIbus);
+  m_wordLeftWithIbus.reset();
+  // IBus put it into its field; or IBus does not name the contexts, and
+  // nothing tells.
+  if (nextClientName == kIbusStandInClient || nextClientName.empty()) return;
+  auto found = m_contexts.find(left.context);
+  if (found == m_contexts.end()) return;
+  log::Debug(kImeLog, "The word being typed was dropped by IBus when the focus moved: given back on return");
+  found->second.client->oweWord(left.word);
 }
 
 void EngineSession::enable() {
@@ -118,6 +139,8 @@ void EngineSession::enable() {
 
 void EngineSession::disable() {
   log::Debug(kImeLog, "IBus disable");
+  // Switching the engine off, IBus puts the shown word into the field.
+  m_wordLeftWithIbus.reset();
   if (m_hasFocus)
     if (Context* context = focused()) handedOver(*context, [&] { deactivate(*context); });
   m_enabled = false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ime/controller/InputController.h"
@@ -62,11 +63,19 @@ class EngineSession {
   // Runs a controller operation that ends the word which IBus has already
   // put into the field.
   template <typename Operation>
-  void handedOver(Context& context, Operation operation) {
+  std::u16string handedOver(Context& context, Operation operation) {
     context.client->handOver();
     operation();
-    context.client->takeBack();
+    return context.client->takeBack();
   }
+  // The word a context left with IBus when it lost the focus. IBus put it
+  // into the field when the context reported losing the focus: it then
+  // gives the engine to its own stand-in context ("fake", which has the
+  // focus while no application has), or switches the engine off. When IBus
+  // goes straight on to another context, that one took the focus before the
+  // first reported losing it, and IBus dropped the word (it leaves it to the
+  // client, which XIM does not take): the context that lost it is owed it.
+  void settleWordLeftWithIbus(const std::string& nextClientName);
   void registerProperties();
   void refreshModeProperty();
   void forgetOldContexts();
@@ -79,6 +88,11 @@ class EngineSession {
   bool m_enabled = true;
   bool m_shownMode = true;  // the typing mode the menu shows
   std::uint64_t m_focusCount = 0;
+  struct LeftWord {
+    std::string context;
+    std::u16string word;
+  };
+  std::optional<LeftWord> m_wordLeftWithIbus;
 };
 
 }  // namespace velmor::ime::ibus

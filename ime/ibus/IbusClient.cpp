@@ -114,7 +114,10 @@ void IbusClient::insertText(const std::u16string& text, TextRange) {
   m_composing = false;
   m_markedText.clear();
   m_wordStart = m_caret;
-  if (m_handedOver) return;  // IBus has put the shown word into its field
+  if (m_handedOver) {  // IBus has put the shown word into its field
+    m_handedOverText += text;
+    return;
+  }
   if (!m_engine) return;
   updatePreedit(u"");
   if (!text.empty()) commit(text);
@@ -138,6 +141,21 @@ std::optional<Rect> IbusClient::lineRectForCharacter(std::size_t) {
     if (measured > 0) textViewLine = measured;
   }
   return CaretLineRect(line, m_primaryHeight ? m_primaryHeight() : 0, textViewLine);
+}
+
+void IbusClient::setClientName(const std::string& clientName) {
+  // GTK's input modules name themselves "gtk3-im:<program>" (and "gtk4-im",
+  // "gtk-im") and commit the shown word themselves; Qt's commits its own
+  // copy of it before it lets the context go.
+  const bool itself = clientName.rfind("gtk", 0) == 0 || clientName == "QIBusInputContext";
+  m_leavesTheWordToIbus = !clientName.empty() && !itself;
+}
+
+void IbusClient::giveBackOwedWord() {
+  if (!m_engine || m_owedWord.empty()) return;
+  const std::u16string word = std::move(m_owedWord);
+  m_owedWord.clear();
+  sendCommit(word);
 }
 
 void IbusClient::askForSurroundingText() {

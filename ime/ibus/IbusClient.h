@@ -11,6 +11,13 @@
 // learns it and moves its context on. What IBus is shown is therefore the
 // text a commit would insert: a typewriter sign that waits for its consonant
 // is shown once the consonant comes.
+//
+// Only where IBus itself puts the word into the field (XIM clients, and any
+// client that does not do it itself as GTK's and Qt's input modules do) can
+// it miss: when another context takes the focus before this one reports
+// losing it, IBus moves the engine to the other context and drops the shown
+// word. The engine's commit would then reach the other field; the word is
+// owed instead, and given to this context when it has the focus again.
 #pragma once
 
 #include <functional>
@@ -66,6 +73,14 @@ class IbusClient final : public InputClient {
   IbusClient(std::string description, std::function<double()> primaryHeight,
              std::function<double(std::u16string_view)> lineHeightOf = {});
 
+  // `clientName` is the name IBus gives the application's side of the
+  // context ("xim", "gtk3-im:<program>", ...), when it tells.
+  void setClientName(const std::string& clientName);
+  // Whether the application is known to leave the shown word to IBus when
+  // the context loses the focus (XIM, and any client other than GTK's and
+  // Qt's input modules, which put it into the field themselves); false while
+  // IBus has not named the client.
+  bool leavesTheWordToIbus() const { return m_leavesTheWordToIbus; }
   // The engine that now serves this context (none while it has no focus).
   void attach(IBusEngine* engine) {
     m_engine = engine;
@@ -79,9 +94,19 @@ class IbusClient final : public InputClient {
   // preedit changes are not sent.
   void handOver() {
     m_handedOver = true;
+    m_handedOverText.clear();
     m_sentPreedit.reset();  // IBus takes the preedit and clears it
   }
-  void takeBack() { m_handedOver = false; }
+  // Ends the hand-over; returns the text the controller committed meanwhile
+  // (the word IBus was to put into the field).
+  std::u16string takeBack() {
+    m_handedOver = false;
+    return std::move(m_handedOverText);
+  }
+  // IBus dropped this word instead of putting it into the field: it is
+  // committed once this context has the focus again (giveBackOwedWord).
+  void oweWord(const std::u16string& word) { m_owedWord += word; }
+  void giveBackOwedWord();
   void setCaret(const CaretLocation& caret);
   // The messages of one key: collected from beginKey on, sent by endKey.
   void beginKey() { m_batching = true; }
@@ -119,6 +144,9 @@ class IbusClient final : public InputClient {
   std::u16string m_markedText;  // the word shown, as IBus shows it
   IBusEngine* m_engine = nullptr;
   bool m_handedOver = false;
+  bool m_leavesTheWordToIbus = false;
+  std::u16string m_handedOverText;
+  std::u16string m_owedWord;
   bool m_composing = false;
   bool m_batching = false;
   std::optional<std::u16string> m_pendingPreedit;  // during a key: to be shown before what follows

@@ -187,6 +187,40 @@ TEST_F(EngineOverDbus, EachContextKeepsItsWordWhenTheFocusMoves) {
   EXPECT_EQ(other.committedText(), "கடல்");
 }
 
+TEST_F(EngineOverDbus, AWordIbusDropsAsAnotherContextTakesTheFocusFirstComesBackOnReturn) {
+  // The test's client leaves the shown word to IBus when it loses the focus,
+  // as XIM clients do; IBus names it to the engine from its second focus on.
+  m_client->focusOut();
+  m_client->focusIn();
+  m_client->type("nan");
+  ASSERT_TRUE(waitForPreedit("நன்"));
+  // Another application's context takes the focus before the first reports
+  // losing it: IBus gives the engine to it at once and drops the first
+  // context's preedit.
+  IbusTestClient other;
+  ASSERT_TRUE(other.connected());
+  ASSERT_TRUE(other.waitFor([&] { return !other.properties.empty(); })) << m_session.log();  // the engine serves it
+  m_client->focusOut();
+  other.type("ka");
+  ASSERT_TRUE(other.waitFor([&] { return other.preedit == "க" && other.preeditVisible; })) << m_session.log();
+  other.press(IBUS_KEY_Shift_L);  // a round trip through the engine, in the focused context
+  other.waitFor([] { return false; }, 100);
+  EXPECT_EQ(other.committedText(), "");  // not into the other field
+  EXPECT_EQ(m_client->committedText(), "");
+  // The other context reports losing the focus first: IBus puts its word
+  // into its field. Back in the first field, the word is given to it, once.
+  other.focusOut();
+  ASSERT_TRUE(other.waitFor([&] { return other.committedText() == "க"; })) << other.committedText();
+  m_client->focusIn();
+  ASSERT_TRUE(waitForCommitted("நன்")) << m_client->committedText() << m_session.log();
+  // Typing goes on.
+  m_client->type("ka");
+  EXPECT_TRUE(waitForPreedit("க")) << m_client->preedit;
+  settle();
+  EXPECT_EQ(m_client->committedText(), "நன்");
+  EXPECT_EQ(other.committedText(), "க");
+}
+
 TEST_F(EngineOverDbus, TheInputMenuIsTheEnginesPropertyList) {
   struct Item {
     const char* key;

@@ -1,8 +1,12 @@
 // Typing where what surrounds the word matters, as a person types (xdotool
-// on the X server, a window manager placing and focusing the windows): a
-// sign key after a Backspace into text already committed, in GTK, which
-// tells the engine its surrounding text, and in xterm (through IBus's XIM
-// server), which does not.
+// on the X server, a window manager placing and focusing the windows):
+// - the word being typed in an XIM client (xterm, through IBus's XIM server)
+//   when the focus moves to another window: IBus puts it into the terminal,
+//   or, when the other window took the focus first and IBus dropped it, the
+//   engine gives it back once the terminal has the focus again; it never
+//   reaches the other window;
+// - a sign key after a Backspace into text already committed: in GTK, which
+//   tells the engine its surrounding text, and in xterm, which does not.
 //
 // The terminal runs a one-line editor (terminal_line.py) that writes its
 // line to a file after each key, so the test reads what the terminal got.
@@ -37,7 +41,7 @@ bool Xdotool(std::vector<std::string> arguments) {
 
 // A click into the window, which the window manager answers by focusing it.
 bool ClickInto(unsigned long window) {
-  return Xdotool({"mousemove", "--sync", "--window", std::to_string(window), "40", "30", "click", "1"});
+  return Xdotool({"mousemove", "--window", std::to_string(window), "40", "30", "click", "1"});
 }
 
 std::string ReadText(const fs::path& path) {
@@ -131,23 +135,155 @@ class Terminal {
 
 fs::path TypingWindow() { return fs::path(std::getenv("VELMOR_BINARY_DIR")) / "ime" / "ibus" / "kivra-typing-window"; }
 
+// A desktop with a window manager, IBus and its XIM server, and a terminal
+// that asks IBus for its input; the terminal has the focus at the start.
+class XimTyping : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_windowManager.Running());
+    ASSERT_TRUE(m_desktop.start());
+    m_terminal = std::make_unique<Terminal>("kivra-xim-terminal", 20);
+    ASSERT_TRUE(focusTerminal());
+  }
+
+  // Clicks into the terminal and waits until the engine serves it (its
+  // debug log names the context each time it gains the focus).
+  bool focusTerminal() {
+    if (!ClickInto(m_terminal->window())) return false;
+    ++m_terminalFocus;
+    if (m_terminalGainsFocus.empty()) {
+      const bool found = PollUntil([&] {
+        std::istringstream log(m_desktop.session().log());
+        for (std::string line; std::getline(log, line);) {
+          if (line.find("activateServer: client ") == std::string::npos || !line.ends_with(" of xim")) continue;
+          m_terminalGainsFocus = line + "\n";
+          return true;
+        }
+        return false;
+      });
+      if (!found) return false;
+    }
+    return m_desktop.waitForEngineLog(m_terminalGainsFocus, m_terminalFocus);
+  }
+  // Types the keys (xdotool's "type") and waits until the engine has them.
+  bool type(const std::string& keys) {
+    m_keys += static_cast<int>(keys.size());
+    return Xdotool({"type", "--delay", "60", keys}) && m_desktop.waitForEngineLog("IBus key ", m_keys);
+  }
+  std::string log() { return m_desktop.session().log(); }
+
+  velmor::testing::WindowManager m_windowManager;
+  XimDesktop m_desktop;
+  std::unique_ptr<Terminal> m_terminal;
+  std::string m_terminalGainsFocus;  // the engine's log line
+  int m_terminalFocus = 0, m_keys = 0;
+};
+
+TEST_F(XimTyping, TheWordBeingTypedIsNotLostWhenAnotherWindowTakesTheFocus) {
+  ChildProgram other(TypingWindow(), {"--report"});
+  ASSERT_TRUE(other.WaitForOutput("ready: ")) << other.Errors();
+  std::optional<unsigned long> otherWindow;
+  ASSERT_TRUE(PollUntil([&] {
+    return (otherWindow = velmor::testing::x11::ManagedWindowOf(other.Pid(), "Velmor Kivra typing")).has_value();
+  }));
+  ASSERT_TRUE(focusTerminal()) << log();  // the window manager focused the new window
+  // Each round: a word is typed, a click into the other window (an IBus
+  // client too) takes the focus away, and one into the terminal back. Which
+  // of the two programs reaches IBus first is up to them and the window
+  // manager: IBus puts the word into the terminal, or drops it and the
+  // engine gives it back on return.
+  struct Round {
+    const char* keys;
+    std::string word;
+  };
+  const Round rounds[] = {{"nandri", "நன்றி"}, {"kadal", "கடல்"}, {"ammA", "அம்மா"}};
+  std::string expected;
+  for (const Round& round : rounds) {
+    SCOPED_TRACE(round.keys);
+    // Every key handled: the word is the engine's composition, shown by
+    // IBus, not in the terminal yet.
+    ASSERT_TRUE(type(round.keys)) << log();
+    ASSERT_TRUE(ClickInto(*otherWindow));
+    velmor::testing::RunEventLoopFor(200);
+    velmor::testing::SaveScreenScreenshot(std::string("XimTyping.AfterTheFocusLeft.") + round.keys);
+    ASSERT_TRUE(focusTerminal()) << log();
+    expected += round.word;
+    ASSERT_TRUE(m_terminal->waitForLine(expected)) << m_terminal->line() << "\n" << log();
+  }
+  velmor::testing::SaveScreenScreenshot("XimTyping.BackInTheTerminal");
+  // The other window never received a word typed in the terminal.
+  EXPECT_EQ(other.Output().find("text: "), std::string::npos) << other.Output();
+  EXPECT_EQ(m_terminal->line(), expected);
+}
+
+TEST_F(XimTyping, AWordIbusDroppedComesBackWhenTheTerminalHasTheFocusAgain) {
+  Terminal plain("kivra-plain-terminal", 400, false);
+  ASSERT_TRUE(focusTerminal()) << log();  // the window manager focused the new window
+  ASSERT_TRUE(type("nandri")) << log();
+  // Another application's input context takes the focus before the
+  // terminal reports losing it (its XIM server is one hop further): IBus
+  // gives the engine to it at once and drops the terminal's word.
+  IbusTestClient other;
+  ASSERT_TRUE(other.connected());
+  ASSERT_TRUE(other.waitFor([&] { return !other.properties.empty(); })) << log();
+  ASSERT_TRUE(ClickInto(plain.window()));
+  other.focusOut();
+  other.waitFor([] { return false; }, 300);
+  velmor::testing::RunEventLoopFor(200);
+  velmor::testing::SaveScreenScreenshot("XimTyping.AfterIbusDroppedTheWord");
+  EXPECT_EQ(m_terminal->line(), "");
+  EXPECT_EQ(other.committedText(), "");  // never into the other field
+  // Back in the terminal: the word is given to it, once.
+  ASSERT_TRUE(focusTerminal()) << log();
+  ASSERT_TRUE(m_terminal->waitForLine("நன்றி")) << m_terminal->line() << "\n" << log();
+  ASSERT_TRUE(type("ka "));
+  EXPECT_TRUE(m_terminal->waitForLine("நன்றிக ")) << m_terminal->line();
+  velmor::testing::SaveScreenScreenshot("XimTyping.BackInTheTerminalAfterIbusDroppedTheWord");
+  EXPECT_EQ(other.committedText(), "");
+  EXPECT_EQ(plain.line(), "");
+}
+
+// New Typewriter, chosen before the engine starts.
+class XimTypingNewTypewriter : public XimTyping {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_preferences && m_preferences->Set("keyboardLayout", std::string("New Typewriter")));
+    XimTyping::SetUp();
+  }
+  void TearDown() override {
+    if (m_preferences) m_preferences->Remove("keyboardLayout");
+  }
+
+  std::unique_ptr<platform::PreferencesSuite> m_preferences =
+      platform::PreferencesSuite::Open(kInputMethodPreferencesSuite);
+};
+
+TEST_F(XimTypingNewTypewriter, LeavingForAWindowWithoutInputMethodPutsTheWordAsTypedIntoTheTerminal) {
+  // A terminal that asks for no input method: IBus hears only that the
+  // first one lost the focus, and puts its word there as it goes.
+  Terminal plain("kivra-plain-terminal", 400, false);
+  ASSERT_TRUE(focusTerminal()) << log();  // the window manager focused the new window
+  // ம, then the sign ெ that waits for the consonant it comes before: the
+  // word is ம, the waiting sign is left out.
+  ASSERT_TRUE(type("kb")) << log();
+  EXPECT_EQ(m_terminal->line(), "");
+  ASSERT_TRUE(ClickInto(plain.window()));
+  ASSERT_TRUE(m_terminal->waitForLine("ம")) << m_terminal->line() << "\n" << log();
+  velmor::testing::RunEventLoopFor(200);
+  velmor::testing::SaveScreenScreenshot("XimTyping.AfterTheFocusLeftForAPlainWindow");
+  EXPECT_EQ(plain.line(), "");
+}
+
 // The terminal tells the engine nothing of its text: after a Backspace into
 // committed text, the engine goes by what it committed there itself.
-TEST(XimTyping, ASignAfterBackspaceIntoCommittedTextFollowsItsPulli) {
-  velmor::testing::WindowManager windowManager;
-  ASSERT_TRUE(windowManager.Running());
-  XimDesktop desktop;
-  ASSERT_TRUE(desktop.start());
-  Terminal terminal("kivra-xim-terminal", 20);
-  ASSERT_TRUE(ClickInto(terminal.window()));
-  ASSERT_TRUE(desktop.waitForEngineLog(" of xim"));
+TEST_F(XimTyping, ASignAfterBackspaceIntoCommittedTextFollowsItsPulli) {
   // Kivra: k, space, Backspace over the space, the backslash (a bare pulli,
   // here a second one), space.
-  ASSERT_TRUE(Xdotool({"type", "--delay", "60", "k "}));
-  ASSERT_TRUE(terminal.waitForLine("க் ")) << terminal.line();
+  ASSERT_TRUE(type("k ")) << log();
+  ASSERT_TRUE(m_terminal->waitForLine("க் ")) << m_terminal->line();
   ASSERT_TRUE(Xdotool({"key", "--delay", "60", "BackSpace", "backslash", "space"}));
-  ASSERT_TRUE(desktop.waitForEngineLog("IBus key ", 5)) << desktop.session().log();
-  EXPECT_TRUE(terminal.waitForLine("க் ")) << terminal.line();
+  ASSERT_TRUE(m_desktop.waitForEngineLog("IBus key ", m_keys + 3)) << log();
+  EXPECT_TRUE(m_terminal->waitForLine("க் ")) << m_terminal->line();
   velmor::testing::SaveScreenScreenshot("XimTyping.ASignAfterBackspaceIntoCommittedText");
 }
 
