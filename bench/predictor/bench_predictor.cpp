@@ -13,7 +13,9 @@
 //     or two context words from the user's and the model's pairs and triples,
 //     half without a prefix, half with one letter (target: p95 at most 2 ms).
 //   Learning/<model>: a commit's learning, Predictor_AddWordEx +
-//     Predictor_AddBigram + Predictor_AddTrigram (target: p95 at most 10 ms).
+//     Predictor_AddBigram + Predictor_AddTrigram (target: p95 at most 10 ms),
+//     with the bytes the process writes for it (the store's log and its
+//     checkpoints into the database, counted by the kernel).
 // Percentiles are over single calls, in milliseconds; a summary table with
 // the targets follows the benchmark output.
 #include <benchmark/benchmark.h>
@@ -23,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -73,6 +76,7 @@ struct Scenario {
   std::vector<std::pair<std::u16string, std::u16string>> modelPairs;  // (first, second) contexts of model triples
   std::vector<std::u16string> modelPairFirsts;
   std::map<std::string, std::vector<double>> samples;  // every sample by table row
+  std::vector<double> learningBytes;                   // bytes written by each commit's learning
 };
 
 std::vector<std::unique_ptr<Scenario>> scenarios;
@@ -82,6 +86,17 @@ double TimeMs(Call&& call) {
   const auto start = std::chrono::steady_clock::now();
   call();
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The bytes this process has passed to write calls so far (the kernel's
+// count, whatever the file system), or -1 when it cannot be read.
+double BytesWritten() {
+  std::ifstream io("/proc/self/io");
+  std::string field;
+  double value = 0;
+  while (io >> field >> value)
+    if (field == "wchar:") return value;
+  return -1;
 }
 
 void Report(benchmark::State& state, std::vector<double>& all, const std::vector<double>& ms, double target) {
@@ -233,15 +248,18 @@ void Learning(benchmark::State& state, Scenario* s) {
     const std::u16string word =
         random() % 4 == 0 ? velmor::bench::RandomTamilWord(seed++) : s->user.words[random() % s->user.words.size()];
     PredictorHandle* handle = s->session->handle();
+    const double before = BytesWritten();
     ms.push_back(TimeMs([&] {
       Predictor_AddWordEx(handle, word.c_str(), 0);
       Predictor_AddBigram(handle, last.c_str(), word.c_str());
       Predictor_AddTrigram(handle, earlier.c_str(), last.c_str(), word.c_str());
     }));
+    s->learningBytes.push_back(BytesWritten() - before);
     earlier = last;
     last = word;
   }
   Report(state, s->samples["a commit's learning"], ms, kLearningTargetMs);
+  state.counters["kB_per_commit"] = Summarise(s->learningBytes).p50 / 1024;
 }
 
 void PrintSummary() {
@@ -267,6 +285,13 @@ void PrintSummary() {
       kind.worst = std::max(kind.worst, p.p95);
       std::printf("%-36s %8.3f %8.3f %8.3f %8.1f%s\n", row.c_str(), p.p50, p.p95, p.p99, kind.target,
                   p.p95 > kind.target ? "  NOT met" : "");
+    }
+    if (!s->learningBytes.empty()) {
+      double total = 0;
+      for (double bytes : s->learningBytes) total += bytes;
+      const Percentiles p = Summarise(s->learningBytes);
+      std::printf("%-36s %8.0f %8.0f %8.0f  (mean %.0f)\n", "a commit's learning, kB written", p.p50 / 1024,
+                  p.p95 / 1024, p.p99 / 1024, total / static_cast<double>(s->learningBytes.size()) / 1024);
     }
     for (const Kind& kind : kinds)
       velmor::bench::PrintSummary({.figure = kind.figure + std::string(", ") + s->name + " model",
