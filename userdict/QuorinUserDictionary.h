@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <mutex>
 #include <optional>
@@ -106,6 +107,14 @@ class QuorinUserDictionary {
   int getEmojiWordId(const std::wstring& word, bool countUse);
   // Clears the shortcut from every other row that holds it.
   void ensureUniqueShortcut(const std::wstring& word, const std::wstring& shortcut);
+  // Runs `writes` (calls of this store's operations) as one write of the
+  // database: one commit and one sync for all of them, and a page they
+  // change several times is written once. When the write cannot begin or
+  // commit (another program's lock outlasting the busy wait, a full disk), or
+  // `writes` raises an error, nothing of it is stored and the error is raised
+  // (a StoreError for the first two). Inside a transaction already open it
+  // just runs them.
+  void writeTogether(const std::function<void()>& writes);
 
   // ---- Edits and deletes (WordEdits.cpp, Annotations.cpp) ----
 

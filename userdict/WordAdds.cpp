@@ -36,6 +36,15 @@ const char kUpsertTrigram[] =
     "'now')) ON CONFLICT(word1_id, word2_id, word3_id) DO UPDATE SET frequency = MIN(trigrams.frequency + 1, ?), "
     "last_used = strftime('%s', 'now') RETURNING id;";
 
+// A use of a word already stored with the same consonant key and emoji flag
+// and at least this keep level, given without a shortcut: the upsert below
+// would leave every other column as it is, but it names them all, and the
+// library then rewrites the word's entry in every index on them (the shortcut
+// indexes too). This changes only what changes.
+const char kCountKnownWord[] =
+    "UPDATE words SET frequency = MIN(frequency + 1, ?1), last_used = strftime('%s', 'now') WHERE word = ?2 AND "
+    "consonants = ?3 AND emoji = ?4 AND keep >= ?5 RETURNING id;";
+
 std::optional<std::wstring> presentAndNonEmpty(const std::optional<std::wstring>& text) {
   if (text && !text->empty()) return text;
   return std::nullopt;
@@ -51,6 +60,27 @@ int stepReturningId(Statement& statement, const std::string& errorPrefix) {
   const int id = statement.columnInt(0);
   rc = statement.step();
   if (rc != SQLITE_DONE) velmor::userdict::raiseStoreFailure(rc, errorPrefix + statement.message());
+  return id;
+}
+
+// Counts a use of a word stored with the same consonant key and emoji flag
+// and at least this keep level (kCountKnownWord): its id, or 0 when there is
+// no such row (or the statement cannot be prepared) and the upsert must run.
+int countKnownWord(sqlite3* db, const std::u16string& word, const std::u16string& consonants, int keep, int emoji) {
+  const char* errorPrefix = "SQL error while addSingleWord: ";
+  Statement known(db, kCountKnownWord);
+  if (!known.ok()) return 0;
+  known.bindInt(1, kMaxUseCount);
+  known.bindText16(2, word);
+  known.bindText16(3, consonants);
+  known.bindInt(4, emoji);
+  known.bindInt(5, keep);
+  const int rc = known.step();
+  if (rc == SQLITE_DONE) return 0;
+  if (rc != SQLITE_ROW) velmor::userdict::raiseStoreFailure(rc, errorPrefix + known.message());
+  const int id = known.columnInt(0);
+  const int done = known.step();
+  if (done != SQLITE_DONE) velmor::userdict::raiseStoreFailure(done, errorPrefix + known.message());
   return id;
 }
 
@@ -126,23 +156,25 @@ int QuorinUserDictionary::addSingleWord(const std::wstring& word, const std::opt
     if (taken.step() == SQLITE_ROW) return kAddShortcutTaken;
   }
 
-  Statement upsert(m_db, kUpsertWord);
-  if (!upsert.ok()) {
-    raiseIfUnusable(m_db, "SQL error while addSingleWord: ");
-    return kAddNotStored;
+  int id = shortcut ? 0 : countKnownWord(m_db, word16, consonants, keep, emoji);
+  if (id == 0) {
+    Statement upsert(m_db, kUpsertWord);
+    if (!upsert.ok()) {
+      raiseIfUnusable(m_db, "SQL error while addSingleWord: ");
+      return kAddNotStored;
+    }
+    upsert.bindText16(1, word16);
+    if (shortcut) {
+      upsert.bindText16(2, shortcut16);
+    } else {
+      upsert.bindNull(2);
+    }
+    upsert.bindText16(3, consonants);
+    upsert.bindInt(4, keep);
+    upsert.bindInt(5, emoji);
+    upsert.bindInt(6, kMaxUseCount);
+    id = stepReturningId(upsert, "SQL error while addSingleWord: ");
   }
-  upsert.bindText16(1, word16);
-  if (shortcut) {
-    upsert.bindText16(2, shortcut16);
-  } else {
-    upsert.bindNull(2);
-  }
-  upsert.bindText16(3, consonants);
-  upsert.bindInt(4, keep);
-  upsert.bindInt(5, emoji);
-  upsert.bindInt(6, kMaxUseCount);
-  const int id = stepReturningId(upsert, "SQL error while addSingleWord: ");
-  upsert.finalize();
 
   if (shortcut) ensureUniqueShortcut(word, *shortcut);
   if (annotation) addAnnotation(word, *annotation);
@@ -192,6 +224,14 @@ int QuorinUserDictionary::addTrigram(const std::wstring& first, const std::wstri
   const char* errorPrefix = "SQL error in adding trigram: ";
   return inOneCommit(m_db, errorPrefix, [&] {
     return addRowOfWords(kUpsertTrigram, errorPrefix, {&first, &second, &third}, keep, wordLimit);
+  });
+}
+
+void QuorinUserDictionary::writeTogether(const std::function<void()>& writes) {
+  auto guard = lock();
+  inOneCommit(m_db, "SQL error while writing: ", [&] {
+    writes();
+    return 0;
   });
 }
 

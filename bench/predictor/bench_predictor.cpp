@@ -12,8 +12,9 @@
 //   NgramPredictions/<model>/<1|2>: Predictor_GetNgramPredictions after one
 //     or two context words from the user's and the model's pairs and triples,
 //     half without a prefix, half with one letter (target: p95 at most 2 ms).
-//   Learning/<model>: a commit's learning, Predictor_AddWordEx +
-//     Predictor_AddBigram + Predictor_AddTrigram (target: p95 at most 10 ms),
+//   Learning/<model>: a commit's learning as the input method does it, the
+//     word, its pair and its triple in one Predictor_LearnCommittedWord
+//     (target: p95 at most 10 ms),
 //     with the bytes the process writes for it (the store's log and its
 //     checkpoints into the database, counted by the kernel).
 // Percentiles are over single calls, in milliseconds; a summary table with
@@ -249,11 +250,8 @@ void Learning(benchmark::State& state, Scenario* s) {
         random() % 4 == 0 ? velmor::bench::RandomTamilWord(seed++) : s->user.words[random() % s->user.words.size()];
     PredictorHandle* handle = s->session->handle();
     const double before = BytesWritten();
-    ms.push_back(TimeMs([&] {
-      Predictor_AddWordEx(handle, word.c_str(), 0);
-      Predictor_AddBigram(handle, last.c_str(), word.c_str());
-      Predictor_AddTrigram(handle, earlier.c_str(), last.c_str(), word.c_str());
-    }));
+    ms.push_back(
+        TimeMs([&] { Predictor_LearnCommittedWord(handle, word.c_str(), 0, last.c_str(), earlier.c_str(), nullptr); }));
     s->learningBytes.push_back(BytesWritten() - before);
     earlier = last;
     last = word;

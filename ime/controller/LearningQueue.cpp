@@ -65,7 +65,7 @@ void LearningQueue::run() {
     m_jobs.pop_front();
     ++m_writing;
     lock.unlock();
-    const bool written = write(queued);
+    const bool written = write(queued.job);
     lock.lock();
     if (!written) m_jobs.push_front(std::move(queued));
     --m_writing;
@@ -169,44 +169,32 @@ LearningQueue::Outcome LearningQueue::attempt(const std::function<void(Predictio
   }
 }
 
-bool LearningQueue::write(Queued& queued) {
-  const LearningJob& job = queued.job;
-  int index = 0;
-  // Runs the next of the job's writes unless it was done before the job was
-  // held; false when it is held now.
-  const auto step = [&](bool wanted, const std::function<std::string()>& announce,
-                        const std::function<void(PredictionEngine&)>& call, const char* doneLine,
-                        const char* failedLine) {
-    const int mine = index++;
-    if (!wanted || queued.writesDone > mine) return true;
-    log::Debug(kImeLog, announce);
-    const Outcome outcome = attempt(call);
-    if (outcome == Outcome::Held) return false;
-    log::Debug(kImeLog, outcome == Outcome::Done ? doneLine : failedLine);
-    queued.writesDone = mine + 1;
-    return true;
-  };
-  return step(
-             true,
-             [&] {
-               return "   commitComposition Saving unigram: " + Utf8(job.word) + ". Keeping word? " +
-                      BoolText(job.trusted);
-             },
-             [&](PredictionEngine& p) { p.addWord(job.word, job.keep); },
-             "      commitComposition Saving unigram: DONE!", "      commitComposition Saving unigram: FAILED !") &&
-         step(
-             job.learnPair,
-             [&] { return "   commitComposition Saving bigram: " + Utf8(job.lastWord) + " " + Utf8(job.word); },
-             [&](PredictionEngine& p) { p.addBigram(job.lastWord, job.word); },
-             "   commitComposition Saving Bigram: DONE!", "   commitComposition Saving Bigram: FAILED!") &&
-         step(
-             job.learnTriple,
-             [&] {
-               return "   commitComposition Saving trigram: " + Utf8(job.earlierWord) + " " + Utf8(job.lastWord) + " " +
-                      Utf8(job.word);
-             },
-             [&](PredictionEngine& p) { p.addTrigram(job.earlierWord, job.lastWord, job.word); },
-             "      commitComposition Saving trigram: DONE!", "      commitComposition Saving trigram: FAILED!");
+bool LearningQueue::write(const LearningJob& job) {
+  const std::u16string_view lastWord = job.learnPair || job.learnTriple ? job.lastWord : std::u16string_view();
+  const std::u16string_view earlierWord = job.learnTriple ? job.earlierWord : std::u16string_view();
+  LearnedParts parts;
+  const Outcome outcome =
+      attempt([&](PredictionEngine& p) { parts = p.learn(job.word, job.keep, lastWord, earlierWord); });
+  if (outcome == Outcome::Held) return false;
+  // The trace of each part asked, in the order of the writes.
+  log::Debug(kImeLog, [&] {
+    return "   commitComposition Saving unigram: " + Utf8(job.word) + ". Keeping word? " + BoolText(job.trusted);
+  });
+  log::Debug(kImeLog, parts.word ? "      commitComposition Saving unigram: DONE!"
+                                 : "      commitComposition Saving unigram: FAILED !");
+  if (!lastWord.empty()) {
+    log::Debug(kImeLog, [&] { return "   commitComposition Saving bigram: " + Utf8(lastWord) + " " + Utf8(job.word); });
+    log::Debug(kImeLog, parts.pair ? "   commitComposition Saving Bigram: DONE!"
+                                   : "   commitComposition Saving Bigram: FAILED!");
+  }
+  if (!earlierWord.empty()) {
+    log::Debug(kImeLog, [&] {
+      return "   commitComposition Saving trigram: " + Utf8(earlierWord) + " " + Utf8(lastWord) + " " + Utf8(job.word);
+    });
+    log::Debug(kImeLog, parts.triple ? "      commitComposition Saving trigram: DONE!"
+                                     : "      commitComposition Saving trigram: FAILED!");
+  }
+  return true;
 }
 
 }  // namespace velmor::ime

@@ -4,14 +4,16 @@
 // own engine handle and store connection), so a key never waits for the disk
 // and predictions go on meanwhile.
 //
-// No learned word is dropped because the store cannot take it at the moment:
-// a write that meets another program's write lock is written again once the
-// lock is free, however long that takes; a write the store cannot do for
-// another reason (disk full, file damaged or not open) keeps its job and every
-// later one in memory, and the worker tries again every retry interval,
-// opening the store anew, until the store takes them. Each job remembers which
-// of its writes are done, so none is written twice. Only a word the store
-// refuses (not a word it stores) is dropped.
+// A job is one write of the store: its word, pair and triple are stored
+// together, with one commit, or not at all. No learned word is dropped because
+// the store cannot take it at the moment: a write that meets another
+// program's write lock is written again once the lock is free, however long
+// that takes; a write the store cannot do for another reason (disk full, file
+// damaged or not open) keeps its job and every later one in memory, and the
+// worker tries again every retry interval, opening the store anew, until the
+// store takes them. A job that was not written is written whole later, so
+// nothing is counted twice. Only a part the store refuses (not a word it
+// stores) is dropped.
 //
 // After a burst of learning (the queue empty for the fold delay) the store's
 // write-ahead log is folded back into the database, so it stays small.
@@ -94,17 +96,15 @@ class LearningQueue {
 
  private:
   enum class Outcome { Done, Refused, Held };
-  // A job and how many of its writes (word, pair, triple) are done.
   struct Queued {
     LearningJob job;
     std::chrono::steady_clock::time_point due;  // written from then on
-    int writesDone = 0;
   };
   void run();
   // Waits for work; false when the worker should stop.
   bool waitForWork(std::unique_lock<std::mutex>& lock);
-  // Writes the job's remaining writes; false when one was held.
-  bool write(Queued& queued);
+  // Writes the job; false when it is held.
+  bool write(const LearningJob& job);
   Outcome attempt(const std::function<void(PredictionEngine&)>& call);
   void setHeld(bool held);
   void fold();

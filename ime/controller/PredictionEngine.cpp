@@ -133,6 +133,21 @@ std::vector<Replacement> PredictionEngine::classifyReplacements(std::u16string_v
   return answers;
 }
 
+LearnedParts PredictionEngine::learn(std::u16string_view word, std::int32_t keep, std::u16string_view lastWord,
+                                     std::u16string_view earlierWord) {
+  PredictorHandle* handle = requireHandle();
+  if (keep < 0) throw PredictorError(PredictorError::Kind::InvalidArgument);
+  PredictorStatus parts[3] = {PREDICTOR_SUCCESS, PREDICTOR_SUCCESS, PREDICTOR_SUCCESS};
+  const PredictorStatus status =
+      Predictor_LearnCommittedWord(handle, std::u16string(word).c_str(), static_cast<uint32_t>(keep),
+                                   std::u16string(lastWord).c_str(), std::u16string(earlierWord).c_str(), parts);
+  // An internal error is a part refused (or, when the write failed as a
+  // whole, every part asked): the parts tell which.
+  if (status != PREDICTOR_SUCCESS && status != PREDICTOR_ERROR_INTERNAL) throw PredictorError::FromStatus(status);
+  return {parts[0] == PREDICTOR_SUCCESS, !lastWord.empty() && parts[1] == PREDICTOR_SUCCESS,
+          !lastWord.empty() && !earlierWord.empty() && parts[2] == PREDICTOR_SUCCESS};
+}
+
 void PredictionEngine::addWord(std::u16string_view word, std::int32_t keep) {
   PredictorHandle* handle = requireHandle();
   if (keep < 0) throw PredictorError(PredictorError::Kind::InvalidArgument);

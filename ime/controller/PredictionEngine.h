@@ -24,6 +24,14 @@ struct PredictorHandle;
 
 namespace velmor::ime {
 
+// Which parts of a commit's learning the store took (a part not asked, or
+// one the store refused, is false).
+struct LearnedParts {
+  bool word = false;
+  bool pair = false;
+  bool triple = false;
+};
+
 class PredictionEngine {
  public:
   // Creates the engine (with trace output when debugMode is set); a failed
@@ -47,6 +55,13 @@ class PredictionEngine {
   virtual void addWord(std::u16string_view word, std::int32_t keep);
   virtual void addBigram(std::u16string_view word1, std::u16string_view word2);
   virtual void addTrigram(std::u16string_view word1, std::u16string_view word2, std::u16string_view word3);
+  // What one commit learns, in one write of the user dictionary: the word,
+  // the pair after `lastWord` when it is not empty, the triple after
+  // `earlierWord lastWord` when both are not empty. Throws StoreUnavailable
+  // when nothing could be written (the same call may succeed later); a part
+  // the store refused is not stored and the others are.
+  virtual LearnedParts learn(std::u16string_view word, std::int32_t keep, std::u16string_view lastWord,
+                             std::u16string_view earlierWord);
   // These five answer 0 instead of throwing when there is no handle.
   virtual std::int64_t getAnnotationsCount();
   virtual std::int64_t importAnnotations(const std::string& textFile);

@@ -32,6 +32,10 @@ int EnhancedVectorPredictor::addTrigram(const std::wstring& first, const std::ws
   return requireStore().addTrigram(first, second, third, userdict::kKeepLearned, 0);
 }
 
+void EnhancedVectorPredictor::learnTogether(const std::function<void()>& writes) {
+  requireStore().writeTogether(writes);
+}
+
 int EnhancedVectorPredictor::removeWord(const std::wstring& word) {
   int answer = userdict::kBlacklistStored;
   if (!word.empty()) {

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,10 @@ class EnhancedVectorPredictor : public VectorBasedPredictor, public EnhancedPred
   int addWord(const std::wstring& word, int keep);
   int addBigram(const std::wstring& first, const std::wstring& second);
   int addTrigram(const std::wstring& first, const std::wstring& second, const std::wstring& third);
+  // Runs learning calls as one write of the store (one commit and one sync;
+  // all of them stored or none); raises a StoreError when there is no store
+  // or it cannot be written.
+  void learnTogether(const std::function<void()>& writes);
   // Deletes the user's word and blacklists it when the model knows it (0
   // stored or nothing to blacklist, 1 the blacklist could not be written, 2
   // the blacklist is full); then reloads the blacklist, also for an empty word.

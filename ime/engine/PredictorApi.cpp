@@ -62,6 +62,20 @@ PredictorStatus learn(PredictorHandle* handle, Operation&& operation) {
   }
 }
 
+// One part of a commit's learning inside its one write: a refusal, or an
+// error that leaves the write usable, is the part's status; a store that
+// cannot be written ends the whole write.
+template <typename Operation>
+PredictorStatus learnPart(Operation&& operation) {
+  try {
+    return operation() >= 0 ? PREDICTOR_SUCCESS : PREDICTOR_ERROR_INTERNAL;
+  } catch (const velmor::userdict::StoreError&) {
+    throw;
+  } catch (...) {
+    return PREDICTOR_ERROR_INTERNAL;
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -213,6 +227,32 @@ PredictorStatus Predictor_AddTrigram(PredictorHandle* handle, const char16_t* fi
   if (!handle || !firstWord || !secondWord || !thirdWord) return PREDICTOR_ERROR_INVALID_ARGUMENT;
   return learn(handle,
                [&](auto& engine) { return engine.addTrigram(widen(firstWord), widen(secondWord), widen(thirdWord)); });
+}
+
+PredictorStatus Predictor_LearnCommittedWord(PredictorHandle* handle, const char16_t* word, uint32_t keep,
+                                             const char16_t* lastWord, const char16_t* earlierWord,
+                                             PredictorStatus parts[3]) {
+  if (!handle || !word || !lastWord || !earlierWord || keep > kHighestKeepLevel)
+    return PREDICTOR_ERROR_INVALID_ARGUMENT;
+  const bool asked[3] = {true, *lastWord != 0, *lastWord != 0 && *earlierWord != 0};
+  PredictorStatus statuses[3] = {PREDICTOR_SUCCESS, PREDICTOR_SUCCESS, PREDICTOR_SUCCESS};
+  const PredictorStatus written = learn(handle, [&](auto& engine) {
+    engine.learnTogether([&] {
+      statuses[0] = learnPart([&] { return engine.addWord(widen(word), static_cast<int>(keep)); });
+      if (asked[1]) statuses[1] = learnPart([&] { return engine.addBigram(widen(lastWord), widen(word)); });
+      if (asked[2])
+        statuses[2] = learnPart([&] { return engine.addTrigram(widen(earlierWord), widen(lastWord), widen(word)); });
+    });
+    return 0;
+  });
+  PredictorStatus result = written;
+  for (int i = 0; i < 3; ++i) {
+    // Nothing was written: every part asked has the write's status.
+    if (written != PREDICTOR_SUCCESS) statuses[i] = asked[i] ? written : PREDICTOR_SUCCESS;
+    if (result == PREDICTOR_SUCCESS) result = statuses[i];
+    if (parts) parts[i] = statuses[i];
+  }
+  return result;
 }
 
 PredictorStatus Predictor_RemoveWord(PredictorHandle* handle, const char16_t* word, int64_t* result) {

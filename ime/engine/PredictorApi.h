@@ -128,6 +128,20 @@ PredictorStatus Predictor_AddBigram(PredictorHandle* handle, const char16_t* fir
 PredictorStatus Predictor_AddTrigram(PredictorHandle* handle, const char16_t* firstWord, const char16_t* secondWord,
                                      const char16_t* thirdWord);
 
+/* What one commit learns, in one write of the user dictionary (one commit
+ * and one sync instead of three): the word as Predictor_AddWordEx, the pair
+ * after `lastWord` as Predictor_AddBigram when `lastWord` is not empty, and
+ * the triple after `earlierWord lastWord` as Predictor_AddTrigram when both
+ * are not empty. -5 when the store could not be written: nothing of the call
+ * was written, and the same call may succeed later. Otherwise 0, or -4 when
+ * the store refused a part (the others are stored all the same) or the write
+ * failed. `parts`, when not null, receives the status of the word, the pair
+ * and the triple: each as its own call would answer it, the write's status
+ * when nothing was written, 0 for a part not asked. */
+PredictorStatus Predictor_LearnCommittedWord(PredictorHandle* handle, const char16_t* word, uint32_t keep,
+                                             const char16_t* lastWord, const char16_t* earlierWord,
+                                             PredictorStatus parts[3]);
+
 /* Removes the word from the user dictionary and, when the model knows it,
  * blacklists it. `*result`: 0 done, 1 the blacklist could not be written, 2
  * the blacklist is full. An empty word removes nothing; every call reloads

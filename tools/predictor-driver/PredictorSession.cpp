@@ -4,12 +4,6 @@
 
 namespace velmor::predictordriver {
 
-namespace {
-
-PredictorStatus firstFailure(PredictorStatus so_far, PredictorStatus status) { return so_far != 0 ? so_far : status; }
-
-}  // namespace
-
 std::vector<Candidate> copyResults(const PredictorResult* results, size_t count) {
   std::vector<Candidate> copied;
   if (!results) return copied;
@@ -82,10 +76,12 @@ PredictorStatus PredictorSession::next(const std::u16string& prefix, std::vector
 PredictorStatus PredictorSession::commit(const std::u16string& word, bool trusted) {
   PredictorStatus status = 0;
   const velmor::ime::LearningPlan plan = velmor::ime::PlanLearning(word, m_last, m_earlier);
-  if (plan.word) status = Predictor_AddWordEx(m_handle, word.c_str(), trusted ? 1 : 0);
-  if (plan.pair) status = firstFailure(status, Predictor_AddBigram(m_handle, m_last.c_str(), word.c_str()));
-  if (plan.triple)
-    status = firstFailure(status, Predictor_AddTrigram(m_handle, m_earlier.c_str(), m_last.c_str(), word.c_str()));
+  if (plan.word) {
+    const std::u16string last = plan.pair ? m_last : std::u16string();
+    const std::u16string earlier = plan.triple ? m_earlier : std::u16string();
+    status =
+        Predictor_LearnCommittedWord(m_handle, word.c_str(), trusted ? 1 : 0, last.c_str(), earlier.c_str(), nullptr);
+  }
   velmor::ime::MoveContext(m_last, m_earlier, word);
   return status;
 }

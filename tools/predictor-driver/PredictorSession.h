@@ -68,8 +68,8 @@ class PredictorSession {
                        size_t maxResults = 10);
   // Commits a word as the input controller does (ime/controller/
   // LearningRules.h): learns it (when longer than one character) with the
-  // pair and the triple it forms with the context, then moves the context
-  // on. The first failing status, or 0.
+  // pair and the triple it forms with the context, in one write, then moves
+  // the context on. The status of Predictor_LearnCommittedWord.
   PredictorStatus commit(const std::u16string& word, bool trusted = false);
   PredictorStatus remove(const std::u16string& word, int64_t& result);
   void clearContext();

@@ -3,11 +3,13 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "shared/text/StringConvert.h"
 #include "testing/captured_log.h"
 #include "testing/test_support.h"
 #include "userdict/QuorinUserDictionary.h"
+#include "userdict/StoreError.h"
 #include "userdict/tests/store_fixture.h"
 
 namespace velmor::userdict::testing {
@@ -235,6 +237,98 @@ TEST_F(WordAdds, PairsAndTriplesCountTheirWordsToo) {
   EXPECT_EQ(m_store.addTrigram(L"அ", L"ஆ", L"இ", 0, 0), triple);
   EXPECT_EQ(raw().integer("SELECT frequency FROM trigrams"), 10000000);
   EXPECT_EQ(m_store.addTrigram(L"அ", L"ஆ", L"இ", 7, 0), kAddBadKeep);
+}
+
+// Counts, from its installation on, the commits of the store's connection
+// and the pages each one appends to the write-ahead log.
+class CommitWatch {
+ public:
+  explicit CommitWatch(QuorinUserDictionary& store) : m_db(QuorinUserDictionaryTestAccess::connection(store)) {
+    // The log starts empty, so that it holds the watched commits alone.
+    EXPECT_EQ(sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr), SQLITE_OK);
+    sqlite3_wal_hook(m_db, &CommitWatch::committed, this);
+  }
+  ~CommitWatch() { sqlite3_wal_hook(m_db, nullptr, nullptr); }
+  // The pages of each commit, in order.
+  const std::vector<int>& pages() const { return m_pages; }
+
+ private:
+  static int committed(void* self, sqlite3*, const char*, int framesInLog) {
+    auto* watch = static_cast<CommitWatch*>(self);
+    watch->m_pages.push_back(framesInLog - watch->m_frames);
+    watch->m_frames = framesInLog;
+    return SQLITE_OK;
+  }
+  sqlite3* m_db;
+  int m_frames = 0;
+  std::vector<int> m_pages;
+};
+
+// A word already stored, used again as it is (the learning of every typed
+// word): its row and the two indexes that hold its use count and last use
+// change, nothing else; the indexes of its shortcut stay as they were.
+// Anything else that changes goes through the whole upsert.
+TEST_F(WordAdds, AWordUsedAgainRewritesOnlyWhatItsUseChanges) {
+  ASSERT_GT(add(L"அம்மா", 1), 0);
+  ASSERT_GT(m_store.addSingleWord(L"😀", L"சிரி", 1, 0, kNone, 1), 0);
+  raw().exec("UPDATE words SET last_used = 0");
+  const struct {
+    const char* name;
+    std::wstring word;
+    int keep;
+    int emoji;
+    int pages;  // each index and table of a fresh store is one page
+    std::string row;
+  } cases[] = {
+      {"a use", L"அம்மா", 1, 0, 3, "2,1,0"},
+      {"a use with a lower keep level", L"அம்மா", 0, 0, 3, "3,1,0"},
+      {"a higher keep level", L"அம்மா", 2, 0, 5, "4,2,0"},
+      {"an emoji entry given as a word", L"அம்மா", 2, 1, 5, "5,2,1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommitWatch watch(m_store);
+    ASSERT_GT(m_store.addSingleWord(c.word, kNone, c.keep, 0, kNone, c.emoji), 0);
+    EXPECT_EQ(watch.pages(), std::vector<int>{c.pages});
+    EXPECT_EQ(
+        raw().text("SELECT frequency || ',' || keep || ',' || emoji FROM words WHERE word = '" + U8(c.word) + "'"),
+        c.row);
+    EXPECT_NEAR(wordInteger("last_used", c.word), std::time(nullptr), 5);
+    EXPECT_EQ(raw().text("SELECT shortcut FROM words WHERE word = '" + U8(c.word) + "'"), "<null>");
+  }
+  EXPECT_EQ(raw().text("SELECT shortcut FROM words WHERE word = '" + U8(L"😀") + "'"), U8(L"சிரி"));
+}
+
+// A commit's learning (word, pair, triple) as one write: one commit for all
+// of it; an error inside leaves nothing of it stored, as does a write that
+// cannot begin.
+TEST_F(WordAdds, WritesTogetherAreOneCommitOrNothing) {
+  const auto learn = [&] {
+    add(L"கலை", 0);
+    m_store.addBigram(L"காலை", L"கலை", 0, 0);
+    m_store.addTrigram(L"இனிய", L"காலை", L"கலை", 0, 0);
+  };
+  {
+    CommitWatch watch(m_store);
+    m_store.writeTogether(learn);
+    EXPECT_EQ(watch.pages().size(), 1u);
+  }
+  const std::vector<std::string> learned = {U8(L"இனிய 1"), U8(L"கலை 3"), U8(L"காலை 2")};
+  const std::string rows = "SELECT word || ' ' || frequency FROM words ORDER BY word";
+  EXPECT_EQ(raw().column(rows), learned);
+  EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM bigrams") + raw().integer("SELECT COUNT(*) FROM trigrams"), 2);
+
+  EXPECT_THROW(m_store.writeTogether([&] {
+    learn();
+    throw StoreError(SQLITE_FULL, "database or disk is full");
+  }),
+               StoreError);
+  raw().exec("BEGIN IMMEDIATE");
+  EXPECT_THROW(m_store.writeTogether(learn), StoreError);
+  raw().exec("ROLLBACK");
+  EXPECT_EQ(raw().column(rows), learned);
+  EXPECT_EQ(raw().integer("SELECT MAX(frequency) FROM bigrams") + raw().integer("SELECT MAX(frequency) FROM trigrams"),
+            2);
 }
 
 TEST_F(WordAdds, FailedWriteIsReportedNotAnswered) {

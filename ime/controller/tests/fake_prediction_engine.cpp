@@ -124,6 +124,23 @@ void FakePredictionEngine::addBigram(std::u16string_view w1, std::u16string_view
 void FakePredictionEngine::addTrigram(std::u16string_view w1, std::u16string_view w2, std::u16string_view w3) {
   record("addTrigram(" + U8(w1) + "," + U8(w2) + "," + U8(w3) + ")", "addTrigram");
 }
+LearnedParts FakePredictionEngine::learn(std::u16string_view word, std::int32_t keep, std::u16string_view lastWord,
+                                         std::u16string_view earlierWord) {
+  const auto part = [](const auto& call) {
+    try {
+      call();
+      return true;
+    } catch (const PredictorError& error) {
+      if (error.kind() == PredictorError::Kind::StoreUnavailable) throw;
+      return false;
+    }
+  };
+  LearnedParts parts;
+  parts.word = part([&] { addWord(word, keep); });
+  if (!lastWord.empty()) parts.pair = part([&] { addBigram(lastWord, word); });
+  if (!lastWord.empty() && !earlierWord.empty()) parts.triple = part([&] { addTrigram(earlierWord, lastWord, word); });
+  return parts;
+}
 std::int64_t FakePredictionEngine::getAnnotationsCount() {
   record("getAnnotationsCount", "getAnnotationsCount");
   return m_annotations;

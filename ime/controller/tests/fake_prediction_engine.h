@@ -36,6 +36,11 @@ class FakePredictionEngine final : public PredictionEngine {
   void addWord(std::u16string_view word, std::int32_t keep) override;
   void addBigram(std::u16string_view word1, std::u16string_view word2) override;
   void addTrigram(std::u16string_view word1, std::u16string_view word2, std::u16string_view word3) override;
+  // Records the parts as addWord, addBigram and addTrigram; a part that
+  // fails with StoreUnavailable ends the call (as the store's one write
+  // takes all of them or none), another failure refuses that part alone.
+  LearnedParts learn(std::u16string_view word, std::int32_t keep, std::u16string_view lastWord,
+                     std::u16string_view earlierWord) override;
   std::int64_t getAnnotationsCount() override;
   std::int64_t importAnnotations(const std::string& textFile) override;
   std::int64_t importShortcuts(const std::string& textFile) override;

@@ -1,5 +1,5 @@
 // Learning when the user dictionary cannot take it: a write held back keeps
-// its job and resumes where it stopped; a user dictionary that does not open
+// its job and writes it whole later; a user dictionary that does not open
 // is told once and left as it is; on a full disk the learned words are kept
 // until there is space again, then written exactly once; after a burst of
 // learning the write-ahead log is folded back. A word is written a moment
@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 constexpr int kWait = 30000;  // generous deadline of every wait, in milliseconds
 
-TEST(LearningQueueHeld, AJobHeldBackResumesWhereItStopped) {
+TEST(LearningQueueHeld, AJobHeldBackIsWrittenWholeLater) {
   auto fake = std::make_shared<FakePredictionEngine>();
   fake->failNext("addBigram", 2, PredictorError::Kind::StoreUnavailable);
   std::atomic<int> held{0}, writable{0};
@@ -42,11 +42,13 @@ TEST(LearningQueueHeld, AJobHeldBackResumesWhereItStopped) {
   queue.enqueue({u"பால்", 0, false, u"காலை", u"", true, false});
   queue.enqueue({u"கலை", 0, false, u"பால்", u"காலை", true, true});
   EXPECT_TRUE(PollUntil([&] { return queue.pending() == 0 && !queue.held(); }, kWait));
-  // The word was written once; the pair three times, the last one taken.
-  EXPECT_EQ(
-      fake->callsStartingWith("add"),
-      (std::vector<std::string>{"addWord(பால்,0)", "addBigram(காலை,பால்)", "addBigram(காலை,பால்)", "addBigram(காலை,பால்)",
-                                "addWord(கலை,0)", "addBigram(பால்,கலை)", "addTrigram(காலை,பால்,கலை)"}));
+  // A job is one write of the store (its word and pair together or not at
+  // all): the job held back is tried again whole, the third try taken, and
+  // the next job waits for it.
+  EXPECT_EQ(fake->callsStartingWith("add"),
+            (std::vector<std::string>{"addWord(பால்,0)", "addBigram(காலை,பால்)", "addWord(பால்,0)", "addBigram(காலை,பால்)",
+                                      "addWord(பால்,0)", "addBigram(காலை,பால்)", "addWord(கலை,0)", "addBigram(பால்,கலை)",
+                                      "addTrigram(காலை,பால்,கலை)"}));
   EXPECT_EQ(held, 1);
   EXPECT_EQ(writable, 1);
 }

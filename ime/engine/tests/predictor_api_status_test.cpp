@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "ime/engine/PredictorApi.h"
 #include "ime/engine/tests/model_fixtures.h"
@@ -97,6 +99,13 @@ TEST_F(FlatInterfaceTest, NullArgumentsAnswerInvalidArgumentAndLeaveTheOutputsAl
       {"AddBigram without handle", Predictor_AddBigram(nullptr, u"கலம்", u"கலை")},
       {"AddTrigram without third", Predictor_AddTrigram(m_handle, u"கலம்", u"கலை", nullptr)},
       {"AddTrigram without first", Predictor_AddTrigram(m_handle, nullptr, u"கலை", u"கல")},
+      {"LearnCommittedWord without handle", Predictor_LearnCommittedWord(nullptr, u"கலம்", 0, u"", u"", nullptr)},
+      {"LearnCommittedWord without word", Predictor_LearnCommittedWord(m_handle, nullptr, 0, u"", u"", nullptr)},
+      {"LearnCommittedWord without last word",
+       Predictor_LearnCommittedWord(m_handle, u"கலம்", 0, nullptr, u"", nullptr)},
+      {"LearnCommittedWord without earlier word",
+       Predictor_LearnCommittedWord(m_handle, u"கலம்", 0, u"கலை", nullptr, nullptr)},
+      {"LearnCommittedWord with keep 3", Predictor_LearnCommittedWord(m_handle, u"கலம்", 3, u"", u"", nullptr)},
       {"RemoveWord without handle", Predictor_RemoveWord(nullptr, u"கலம்", &value)},
       {"RemoveWord without word", Predictor_RemoveWord(m_handle, nullptr, &value)},
       {"RemoveWord without result", Predictor_RemoveWord(m_handle, u"கலம்", nullptr)},
@@ -167,6 +176,48 @@ TEST_F(FlatInterfaceTest, AStoreThatDoesNotOpenIsReportedAndTheModelStillAnswers
   // A later good file is taken.
   EXPECT_EQ(Predictor_SetUserDictionary(m_handle, m_dbPath.c_str()), PREDICTOR_SUCCESS);
   EXPECT_EQ(Predictor_AddWordEx(m_handle, u"கப்பல்", 0), PREDICTOR_SUCCESS);
+}
+
+// A commit's learning in one call: the word, the pair and the triple asked,
+// each answered as its own call would be; a store that cannot be written
+// takes none of them.
+TEST_F(FlatInterfaceTest, ACommitsLearningIsStoredInOneCall) {
+  const auto rows = [&] {
+    return std::to_string(integer("SELECT COALESCE(SUM(frequency), 0) FROM words")) + " words, " +
+           std::to_string(integer("SELECT COUNT(*) FROM bigrams")) + " pairs, " +
+           std::to_string(integer("SELECT COUNT(*) FROM trigrams")) + " triples";
+  };
+  const struct {
+    const char* name;
+    const char16_t* word;
+    const char16_t* last;
+    const char16_t* earlier;
+    PredictorStatus status;
+    std::vector<PredictorStatus> parts;
+    std::string stored;  // the store after the call
+  } cases[] = {
+      {"the word alone", u"கப்பல்", u"", u"", 0, {0, 0, 0}, "1 words, 0 pairs, 0 triples"},
+      {"with its pair", u"கடல்", u"கப்பல்", u"", 0, {0, 0, 0}, "4 words, 1 pairs, 0 triples"},
+      {"an earlier word alone asks for nothing more", u"அலை", u"", u"கடல்", 0, {0, 0, 0}, "5 words, 1 pairs, 0 triples"},
+      {"with its pair and triple", u"அலை", u"கடல்", u"கப்பல்", 0, {0, 0, 0}, "11 words, 2 pairs, 1 triples"},
+      {"a last word the store refuses", u"மணல்", u"sand", u"அலை", -4, {0, -4, -4}, "13 words, 2 pairs, 1 triples"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PredictorStatus parts[3] = {9, 9, 9};
+    EXPECT_EQ(Predictor_LearnCommittedWord(m_handle, c.word, 0, c.last, c.earlier, parts), c.status);
+    EXPECT_EQ(std::vector<PredictorStatus>(parts, parts + 3), c.parts);
+    EXPECT_EQ(rows(), c.stored);
+  }
+
+  // Another program holds the write lock past the store's busy wait.
+  exec("BEGIN IMMEDIATE");
+  PredictorStatus parts[3] = {9, 9, 9};
+  EXPECT_EQ(Predictor_LearnCommittedWord(m_handle, u"கரை", 0, u"மணல்", u"", parts), PREDICTOR_ERROR_STORE_UNAVAILABLE);
+  EXPECT_EQ(std::vector<PredictorStatus>(parts, parts + 3),
+            (std::vector<PredictorStatus>{PREDICTOR_ERROR_STORE_UNAVAILABLE, PREDICTOR_ERROR_STORE_UNAVAILABLE, 0}));
+  exec("ROLLBACK");
+  EXPECT_EQ(rows(), "13 words, 2 pairs, 1 triples");
 }
 
 TEST_F(FlatInterfaceTest, ASecondStoreReplacesTheFirst) {
