@@ -26,6 +26,15 @@ bool readableUnderKey(sqlite3* db, std::string* error) {
   return false;
 }
 
+// Whether the schema's seven tables are there.
+bool hasTables(sqlite3* db) {
+  velmor::userdict::Statement count(db,
+                                    "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN ('words', "
+                                    "'annotations', 'word_representations', 'bigrams', 'trigrams', 'metadata', "
+                                    "'blacklist');");
+  return count.ok() && count.step() == SQLITE_ROW && count.columnInt(0) == 7;
+}
+
 }  // namespace
 
 QuorinUserDictionary::~QuorinUserDictionary() {
@@ -70,6 +79,15 @@ bool QuorinUserDictionary::initialize(const std::string& path) {
   m_listedWordCount = {};
   velmor::userdict::useWriteAheadLog(m_db);
   createTables();
+  // A file whose tables could not be made (a new file on a full disk) could
+  // take no word, and a word it could not take would count as refused: it is
+  // not ready, so that its callers keep their words and open it again later.
+  if (!hasTables(m_db)) {
+    log::Error(kStoreLog, "SQLite: Can't open database: its tables could not be created");
+    sqlite3_close(m_db);
+    m_db = nullptr;
+    return false;
+  }
   m_initialized = true;
   return true;
 }

@@ -75,8 +75,9 @@ class QuorinUserDictionary {
 
   // Opens (creating when missing), keys and sets up the database. False, with
   // a line on standard error, for an empty path, a store already open, a file
-  // that cannot be opened, or a file that cannot be read under the key (made
-  // under another key, or not a database).
+  // that cannot be opened, a file that cannot be read under the key (made
+  // under another key, or not a database), or one whose tables cannot be
+  // created (a new file on a full disk).
   bool initialize(const std::string& path);
   // Runs the schema script; failures are reported on standard error only.
   void createTables();

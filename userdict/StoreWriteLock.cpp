@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "userdict/QuorinUserDictionary.h"
@@ -45,6 +47,12 @@ bool StoreWriteLock::foldWriteAheadLog() {
       sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
   sqlite3_busy_handler(m_db, &StoreWriteLock::busyWait, this);
   return folded;
+}
+
+std::uintmax_t StoreWriteLock::writeAheadLogBytes() const {
+  std::error_code error;
+  const std::uintmax_t bytes = std::filesystem::file_size(m_path + "-wal", error);
+  return error ? 0 : bytes;
 }
 
 int StoreWriteLock::busyWait(void* self, int) noexcept {

@@ -4,10 +4,11 @@
 // wait (the input method's learning worker, on its own thread) asks here
 // whether the store was locked, waiting until the lock is free. The lock has
 // its own connection to the database, opened under the store's key at the
-// first wait. The same connection folds the write-ahead log back after the
-// worker's bursts of writes.
+// first wait. The same connection folds the write-ahead log back for the
+// worker.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -38,6 +39,8 @@ class StoreWriteLock {
   // than a store does for a lock. False when it could not; the log then stays
   // until the next fold or the library's own checkpoint.
   bool foldWriteAheadLog();
+  // The size of the write-ahead log's file in bytes (0 when there is none).
+  std::uintmax_t writeAheadLogBytes() const;
 
  private:
   // Waits as long as it takes: the caller waits on its own thread.

@@ -40,9 +40,12 @@ InputMethodServer::InputMethodServer(FrontEnd frontEnd, ServerOptions options)
   // alert is shown on the main loop.
   if (!m_options.predictors.showAlert) {
     Shell& shell = m_frontEnd.shell;
-    m_predictors->setAlert([&shell](const std::string& title, const std::string& message) {
-      shell.postToMainLoop([&shell, title, message] { shell.showAlert(title, message); });
-    });
+    m_predictors->setAlert(
+        [&shell](const std::string& title, const std::string& message, std::function<bool()> stillDue) {
+          shell.postToMainLoop([&shell, title, message, stillDue] {
+            if (stillDue()) shell.showAlert(title, message);
+          });
+        });
   }
 }
 

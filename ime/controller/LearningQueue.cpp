@@ -64,12 +64,20 @@ void LearningQueue::run() {
     Queued queued = std::move(m_jobs.front());
     m_jobs.pop_front();
     ++m_writing;
+    const bool retry = m_held;
     lock.unlock();
+    // Space may have come back: the log folded back first gives back what
+    // it held, which may be what the write needs.
+    if (retry) fold();
     const bool written = write(queued.job);
+    if (written) {
+      m_foldDue = true;
+      // A long burst does not wait for its end to fold the log back.
+      if (m_lockWaiter && m_lockWaiter->WriteAheadLogBytes() > m_options.maxLogBytes) fold();
+    }
     lock.lock();
     if (!written) m_jobs.push_front(std::move(queued));
     --m_writing;
-    if (written) m_foldDue = true;
     lock.unlock();
     setHeld(!written);
     lock.lock();
@@ -138,7 +146,17 @@ void LearningQueue::fold() {
 }
 
 LearningQueue::Outcome LearningQueue::attempt(const std::function<void(PredictionEngine&)>& call) {
-  for (int tries = 0;; ++tries) {
+  bool folded = false;
+  // The write failed for another reason than the lock (a full disk, a file
+  // that does not open): the log is folded back, which gives back the space
+  // it held, and the write is tried once more before its job is kept.
+  const auto foldAndTryAgain = [&] {
+    if (folded) return false;
+    folded = true;
+    fold();
+    return true;
+  };
+  for (;;) {
     if (!m_predictor && m_openPredictor) {
       try {
         m_predictor = m_openPredictor();
@@ -147,7 +165,10 @@ LearningQueue::Outcome LearningQueue::attempt(const std::function<void(Predictio
       }
     }
     // A store that does not open is kept waiting for, as a full disk is.
-    if (!m_predictor) return Outcome::Held;
+    if (!m_predictor) {
+      if (foldAndTryAgain()) continue;
+      return Outcome::Held;
+    }
     try {
       call(*m_predictor);
       return Outcome::Done;
@@ -156,14 +177,11 @@ LearningQueue::Outcome LearningQueue::attempt(const std::function<void(Predictio
     } catch (...) {
       return Outcome::Refused;
     }
-    if (m_lockWaiter) {
-      const StoreWriteLockWaiter::Result lock = m_lockWaiter->WaitUntilWritable();
-      if (lock == StoreWriteLockWaiter::Result::Waited) continue;
-      // One more try covers a lock released just before the wait began.
-      if (lock == StoreWriteLockWaiter::Result::Free && tries == 0) continue;
-    }
-    // The store cannot be written for another reason (disk full, file
-    // damaged or gone): the next try opens it anew.
+    if (m_lockWaiter && m_lockWaiter->WaitUntilWritable() == StoreWriteLockWaiter::Result::Waited) continue;
+    // (One more try also covers a lock released just before the wait began.)
+    if (foldAndTryAgain()) continue;
+    // The store cannot be written (disk full, file damaged or gone): the next
+    // try opens it anew.
     m_predictor.reset();
     return Outcome::Held;
   }

@@ -15,8 +15,13 @@
 // nothing is counted twice. Only a part the store refuses (not a word it
 // stores) is dropped.
 //
-// After a burst of learning (the queue empty for the fold delay) the store's
-// write-ahead log is folded back into the database, so it stays small.
+// The store's write-ahead log is folded back into the database (its file
+// emptied) after a burst of learning (the queue empty for the fold delay), as
+// soon as it has grown past a bound in the middle of a long burst, when a
+// write fails for another reason than the lock (the write is then tried once
+// more: on a nearly full disk the log is often what fills it), and before
+// each retry of kept jobs. So the log never grows without bound, and once
+// space returns the kept words are written.
 #pragma once
 
 #include <chrono>
@@ -53,6 +58,9 @@ struct LearningQueueOptions {
   // How long the queue stays empty after a write before the burst counts as
   // over and the write-ahead log is folded back.
   std::chrono::milliseconds foldDelay{2000};
+  // The write-ahead log is folded back as soon as it holds more than this
+  // many bytes after a write, also in the middle of a burst.
+  std::uintmax_t maxLogBytes = 1 << 20;
   // How long a queued job waits before the worker writes it. A word is
   // queued while its key (the space that ends it) is being answered, and the
   // application sends the key's release as soon as it has that answer: the
@@ -61,9 +69,9 @@ struct LearningQueueOptions {
   std::chrono::milliseconds writeDelay{10};
   // Jobs kept while the store cannot be written; later ones are dropped.
   std::size_t maxHeldJobs = 50000;
-  // Called on the worker thread when a write could not be done and the jobs
-  // are kept (once, until a write succeeds again), and when writing works
-  // again.
+  // Called on the worker thread when a write could not be done, even after
+  // folding the log back, and the jobs are kept (once, until a write
+  // succeeds again), and when writing works again.
   std::function<void()> onHeld;
   std::function<void()> onWritable;
 };

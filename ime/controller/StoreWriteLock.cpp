@@ -24,6 +24,8 @@ class UserDictionaryLockWaiter final : public StoreWriteLockWaiter {
       log::Info(kImeLog, "The user dictionary's write-ahead log could not be folded back");
   }
 
+  std::uintmax_t WriteAheadLogBytes() override { return m_lock.writeAheadLogBytes(); }
+
  private:
   userdict::StoreWriteLock m_lock;
 };

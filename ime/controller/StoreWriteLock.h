@@ -2,10 +2,10 @@
 // on a lock held by another program after a short busy timeout and reports
 // the write as failed, which says nothing about why; the learning worker then
 // asks here whether the store was locked, waiting (on its own thread) until
-// the lock is free, and writes again. Its connection also folds the log back
-// after a burst of learning.
+// the lock is free, and writes again. Its connection also folds the log back.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -21,8 +21,11 @@ class StoreWriteLockWaiter {
   // Blocks until the write lock can be taken, takes it and gives it back.
   virtual Result WaitUntilWritable() = 0;
   // Folds the store's write-ahead log back into the database (after a burst
-  // of learning), so that the log's file stays small.
+  // of learning, and when a write failed), so that the log's file stays
+  // small and gives back the space it held.
   virtual void FoldWriteAheadLog() = 0;
+  // The size of the write-ahead log's file in bytes (0 when there is none).
+  virtual std::uintmax_t WriteAheadLogBytes() = 0;
 };
 
 // The waiter over the user dictionary database at `path`: the store's own

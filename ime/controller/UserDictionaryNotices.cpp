@@ -23,13 +23,15 @@ void UserDictionaryNotices::cannotWrite() {
 void UserDictionaryNotices::writtenAgain() {
   std::lock_guard lock(m_mutex);
   m_told = false;
+  m_pending.clear();
+  ++*m_troublesOver;
 }
 
 void UserDictionaryNotices::setShow(Show show) {
   std::lock_guard lock(m_mutex);
   m_show = std::move(show);
   if (m_show && !m_pending.empty()) {
-    m_show(kTitle, m_pending);
+    m_show(kTitle, m_pending, stillDue());
     m_pending.clear();
   }
 }
@@ -39,10 +41,14 @@ void UserDictionaryNotices::tell(const std::string& message) {
   if (m_told) return;
   m_told = true;
   if (m_show) {
-    m_show(kTitle, message);
+    m_show(kTitle, message, stillDue());
   } else {
     m_pending = message;
   }
+}
+
+std::function<bool()> UserDictionaryNotices::stillDue() const {
+  return [troublesOver = m_troublesOver, now = m_troublesOver->load()] { return troublesOver->load() == now; };
 }
 
 }  // namespace velmor::ime

@@ -7,6 +7,7 @@
 
 #include "shared/text/StringConvert.h"
 #include "testing/captured_log.h"
+#include "testing/small_disk.h"
 #include "testing/test_support.h"
 #include "userdict/DatabaseKey.h"
 #include "userdict/QuorinUserDictionary.h"
@@ -85,6 +86,43 @@ TEST(StoreOpen, RefusalsAndMessages) {
   }
   EXPECT_EQ(store.getDBPath(), std::filesystem::canonical(path).string());
   EXPECT_FALSE(std::filesystem::exists(TestRoot() / "other.data"));
+}
+
+// On a full disk a store that cannot be made or read is not ready: a new
+// file whose tables cannot be created (it could take no word, and each word
+// would count as refused), or a file made before whose shared-memory index
+// cannot be made. Once there is space it opens and takes words.
+TEST(StoreOpenOnAFullDisk, IsNotReadyUntilThereIsSpace) {
+  if (const auto folder = velmor::testing::SmallDiskFolder()) {
+    const struct {
+      const char* name;
+      std::string path;
+    } cases[] = {{"a new file", (*folder / "new.data").string()},
+                 {"a file made before", (*folder / "kivrauser.data").string()}};
+    {
+      QuorinUserDictionary store;
+      ASSERT_TRUE(store.initialize(cases[1].path));
+      ASSERT_GT(store.addSingleWord(L"அம்மா", std::nullopt, 1, 0, std::nullopt, 0), 0);
+    }
+    ASSERT_TRUE(velmor::testing::FillDisk(*folder));
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      QuorinUserDictionary store;
+      velmor::testing::CapturedLog err;
+      EXPECT_FALSE(store.initialize(c.path));
+      EXPECT_FALSE(store.isDbInitialized());
+      EXPECT_NE(err.Problems().find("SQLite: Can't open database: "), std::string::npos) << err.Problems();
+    }
+    std::filesystem::remove(*folder / "filler");
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      QuorinUserDictionary store;
+      ASSERT_TRUE(store.initialize(c.path));
+      EXPECT_GT(store.addSingleWord(L"அப்பா", std::nullopt, 1, 0, std::nullopt, 0), 0);
+    }
+    return;
+  }
+  velmor::testing::RunThisTestOnSmallDisk(1024);
 }
 
 TEST(StoreOpen, FileUnderAnotherKeyIsRefused) {

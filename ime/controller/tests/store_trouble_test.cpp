@@ -7,15 +7,20 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <iostream>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ime/controller/LearningQueue.h"
 #include "ime/controller/tests/engine_session.h"
 #include "ime/controller/tests/fake_prediction_engine.h"
+#include "shared/text/StringConvert.h"
 #include "testing/child_program.h"
 #include "testing/small_disk.h"
 #include "testing/test_support.h"
@@ -248,6 +253,77 @@ TEST_F(StoreTroubleTest, OnAFullDiskLearnedWordsAreKeptAndWrittenOnceThereIsSpac
     return;
   }
   velmor::testing::RunThisTestOnSmallDisk(2048);
+}
+
+// Keys of `count` different words of two syllables ("k a m i", "k a m u",
+// ...).
+std::vector<std::string> ManyWordKeys(size_t count) {
+  const char* consonants[] = {"k", "c", "t", "p", "m", "v", "y", "l"};
+  const char* vowels[] = {"a", "i", "u", "e", "o"};
+  std::vector<std::string> keys;
+  for (const char* c1 : consonants)
+    for (const char* v1 : vowels)
+      for (const char* c2 : consonants)
+        for (const char* v2 : vowels)
+          if (keys.size() < count) keys.push_back(std::string(c1) + " " + v1 + " " + c2 + " " + v2);
+  return keys;
+}
+
+// The user dictionary on a small disk with about 60 kB left, many words
+// typed, then space freed: every typed word is stored, each pair and triple
+// once, and the person was told once, while the words waited.
+TEST_F(StoreTroubleTest, OnANearlyFullDiskEveryTypedWordIsStoredOnceSpaceReturns) {
+  if (const auto folder = velmor::testing::SmallDiskFolder()) {
+    constexpr size_t kTyped = 200;
+    m_engine.supportFolder = (*folder / "support").string();
+    fs::create_directories(m_engine.supportFolder);
+    Start();
+    const std::vector<std::string> keys = ManyWordKeys(kTyped);
+    // The store is made, with room to spare.
+    std::vector<std::u16string> committed = TypeWords({keys[0]});
+    ASSERT_TRUE(Learning().drain());
+    const fs::path filler = *folder / "filler";
+    ASSERT_TRUE(velmor::testing::FillDisk(*folder));
+    fs::resize_file(filler, fs::file_size(filler) - 60 * 1024);
+
+    for (const std::u16string& word : TypeWords(std::vector<std::string>(keys.begin() + 1, keys.end())))
+      committed.push_back(word);
+    ASSERT_EQ(std::set<std::u16string>(committed.begin(), committed.end()).size(), kTyped);
+    EXPECT_TRUE(PollUntil([&] { return Learning().held(); }, kWait));
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_NE(Alerts()[0].message.find("cannot be saved"), std::string::npos) << Alerts()[0].message;
+    const size_t waiting = Learning().pending();
+
+    fs::remove(filler);
+    EXPECT_TRUE(PollUntil([&] { return Learning().pending() == 0 && !Learning().held(); }, kWait));
+    EXPECT_EQ(Alerts().size(), 1u);
+    m_session.reset();
+
+    // Each word counted once for itself and once for each pair and triple
+    // it stands in; each pair and triple once.
+    std::vector<std::string> rows = LearnedRows(m_engine.userDictionary());
+    std::sort(rows.begin(), rows.end());
+    std::vector<std::string> expected;
+    size_t stored = 0;
+    for (size_t i = 0; i < kTyped; ++i) {
+      const size_t uses = 1 + (i >= 1) + (i >= 2) + (i + 1 < kTyped) + (i >= 1 && i + 1 < kTyped) + (i + 2 < kTyped);
+      const std::string word = text::utf16ToUtf8Lenient(committed[i]);
+      expected.push_back(word + " " + std::to_string(uses));
+      if (i >= 1) expected.push_back(text::utf16ToUtf8Lenient(committed[i - 1]) + " " + word + " 1");
+      if (i >= 2)
+        expected.push_back(text::utf16ToUtf8Lenient(committed[i - 2]) + " " +
+                           text::utf16ToUtf8Lenient(committed[i - 1]) + " " + word + " 1");
+      stored += std::find(rows.begin(), rows.end(), expected[expected.size() - 1 - (i >= 1) - (i >= 2)]) != rows.end();
+    }
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> typedRows;
+    std::set_intersection(rows.begin(), rows.end(), expected.begin(), expected.end(), std::back_inserter(typedRows));
+    EXPECT_EQ(typedRows, expected);
+    std::cout << "typed " << kTyped << " words, " << waiting
+              << " waited for space; stored once space returned: " << stored << "\n";
+    return;
+  }
+  velmor::testing::RunThisTestOnSmallDisk(3072);
 }
 
 TEST_F(StoreTroubleTest, TheWriteAheadLogIsFoldedBackAfterABurst) {

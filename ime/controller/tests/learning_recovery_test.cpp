@@ -1,0 +1,171 @@
+// How learning gets over a store it cannot write: the write-ahead log is
+// folded back when a write fails (and the write tried once more), before each
+// retry of kept jobs, and whenever a long burst has grown it past its bound;
+// the person hears of the trouble only while words wait.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "ime/controller/LearningQueue.h"
+#include "ime/controller/UserDictionaryNotices.h"
+#include "ime/controller/tests/fake_prediction_engine.h"
+#include "shared/text/StringConvert.h"
+#include "testing/child_program.h"
+
+namespace velmor::ime::testing {
+namespace {
+
+using velmor::testing::PollUntil;
+
+constexpr int kWait = 30000;  // generous deadline of every wait, in milliseconds
+
+// What the learning worker did, in order: "learn <word>" for each try of a
+// job's write (from the engine), "fold" for each folding of the log, "held"
+// and "writable" for the queue's notices.
+class Events {
+ public:
+  void add(const std::string& event) {
+    std::lock_guard lock(m_mutex);
+    m_events.push_back(event);
+  }
+  std::vector<std::string> all() const {
+    std::lock_guard lock(m_mutex);
+    return m_events;
+  }
+
+ private:
+  mutable std::mutex m_mutex;
+  std::vector<std::string> m_events;
+};
+
+// The store's lock is always free; the log grows by `bytesPerWrite` with each
+// write and is emptied by a fold.
+class RecordingWaiter final : public StoreWriteLockWaiter {
+ public:
+  RecordingWaiter(Events& events, std::uintmax_t bytesPerWrite) : m_events(events), m_bytesPerWrite(bytesPerWrite) {}
+  Result WaitUntilWritable() override { return Result::Free; }
+  void FoldWriteAheadLog() override {
+    m_events.add("fold");
+    m_logBytes = 0;
+  }
+  std::uintmax_t WriteAheadLogBytes() override { return m_logBytes += m_bytesPerWrite; }
+
+ private:
+  Events& m_events;
+  std::uintmax_t m_bytesPerWrite;
+  std::uintmax_t m_logBytes = 0;
+};
+
+// The engine's tries, as events.
+class RecordingEngine final : public PredictionEngine {
+ public:
+  RecordingEngine(Events& events, int failures) : m_events(events), m_failures(failures) {}
+  LearnedParts learn(std::u16string_view word, std::int32_t, std::u16string_view, std::u16string_view) override {
+    m_events.add("learn " + text::utf16ToUtf8Lenient(word));
+    if (m_failures > 0) {
+      --m_failures;
+      throw PredictorError(PredictorError::Kind::StoreUnavailable);
+    }
+    return {true, false, false};
+  }
+
+ private:
+  Events& m_events;
+  int m_failures;
+};
+
+TEST(LearningRecovery, TheLogIsFoldedBackWhenAWriteFailsAndBeforeEachRetry) {
+  const struct {
+    const char* name;
+    int failures;  // the store's failed writes before it takes one
+    std::vector<std::string> events;
+  } cases[] = {
+      {"a write that fails once", 1, {"learn கலை", "fold", "learn கலை", "fold"}},
+      {"a write that fails again after the fold",
+       2,
+       {"learn கலை", "fold", "learn கலை", "held", "fold", "learn கலை", "writable", "fold"}},
+      {"a store that keeps failing",
+       4,
+       {"learn கலை", "fold", "learn கலை", "held", "fold", "learn கலை", "fold", "learn கலை", "fold", "learn கலை",
+        "writable", "fold"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Events events;
+    auto engine = std::make_shared<RecordingEngine>(events, c.failures);
+    LearningQueueOptions options;
+    options.retryInterval = std::chrono::milliseconds(1);
+    options.foldDelay = std::chrono::milliseconds(0);
+    options.onHeld = [&events] { events.add("held"); };
+    options.onWritable = [&events] { events.add("writable"); };
+    {
+      LearningQueue queue([engine] { return engine; }, std::make_unique<RecordingWaiter>(events, 1), options);
+      queue.enqueue({u"கலை", 0, false, u"", u"", false, false});
+      // The last event: the fold at the end of the burst.
+      EXPECT_TRUE(PollUntil([&] { return events.all().size() >= c.events.size(); }, kWait));
+    }
+    EXPECT_EQ(events.all(), c.events);
+  }
+}
+
+TEST(LearningRecovery, ALongBurstFoldsTheLogWheneverItGrowsPastItsBound) {
+  Events events;
+  auto engine = std::make_shared<RecordingEngine>(events, 0);
+  LearningQueueOptions options;
+  options.foldDelay = std::chrono::hours(1);  // the burst does not end while the test runs
+  options.maxLogBytes = 250;
+  const std::vector<std::u16string> words = {u"அ", u"ஆ", u"இ", u"ஈ", u"உ", u"ஊ", u"எ"};
+  {
+    LearningQueue queue([engine] { return engine; }, std::make_unique<RecordingWaiter>(events, 100), options);
+    for (const std::u16string& word : words) queue.enqueue({word, 0, false, u"", u"", false, false});
+    EXPECT_TRUE(queue.drain());
+    // Each write adds 100 bytes to the log: folded after the third and the
+    // sixth.
+    EXPECT_EQ(events.all(), (std::vector<std::string>{"learn அ", "learn ஆ", "learn இ", "fold", "learn ஈ", "learn உ",
+                                                      "learn ஊ", "fold", "learn எ"}));
+  }
+}
+
+// A notice is shown only if its trouble still lasts when it reaches the
+// screen: words written again in between drop it, and a trouble after that
+// is told anew.
+TEST(LearningRecovery, ThePersonIsToldOnlyWhileWordsWait) {
+  struct Shown {
+    std::string message;
+    std::function<bool()> stillDue;
+  };
+  std::vector<Shown> shown;
+  const UserDictionaryNotices::Show show = [&shown](const std::string&, const std::string& message,
+                                                    std::function<bool()> stillDue) {
+    shown.push_back({message, std::move(stillDue)});
+  };
+  UserDictionaryNotices notices(show);
+  notices.cannotWrite();
+  notices.cannotWrite();
+  ASSERT_EQ(shown.size(), 1u);  // once per trouble
+  EXPECT_TRUE(shown[0].stillDue());
+  notices.writtenAgain();
+  EXPECT_FALSE(shown[0].stillDue());  // on its way to the screen, no longer true
+  notices.cannotWrite();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(shown[1].stillDue());
+
+  // Told while nothing could show it: kept until something can, unless the
+  // words are written meanwhile.
+  UserDictionaryNotices later(nullptr);
+  later.cannotWrite();
+  later.writtenAgain();
+  later.setShow(show);
+  EXPECT_EQ(shown.size(), 2u);
+  later.cannotWrite();
+  later.setShow(show);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_TRUE(shown[2].stillDue());
+}
+
+}  // namespace
+}  // namespace velmor::ime::testing
