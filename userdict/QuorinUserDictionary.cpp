@@ -7,6 +7,7 @@
 #include "shared/text/StringConvert.h"
 #include "userdict/Schema.h"
 #include "userdict/SqliteStatement.h"
+#include "userdict/StoreError.h"
 #include "userdict/StoreKeys.h"
 #include "userdict/StoreMessages.h"
 
@@ -45,6 +46,7 @@ QuorinUserDictionary::~QuorinUserDictionary() {
 
 bool QuorinUserDictionary::initialize(const std::string& path) {
   auto guard = lock();
+  m_openFailedForSpace = false;
   if (path.empty()) {
     log::Error(kStoreLog, "SQLite: Filename required ");
     return false;
@@ -69,6 +71,7 @@ bool QuorinUserDictionary::initialize(const std::string& path) {
   std::string error;
   if (!readableUnderKey(db, &error)) {
     log::Error(kStoreLog, "SQLite: Can't open database: " + error);
+    m_openFailedForSpace = velmor::userdict::outOfSpace(db);
     sqlite3_close(db);
     return false;
   }
@@ -79,17 +82,24 @@ bool QuorinUserDictionary::initialize(const std::string& path) {
   m_listedWordCount = {};
   velmor::userdict::useWriteAheadLog(m_db);
   createTables();
+  const bool outOfSpace = velmor::userdict::outOfSpace(m_db);
   // A file whose tables could not be made (a new file on a full disk) could
   // take no word, and a word it could not take would count as refused: it is
   // not ready, so that its callers keep their words and open it again later.
   if (!hasTables(m_db)) {
     log::Error(kStoreLog, "SQLite: Can't open database: its tables could not be created");
+    m_openFailedForSpace = outOfSpace;
     sqlite3_close(m_db);
     m_db = nullptr;
     return false;
   }
   m_initialized = true;
   return true;
+}
+
+bool QuorinUserDictionary::openFailedForSpace() const {
+  auto guard = lock();
+  return m_openFailedForSpace;
 }
 
 void QuorinUserDictionary::createTables() {

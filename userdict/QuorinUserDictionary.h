@@ -79,6 +79,10 @@ class QuorinUserDictionary {
   // under another key, or not a database), or one whose tables cannot be
   // created (a new file on a full disk).
   bool initialize(const std::string& path);
+  // Whether the last initialize failed for want of space on the disk that
+  // holds the file (it could be neither read nor made there), rather than
+  // for a file that is damaged or made under another key.
+  bool openFailedForSpace() const;
   // Runs the schema script; failures are reported on standard error only.
   void createTables();
   bool isDbInitialized() const;
@@ -333,6 +337,7 @@ class QuorinUserDictionary {
 
   sqlite3* m_db = nullptr;
   bool m_initialized = false;
+  bool m_openFailedForSpace = false;
   mutable std::recursive_mutex m_mutex;
   // The listed-word total and the state of the database it was counted in:
   // the library's data version (which another connection's commit changes)

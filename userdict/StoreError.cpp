@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 namespace velmor::userdict {
 
 const int kStoreNotOpen = SQLITE_CANTOPEN;
@@ -26,6 +28,13 @@ bool isStorageFailure(int code) {
     default:
       return false;
   }
+}
+
+bool outOfSpace(sqlite3* db) {
+  if (db == nullptr) return false;
+  if ((sqlite3_extended_errcode(db) & 0xFF) == SQLITE_FULL) return true;
+  const int error = sqlite3_system_errno(db);
+  return error == ENOSPC || error == EDQUOT;
 }
 
 void raiseStoreFailure(int code, const std::string& message) {

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+struct sqlite3;
+
 namespace velmor::userdict {
 
 // The code of a StoreError raised by a store object with no open database.
@@ -31,6 +33,12 @@ class StoreError : public std::runtime_error {
 // cannot be opened, out of memory), as opposed to a statement or an entry
 // that is wrong.
 bool isStorageFailure(int code);
+
+// Whether the connection's last failure was for want of space on the disk:
+// the library's "database or disk is full", or a write the system refused
+// with ENOSPC or EDQUOT (making the shared-memory index of a database in
+// write-ahead-log mode fails with a mere I/O error).
+bool outOfSpace(sqlite3* db);
 
 // Raises StoreError for a storage failure, else std::runtime_error; the text
 // is `message` in both cases.

@@ -15,6 +15,8 @@ std::string Describe(PredictorError::Kind kind, std::int32_t code) {
       return "PredictorError.internalError";
     case PredictorError::Kind::StoreUnavailable:
       return "PredictorError.storeUnavailable";
+    case PredictorError::Kind::DiskFull:
+      return "PredictorError.diskFull";
     case PredictorError::Kind::Unknown:
       break;
   }
@@ -40,6 +42,8 @@ PredictorError PredictorError::FromStatus(std::int32_t status) {
       return PredictorError(Kind::InternalError);
     case -5:
       return PredictorError(Kind::StoreUnavailable);
+    case -6:
+      return PredictorError(Kind::DiskFull);
     default:
       return PredictorError(Kind::Unknown, status);
   }

@@ -12,12 +12,21 @@ class PredictorError : public std::runtime_error {
  public:
   // StoreUnavailable: a learning call could not write the user dictionary
   // (locked by another program, disk full, file damaged or not open); the
-  // same call may succeed later.
-  enum class Kind { Unknown, InitializationFailed, InvalidArgument, OutOfMemory, InternalError, StoreUnavailable };
+  // same call may succeed later. DiskFull: the user dictionary could not be
+  // opened for want of space on its disk.
+  enum class Kind {
+    Unknown,
+    InitializationFailed,
+    InvalidArgument,
+    OutOfMemory,
+    InternalError,
+    StoreUnavailable,
+    DiskFull
+  };
 
   explicit PredictorError(Kind kind, std::int32_t code = 0);
 
-  // The error for a non-zero status: -1 to -5 give their cases,
+  // The error for a non-zero status: -1 to -6 give their cases,
   // every other value Unknown carrying it.
   static PredictorError FromStatus(std::int32_t status);
 

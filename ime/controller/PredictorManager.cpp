@@ -166,9 +166,14 @@ void PredictorManager::start() {
       userDictionaryPath = path;
       try {
         m_predictor->setUserDictionary(path);
-      } catch (const PredictorError&) {
-        log::Error(kImeLog, "The user dictionary could not be opened; it is left as it is");
-        m_notices->cannotOpen(path);
+      } catch (const PredictorError& error) {
+        if (error.kind() == PredictorError::Kind::DiskFull) {
+          log::Error(kImeLog, "The user dictionary could not be opened: the disk is full");
+          m_notices->cannotOpenForSpace(path);
+        } else {
+          log::Error(kImeLog, "The user dictionary could not be opened; it is left as it is");
+          m_notices->cannotOpen(path);
+        }
         throw;
       }
       log::Debug(kImeLog, "Maintaining the user dictionary ...");

@@ -14,6 +14,13 @@ void UserDictionaryNotices::cannotOpen(const std::string& path) {
       path);
 }
 
+void UserDictionaryNotices::cannotOpenForSpace(const std::string& path) {
+  tell(
+      "Your user dictionary could not be opened: the disk it is on is full. It is left as it is. Words you type "
+      "are kept and saved once there is space on the disk again, but not after the input method stops.\n\n" +
+      path);
+}
+
 void UserDictionaryNotices::cannotWrite() {
   tell(
       "New words cannot be saved to your user dictionary: the disk may be full, or the file damaged. They are "

@@ -1,6 +1,7 @@
 // Telling the person when what they type cannot be learned: the user
 // dictionary could not be opened at start (damaged, made with another key, not
-// a database), or learned words cannot be written (disk full, file damaged).
+// a database; or its disk is full), or learned words cannot be written (disk
+// full, file damaged).
 // Told once per trouble, not once per word, and only while it lasts: once
 // words are written again, a notice not yet shown is dropped, and a later
 // trouble is told again. Called from the engine thread and from the learning
@@ -30,8 +31,10 @@ class UserDictionaryNotices {
   // called.
   void setShow(Show show);
 
-  // The user dictionary at `path` could not be opened.
+  // The user dictionary at `path` could not be opened (damaged, made with
+  // another key), or could not for want of space on its disk.
   void cannotOpen(const std::string& path);
+  void cannotOpenForSpace(const std::string& path);
   // Learned words could not be written and are kept.
   void cannotWrite();
   // Learned words are written again: the trouble is over.

@@ -21,7 +21,11 @@ int EnhancedVectorPredictor::setUserDictionaryFile(const std::string& path) {
   // The store held so far is closed first: the engine reads one file only.
   m_userDictionary.reset();
   auto store = std::make_unique<userdict::QuorinUserDictionary>();
-  if (!store->initialize(path)) return 0;
+  m_userDictionaryOutOfSpace = false;
+  if (!store->initialize(path)) {
+    m_userDictionaryOutOfSpace = store->openFailedForSpace();
+    return 0;
+  }
   // Every keystroke queries the store: give it the indexes that keep short
   // prefixes fast. Without them the answers are the same, only slower.
   store->ensureCompletionIndexes();

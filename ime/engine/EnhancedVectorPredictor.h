@@ -48,6 +48,9 @@ class EnhancedVectorPredictor : public VectorBasedPredictor, public EnhancedPred
   // and the engine then has no store.
   int setUserDictionaryFile(const std::string& path);
   bool hasUserDictionary() const;
+  // Whether the last setUserDictionaryFile failed for want of space on the
+  // disk that holds the file.
+  bool userDictionaryOutOfSpace() const { return m_userDictionaryOutOfSpace; }
 
   void setLanguageEnhancer(std::unique_ptr<LanguageEnhancer> enhancer) override;
   std::vector<EnhancedPrediction> getEnhancedWordPredictions(const std::u16string& prefix, size_t maxResults,
@@ -123,6 +126,7 @@ class EnhancedVectorPredictor : public VectorBasedPredictor, public EnhancedPred
 
   std::unique_ptr<LanguageEnhancer> m_languageEnhancer;
   std::unique_ptr<userdict::QuorinUserDictionary> m_userDictionary;
+  bool m_userDictionaryOutOfSpace = false;
   BlacklistPatterns m_blacklistPatterns;
 };
 

@@ -132,7 +132,8 @@ PredictorStatus Predictor_Initialize(PredictorHandle* handle, const char* modelP
 PredictorStatus Predictor_SetUserDictionary(PredictorHandle* handle, const char* databasePath) {
   if (!handle || !databasePath) return PREDICTOR_ERROR_INVALID_ARGUMENT;
   try {
-    return handle->engine.setUserDictionaryFile(databasePath) ? PREDICTOR_SUCCESS : PREDICTOR_ERROR_INTERNAL;
+    if (handle->engine.setUserDictionaryFile(databasePath)) return PREDICTOR_SUCCESS;
+    return handle->engine.userDictionaryOutOfSpace() ? PREDICTOR_ERROR_DISK_FULL : PREDICTOR_ERROR_INTERNAL;
   } catch (...) {
     return PREDICTOR_ERROR_INTERNAL;
   }

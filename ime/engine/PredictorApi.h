@@ -38,14 +38,17 @@ extern "C" {
 typedef int32_t PredictorStatus;
 enum {
   PREDICTOR_SUCCESS = 0,
-  PREDICTOR_ERROR_INVALID_ARGUMENT = -1, /* a required pointer is null, or the keep level is above 2 */
-  PREDICTOR_ERROR_OUT_OF_MEMORY = -2,    /* reserved: no function returns it */
-  PREDICTOR_ERROR_INITIALIZATION = -3,   /* the handle could not be created */
-  PREDICTOR_ERROR_INTERNAL = -4,         /* the model or store failed, or a learning call was refused */
-  PREDICTOR_ERROR_STORE_UNAVAILABLE = -5 /* a learning call could not write the user dictionary: another
-                                          * program held its lock, the disk is full, or the file is damaged
-                                          * or not open. Nothing of the call was written; the same call may
-                                          * succeed later. */
+  PREDICTOR_ERROR_INVALID_ARGUMENT = -1,  /* a required pointer is null, or the keep level is above 2 */
+  PREDICTOR_ERROR_OUT_OF_MEMORY = -2,     /* reserved: no function returns it */
+  PREDICTOR_ERROR_INITIALIZATION = -3,    /* the handle could not be created */
+  PREDICTOR_ERROR_INTERNAL = -4,          /* the model or store failed, or a learning call was refused */
+  PREDICTOR_ERROR_STORE_UNAVAILABLE = -5, /* a learning call could not write the user dictionary: another
+                                           * program held its lock, the disk is full, or the file is damaged
+                                           * or not open. Nothing of the call was written; the same call may
+                                           * succeed later. */
+  PREDICTOR_ERROR_DISK_FULL = -6          /* the user dictionary could not be opened for want of space on the
+                                           * disk that holds it (not for a damaged file or another key); the
+                                           * same call may succeed once there is space. */
 };
 
 typedef struct PredictorHandle PredictorHandle;
@@ -75,7 +78,8 @@ void Predictor_Destroy(PredictorHandle* handle);
  * model did not load (the handle stays usable, without the enhancer). */
 PredictorStatus Predictor_Initialize(PredictorHandle* handle, const char* modelPath);
 /* Opens the user dictionary database (created when missing); -4 when it did
- * not open (the engine then answers from the model alone). */
+ * not open, -6 when it did not for want of space on its disk (the engine then
+ * answers from the model alone). */
 PredictorStatus Predictor_SetUserDictionary(PredictorHandle* handle, const char* databasePath);
 /* Prunes the user dictionary to its size limits (at most once a day). */
 PredictorStatus Predictor_MaintainDatabase(PredictorHandle* handle);

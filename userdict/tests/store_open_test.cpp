@@ -111,6 +111,7 @@ TEST(StoreOpenOnAFullDisk, IsNotReadyUntilThereIsSpace) {
       velmor::testing::CapturedLog err;
       EXPECT_FALSE(store.initialize(c.path));
       EXPECT_FALSE(store.isDbInitialized());
+      EXPECT_TRUE(store.openFailedForSpace());
       EXPECT_NE(err.Problems().find("SQLite: Can't open database: "), std::string::npos) << err.Problems();
     }
     std::filesystem::remove(*folder / "filler");
@@ -118,6 +119,7 @@ TEST(StoreOpenOnAFullDisk, IsNotReadyUntilThereIsSpace) {
       SCOPED_TRACE(c.name);
       QuorinUserDictionary store;
       ASSERT_TRUE(store.initialize(c.path));
+      EXPECT_FALSE(store.openFailedForSpace());
       EXPECT_GT(store.addSingleWord(L"அப்பா", std::nullopt, 1, 0, std::nullopt, 0), 0);
     }
     return;
@@ -138,6 +140,7 @@ TEST(StoreOpen, FileUnderAnotherKeyIsRefused) {
   velmor::testing::CapturedLog err;
   EXPECT_FALSE(store.initialize(path));
   EXPECT_EQ(err.Problems(), "SQLite: Can't open database: file is not a database\n");
+  EXPECT_FALSE(store.openFailedForSpace());
   EXPECT_FALSE(store.isDbInitialized());
   EXPECT_EQ(store.getDBPath(), "getDBPath :  db is NULL");
   EXPECT_EQ(ReadFile(path), before);
@@ -154,6 +157,7 @@ TEST(StoreOpen, FileThatIsNoDatabaseIsRefused) {
   velmor::testing::CapturedLog err;
   EXPECT_FALSE(store.initialize(path.string()));
   EXPECT_EQ(err.Problems(), "SQLite: Can't open database: file is not a database\n");
+  EXPECT_FALSE(store.openFailedForSpace());
   EXPECT_EQ(ReadFile(path), std::string(4096, 'x'));
 }
 

@@ -31,6 +31,7 @@ TEST(PredictorWrapper, StatusesBecomeErrors) {
                                                                 {-3, PredictorError::Kind::InitializationFailed},
                                                                 {-4, PredictorError::Kind::InternalError},
                                                                 {-5, PredictorError::Kind::StoreUnavailable},
+                                                                {-6, PredictorError::Kind::DiskFull},
                                                                 {-7, PredictorError::Kind::Unknown},
                                                                 {5, PredictorError::Kind::Unknown}};
   for (const auto& [status, kind] : rows) {

@@ -131,6 +131,12 @@ class StoreTroubleTest : public ::testing::Test {
     return committed;
   }
   LearningQueue& Learning() { return *m_session->server().predictors().learning(); }
+  // Waits until the learning worker has folded the store's log back after
+  // its burst (the log's file empty).
+  bool LogFoldedBack() {
+    const fs::path log = m_engine.userDictionary() + "-wal";
+    return PollUntil([&] { return fs::exists(log) && fs::file_size(log) == 0; }, kWait);
+  }
   const std::vector<headless::HeadlessShell::Alert>& Alerts() {
     m_session->shell().runPending();
     return m_session->shell().alerts();
@@ -238,6 +244,10 @@ TEST_F(StoreTroubleTest, OnAFullDiskLearnedWordsAreKeptAndWrittenOnceThereIsSpac
     Start();
     TypeWords({keys[0]});
     ASSERT_TRUE(Learning().drain());
+    // The log is folded back before the disk is filled: a log that still held
+    // space would give it back to the next write, and the disk would not be
+    // full for learning.
+    ASSERT_TRUE(LogFoldedBack());
     ASSERT_TRUE(velmor::testing::FillDisk(*folder));
     TypeWords(std::vector<std::string>(keys.begin() + 1, keys.end()));
     EXPECT_TRUE(PollUntil([&] { return Learning().held(); }, kWait));
@@ -250,6 +260,47 @@ TEST_F(StoreTroubleTest, OnAFullDiskLearnedWordsAreKeptAndWrittenOnceThereIsSpac
     EXPECT_EQ(Alerts().size(), 1u);
     m_session.reset();
     EXPECT_EQ(LearnedRows(m_engine.userDictionary()), expected);
+    return;
+  }
+  velmor::testing::RunThisTestOnSmallDisk(2048);
+}
+
+// The input method starting on a full disk, with a user dictionary made
+// before or none yet: the alert names the full disk (not a damaged file), the
+// words typed meanwhile are kept, and once there is space they are stored.
+TEST_F(StoreTroubleTest, StartingOnAFullDiskTellsSoAndStoresTheWordsOnceThereIsSpace) {
+  if (const auto folder = velmor::testing::SmallDiskFolder()) {
+    const std::vector<std::string> keys = WordKeys(6);
+    for (const bool madeBefore : {true, false}) {
+      SCOPED_TRACE(madeBefore ? "a user dictionary made before" : "none yet");
+      m_engine.supportFolder = (*folder / (madeBefore ? "before" : "none")).string();
+      fs::create_directories(m_engine.supportFolder);
+      if (madeBefore) {
+        Start();
+        TypeWords({keys[0]});
+        ASSERT_TRUE(Learning().drain());
+        m_session.reset();
+      }
+      ASSERT_TRUE(velmor::testing::FillDisk(*folder));
+      Start();
+      const std::vector<std::u16string> committed = TypeWords(keys);
+      EXPECT_TRUE(PollUntil([&] { return Learning().held(); }, kWait));
+      ASSERT_EQ(Alerts().size(), 1u);
+      EXPECT_NE(Alerts()[0].message.find("could not be opened: the disk it is on is full"), std::string::npos)
+          << Alerts()[0].message;
+      EXPECT_EQ(Alerts()[0].message.find("damaged"), std::string::npos) << Alerts()[0].message;
+
+      fs::remove(*folder / "filler");
+      EXPECT_TRUE(PollUntil([&] { return Learning().pending() == 0 && !Learning().held(); }, kWait));
+      m_session.reset();
+      const std::vector<std::string> rows = LearnedRows(m_engine.userDictionary());
+      for (const std::u16string& word : committed) {
+        const std::string stored = text::utf16ToUtf8Lenient(word) + " ";
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const std::string& row) {
+          return row.starts_with(stored);
+        })) << stored;
+      }
+    }
     return;
   }
   velmor::testing::RunThisTestOnSmallDisk(2048);
@@ -282,6 +333,7 @@ TEST_F(StoreTroubleTest, OnANearlyFullDiskEveryTypedWordIsStoredOnceSpaceReturns
     // The store is made, with room to spare.
     std::vector<std::u16string> committed = TypeWords({keys[0]});
     ASSERT_TRUE(Learning().drain());
+    ASSERT_TRUE(LogFoldedBack());
     const fs::path filler = *folder / "filler";
     ASSERT_TRUE(velmor::testing::FillDisk(*folder));
     fs::resize_file(filler, fs::file_size(filler) - 60 * 1024);
@@ -330,9 +382,7 @@ TEST_F(StoreTroubleTest, TheWriteAheadLogIsFoldedBackAfterABurst) {
   Start();
   TypeWords(WordKeys(10));
   ASSERT_TRUE(Learning().drain());
-  const fs::path log = m_engine.userDictionary() + "-wal";
-  EXPECT_TRUE(PollUntil([&] { return fs::exists(log) && fs::file_size(log) == 0; }, kWait))
-      << fs::file_size(log) << " bytes";
+  EXPECT_TRUE(LogFoldedBack()) << fs::file_size(m_engine.userDictionary() + "-wal") << " bytes";
   // The words are in the database itself.
   m_session.reset();
   userdict::QuorinUserDictionary store;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "ime/engine/tests/model_fixtures.h"
 #include "ime/engine/tests/predictor_api_fixture.h"
 #include "testing/captured_log.h"
+#include "testing/small_disk.h"
 #include "testing/test_support.h"
 
 extern "C" {
@@ -218,6 +220,33 @@ TEST_F(FlatInterfaceTest, ACommitsLearningIsStoredInOneCall) {
             (std::vector<PredictorStatus>{PREDICTOR_ERROR_STORE_UNAVAILABLE, PREDICTOR_ERROR_STORE_UNAVAILABLE, 0}));
   exec("ROLLBACK");
   EXPECT_EQ(rows(), "13 words, 2 pairs, 1 triples");
+}
+
+// A user dictionary that cannot be opened for want of space is told apart
+// from one that is damaged; with space it opens.
+TEST(FlatInterfaceOnAFullDisk, AUserDictionaryThatCannotBeOpenedForSpaceIsToldApart) {
+  if (const auto folder = velmor::testing::SmallDiskFolder()) {
+    velmor::testing::CapturedLog out(true);
+    const std::string made = (*folder / "made.data").string();
+    PredictorHandle* handle = Predictor_Create(0, nullptr);
+    ASSERT_EQ(Predictor_SetUserDictionary(handle, made.c_str()), PREDICTOR_SUCCESS);
+    Predictor_Destroy(handle);
+    velmor::testing::WriteFile(*folder / "garbage.data", std::string(4096, 'x'));
+    ASSERT_TRUE(velmor::testing::FillDisk(*folder));
+    const struct {
+      std::string path;
+      PredictorStatus status;
+    } cases[] = {{made, PREDICTOR_ERROR_DISK_FULL},
+                 {(*folder / "new.data").string(), PREDICTOR_ERROR_DISK_FULL},
+                 {(*folder / "garbage.data").string(), PREDICTOR_ERROR_INTERNAL}};
+    handle = Predictor_Create(0, nullptr);
+    for (const auto& c : cases) EXPECT_EQ(Predictor_SetUserDictionary(handle, c.path.c_str()), c.status) << c.path;
+    std::filesystem::remove(*folder / "filler");
+    EXPECT_EQ(Predictor_SetUserDictionary(handle, made.c_str()), PREDICTOR_SUCCESS);
+    Predictor_Destroy(handle);
+    return;
+  }
+  velmor::testing::RunThisTestOnSmallDisk(1024);
 }
 
 TEST_F(FlatInterfaceTest, ASecondStoreReplacesTheFirst) {
