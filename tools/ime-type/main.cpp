@@ -6,7 +6,8 @@
 //
 // With keys on the command line they are one sequence; without, every line
 // of standard input is typed in turn (the session and what it learned carry
-// over from line to line).
+// over from line to line). Learned words that could not be stored in the
+// user dictionary are told on standard error, and the exit status is then 1.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -49,7 +50,11 @@ constexpr char kUsage[] =
     "                      --set keyboardLayout=Tamil99 --set spaceCommitsBestWord=false\n"
     "  --engine-output     show the engine's own lines on standard error\n"
     "  -q, --final-only    print the final text only\n"
-    "  -h, --help          print this help\n";
+    "  -h, --help          print this help\n"
+    "\n"
+    "Exit status: 0 when every key was typed and every learned word stored; 1 when\n"
+    "learned words could not be stored in the user dictionary (told on standard\n"
+    "error) or a line of keys could not be read; 2 for a bad command line.\n";
 
 struct Options {
   std::string model = VELMOR_DEFAULT_MODEL;
@@ -144,6 +149,33 @@ std::string Candidates(HeadlessSession& session) {
   return line;
 }
 
+// After a line: whether every word learned so far is stored. When words
+// wait because the user dictionary cannot be written, says so on standard
+// error with what the input method told the person (each notice once).
+bool LearnedWordsStored(HeadlessSession& session, const std::string& userDictionary, std::size_t& toldAlerts) {
+  const bool stored = session.drainLearning();
+  session.shell().runPending();
+  const auto& alerts = session.shell().alerts();
+  for (; toldAlerts < alerts.size(); ++toldAlerts) {
+    // On one line: its paragraphs joined by a blank.
+    std::string message;
+    for (const char c : alerts[toldAlerts].message) {
+      if (c != '\n') {
+        message += c;
+      } else if (!message.empty() && message.back() != ' ') {
+        message += ' ';
+      }
+    }
+    std::fprintf(stderr, "kivra-ime-type: %s\n", message.c_str());
+  }
+  if (stored) return true;
+  const velmor::ime::LearningQueue* learning = session.server().predictors().learning();
+  const std::size_t waiting = learning ? learning->pending() : 0;
+  std::fprintf(stderr, "kivra-ime-type: %zu learned word%s not stored: the user dictionary %s cannot be written\n",
+               waiting, waiting == 1 ? " is" : "s are", userDictionary.c_str());
+  return false;
+}
+
 bool TypeLine(HeadlessSession& session, const std::string& text, const Options& options) {
   std::string error;
   const auto keys = velmor::ime::headless::ParseKeys(text, &error);
@@ -158,7 +190,7 @@ bool TypeLine(HeadlessSession& session, const std::string& text, const Options& 
     std::fprintf(report, "%s\t%s\t%s\t%s%s\n", key.written.c_str(), Visible(state.markedText).c_str(),
                  Candidates(session).c_str(), Visible(state.text).c_str(), consumed ? "" : "\t(passed on)");
   }
-  session.drainLearning();
+  session.settle();
   const velmor::ime::headless::SessionState state = session.state();
   std::fprintf(report, "%s%s%s\n", options.finalOnly ? "" : "= ", velmor::text::utf16ToUtf8Lenient(state.text).c_str(),
                velmor::text::utf16ToUtf8Lenient(state.markedText).c_str());
@@ -215,10 +247,13 @@ int main(int argc, char** argv) {
   int result = 0;
   {
     HeadlessSession typing(std::move(session));
+    const std::string& userDictionary = options.userDictionary;
+    std::size_t toldAlerts = 0;
     if (!options.keys.empty()) {
       std::string keys;
       for (const std::string& k : options.keys) keys += (keys.empty() ? "" : " ") + k;
       result = TypeLine(typing, keys, options) ? 0 : 2;
+      if (!LearnedWordsStored(typing, userDictionary, toldAlerts) && result == 0) result = 1;
     } else {
       if (isatty(STDIN_FILENO))
         std::fprintf(stderr, "kivra-ime-type: type keys, one sequence per line (Ctrl-D to end)\n");
@@ -227,6 +262,7 @@ int main(int argc, char** argv) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
         if (!TypeLine(typing, line, options)) result = 1;
+        if (!LearnedWordsStored(typing, userDictionary, toldAlerts)) result = 1;
       }
     }
   }

@@ -15,6 +15,10 @@
 // Each answer is a line "status N" (for remove also "result R"), then one line
 // per candidate: word, annotation, frequency, word id, score and the flags
 // "u" (user word) and "e" (emoji), separated by tabs.
+//
+// A user dictionary that does not open, and each committed word that could
+// not be stored because the user dictionary cannot be written, are also told
+// on standard error; the exit status is then 1.
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -103,6 +107,13 @@ int main(int argc, char** argv) {
             << report.setUserDictionary << " maintain " << report.maintain << " seeded " << (report.seeded ? 1 : 0)
             << " blacklist " << report.loadBlacklist << '\n';
   if (!session.handle()) return 1;
+  if (report.setUserDictionary == PREDICTOR_ERROR_DISK_FULL) {
+    std::cerr << "velmor-predictor-driver: the user dictionary " << paths.userDictionary
+              << " could not be opened: the disk it is on is full\n";
+  } else if (report.setUserDictionary != PREDICTOR_SUCCESS) {
+    std::cerr << "velmor-predictor-driver: the user dictionary " << paths.userDictionary << " could not be opened\n";
+  }
+  int exitStatus = 0;
 
   std::string line;
   while (std::getline(std::cin, line)) {
@@ -122,7 +133,13 @@ int main(int argc, char** argv) {
     } else if (command == "next") {
       print(session.next(argument, candidates, script, annotations, maxResults), candidates);
     } else if (command == "commit") {
-      std::cout << "status " << session.commit(argument) << '\n';
+      const PredictorStatus status = session.commit(argument);
+      std::cout << "status " << status << '\n';
+      if (status == PREDICTOR_ERROR_STORE_UNAVAILABLE) {
+        std::cerr << "velmor-predictor-driver: " << velmor::text::utf16ToUtf8Lenient(argument)
+                  << " was not stored: the user dictionary cannot be written\n";
+        exitStatus = 1;
+      }
     } else if (command == "remove") {
       int64_t result = 0;
       const PredictorStatus status = session.remove(argument, result);
@@ -135,5 +152,5 @@ int main(int argc, char** argv) {
     }
     std::cout << std::flush;
   }
-  return 0;
+  return exitStatus;
 }

@@ -35,9 +35,10 @@ void HeadlessSession::settle() {
   } while (m_shell.runPending() > 0);
 }
 
-void HeadlessSession::drainLearning() {
+bool HeadlessSession::drainLearning() {
   settle();
-  if (LearningQueue* learning = m_server->predictors().learning()) learning->drain();
+  LearningQueue* learning = m_server->predictors().learning();
+  return learning == nullptr || learning->drain();
 }
 
 bool HeadlessSession::type(std::string_view keys, std::string* error) {

@@ -67,8 +67,10 @@ class HeadlessSession {
   // Off: the engine thread goes on by itself and the caller runs the main
   // loop's tasks (shell().runPending()), as keys meet a start still running.
   void setSettling(bool settling) { m_settling = settling; }
-  // Settles, then waits until everything learned so far is written.
-  void drainLearning();
+  // Settles, then waits until everything learned so far is written. False
+  // when learned words wait because the user dictionary cannot be written
+  // (learning().pending() of them).
+  bool drainLearning();
   // A written key sequence (KeyNotation.h); false when it cannot be read.
   bool type(std::string_view keys, std::string* error = nullptr);
   SessionState state() const;

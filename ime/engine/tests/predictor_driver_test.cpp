@@ -1,12 +1,15 @@
 // The engine with the build's default model, driven in the input method's
 // order of calls by the driver's session and by its command-line program.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "testing/captured_log.h"
+#include "testing/small_disk.h"
 #include "testing/test_support.h"
 #include "tools/predictor-driver/PredictorSession.h"
 
@@ -80,6 +83,43 @@ TEST(PredictorDriver, CommandLineProgram) {
   EXPECT_NE(out.find("status 0 result 0\n"), std::string::npos) << out;
   EXPECT_EQ(out.find("\nதமிழ்\t"), std::string::npos) << "removed, so blacklisted: " << out;
   EXPECT_NE(out.find("error: unknown command bogus\n"), std::string::npos) << out;
+}
+
+// On a full disk the program says that the user dictionary could not be
+// opened and which committed words were not stored, and fails; with space it
+// stores them and succeeds.
+TEST(PredictorDriver, CommandLineProgramOnAFullDiskSaysWhatWasNotStored) {
+  if (const auto folder = velmor::testing::SmallDiskFolder()) {
+    // The program's own files are elsewhere, with space.
+    const auto files = velmor::testing::MakeTempDir("cli");
+    velmor::testing::WriteFile(files / "script.txt", "commit இனிய\ncommit காலை\npredict கா\n");
+    const std::string command = std::string(VELMOR_PREDICTOR_DRIVER) + " --model '" + Paths("").model +
+                                "' --userdict '" + (*folder / "kivrauser.data").string() + "' < '" +
+                                (files / "script.txt").string() + "' > '" + (files / "out.txt").string() + "' 2> '" +
+                                (files / "err.txt").string() + "'";
+    ASSERT_TRUE(velmor::testing::FillDisk(*folder));
+    const int full = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(full));
+    EXPECT_EQ(WEXITSTATUS(full), 1);
+    const std::string err = velmor::testing::ReadFile(files / "err.txt");
+    EXPECT_NE(err.find("velmor-predictor-driver: the user dictionary " + (*folder / "kivrauser.data").string() +
+                       " could not be opened: the disk it is on is full\n"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("velmor-predictor-driver: இனிய was not stored: the user dictionary cannot be written\n"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("velmor-predictor-driver: காலை was not stored"), std::string::npos) << err;
+    EXPECT_NE(velmor::testing::ReadFile(files / "out.txt").find("userdict -6 "), std::string::npos);
+
+    std::filesystem::remove(*folder / "filler");
+    const int again = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(again));
+    EXPECT_EQ(WEXITSTATUS(again), 0) << velmor::testing::ReadFile(files / "err.txt");
+    EXPECT_NE(velmor::testing::ReadFile(files / "out.txt").find("status 0\nstatus 0\n"), std::string::npos);
+    return;
+  }
+  velmor::testing::RunThisTestOnSmallDisk(2048);
 }
 
 }  // namespace

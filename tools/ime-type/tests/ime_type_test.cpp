@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
+#include "testing/small_disk.h"
 #include "testing/test_support.h"
 
 namespace {
@@ -65,6 +67,42 @@ TEST(KivraImeType, ASignAfterBackspaceOverACandidatesSpaceFollowsItsPulli) {
     const ToolRun run = ImeType(settings + (kivra ? " k 1 '<BS>' '\\' '<SPACE>'" : " k 1 '<BS>' a '<SPACE>'"));
     EXPECT_EQ(run.out, word + (kivra ? " \n" : "ஓ \n"));
   }
+}
+
+// On a full disk the typed text still comes out, and the tool says which
+// learned words were not stored and why, and fails; with space again the
+// same typing stores them and succeeds.
+TEST(KivraImeType, OnAFullDiskSaysTheWordsWereNotStoredAndFails) {
+  if (const auto folder = velmor::testing::SmallDiskFolder()) {
+    const std::string typed = "v a n a k k a m <SPACE>\nn a n d r i <SPACE>\n";
+    for (const char* name : {"made before", "none yet"}) {
+      SCOPED_TRACE(name);
+      const auto support = *folder / name;
+      std::filesystem::create_directories(support);
+      const std::string userdict = (support / "kivrauser.data").string();
+      const std::string args = "-q --set spaceCommitsBestWord=false --userdict '" + userdict + "'";
+      if (std::string(name) == "made before") {
+        ASSERT_EQ(ImeType(args, "a m m A <SPACE>\n").status, 0);
+      }
+      ASSERT_TRUE(velmor::testing::FillDisk(*folder));
+      const ToolRun full = ImeType(args, typed);
+      EXPECT_EQ(full.status, 1) << full.out;
+      EXPECT_NE(full.out.find("வனக்கம் நன்றி \n"), std::string::npos) << full.out;
+      EXPECT_NE(full.out.find("kivra-ime-type: Your user dictionary could not be opened: the disk it is on is full."),
+                std::string::npos)
+          << full.out;
+      EXPECT_NE(full.out.find("kivra-ime-type: 2 learned words are not stored: the user dictionary " + userdict +
+                              " cannot be written\n"),
+                std::string::npos)
+          << full.out;
+      std::filesystem::remove(*folder / "filler");
+      const ToolRun again = ImeType(args, typed);
+      EXPECT_EQ(again.status, 0) << again.out;
+      EXPECT_EQ(again.out.find("not stored"), std::string::npos) << again.out;
+    }
+    return;
+  }
+  velmor::testing::RunThisTestOnSmallDisk(2048);
 }
 
 TEST(KivraImeType, RefusesBadInput) {
