@@ -112,6 +112,17 @@ class QuorinUserDictionary {
   int getEmojiWordId(const std::wstring& word, bool countUse);
   // Clears the shortcut from every other row that holds it.
   void ensureUniqueShortcut(const std::wstring& word, const std::wstring& shortcut);
+  // What one commit of the input method learns, as addWord (with `keep`),
+  // addBigram after `lastWord` (when not empty) and addTrigram after
+  // `earlierWord lastWord` (when both are not empty) would store it, keep 0
+  // and no limit for the pair and the triple, in one write; each word's uses
+  // (its own add and those of the pair and the triple it stands in) are
+  // counted in one change of its row, not one per add. Only for words that
+  // every add takes as they are (single Tamil words within the length, a
+  // valid keep level): otherwise false, and nothing is written (the caller
+  // makes the adds). Raises a StoreError when the write cannot be done.
+  bool learnInOneWrite(const std::wstring& word, int keep, const std::wstring& lastWord,
+                       const std::wstring& earlierWord);
   // Runs `writes` (calls of this store's operations) as one write of the
   // database: one commit and one sync for all of them, and a page they
   // change several times is written once. When the write cannot begin or
@@ -334,6 +345,8 @@ class QuorinUserDictionary {
   // the word ids, then the frequency cap).
   int addRowOfWords(const char* upsertSql, const char* errorPrefix, std::initializer_list<const std::wstring*> words,
                     int keep, int wordLimit);
+  // The upsert of a pair's or triple's row of these word ids: its id.
+  int upsertRowOfIds(const char* upsertSql, const char* errorPrefix, const std::vector<int>& ids);
 
   sqlite3* m_db = nullptr;
   bool m_initialized = false;

@@ -1,6 +1,7 @@
 // Adding words, phrases, emoji entries, word pairs and word triples.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,8 +42,9 @@ const char kUpsertTrigram[] =
 // would leave every other column as it is, but it names them all, and the
 // library then rewrites the word's entry in every index on them (the shortcut
 // indexes too). This changes only what changes.
+// (?6 uses at once: what several adds of the word in one write count.)
 const char kCountKnownWord[] =
-    "UPDATE words SET frequency = MIN(frequency + 1, ?1), last_used = strftime('%s', 'now') WHERE word = ?2 AND "
+    "UPDATE words SET frequency = MIN(frequency + ?6, ?1), last_used = strftime('%s', 'now') WHERE word = ?2 AND "
     "consonants = ?3 AND emoji = ?4 AND keep >= ?5 RETURNING id;";
 
 std::optional<std::wstring> presentAndNonEmpty(const std::optional<std::wstring>& text) {
@@ -63,14 +65,17 @@ int stepReturningId(Statement& statement, const std::string& errorPrefix) {
   return id;
 }
 
-// Counts a use of a word stored with the same consonant key and emoji flag
-// and at least this keep level (kCountKnownWord): its id, or 0 when there is
-// no such row (or the statement cannot be prepared) and the upsert must run.
-int countKnownWord(sqlite3* db, const std::u16string& word, const std::u16string& consonants, int keep, int emoji) {
+// Counts `uses` uses of a word stored with the same consonant key and emoji
+// flag and at least this keep level (kCountKnownWord): its id, or 0 when
+// there is no such row (or the statement cannot be prepared) and the upsert
+// must run.
+int countKnownWord(sqlite3* db, const std::u16string& word, const std::u16string& consonants, int keep, int emoji,
+                   int uses = 1) {
   const char* errorPrefix = "SQL error while addSingleWord: ";
   Statement known(db, kCountKnownWord);
   if (!known.ok()) return 0;
   known.bindInt(1, kMaxUseCount);
+  known.bindInt(6, uses);
   known.bindText16(2, word);
   known.bindText16(3, consonants);
   known.bindInt(4, emoji);
@@ -235,6 +240,79 @@ void QuorinUserDictionary::writeTogether(const std::function<void()>& writes) {
   });
 }
 
+bool QuorinUserDictionary::learnInOneWrite(const std::wstring& word, int keep, const std::wstring& lastWord,
+                                           const std::wstring& earlierWord) {
+  auto guard = lock();
+  const bool pair = !lastWord.empty();
+  const bool triple = pair && !earlierWord.empty();
+  // Words that every add takes as they are: one Tamil word each, within the
+  // length, and a keep level the adds accept.
+  const auto plain = [](const std::wstring& w) {
+    const std::vector<std::wstring> split = splitSentence(w);
+    return w.size() <= kMaxWordLength && split.size() == 1 && split[0] == w && isValidTamilWord(w) &&
+           !containsDisallowedChar(w);
+  };
+  if (static_cast<unsigned>(keep) > static_cast<unsigned>(kKeepProtected) || !plain(word) ||
+      (pair && !plain(lastWord)) || (triple && !plain(earlierWord))) {
+    return false;
+  }
+  // Each word once, in the order in which the adds would first store it
+  // (addWord, then the pair's, then the triple's), with the uses they count
+  // and the highest keep level they give.
+  struct Counted {
+    const std::wstring* word;
+    int uses;
+    int keep;
+    int id;
+  };
+  std::vector<Counted> counted;
+  const auto count = [&](const std::wstring& w, int k) {
+    for (Counted& c : counted) {
+      if (*c.word != w) continue;
+      ++c.uses;
+      c.keep = std::max(c.keep, k);
+      return;
+    }
+    counted.push_back({&w, 1, k, 0});
+  };
+  const auto idOf = [&](const std::wstring& w) {
+    for (const Counted& c : counted)
+      if (*c.word == w) return c.id;
+    return 0;
+  };
+  count(word, keep);
+  if (pair) {
+    count(lastWord, kKeepLearned);
+    count(word, kKeepLearned);
+  }
+  if (triple) {
+    count(earlierWord, kKeepLearned);
+    count(lastWord, kKeepLearned);
+    count(word, kKeepLearned);
+  }
+  inOneCommit(m_db, "SQL error while addSingleWord: ", [&] {
+    for (Counted& c : counted) {
+      const std::u16string word16 = text::wstringToU16string(*c.word);
+      const std::u16string consonants = getConsonantPattern(word16);
+      c.id = countKnownWord(m_db, word16, consonants, c.keep, 0, c.uses);
+      if (c.id != 0) continue;
+      // A new word, or one whose other columns change: the add's upsert,
+      // then the other uses.
+      c.id = addSingleWord(*c.word, std::nullopt, c.keep, 0, std::nullopt, 0);
+      if (c.id <= 0) throw std::runtime_error("SQL error while addSingleWord: the word was not stored");
+      if (c.uses > 1 && countKnownWord(m_db, word16, consonants, c.keep, 0, c.uses - 1) != c.id)
+        throw std::runtime_error("SQL error while addSingleWord: the word's uses were not counted");
+    }
+    if (pair && upsertRowOfIds(kUpsertBigram, "SQL error in adding bigram: ", {idOf(lastWord), idOf(word)}) <= 0)
+      throw std::runtime_error("SQL error in adding bigram: the pair was not stored");
+    if (triple && upsertRowOfIds(kUpsertTrigram,
+                                 "SQL error in adding trigram: ", {idOf(earlierWord), idOf(lastWord), idOf(word)}) <= 0)
+      throw std::runtime_error("SQL error in adding trigram: the triple was not stored");
+    return 0;
+  });
+  return true;
+}
+
 int QuorinUserDictionary::addRowOfWords(const char* upsertSql, const char* errorPrefix,
                                         std::initializer_list<const std::wstring*> words, int keep, int wordLimit) {
   std::vector<int> ids;
@@ -243,6 +321,10 @@ int QuorinUserDictionary::addRowOfWords(const char* upsertSql, const char* error
     if (id <= 0) return id;
     ids.push_back(id);
   }
+  return upsertRowOfIds(upsertSql, errorPrefix, ids);
+}
+
+int QuorinUserDictionary::upsertRowOfIds(const char* upsertSql, const char* errorPrefix, const std::vector<int>& ids) {
   Statement upsert(m_db, upsertSql);
   if (!upsert.ok()) {
     raiseIfUnusable(m_db, errorPrefix);

@@ -36,6 +36,11 @@ void EnhancedVectorPredictor::learnTogether(const std::function<void()>& writes)
   requireStore().writeTogether(writes);
 }
 
+bool EnhancedVectorPredictor::learnInOneWrite(const std::wstring& word, int keep, const std::wstring& lastWord,
+                                              const std::wstring& earlierWord) {
+  return requireStore().learnInOneWrite(word, keep, lastWord, earlierWord);
+}
+
 int EnhancedVectorPredictor::removeWord(const std::wstring& word) {
   int answer = userdict::kBlacklistStored;
   if (!word.empty()) {

@@ -86,6 +86,11 @@ class EnhancedVectorPredictor : public VectorBasedPredictor, public EnhancedPred
   // all of them stored or none); raises a StoreError when there is no store
   // or it cannot be written.
   void learnTogether(const std::function<void()>& writes);
+  // A commit's learning counted word by word in one write
+  // (QuorinUserDictionary::learnInOneWrite); false, with nothing written,
+  // for words that need the adds one by one.
+  bool learnInOneWrite(const std::wstring& word, int keep, const std::wstring& lastWord,
+                       const std::wstring& earlierWord);
   // Deletes the user's word and blacklists it when the model knows it (0
   // stored or nothing to blacklist, 1 the blacklist could not be written, 2
   // the blacklist is full); then reloads the blacklist, also for an empty word.

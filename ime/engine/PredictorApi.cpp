@@ -3,6 +3,7 @@
 #include "ime/engine/PredictorApi.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ime/engine/PredictorHandle.h"
@@ -22,6 +23,15 @@ constexpr uint32_t kHighestKeepLevel = 2;
 // UTF-16 text as the store's wide text: surrogate pairs become one character
 // (an emoji stays one word); a lone surrogate raises an error.
 std::wstring widen(const char16_t* text) { return velmor::text::u16stringToWstring(std::u16string(text)); }
+
+// The wide text, or none for a text that does not convert.
+std::optional<std::wstring> widenable(const char16_t* text) {
+  try {
+    return widen(text);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
 
 // Hands the candidates to the caller; on any failure the outputs are empty.
 PredictorStatus answer(PredictorHandle& handle, const std::vector<EnhancedPrediction>& candidates, TargetScript script,
@@ -239,6 +249,12 @@ PredictorStatus Predictor_LearnCommittedWord(PredictorHandle* handle, const char
   PredictorStatus statuses[3] = {PREDICTOR_SUCCESS, PREDICTOR_SUCCESS, PREDICTOR_SUCCESS};
   const PredictorStatus written = learn(handle, [&](auto& engine) {
     engine.learnTogether([&] {
+      // Words the adds take as they are: each word's uses counted at once.
+      const std::optional<std::wstring> texts[3] = {widenable(word), widenable(asked[1] ? lastWord : u""),
+                                                    widenable(asked[2] ? earlierWord : u"")};
+      if (texts[0] && texts[1] && texts[2] &&
+          engine.learnInOneWrite(*texts[0], static_cast<int>(keep), *texts[1], *texts[2]))
+        return;
       statuses[0] = learnPart([&] { return engine.addWord(widen(word), static_cast<int>(keep)); });
       if (asked[1]) statuses[1] = learnPart([&] { return engine.addBigram(widen(lastWord), widen(word)); });
       if (asked[2])

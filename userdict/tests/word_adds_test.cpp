@@ -331,6 +331,76 @@ TEST_F(WordAdds, WritesTogetherAreOneCommitOrNothing) {
             2);
 }
 
+// Every row of a store but the times of last use.
+std::vector<std::string> RowsOf(const std::string& path) {
+  RawDb db(path);
+  std::vector<std::string> rows = db.column(
+      "SELECT id || ' ' || word || ' ' || consonants || ' ' || IFNULL(shortcut, '-') || ' ' || frequency || "
+      "' ' || keep || ' ' || emoji FROM words ORDER BY id");
+  for (const char* sql : {"SELECT word1_id || ' ' || word2_id || ' ' || frequency FROM bigrams ORDER BY id",
+                          "SELECT word1_id || ' ' || word2_id || ' ' || word3_id || ' ' || frequency FROM trigrams "
+                          "ORDER BY id"}) {
+    const std::vector<std::string> more = db.column(sql);
+    rows.insert(rows.end(), more.begin(), more.end());
+  }
+  return rows;
+}
+
+// A commit's learning with each word's uses counted at once leaves the store
+// as the adds one by one (addWord, addBigram, addTrigram) do; words that the
+// adds would not take as they are are left to them.
+TEST(CommitLearning, CountingEachWordOnceStoresWhatTheAddsStore) {
+  const struct {
+    const char* name;
+    std::wstring word, last, earlier;
+    int keep;
+    bool counted;  // learnInOneWrite took it
+  } cases[] = {
+      {"new words", L"கடல்", L"அலை", L"மணல்", 0, true},
+      {"known words", L"அம்மா", L"அப்பா", L"தாத்தா", 0, true},
+      {"a kept word", L"அம்மா", L"அப்பா", L"", 1, true},
+      {"the word alone", L"அம்மா", L"", L"", 2, true},
+      {"the same word thrice", L"அம்மா", L"அம்மா", L"அம்மா", 1, true},
+      {"a word stored as an emoji entry", L"சிரி", L"அம்மா", L"", 0, true},
+      {"a count at its cap", L"பாட்டி", L"அம்மா", L"அப்பா", 0, true},
+      {"a word that is no Tamil word", L"அம்மா", L"hello", L"அப்பா", 0, false},
+      {"a phrase", L"அம்மா அப்பா", L"தாத்தா", L"", 0, false},
+      {"a keep level the adds refuse", L"அம்மா", L"அப்பா", L"", 3, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto folder = velmor::testing::MakeTempDir("learning");
+    const std::string once = (folder / "once.data").string(), adds = (folder / "adds.data").string();
+    for (const std::string& path : {once, adds}) {
+      QuorinUserDictionary store;
+      ASSERT_TRUE(store.initialize(path));
+      ASSERT_GT(store.addSingleWord(L"அம்மா", kNone, 1, 0, kNone, 0), 0);
+      ASSERT_GT(store.addSingleWord(L"அப்பா", kNone, 0, 0, kNone, 0), 0);
+      ASSERT_GT(store.addSingleWord(L"தாத்தா", kNone, 0, 0, kNone, 0), 0);
+      ASSERT_GT(store.addSingleWord(L"சிரி", L"சி", 1, 0, kNone, 1), 0);
+      ASSERT_GT(store.addSingleWord(L"பாட்டி", kNone, 0, 0, kNone, 0), 0);
+      RawDb(path).exec("UPDATE words SET frequency = 9999999 WHERE id = 5");
+    }
+    {
+      QuorinUserDictionary store;
+      ASSERT_TRUE(store.initialize(once));
+      EXPECT_EQ(store.learnInOneWrite(c.word, c.keep, c.last, c.earlier), c.counted);
+    }
+    if (!c.counted) {
+      EXPECT_EQ(RowsOf(once), RowsOf(adds)) << "nothing was written";
+      continue;
+    }
+    {
+      QuorinUserDictionary store;
+      ASSERT_TRUE(store.initialize(adds));
+      store.addWord(c.word, kNone, c.keep, 0, kNone, 0);
+      if (!c.last.empty()) store.addBigram(c.last, c.word, 0, 0);
+      if (!c.last.empty() && !c.earlier.empty()) store.addTrigram(c.earlier, c.last, c.word, 0, 0);
+    }
+    EXPECT_EQ(RowsOf(once), RowsOf(adds));
+  }
+}
+
 TEST_F(WordAdds, FailedWriteIsReportedNotAnswered) {
   // The other program holds the write lock past the busy timeout.
   raw().exec("BEGIN EXCLUSIVE");
