@@ -292,6 +292,8 @@ TEST_F(StoreTroubleTest, StartingOnAFullDiskTellsSoAndStoresTheWordsOnceThereIsS
 
       fs::remove(*folder / "filler");
       EXPECT_TRUE(PollUntil([&] { return Learning().pending() == 0 && !Learning().held(); }, kWait));
+      // The log is folded back again too.
+      EXPECT_TRUE(LogFoldedBack());
       m_session.reset();
       const std::vector<std::string> rows = LearnedRows(m_engine.userDictionary());
       for (const std::u16string& word : committed) {
