@@ -120,8 +120,8 @@ TEST_F(PrivateFiles, LogFilesACrashedCopyLeftOpenToOthersAreClosed) {
   const pid_t child = ::fork();
   if (child == 0) {
     auto* killed = new QuorinUserDictionary;  // never closed
-    const bool learned = killed->initialize(store.string()) &&
-                         killed->addWord(L"அப்பா", std::nullopt, 0, 2000, std::nullopt, 0) > 0;
+    const bool learned =
+        killed->initialize(store.string()) && killed->addWord(L"அப்பா", std::nullopt, 0, 2000, std::nullopt, 0) > 0;
     ::_exit(learned ? 0 : 1);
   }
   int status = 0;
