@@ -34,22 +34,7 @@ InputController::InputController(InputMethodServer& server, InputClient& client)
   Shell& shell = frontEnd.shell;
   const std::vector<SeedFile> seeds =
       FindSeedFiles([&shell](std::string_view name) { return shell.resourcePath(name, "txt"); });
-  m_server.predictors().post([seeds](PredictionEngine* predictor) {
-    if (predictor) {
-      try {
-        if (predictor->getAnnotationsCount() == 0) SeedUserDictionary(*predictor, seeds);
-      } catch (const std::exception& error) {
-        log::Debug(kImeLog, [&] { return std::string("Error loading : ") + error.what(); });
-      }
-    }
-    log::Debug(kImeLog, "Deleting blank word to reload blacklist");
-    if (predictor) {
-      try {
-        predictor->remove(u"");
-      } catch (const std::exception&) {
-      }
-    }
-  });
+  m_server.predictors().post([seeds](PredictionEngine* predictor) { PrepareUserDictionary(predictor, seeds); });
 
   m_showSuggestionsForCurrentWord = setting(kAlwaysShowSuggestionsKey, kDefaultAlwaysShowSuggestions);
   m_candidatesWindow.showVertical = setting(kShowSuggestionsVerticallyKey, kDefaultShowSuggestionsVertically);

@@ -38,4 +38,21 @@ void SeedUserDictionary(PredictionEngine& predictor, const std::vector<SeedFile>
   }
 }
 
+void PrepareUserDictionary(PredictionEngine* predictor, const std::vector<SeedFile>& seeds) {
+  if (predictor) {
+    try {
+      if (predictor->getAnnotationsCount() == 0) SeedUserDictionary(*predictor, seeds);
+    } catch (const std::exception& error) {
+      log::Debug(kImeLog, [&] { return std::string("Error loading : ") + error.what(); });
+    }
+  }
+  log::Debug(kImeLog, "Deleting blank word to reload blacklist");
+  if (predictor) {
+    try {
+      predictor->remove(u"");
+    } catch (const std::exception&) {
+    }
+  }
+}
+
 }  // namespace velmor::ime

@@ -33,4 +33,10 @@ std::vector<SeedFile> FindSeedFiles(const std::function<std::optional<std::strin
 // import ends the seeding.
 void SeedUserDictionary(PredictionEngine& predictor, const std::vector<SeedFile>& seeds);
 
+// What a user dictionary needs before the predictor answers from it: the
+// seeding when it holds no annotation, then its blacklist loaded into the
+// engine. Done for each new controller. Failures are logged, not thrown; a
+// null predictor does nothing.
+void PrepareUserDictionary(PredictionEngine* predictor, const std::vector<SeedFile>& seeds);
+
 }  // namespace velmor::ime
