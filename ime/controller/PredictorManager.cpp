@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ime/controller/ControllerLog.h"
+#include "ime/controller/UserDictionarySeeds.h"
 #include "userdict/StoreKeys.h"
 
 namespace velmor::ime {
@@ -167,6 +168,7 @@ void PredictorManager::start() {
       try {
         m_predictor->setUserDictionary(path);
       } catch (const PredictorError& error) {
+        m_userDictionaryClosed = true;
         if (error.kind() == PredictorError::Kind::DiskFull) {
           log::Error(kImeLog, "The user dictionary could not be opened: the disk is full");
           m_notices->cannotOpenForSpace(path);
@@ -189,12 +191,58 @@ void PredictorManager::start() {
     if (m_predictor && !m_learning) {
       auto open = m_startup.openLearningPredictor;
       const bool waitForLock = m_startup.waitForStoreLock && !userDictionaryPath.empty();
-      m_learning = std::make_unique<LearningQueue>([open, userDictionaryPath] { return open(userDictionaryPath); },
+      // The opener may call the manager: the queue goes before the rest of it
+      // (~PredictorManager).
+      auto openAndTell = [this, open, userDictionaryPath] {
+        std::shared_ptr<PredictionEngine> predictor = open(userDictionaryPath);
+        if (predictor && !userDictionaryPath.empty()) userDictionaryOpened(userDictionaryPath);
+        return predictor;
+      };
+      m_learning = std::make_unique<LearningQueue>(std::move(openAndTell),
                                                    waitForLock ? MakeStoreWriteLockWaiter(userDictionaryPath) : nullptr,
                                                    learningOptions());
     }
   }
   m_started = true;
+}
+
+void PredictorManager::userDictionaryOpened(const std::string& path) {
+  if (!m_userDictionaryClosed) return;
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_stopping || m_takeUpPosted) return;
+    m_takeUpPosted = true;
+  }
+  // Derived off the engine thread: candidates (and the keys that wait for
+  // them) would wait for it there.
+  m_startup.prepareStoreKey(path);
+  post([this, path](PredictionEngine* predictor) { takeUpUserDictionary(predictor, path); });
+}
+
+void PredictorManager::takeUpUserDictionary(PredictionEngine* predictor, const std::string& path) {
+  {
+    std::lock_guard lock(m_mutex);
+    m_takeUpPosted = false;
+  }
+  if (!predictor || !m_userDictionaryClosed) return;
+  try {
+    predictor->setUserDictionary(path);
+  } catch (const std::exception& error) {
+    // Tried again when the learning worker next opens it; told once already.
+    log::Debug(kImeLog, [&] { return std::string("The user dictionary still does not open: ") + error.what(); });
+    return;
+  }
+  m_userDictionaryClosed = false;
+  log::Info(kImeLog, "The user dictionary opened: suggestions come from it again");
+  // As for a new controller: seeded when empty, its blacklist loaded. Its
+  // pruning waits for the next start: it may read whole tables, and a key
+  // that reads the candidate page waits for the jobs before its own.
+  PrepareUserDictionary(predictor, FindSeedFiles([this](std::string_view name) {
+                          return m_startup.findResource ? m_startup.findResource(name, "txt") : std::nullopt;
+                        }));
+  // The trouble told at the start is over, unless learned words still wait
+  // (the learning queue tells when they are written).
+  if (LearningQueue* queue = learning(); !queue || !queue->held()) m_notices->writtenAgain();
 }
 
 LearningQueue* PredictorManager::learning() {

@@ -23,7 +23,13 @@
 // once, when the user dictionary cannot be opened or written
 // (UserDictionaryNotices.h). A user dictionary that does not open is left as
 // it is: the engine answers from the model alone, and learning keeps its
-// words until the file opens.
+// words until the file opens. Once the learning worker opens it (the disk
+// that was full has space again), the shared predictor takes it up too, in a
+// job: its key is derived first on the worker's thread, so that neither a
+// key nor the candidates wait for it. The file is then prepared as for a new
+// controller (seeded when empty, its blacklist loaded); no alert is shown for
+// it, and a later trouble is told again. Its pruning waits for the next
+// start.
 #pragma once
 
 #include <atomic>
@@ -127,11 +133,19 @@ class PredictorManager {
   void runReadingJobsUntilKeyReady();
   // The learning queue's options, its callbacks telling the notices.
   LearningQueueOptions learningOptions() const;
+  // On the learning worker's thread, once it has opened the user dictionary
+  // at `path`: when the start could not open it on the shared predictor, its
+  // key is derived here and a job opens it there (takeUpUserDictionary).
+  void userDictionaryOpened(const std::string& path);
+  void takeUpUserDictionary(PredictionEngine* predictor, const std::string& path);
 
   PredictorStartup m_startup;
   std::shared_ptr<UserDictionaryNotices> m_notices;
   std::shared_ptr<PredictionEngine> m_predictor;  // the engine thread's
   std::atomic<bool> m_started{false};
+  // The start could not open the user dictionary on the shared predictor,
+  // and it has not been opened there since.
+  std::atomic<bool> m_userDictionaryClosed{false};
 
   std::mutex m_mutex;
   std::condition_variable m_wake;
@@ -142,6 +156,7 @@ class PredictorManager {
   std::thread m_keyDerivation;
   bool m_running = false;
   bool m_stopping = false;
+  bool m_takeUpPosted = false;  // a job that opens the user dictionary waits
   std::thread m_engine;
   std::unique_ptr<LearningQueue> m_learning;
 };

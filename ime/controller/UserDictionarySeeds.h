@@ -35,8 +35,9 @@ void SeedUserDictionary(PredictionEngine& predictor, const std::vector<SeedFile>
 
 // What a user dictionary needs before the predictor answers from it: the
 // seeding when it holds no annotation, then its blacklist loaded into the
-// engine. Done for each new controller. Failures are logged, not thrown; a
-// null predictor does nothing.
+// engine. Done for each new controller, and when the user dictionary opens
+// after the start could not open it. Failures are logged, not thrown; a null
+// predictor does nothing.
 void PrepareUserDictionary(PredictionEngine* predictor, const std::vector<SeedFile>& seeds);
 
 }  // namespace velmor::ime

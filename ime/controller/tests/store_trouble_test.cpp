@@ -10,11 +10,15 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ime/controller/LearningQueue.h"
@@ -26,6 +30,7 @@
 #include "testing/test_support.h"
 #include "userdict/DatabaseKey.h"
 #include "userdict/QuorinUserDictionary.h"
+#include "userdict/StoreKeys.h"
 
 namespace velmor::ime::testing {
 namespace {
@@ -102,12 +107,15 @@ std::vector<std::string> WordKeys(size_t count) {
 class StoreTroubleTest : public ::testing::Test {
  protected:
   void SetUp() override { m_engine = MakeRealEngine(); }
-  void Start() {
-    headless::HeadlessOptions options = RealEngineOptions(m_engine);
-    options.settings = {{"spaceCommitsBestWord", false}};
+  // `seeds`: the input method's seed files are among its resources, and the
+  // candidates show their annotations.
+  void Start(bool seeds = false) {
+    headless::HeadlessOptions options = RealEngineOptions(m_engine, seeds);
+    options.settings = {{"spaceCommitsBestWord", false}, {"showAnnotations", seeds}};
     PredictorStartup& predictors = options.server.predictors;
     predictors.learning.retryInterval = std::chrono::milliseconds(20);
     predictors.learning.foldDelay = std::chrono::milliseconds(0);
+    if (m_prepareStoreKey) predictors.prepareStoreKey = m_prepareStoreKey;
     predictors.openLearningPredictor = [this](const std::string& path) {
       ++m_learningOpens;
       std::shared_ptr<PredictionEngine> predictor = PredictionEngine::Create(false);
@@ -131,6 +139,17 @@ class StoreTroubleTest : public ::testing::Test {
     return committed;
   }
   LearningQueue& Learning() { return *m_session->server().predictors().learning(); }
+  // Whether the candidates of the composition offer the word from that
+  // source (with that annotation, when one is given).
+  bool Offered(const std::u16string& word, CandidateSource source, std::optional<std::u16string> annotation = {}) {
+    const std::vector<Candidate>& candidates = m_session->server().candidatesWindow().candidateItems();
+    return std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& c) {
+      return c.text == word && c.source == source && (!annotation || c.annotation == *annotation);
+    });
+  }
+  std::u16string Selected() {
+    return m_session->server().candidatesWindow().selectedCandidate().value_or(Candidate{}).text;
+  }
   // Waits until the learning worker has folded the store's log back after
   // its burst (the log's file empty).
   bool LogFoldedBack() {
@@ -144,6 +163,9 @@ class StoreTroubleTest : public ::testing::Test {
 
   RealEngine m_engine;
   std::atomic<int> m_learningOpens{0};
+  // Derives the user dictionary's key in place of the store's own (none: the
+  // store's).
+  std::function<void(const std::string&)> m_prepareStoreKey;
   std::unique_ptr<headless::HeadlessSession> m_session;
 };
 
@@ -303,6 +325,133 @@ TEST_F(StoreTroubleTest, StartingOnAFullDiskTellsSoAndStoresTheWordsOnceThereIsS
         })) << stored;
       }
     }
+    return;
+  }
+  velmor::testing::RunThisTestOnSmallDisk(2048);
+}
+
+// The input method started on a full disk answers from the model alone.
+// Once there is space, and the learning worker has opened the user
+// dictionary, the suggestions come from it again in the same session: the
+// words, blacklist and annotations of a user dictionary made before, the
+// seeds of a new one, the words learned since. Nothing more is told then; a
+// later trouble is told again.
+TEST_F(StoreTroubleTest, StartingOnAFullDiskTheSuggestionsComeFromTheUserDictionaryOnceThereIsSpace) {
+  if (const auto folder = velmor::testing::SmallDiskFolder()) {
+    const std::vector<std::string> keys = WordKeys(6);
+    struct Case {
+      const char* name;
+      bool madeBefore;      // a user dictionary (a word, a blacklisted model word) made before
+      bool typedWhileFull;  // words typed on the full disk, kept until there is space
+    };
+    for (const Case& c : {Case{"made before, words typed on the full disk", true, true},
+                          Case{"none yet, nothing typed on the full disk", false, false}}) {
+      SCOPED_TRACE(c.name);
+      m_engine.supportFolder = (*folder / (c.madeBefore ? "before" : "none")).string();
+      fs::create_directories(m_engine.supportFolder);
+      // Words typed often enough to be offered, with their keys.
+      std::vector<std::pair<std::string, std::u16string>> userWords;
+      if (c.madeBefore) {
+        Start(true);
+        userWords.emplace_back(keys[0], TypeWords({keys[0], keys[0], keys[0]})[0]);
+        Type("k a l a");
+        for (int i = 0; i < 5 && Selected() != u"கலை"; ++i) Type("<RIGHT>");
+        ASSERT_EQ(Selected(), u"கலை");
+        Type("<OPT-BS> <SPACE>");
+        ASSERT_TRUE(Learning().drain());
+        m_session.reset();
+      }
+      ASSERT_TRUE(velmor::testing::FillDisk(*folder));
+      Start(true);
+      if (c.typedWhileFull) {
+        // The model's candidates alone meanwhile.
+        Type(keys[0]);
+        EXPECT_FALSE(Offered(userWords[0].second, CandidateSource::userdb));
+        Type("<SPACE>");
+        for (const std::string& word : {keys[1], keys[2]}) userWords.emplace_back(word, TypeWords({word})[0]);
+        EXPECT_TRUE(PollUntil([&] { return Learning().held(); }, kWait));
+      }
+      ASSERT_EQ(Alerts().size(), 1u);
+      EXPECT_NE(Alerts()[0].message.find("the disk it is on is full"), std::string::npos) << Alerts()[0].message;
+
+      fs::remove(*folder / "filler");
+      EXPECT_TRUE(PollUntil([&] { return Learning().pending() == 0 && !Learning().held(); }, kWait));
+      userWords.emplace_back(keys[3], TypeWords({keys[3], keys[3], keys[3]})[0]);
+      ASSERT_TRUE(m_session->drainLearning());
+      for (const auto& [wordKeys, word] : userWords) {
+        SCOPED_TRACE(wordKeys);
+        Type(wordKeys);
+        EXPECT_TRUE(Offered(word, CandidateSource::userdb));
+        Type("<SPACE>");
+      }
+      // The annotations, made before or seeded into the new file as at a start.
+      Type("n a n R i");
+      EXPECT_TRUE(Offered(u"நன்றி", CandidateSource::bundled, u"thanks"));
+      if (c.madeBefore) {
+        // The blacklist.
+        Type("<SPACE> k a l a");
+        EXPECT_TRUE(Offered(u"கலம்", CandidateSource::bundled));
+        EXPECT_FALSE(Offered(u"கலை", CandidateSource::bundled));
+      }
+      Type("<SPACE>");
+      EXPECT_EQ(Alerts().size(), 1u);
+
+      // The disk full again later is a new trouble, told again.
+      ASSERT_TRUE(Learning().drain());
+      ASSERT_TRUE(LogFoldedBack());
+      ASSERT_TRUE(velmor::testing::FillDisk(*folder));
+      TypeWords({keys[4], keys[5]});
+      EXPECT_TRUE(PollUntil([&] { return Learning().held(); }, kWait));
+      ASSERT_EQ(Alerts().size(), 2u);
+      EXPECT_NE(Alerts()[1].message.find("cannot be saved"), std::string::npos) << Alerts()[1].message;
+      m_session.reset();
+      fs::remove(*folder / "filler");
+    }
+    return;
+  }
+  velmor::testing::RunThisTestOnSmallDisk(2048);
+}
+
+// Taking the user dictionary up again holds up no key: its key is derived
+// on the learning worker's thread, while the engine thread goes on making
+// candidates (which a space or an arrow key waits for).
+TEST_F(StoreTroubleTest, TakingTheUserDictionaryUpAgainHoldsUpNoKey) {
+  if (const auto folder = velmor::testing::SmallDiskFolder()) {
+    const std::string keys = WordKeys(1)[0];
+    std::atomic<int> derivations{0};
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    // The start's derivation goes through; the next waits to be released.
+    m_prepareStoreKey = [&derivations, released](const std::string& path) {
+      if (++derivations > 1) released.wait();
+      userdict::PrepareStoreKey(path);
+    };
+    m_engine.supportFolder = (*folder / "support").string();
+    fs::create_directories(m_engine.supportFolder);
+    ASSERT_TRUE(velmor::testing::FillDisk(*folder));
+    Start();
+    fs::remove(*folder / "filler");
+    const std::u16string word = TypeWords({keys, keys, keys})[0];
+    // The learning worker has opened the file and derives its key.
+    const bool deriving = PollUntil([&] { return derivations == 2; }, kWait);
+    const bool engineFree = m_session->server().predictors().waitIdle(std::chrono::milliseconds(kWait));
+    bool candidatesShown = false, fromTheStore = true;
+    if (engineFree) {  // (else the key would wait for the derivation)
+      Type(keys);
+      candidatesShown = m_session->server().candidatesWindow().isVisible();
+      fromTheStore = Offered(word, CandidateSource::userdb);
+    }
+    release.set_value();
+    EXPECT_TRUE(deriving);
+    EXPECT_TRUE(engineFree);
+    EXPECT_TRUE(candidatesShown);
+    EXPECT_FALSE(fromTheStore);
+    // Once derived, the user dictionary is taken up.
+    Type("<SPACE>");
+    ASSERT_TRUE(m_session->drainLearning());
+    Type(keys);
+    EXPECT_TRUE(Offered(word, CandidateSource::userdb));
+    EXPECT_EQ(Alerts().size(), 1u);
     return;
   }
   velmor::testing::RunThisTestOnSmallDisk(2048);
