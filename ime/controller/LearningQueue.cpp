@@ -58,6 +58,14 @@ bool LearningQueue::held() const {
   return m_held;
 }
 
+void LearningQueue::foldWhenIdle() {
+  {
+    std::lock_guard lock(m_mutex);
+    m_foldAsked = true;
+  }
+  m_wake.notify_all();
+}
+
 void LearningQueue::run() {
   std::unique_lock lock(m_mutex);
   while (waitForWork(lock)) {
@@ -108,10 +116,11 @@ bool LearningQueue::waitForWork(std::unique_lock<std::mutex>& lock) {
       m_wake.wait_until(lock, due, [this] { return m_stopping || m_draining > 0; });
       continue;
     }
-    if (m_foldDue) {
+    if (m_foldDue || m_foldAsked) {
       // The burst is over once no job comes for the fold delay (or at the end).
       const bool more = m_wake.wait_for(lock, m_options.foldDelay, [this] { return m_stopping || !m_jobs.empty(); });
       if (!more || m_jobs.empty()) {
+        m_foldAsked = false;
         lock.unlock();
         fold();
         lock.lock();
@@ -119,7 +128,7 @@ bool LearningQueue::waitForWork(std::unique_lock<std::mutex>& lock) {
       continue;
     }
     if (m_stopping) return false;
-    m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+    m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty() || m_foldAsked; });
   }
 }
 

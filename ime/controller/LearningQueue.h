@@ -20,8 +20,9 @@
 // soon as it has grown past a bound in the middle of a long burst, when a
 // write fails for another reason than the lock (the write is then tried once
 // more: on a nearly full disk the log is often what fills it), and before
-// each retry of kept jobs. So the log never grows without bound, and once
-// space returns the kept words are written.
+// each retry of kept jobs; also once the queue is idle after another
+// connection's write it is told of. So the log never grows without bound, and
+// once space returns the kept words are written.
 #pragma once
 
 #include <chrono>
@@ -101,6 +102,11 @@ class LearningQueue {
   std::size_t pending() const;
   // Whether jobs are kept because the store cannot be written.
   bool held() const;
+  // The store was written by another connection of this process (the
+  // shared predictor opening it rewrites a row): its write-ahead log is
+  // folded back once the queue has been idle for the fold delay, as after a
+  // burst of learning.
+  void foldWhenIdle();
 
  private:
   enum class Outcome { Done, Refused, Held };
@@ -131,6 +137,7 @@ class LearningQueue {
   std::size_t m_writing = 0;
   bool m_held = false;  // written by the worker thread only, under the mutex
   bool m_droppedWhileHeld = false;
+  bool m_foldAsked = false;  // by foldWhenIdle
   bool m_stopping = false;
   int m_draining = 0;  // callers of drain() waiting: the write delay is skipped
   std::thread m_worker;

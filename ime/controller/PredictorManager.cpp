@@ -240,9 +240,13 @@ void PredictorManager::takeUpUserDictionary(PredictionEngine* predictor, const s
   PrepareUserDictionary(predictor, FindSeedFiles([this](std::string_view name) {
                           return m_startup.findResource ? m_startup.findResource(name, "txt") : std::nullopt;
                         }));
+  LearningQueue* queue = learning();
+  // The open rewrote a row (and the seeding wrote more): the log is folded
+  // back as after the learning worker's writes.
+  if (queue) queue->foldWhenIdle();
   // The trouble told at the start is over, unless learned words still wait
   // (the learning queue tells when they are written).
-  if (LearningQueue* queue = learning(); !queue || !queue->held()) m_notices->writtenAgain();
+  if (!queue || !queue->held()) m_notices->writtenAgain();
 }
 
 LearningQueue* PredictorManager::learning() {

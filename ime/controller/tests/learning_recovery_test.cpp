@@ -1,6 +1,7 @@
 // How learning gets over a store it cannot write: the write-ahead log is
 // folded back when a write fails (and the write tried once more), before each
-// retry of kept jobs, and whenever a long burst has grown it past its bound;
+// retry of kept jobs, whenever a long burst has grown it past its bound, and
+// when asked after another connection's write;
 // the person hears of the trouble only while words wait.
 #include <gtest/gtest.h>
 
@@ -128,6 +129,29 @@ TEST(LearningRecovery, ALongBurstFoldsTheLogWheneverItGrowsPastItsBound) {
     EXPECT_EQ(events.all(), (std::vector<std::string>{"learn அ", "learn ஆ", "learn இ", "fold", "learn ஈ", "learn உ",
                                                       "learn ஊ", "fold", "learn எ"}));
   }
+}
+
+// Another connection's write (the shared predictor opening the store) is
+// folded back once the queue is idle, as a burst of learning is.
+TEST(LearningRecovery, AFoldAskedForIsDoneOnceTheQueueIsIdle) {
+  Events events;
+  auto engine = std::make_shared<RecordingEngine>(events, 0);
+  LearningQueueOptions options;
+  options.foldDelay = std::chrono::milliseconds(0);
+  {
+    LearningQueue queue([engine] { return engine; }, std::make_unique<RecordingWaiter>(events, 1), options);
+    queue.enqueue({u"கலை", 0, false, u"", u"", false, false});
+    EXPECT_TRUE(queue.drain());
+    EXPECT_TRUE(PollUntil([&] { return events.all().size() >= 2; }, kWait));  // the burst's fold
+    queue.foldWhenIdle();
+    EXPECT_TRUE(PollUntil([&] { return events.all().size() >= 3; }, kWait));
+    // Asked for during a burst: its fold at the end.
+    queue.enqueue({u"பால்", 0, false, u"", u"", false, false});
+    queue.foldWhenIdle();
+    EXPECT_TRUE(queue.drain());
+    EXPECT_TRUE(PollUntil([&] { return events.all().size() >= 5; }, kWait));
+  }
+  EXPECT_EQ(events.all(), (std::vector<std::string>{"learn கலை", "fold", "fold", "learn பால்", "fold"}));
 }
 
 // A notice is shown only if its trouble still lasts when it reaches the

@@ -457,6 +457,38 @@ TEST_F(StoreTroubleTest, TakingTheUserDictionaryUpAgainHoldsUpNoKey) {
   velmor::testing::RunThisTestOnSmallDisk(2048);
 }
 
+// What the shared predictor writes as it takes the user dictionary up (its
+// open rewrites a row) is folded back too, also when it comes after the
+// learning worker's last fold.
+TEST_F(StoreTroubleTest, WhatTakingTheUserDictionaryUpWritesIsFoldedBack) {
+  if (const auto folder = velmor::testing::SmallDiskFolder()) {
+    m_engine.supportFolder = (*folder / "support").string();
+    fs::create_directories(m_engine.supportFolder);
+    Start();
+    TypeWords({"p A l"});
+    ASSERT_TRUE(Learning().drain());
+    m_session.reset();
+    ASSERT_TRUE(velmor::testing::FillDisk(*folder));
+    Start();
+    fs::remove(*folder / "filler");
+    // The engine thread is kept busy until the learning worker has written
+    // and folded the log back.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    m_session->server().predictors().post([released](PredictionEngine*) { released.wait(); });
+    Learning().enqueue({u"பால்", 0, false, u"", u"", false, false});
+    const bool written = Learning().drain(std::chrono::milliseconds(kWait));
+    const bool folded = written && LogFoldedBack();
+    release.set_value();
+    ASSERT_TRUE(written);
+    ASSERT_TRUE(folded);
+    m_session->settle();  // the user dictionary is taken up
+    EXPECT_TRUE(LogFoldedBack()) << fs::file_size(m_engine.userDictionary() + "-wal") << " bytes";
+    return;
+  }
+  velmor::testing::RunThisTestOnSmallDisk(2048);
+}
+
 // Keys of `count` different words of two syllables ("k a m i", "k a m u",
 // ...).
 std::vector<std::string> ManyWordKeys(size_t count) {
