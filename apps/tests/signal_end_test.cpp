@@ -62,14 +62,22 @@ std::function<void(ChildProgram&)> FirstMenuEntryOf(const char* path, const char
   return [path, title](ChildProgram& program) {
     ASSERT_TRUE(PollUntil([&] { return x11::WindowTitlesOf(program.Pid()) == std::vector<std::string>{title}; }))
         << program.Errors();
-    const auto window = x11::FindTopLevelWindowOf(program.Pid());
-    ASSERT_TRUE(window.has_value());
-    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(window->id)}));
-    ASSERT_TRUE(Xdotool({"key", "--clearmodifiers", "F10"}));
     const std::string menu = fs::path(path).filename().string();
-    ASSERT_TRUE(PollUntil([&] {
+    const auto menuShown = [&] {
       const std::vector<std::string> titles = x11::WindowTitlesOf(program.Pid());
       return std::find(titles.begin(), titles.end(), menu) != titles.end();
+    };
+    // A program still busy starting up on a loaded machine may not have the
+    // focus yet when the key comes, or may show a short-lived window of its
+    // own beside the main one: the window is found by its title each time,
+    // and the key is pressed again while no menu shows.
+    ASSERT_TRUE(PollUntil([&] {
+      if (menuShown()) return true;
+      const auto window = x11::FindTopLevelWindow(title);
+      if (!window || !Xdotool({"windowfocus", "--sync", std::to_string(window->id)}) ||
+          !Xdotool({"key", "--clearmodifiers", "F10"}))
+        return false;
+      return PollUntil(menuShown, 5000);
     })) << program.Errors();
     ASSERT_TRUE(Xdotool({"key", "--clearmodifiers", "Down", "Return"}));
   };
