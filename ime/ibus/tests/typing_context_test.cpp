@@ -289,17 +289,25 @@ TEST_F(XimTyping, ASignAfterBackspaceIntoCommittedTextFollowsItsPulli) {
 
 // GTK tells the engine its text (surrounding text): after a Backspace into
 // committed text the sign key sees the pulli before the caret.
+//
+// The sign key is typed once the window shows the Backspace's deletion, as a
+// person's next key comes: GTK hands the keys the engine passes on back to
+// the text asynchronously and resets the input context after its deletion,
+// so a key that reaches the engine before that reset (on a heavily loaded
+// machine) would have its shown word cleared by it.
 TEST(GtkSurroundingText, ASignAfterBackspaceIntoCommittedTextFollowsItsPulli) {
   struct Case {
     const char* layout;
-    std::vector<std::string> keys;  // xdotool key names
-    const char* text;               // the window's text at the end
+    std::vector<std::string> before;  // xdotool key names, up to the Backspace
+    const char* shown;                // the window's text before the Backspace
+    std::vector<std::string> after;   // the keys after the Backspace
+    const char* text;                 // the window's text at the end
   };
   const Case cases[] = {
-      {"Kivra", {"k", "space", "BackSpace", "backslash", "space"}, "க் "},
-      {"Inscript Tamil", {"k", "d", "period", "BackSpace", "a", "space"}, "க்ஓ "},
+      {"Kivra", {"k", "space"}, "க் ", {"backslash", "space"}, "க் "},
+      {"Inscript Tamil", {"k", "d", "period"}, "க்.", {"a", "space"}, "க்ஓ "},
       // The caret moved away and back: only the text GTK tells shows the pulli.
-      {"Kivra", {"k", "space", "Left", "Right", "BackSpace", "backslash", "space"}, "க் "},
+      {"Kivra", {"k", "space", "Left", "Right"}, "க் ", {"backslash", "space"}, "க் "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layout);
@@ -314,16 +322,26 @@ TEST(GtkSurroundingText, ASignAfterBackspaceIntoCommittedTextFollowsItsPulli) {
         PollUntil([&] { return (shown = velmor::testing::x11::FindTopLevelWindowOf(window.Pid())).has_value(); }));
     ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(shown->id)}));
     ASSERT_TRUE(desktop.waitForEngineLog(" of gtk3-im"));
-    std::vector<std::string> arguments = {"key", "--delay", "80"};
-    arguments.insert(arguments.end(), c.keys.begin(), c.keys.end());
-    ASSERT_TRUE(Xdotool(arguments));
-    ASSERT_TRUE(desktop.waitForEngineLog("IBus key ", static_cast<int>(c.keys.size()))) << desktop.session().log();
+    const auto typeKeys = [](const std::vector<std::string>& keys) {
+      std::vector<std::string> arguments = {"key", "--delay", "80"};
+      arguments.insert(arguments.end(), keys.begin(), keys.end());
+      return Xdotool(arguments);
+    };
+    ASSERT_TRUE(typeKeys(c.before));
+    ASSERT_TRUE(window.WaitForOutput(std::string("text: ") + c.shown + "\n")) << window.Output();
+    ASSERT_TRUE(desktop.waitForEngineLog("IBus key ", static_cast<int>(c.before.size()))) << desktop.session().log();
+    const std::size_t typed = window.Output().size();
+    ASSERT_TRUE(typeKeys({"BackSpace"}));
+    ASSERT_TRUE(PollUntil([&] { return window.Output().find("text: க்\n", typed) != std::string::npos; }))
+        << window.Output();
+    ASSERT_TRUE(typeKeys(c.after));
+    const int keys = static_cast<int>(c.before.size() + 1 + c.after.size());
+    ASSERT_TRUE(desktop.waitForEngineLog("IBus key ", keys)) << desktop.session().log();
     EXPECT_TRUE(window.WaitForOutput(std::string("text: ") + c.text + "\n")) << window.Output();
     // Never a sign or a second pulli after the pulli on the way.
     EXPECT_EQ(window.Output().find("\u0BCD\u0BCD"), std::string::npos) << window.Output();
     EXPECT_EQ(window.Output().find("\u0BCD\u0BCB"), std::string::npos) << window.Output();
-    velmor::testing::SaveScreenScreenshot(std::string("GtkSurroundingText.") + c.layout + "." +
-                                          std::to_string(c.keys.size()));
+    velmor::testing::SaveScreenScreenshot(std::string("GtkSurroundingText.") + c.layout + "." + std::to_string(keys));
     preferences->Remove("keyboardLayout");
   }
 }
