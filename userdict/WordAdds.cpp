@@ -249,8 +249,7 @@ bool QuorinUserDictionary::learnInOneWrite(const std::wstring& word, int keep, c
   // length, and a keep level the adds accept.
   const auto plain = [](const std::wstring& w) {
     const std::vector<std::wstring> split = splitSentence(w);
-    return w.size() <= kMaxWordLength && split.size() == 1 && split[0] == w && isValidTamilWord(w) &&
-           !containsDisallowedChar(w);
+    return split.size() == 1 && split[0] == w && findEntryFault(w, std::nullopt) == EntryFault::kNone;
   };
   if (static_cast<unsigned>(keep) > static_cast<unsigned>(kKeepProtected) || !plain(word) ||
       (pair && !plain(lastWord)) || (triple && !plain(earlierWord))) {

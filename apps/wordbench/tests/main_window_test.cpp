@@ -16,7 +16,22 @@ namespace {
 
 using velmor::testing::Press;
 
-class MainWindow : public FrameTest {};
+class MainWindow : public FrameTest {
+ protected:
+  // Types the page size and presses Refresh.
+  void SetRowsPerPage(const char* rows) {
+    m_frame->RowsField()->SetValue(rows);
+    Press(m_frame->RefreshButton());
+    WaitForPage();
+  }
+  // Presses Next `times` times, each once the page before is shown.
+  void PressNext(int times) {
+    for (int i = 0; i < times; ++i) {
+      Press(m_frame->NextButton());
+      WaitForPage();
+    }
+  }
+};
 
 TEST_F(MainWindow, PagesAndTotalsOfOneHundredAndOneHundredAndOneWords) {
   const std::vector<std::wstring> words = TamilWords(101);
@@ -65,13 +80,8 @@ TEST_F(MainWindow, FilterAndListTypeStartAtTheFirstPage) {
   for (const char* word : {"வணக்கம்", "வணிகம்", "வண்டி"}) words.push_back(W(word));
   PrepareStore([&](userdict::QuorinUserDictionary& store) { AddWords(store, words); });
   Open();
-  m_frame->RowsField()->SetValue("10");
-  Press(m_frame->RefreshButton());
-  WaitForPage();
-  for (int page = 2; page <= 3; ++page) {
-    Press(m_frame->NextButton());
-    WaitForPage();
-  }
+  SetRowsPerPage("10");
+  PressNext(2);
   EXPECT_EQ(PageText(), "Page 3 of 5");
   m_frame->FilterField()->SetValue(wxString::FromUTF8("வண"));
   WaitForPage();
@@ -102,17 +112,10 @@ TEST_F(MainWindow, APagePastTheLastIsNeverShownEmpty) {
   const std::vector<std::wstring> words = TamilWords(62);
   PrepareStore([&](userdict::QuorinUserDictionary& store) { AddWords(store, words); });
   Open();
-  m_frame->RowsField()->SetValue("20");
-  Press(m_frame->RefreshButton());
-  WaitForPage();
-  for (int page = 2; page <= 3; ++page) {
-    Press(m_frame->NextButton());
-    WaitForPage();
-  }
+  SetRowsPerPage("20");
+  PressNext(2);
   EXPECT_EQ(PageText(), "Page 3 of 4");
-  m_frame->RowsField()->SetValue("100");
-  Press(m_frame->RefreshButton());
-  WaitForPage();
+  SetRowsPerPage("100");
   EXPECT_EQ(PageText(), "Page 1 of 1");
   EXPECT_EQ(Status(), "Showing 62 items of 62");
   ASSERT_EQ(Rows().size(), 62u);
@@ -122,23 +125,13 @@ TEST_F(MainWindow, APagePastTheLastIsNeverShownEmpty) {
   velmor::testing::SaveScreenshot(m_frame, "MainWindow.LongerPagesOnALaterPage");
 
   // Shorter pages again: the page shown stays while it is on the list.
-  m_frame->RowsField()->SetValue("20");
-  Press(m_frame->RefreshButton());
-  WaitForPage();
-  for (int page = 2; page <= 4; ++page) {
-    Press(m_frame->NextButton());
-    WaitForPage();
-  }
+  SetRowsPerPage("20");
+  PressNext(3);
   EXPECT_EQ(PageText(), "Page 4 of 4");
   EXPECT_EQ(Rows().size(), 2u);
-  m_frame->RowsField()->SetValue("30");
-  Press(m_frame->RefreshButton());
-  WaitForPage();
+  SetRowsPerPage("30");
   EXPECT_EQ(PageText(), "Page 1 of 3");
-  Press(m_frame->NextButton());
-  WaitForPage();
-  Press(m_frame->NextButton());
-  WaitForPage();
+  PressNext(2);
   EXPECT_EQ(PageText(), "Page 3 of 3");
   // The last page's two rows deleted: the new last page.
   for (long row = 0; row < m_frame->List()->GetItemCount(); ++row) m_frame->List()->Select(row);
@@ -249,9 +242,7 @@ TEST_F(MainWindow, RowsFieldIsCleanedStoredAndUsed) {
 
   // The new size applies at the next refresh; 0 pages by one row.
   for (const auto& [rows, page] : {std::pair{"5", "Page 1 of 3"}, std::pair{"0", "Page 1 of 12"}}) {
-    m_frame->RowsField()->SetValue(rows);
-    Press(m_frame->RefreshButton());
-    WaitForPage();
+    SetRowsPerPage(rows);
     EXPECT_EQ(PageText(), page) << rows;
   }
   EXPECT_EQ(Rows().size(), 1u);
