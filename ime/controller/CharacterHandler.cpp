@@ -107,7 +107,10 @@ InputController::Answer InputController::characterKey(char32_t character, std::i
           ? m_keyTranslator->getLayout()
           : 0;
   if (keymap::IsKeyMappedEx(code, layout)) {
-    if (m_pulliWasDeleted && m_preferencesManager.keyboardLayoutId() == 0 && IsPulliRestoringVowelKey(code)) {
+    // The pulli goes back only onto the consonant it was taken from: a pulli
+    // typed alone and deleted stays deleted.
+    if (m_pulliWasDeleted && m_preferencesManager.keyboardLayoutId() == 0 && IsPulliRestoringVowelKey(code) &&
+        !m_typedString.empty() && keymap::IsConsonant(LastScalar(m_typedString))) {
       log::Debug(kImeLog, "   Smart delete: Restoring pulli before vowel translation");
       // The pulli goes back before the vowel is translated; the candidates
       // follow the composition the vowel key leaves.

@@ -4,15 +4,6 @@
 #include "ime/keymap/Utf16Text.h"
 
 namespace velmor::keymap {
-namespace {
-
-int DigitValue(char16_t u) {
-  if (u >= u'0' && u <= u'9') return u - u'0';
-  if (u >= 0x0BE6 && u <= 0x0BEF) return u - 0x0BE6;  // Tamil digits ௦-௯
-  return -1;
-}
-
-}  // namespace
 
 void AppendComposition(std::u16string& composition, std::u16string_view translated) {
   bool deleting = false;
@@ -22,10 +13,15 @@ void AppendComposition(std::u16string& composition, std::u16string_view translat
       deleting = true;
       continue;
     }
-    const int digit = DigitValue(u);
-    if (deleting && digit >= 0) {
-      RemoveLastChars(composition, static_cast<std::size_t>(digit));
-      continue;
+    if (deleting) {
+      const int digit = DeleteCountDigit(u);
+      if (digit >= 0) {
+        RemoveLastChars(composition, static_cast<std::size_t>(digit));
+        continue;
+      }
+      // The count is over: the text follows.
+      deleting = false;
+      if (u == kDeleteCountEnd) continue;
     }
     composition.push_back(u);
     if (IsHighSurrogate(u) && i + 1 < translated.size() && IsLowSurrogate(translated[i + 1]))

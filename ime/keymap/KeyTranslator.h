@@ -4,7 +4,11 @@
 // A translation result is one UTF-16 string: optionally the delete marker
 // U+2421 followed by a decimal count, then the characters to append. The
 // receiver first removes that many characters from the end of its
-// composition (see AppendComposition in CompositionEdit.h).
+// composition (see AppendComposition in CompositionEdit.h). The count ends
+// at the first character that is not a digit; when the characters to append
+// begin with a digit themselves, the count is closed by the count end
+// U+241F, which is not appended, so the text's digit is never read as part
+// of the count.
 //
 // Some operations are optional: a caller asks respondsTo() before using one.
 #pragma once
@@ -16,6 +20,15 @@
 namespace velmor::keymap {
 
 inline constexpr char16_t kDeleteMarker = 0x2421;
+inline constexpr char16_t kDeleteCountEnd = 0x241F;
+
+// Whether a result's receiver reads `u` as a digit of a delete count: the
+// decimal digits 0-9 and the Tamil digits U+0BE6-U+0BEF.
+constexpr int DeleteCountDigit(char16_t u) {
+  if (u >= u'0' && u <= u'9') return u - u'0';
+  if (u >= 0x0BE6 && u <= 0x0BEF) return u - 0x0BE6;
+  return -1;
+}
 
 class KeyTranslator {
  public:

@@ -146,7 +146,10 @@ std::u16string KeyTranslatorKivraWindows::translateCompositionInString(std::u16s
   log::Debug(kTranslatorLog, [&] {
     return "Calling with keyCode " + std::to_string(keyCode) + ", prevKeyCode " + std::to_string(prevKeyCode);
   });
-  m_keyMap.SetLastCompositionChar(composition.empty() ? 0 : composition.back());
+  // The character the key follows: on an empty composition the last one of
+  // the text before it (Kivra's backslash after a pulli there closes that
+  // consonant, so a vowel key after it types the vowel itself).
+  m_keyMap.SetLastCompositionChar(composition.empty() ? m_lastPrecedingUnit : composition.back());
   if (m_stateFromText) {
     deriveStateFromText(composition);
     m_stateFromText = false;
@@ -190,6 +193,9 @@ std::u16string KeyTranslatorKivraWindows::translateCompositionInString(std::u16s
   if (instruction != 0 || removed > 0) {
     result.push_back(kDeleteMarker);
     AppendDeleteCount(result, removed);
+    // A digit the key types (TN Typewriter's 7 after a word) is text, not
+    // more of the count.
+    if (!added.empty() && DeleteCountDigit(added.front()) >= 0) result.push_back(kDeleteCountEnd);
   }
   result += added;
 

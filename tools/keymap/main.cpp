@@ -31,8 +31,9 @@ using velmor::ime::headless::TypingStep;
 constexpr char kUsage[] =
     "Usage: kivra-type [options] [KEYS...]\n"
     "Types KEYS in a Tamil keyboard layout and prints, for each key, the key,\n"
-    "the translator's result (\xE2\x90\xA1n: n characters removed first) and the text so far,\n"
-    "then the final text on a line starting with \"= \".\n"
+    "the translator's result (\xE2\x90\xA1n: n characters removed first; \xE2\x90\x9F ends\n"
+    "the count before a text that begins with a digit) and the text so far, then\n"
+    "the final text on a line starting with \"= \".\n"
     "Without KEYS every line of standard input is a key sequence of its own.\n"
     "\n"
     "Keys are separated by blanks or written together (\"n a n d r i\" or\n"

@@ -30,6 +30,10 @@ TEST_F(KeyHandling, CompositionCommitsAndPassedKeys) {
       {"a k <BS>", "அக", ""},
       // ...and only before a vowel: a consonant follows the syllable as it is.
       {"a k <BS> m", "அகம்", ""},
+      // ...and only onto the consonant it was taken from: a pulli typed
+      // alone and deleted stays deleted.
+      {"\\ <BS> i", "இ", ""},
+      {"\\ <BS> i <SPACE>", "", "இ "},
       // Punctuation commits, then is inserted itself; a digit is punctuation in Kivra.
       {"a m m A .", "", "அம்மா."},
       {"a 1", "", "அ1"},

@@ -242,6 +242,8 @@ TEST(LayoutInvariants, NoSignFollowsACommittedPulliReachedByBackspace) {
       {kLayoutKivra, "k <SPACE> <BS> \\ <SPACE>", "க் "},        // a second pulli goes
       {kLayoutKivra, "k <SPACE> <BS> <BS> \\", "க்"},            // after the consonant itself it stays
       {kLayoutKivra, "k <SPACE> <BS> \\ A <SPACE>", "க்ஆ "},     // ா after the pulli
+      {kLayoutKivra, "k <SPACE> <BS> \\ a <SPACE>", "க்அ "},     // the dropped pulli still closes க்
+      {kLayoutKivra, "k <SPACE> <BS> \\ a a <SPACE>", "க்ஆ "},
       {kLayoutInscript, "k d . <BS> a <SPACE>", "க்ஓ "},         // ோ after the pulli
       {kLayoutInscript, "k d . <BS> <BS> a <SPACE>", "கோ "},    // the pulli erased: the sign joins க
       {kLayoutTamil99, "h f <SPACE> <BS> ^ q <SPACE>", "க்ஆ "},  // Tamil99's bare ா
@@ -258,6 +260,95 @@ TEST(LayoutInvariants, NoSignFollowsACommittedPulliReachedByBackspace) {
       EXPECT_EQ(text::utf16ToUtf8(session.Text()), c.text);
     }
   }
+}
+
+// The digits a key types, ASCII or Tamil.
+std::u16string DigitsOf(std::u16string_view text) {
+  std::u16string digits;
+  for (const char16_t u : text)
+    if (DeleteCountDigit(u) >= 0) digits.push_back(u);
+  return digits;
+}
+
+// Every key that types a digit, typed after every key of the layout (alone,
+// and after a few keys before it): the digit arrives, and the composition
+// loses no more than the count the translator wrote, read as it is written:
+// the marker, its digits, and the count end before a text that begins with
+// a digit.
+TEST(LayoutInvariants, EveryDigitArrivesAfterEveryKey) {
+  std::vector<NotatedKey> pool;
+  for (char32_t c = 33; c <= 126; ++c) pool.push_back({std::string(1, static_cast<char>(c)), KeyForCharacter(c)});
+  const NotatedKey home = Key("<HOME>");
+  std::mt19937 random(20261215);
+  std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+  int pairs = 0, digitsAfterACount = 0;
+  for (const Layout& layout : kLayouts) {
+    KeyTranslatorKivraWindows translator(layout.id);
+    TypingSession session(translator);
+    const auto reset = [&] {
+      session.Commit();
+      session.ForgetCommitted();
+      session.Type(home);
+    };
+    // The keys that type a digit at the start of a word.
+    std::vector<std::pair<const NotatedKey*, std::u16string>> digitKeys;
+    for (const NotatedKey& key : pool) {
+      session.Type(key);
+      const std::u16string digits = DigitsOf(session.Text());
+      if (!digits.empty()) digitKeys.emplace_back(&key, digits);
+      reset();
+    }
+    ASSERT_FALSE(digitKeys.empty()) << layout.name;
+    std::vector<std::string> findings;
+    for (const NotatedKey& before : pool) {
+      for (int context = 0; context < 3; ++context) {
+        for (const auto& [digitKey, digits] : digitKeys) {
+          ++pairs;
+          std::string keys;
+          for (int k = 0; k < context; ++k) {
+            const NotatedKey& key = pool[pick(random)];
+            session.Type(key);
+            keys += key.written + " ";
+          }
+          session.Type(before);
+          keys += before.written + " " + digitKey->written;
+          const std::u16string textBefore = session.Text();
+          const ime::headless::TypingStep step = session.Type(*digitKey);
+          const std::u16string text = session.Text();
+          reset();
+          const auto finding = [&](const std::string& what) {
+            findings.push_back(what + " after \"" + keys + "\": " + text::utf16ToUtf8Lenient(textBefore) + " -> " +
+                               text::utf16ToUtf8Lenient(text) + " (" + text::utf16ToUtf8Lenient(step.result) + ")");
+          };
+          if (text.size() < digits.size() || text.compare(text.size() - digits.size(), digits.size(), digits) != 0) {
+            finding("the digit did not arrive");
+            continue;
+          }
+          if (!step.translated || step.result.empty() || step.result.front() != kDeleteMarker) continue;
+          // The count as written, and what it leaves of the text before.
+          std::size_t i = 1, removed = 0;
+          for (; i < step.result.size() && DeleteCountDigit(step.result[i]) >= 0; ++i)
+            removed += static_cast<std::size_t>(DeleteCountDigit(step.result[i]));
+          if (i < step.result.size() && step.result[i] == kDeleteCountEnd) {
+            ++i;
+            ++digitsAfterACount;
+          }
+          std::u16string expected = textBefore;
+          for (std::size_t r = 0; r < removed && !expected.empty(); ++r) {
+            const bool pair = expected.size() >= 2 && expected.back() >= 0xDC00 && expected.back() <= 0xDFFF;
+            expected.resize(expected.size() - (pair ? 2 : 1));
+          }
+          expected += step.result.substr(i);
+          if (text != expected) finding("more removed than the count");
+        }
+      }
+    }
+    std::string shown;
+    for (std::size_t f = 0; f < findings.size() && f < 5; ++f) shown += "\n  " + findings[f];
+    EXPECT_TRUE(findings.empty()) << layout.name << ": " << findings.size() << " of the pairs" << shown;
+  }
+  EXPECT_GE(pairs, 9 * 94 * 3);
+  EXPECT_GT(digitsAfterACount, 0);  // TN Typewriter's digits after a waiting sign
 }
 
 }  // namespace

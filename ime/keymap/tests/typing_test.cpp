@@ -340,6 +340,8 @@ TEST(TypingTnTypewriter, Keys) {
       {9, "Z ^", {"ஷ", "ூ"}, "ஷூ"},          {9, "1", {"1"}, "1"},
       {9, "% f", {"\u200Bு", "␡2கு"}, "கு"}, {9, "f h", {"க", "ா"}, "கா"},
       {9, "~ . /", {"*", ",", "."}, "*,."},  {9, "&", {kNo}, "&"},
+      // A digit after a waiting sign: the sign goes, the digit stays text.
+      {9, "k a y i 7", {"ம", "ய", "ல", "\u200Bை", "␡2\u241F7"}, "மயல7"},
   };
   for (const auto& c : cases) ExpectTyping(c);
 }
