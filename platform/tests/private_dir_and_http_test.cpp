@@ -132,7 +132,9 @@ TEST(HttpRequest, FailuresAreReportedNotAnswered) {
   EXPECT_FALSE(response.completed);
   EXPECT_TRUE(response.timedOut);
 
+  // The huge answer is cut at its cap, not at the silent one's short time.
   request.url = server.BaseUrl() + "/huge";
+  request.totalTimeoutMs = HttpRequest{}.totalTimeoutMs;
   request.maxBodyBytes = 1000;
   response = PerformHttpRequest(request);
   EXPECT_FALSE(response.completed);

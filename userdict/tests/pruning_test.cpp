@@ -36,9 +36,10 @@ TEST_F(Pruning, LeastValuableLearnedWordsGoFirst) {
   EXPECT_TRUE(m_store.needsPruning(5, 10, 10));
   EXPECT_FALSE(m_store.needsPruning(6, 10, 10));
 
+  const std::int64_t before = std::time(nullptr);
   EXPECT_EQ(m_store.pruneDatabase(2, 10, 10), 0);  // four learned words, two may stay
   EXPECT_EQ(words(), (std::vector<std::string>{U8(L"அ"), U8(L"ஆ"), U8(L"உ"), U8(L"ஊ")}));
-  EXPECT_NEAR(lastPrune(), std::time(nullptr), 5);
+  EXPECT_TRUE(madeSince(lastPrune(), before)) << lastPrune();
   EXPECT_EQ(m_store.pruneDatabase(1, 10, 10), 0);
   EXPECT_EQ(words(), (std::vector<std::string>{U8(L"அ"), U8(L"உ"), U8(L"ஊ")}));
   EXPECT_EQ(m_store.pruneDatabase(0, 10, 10), 0);
@@ -128,9 +129,10 @@ TEST_F(Pruning, OnceADayAndOnlyOverTheLimits) {
   m_store.maintainDatabase(20, 20, 20);  // within the limits: nothing, no time recorded
   EXPECT_EQ(lastPrune(), -1);
 
+  const std::int64_t before = std::time(nullptr);
   m_store.maintainDatabase(5, 20, 20);  // ten learned words too many, never pruned before
   EXPECT_EQ(count("words"), 5);
-  EXPECT_NEAR(lastPrune(), std::time(nullptr), 5);
+  EXPECT_TRUE(madeSince(lastPrune(), before)) << lastPrune();
 
   // Within a day new words wait for the next pruning.
   for (int i = 0; i < 3; ++i) put(std::wstring(1, static_cast<wchar_t>(L'அ' + i)), 1, 0, 0);
@@ -153,7 +155,7 @@ TEST_F(Pruning, OnceADayAndOnlyOverTheLimits) {
     EXPECT_EQ(count("words"), c.wordsAfter) << c.lastPrune;
     if (c.wordsAfter < 8) --limit;
   }
-  EXPECT_NEAR(lastPrune(), std::time(nullptr), 5);
+  EXPECT_TRUE(madeSince(lastPrune(), now)) << lastPrune();
 }
 
 // Over the limit only through the user's and protected words: nothing is
@@ -162,9 +164,10 @@ TEST_F(Pruning, ProtectedWordsAloneOverTheLimit) {
   put(L"அ", 1, 1, 10);
   put(L"ஆ", 1, 2, 10);
   put(L"இ", 1, 0, 10);
+  const std::int64_t before = std::time(nullptr);
   m_store.maintainDatabase(1, 10, 10);
   EXPECT_EQ(count("words"), 3);
-  EXPECT_NEAR(lastPrune(), std::time(nullptr), 5);
+  EXPECT_TRUE(madeSince(lastPrune(), before)) << lastPrune();
 }
 
 // A failing delete undoes the whole pruning: no word lost its pairs, and the

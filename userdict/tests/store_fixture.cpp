@@ -1,5 +1,7 @@
 #include "userdict/tests/store_fixture.h"
 
+#include <ctime>
+
 #include "shared/text/StringConvert.h"
 #include "userdict/DatabaseKey.h"
 
@@ -26,6 +28,10 @@ void StoreTest::useRollbackJournal() {
 RawDb& StoreTest::raw() {
   if (!m_raw) m_raw = std::make_unique<RawDb>(m_path);
   return *m_raw;
+}
+
+bool StoreTest::madeSince(std::int64_t stamp, std::int64_t since) {
+  return since <= stamp && stamp <= static_cast<std::int64_t>(std::time(nullptr));
 }
 
 std::int64_t StoreTest::wordInteger(const std::string& column, const std::wstring& word) {

@@ -50,6 +50,9 @@ class StoreTest : public ::testing::Test {
   // readers out (RawDb::lockOutOtherConnections), which lets tests reach the
   // store's failed-read paths.
   void useRollbackJournal();
+  // Whether a stamp (whole seconds) was made at `since` or later, and not
+  // later than now: however long the store took.
+  static bool madeSince(std::int64_t stamp, std::int64_t since);
 
   std::string m_path;
   QuorinUserDictionary m_store;

@@ -34,11 +34,13 @@ TEST_F(StoreTest, FreshFileHasTheWholeSchema) {
   EXPECT_EQ(raw().text("PRAGMA journal_mode"), "wal");  // kept in the file for every connection
   EXPECT_EQ(raw().column("SELECT name FROM pragma_table_info('words') ORDER BY cid"),
             (Names{"id", "word", "consonants", "shortcut", "frequency", "last_used", "emoji", "keep"}));
-  // A new row takes the declared defaults.
+  // A new row takes the declared defaults; it is used now.
+  const std::int64_t before = time(nullptr);
   raw().exec("INSERT INTO words (word, consonants) VALUES ('x', 'x')");
   EXPECT_EQ(raw().text("SELECT frequency || ',' || emoji || ',' || keep || ',' || typeof(last_used) FROM words"),
             "1,0,0,integer");
-  EXPECT_NEAR(raw().integer("SELECT last_used FROM words"), static_cast<std::int64_t>(time(nullptr)), 5);
+  const std::int64_t lastUsed = raw().integer("SELECT last_used FROM words");
+  EXPECT_TRUE(madeSince(lastUsed, before)) << lastUsed;
 }
 
 TEST_F(StoreTest, CompletionIndexesComeOnTopOfTheSchemaOnRequest) {

@@ -65,15 +65,17 @@ TEST_F(WordAdds, NotStoredWhenTheUpsertCannotBePrepared) {
 }
 
 TEST_F(WordAdds, UpsertCountsUsesUpToTheCap) {
+  std::int64_t before = std::time(nullptr);
   const int id = add(L"அம்மா");
   ASSERT_GT(id, 0);
   EXPECT_EQ(wordInteger("frequency", L"அம்மா"), 1);
-  EXPECT_NEAR(wordInteger("last_used", L"அம்மா"), std::time(nullptr), 5);
+  EXPECT_TRUE(madeSince(wordInteger("last_used", L"அம்மா"), before)) << wordInteger("last_used", L"அம்மா");
   EXPECT_EQ(raw().text("SELECT consonants FROM words"), U8(L"அமம"));
   raw().exec("UPDATE words SET last_used = 0");
+  before = std::time(nullptr);
   EXPECT_EQ(add(L"அம்மா"), id);
   EXPECT_EQ(wordInteger("frequency", L"அம்மா"), 2);
-  EXPECT_NEAR(wordInteger("last_used", L"அம்மா"), std::time(nullptr), 5);
+  EXPECT_TRUE(madeSince(wordInteger("last_used", L"அம்மா"), before)) << wordInteger("last_used", L"அம்மா");
   raw().exec("UPDATE words SET frequency = 9999999");
   EXPECT_EQ(add(L"அம்மா"), id);
   EXPECT_EQ(add(L"அம்மா"), id);
@@ -288,12 +290,13 @@ TEST_F(WordAdds, AWordUsedAgainRewritesOnlyWhatItsUseChanges) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     CommitWatch watch(m_store);
+    const std::int64_t before = std::time(nullptr);
     ASSERT_GT(m_store.addSingleWord(c.word, kNone, c.keep, 0, kNone, c.emoji), 0);
     EXPECT_EQ(watch.pages(), std::vector<int>{c.pages});
     EXPECT_EQ(
         raw().text("SELECT frequency || ',' || keep || ',' || emoji FROM words WHERE word = '" + U8(c.word) + "'"),
         c.row);
-    EXPECT_NEAR(wordInteger("last_used", c.word), std::time(nullptr), 5);
+    EXPECT_TRUE(madeSince(wordInteger("last_used", c.word), before)) << wordInteger("last_used", c.word);
     EXPECT_EQ(raw().text("SELECT shortcut FROM words WHERE word = '" + U8(c.word) + "'"), "<null>");
   }
   EXPECT_EQ(raw().text("SELECT shortcut FROM words WHERE word = '" + U8(L"😀") + "'"), U8(L"சிரி"));

@@ -216,14 +216,23 @@ TEST_F(StoreOpeningLateTest, APageThePersonActedOnStaysWhenTheStoreOpens) {
   EXPECT_TRUE(Offered(u"கலம்", CandidateSource::bundled));
 }
 
-// Starts the lock holder; its standard output is read from `out`.
-pid_t HoldLock(const std::string& database, int milliseconds, int& out) {
+// Starts the lock holder; its standard output is read from `out`, and it
+// keeps the lock (at least `milliseconds`) until `in` is closed.
+pid_t HoldLock(const std::string& database, int milliseconds, int& out, int& in) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return -1;
+  int inputFds[2];  // closed on exec: only the holder keeps the lock's pipe open
+  if (pipe2(inputFds, O_CLOEXEC) != 0) {
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+    return -1;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  posix_spawn_file_actions_adddup2(&actions, inputFds[0], 0);
+  posix_spawn_file_actions_addclose(&actions, inputFds[1]);
   const std::string holder = STORE_LOCK_HOLDER;
   const std::string duration = std::to_string(milliseconds);
   char* argv[] = {const_cast<char*>(holder.c_str()), const_cast<char*>(database.c_str()),
@@ -232,7 +241,9 @@ pid_t HoldLock(const std::string& database, int milliseconds, int& out) {
   if (posix_spawn(&pid, holder.c_str(), &actions, nullptr, argv, environ) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
+  close(inputFds[0]);
   out = pipeFds[0];
+  in = inputFds[1];
   return pid;
 }
 
@@ -270,7 +281,8 @@ TEST_F(RealEngineTest, NoWordIsLostWhileAnotherProgramHoldsTheWriteLock) {
   Start(false, {{"spaceCommitsBestWord", false}});
 
   int out = -1;
-  const pid_t holder = HoldLock(m_engine.userDictionary(), 5000, out);
+  int in = -1;
+  const pid_t holder = HoldLock(m_engine.userDictionary(), 5000, out, in);
   ASSERT_GT(holder, 0);
   ASSERT_EQ(ReadLine(out), "locked");
   std::vector<std::u16string> committed;
@@ -288,6 +300,7 @@ TEST_F(RealEngineTest, NoWordIsLostWhileAnotherProgramHoldsTheWriteLock) {
   EXPECT_TRUE(Offered(u"தமிழ்", CandidateSource::bundled));
   Type("<ESC> <RET>");
 
+  close(in);  // the lock goes once held for its time
   EXPECT_EQ(ReadLine(out), "released");
   int status = 0;
   waitpid(holder, &status, 0);

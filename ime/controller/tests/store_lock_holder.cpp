@@ -1,10 +1,14 @@
 // Holds the user dictionary's write lock for a while, as another program of
 // the suite does during a long import: opens the database under the store's
-// key, BEGIN IMMEDIATE, writes "locked" on standard output, waits, commits,
-// writes "released".
+// key, BEGIN IMMEDIATE, writes "locked" on standard output, waits at least
+// MILLISECONDS and until its standard input ends (or has a line), commits,
+// writes "released". The test so decides when the lock goes, however slowly
+// it runs.
 //   store_lock_holder DATABASE MILLISECONDS
+#include <poll.h>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +33,9 @@ int main(int argc, char** argv) {
   std::printf("locked\n");
   std::fflush(stdout);
   std::this_thread::sleep_for(std::chrono::milliseconds(std::atol(argv[2])));
+  pollfd input{0, POLLIN, 0};
+  while (::poll(&input, 1, -1) < 0 && errno == EINTR) {
+  }
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   std::printf("released\n");
   std::fflush(stdout);

@@ -134,9 +134,8 @@ TEST(GtkTyping, LeavingAFieldWhileATypewriterSignWaitsLeavesNoPlaceholder) {
 
   // ம, then the sign ெ that waits for the consonant it comes before.
   ASSERT_TRUE(Xdotool({"type", "--delay", "60", "kb"}));
-  ASSERT_TRUE(first.WaitForOutput("preedit: ம\n", 15000)) << first.Output() << session.log();
-  ASSERT_TRUE(
-      velmor::testing::PollUntil([&] { return session.log().find("IBus key 98 ") != std::string::npos; }, 20000))
+  ASSERT_TRUE(first.WaitForOutput("preedit: ம\n")) << first.Output() << session.log();
+  ASSERT_TRUE(velmor::testing::PollUntil([&] { return session.log().find("IBus key 98 ") != std::string::npos; }))
       << session.log();
   ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(two->id)}));
   ASSERT_TRUE(first.WaitForOutput("text: ம\n")) << first.Output() << session.log();

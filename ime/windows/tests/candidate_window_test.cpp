@@ -161,7 +161,8 @@ TEST(CandidateWindow, HidesWithoutTakingTheFocus) {
   wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "Typing here");
   velmor::testing::ShowAndWait(frame);
   frame->SetFocus();
-  velmor::testing::RunEventLoopFor(100);
+  // Active first (late on a busy machine), so that only the list could take it.
+  ASSERT_TRUE(velmor::testing::WaitFor([&] { return frame->IsActive(); }));
   rig.window->setCandidates(TamilPredictions(), {100, 800}, 20);
   WaitShown(rig.surface.window());
   EXPECT_TRUE(frame->IsActive());

@@ -212,7 +212,8 @@ TEST_F(SettingsWindowTest, OneWindowHoweverOftenItIsOpened) {
   m_window->close();
   EXPECT_TRUE(m_frame->IsShown());
   velmor::testing::RunEventLoopFor(1100);
-  EXPECT_TRUE(m_frame->IsActive());
+  // Active once the focus has come (late on a busy machine).
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return m_frame->IsActive(); }));
   m_window->close();
   EXPECT_TRUE(m_frame->IsShown());  // the person is using it
   auto* client = new wxFrame(nullptr, wxID_ANY, "client");

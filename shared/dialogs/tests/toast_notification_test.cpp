@@ -12,6 +12,7 @@ namespace velmor::dialogs {
 namespace {
 
 using velmor::testing::RunEventLoopFor;
+using velmor::testing::WaitFor;
 
 class ToastTest : public ::testing::Test {
  protected:
@@ -77,8 +78,7 @@ TEST_F(ToastTest, ANewToastReplacesTheOldOne) {
   EXPECT_EQ(ToastNotification::s_currentToast, first);
   auto* second = new ToastNotification(m_parent, "Done", ToastPosition::Top, 100000, MessageType::Info);
   EXPECT_EQ(ToastNotification::s_currentToast, second);
-  for (int i = 0; i < 100 && firstRef; ++i) RunEventLoopFor(20);
-  EXPECT_EQ(firstRef.get(), nullptr);  // closed and deleted
+  EXPECT_TRUE(WaitFor([&] { return !firstRef; }));  // closed and deleted
   EXPECT_EQ(ToastNotification::s_currentToast, second);
 }
 
@@ -94,8 +94,7 @@ TEST_F(ToastTest, ALateCloseOfTheOldToastKeepsTheNewOneCurrent) {
 TEST_F(ToastTest, ClosesItselfWhenItsTimeIsUp) {
   wxWeakRef<ToastNotification> toast(
       new ToastNotification(m_parent, "Short", ToastPosition::Bottom, 50, MessageType::Info));
-  for (int i = 0; i < 100 && toast; ++i) RunEventLoopFor(20);
-  EXPECT_EQ(toast.get(), nullptr);
+  EXPECT_TRUE(WaitFor([&] { return !toast; }));
   EXPECT_EQ(ToastNotification::s_currentToast, nullptr);
 }
 
@@ -115,8 +114,7 @@ TEST_F(ToastTest, DestroyedWithoutACloseEventLetsGoOfTheReference) {
 
 TEST_F(ToastTest, NonPositiveDurationClosesAtOnce) {
   wxWeakRef<ToastNotification> toast(new ToastNotification(m_parent, "Zero", ToastPosition::Top, 0, MessageType::Info));
-  for (int i = 0; i < 100 && toast; ++i) RunEventLoopFor(20);
-  EXPECT_EQ(toast.get(), nullptr);
+  EXPECT_TRUE(WaitFor([&] { return !toast; }));
 }
 
 }  // namespace

@@ -215,6 +215,8 @@ TEST_F(PagesWindowTest, LookUpUrlsFillTheSearchFieldAndShowThePageWithItsHeading
 
 TEST_F(PagesWindowTest, TheEncyclopaediaPageComesFromTheSiteOfTheWordsScriptWithTheSitesPartsHidden) {
   MainFrame& frame = Open();
+  // The pages come, however slowly the web engine starts on a busy machine.
+  frame.SetWikipediaTimeLimit(120000);
   SelectPage(2);
   frame.ShowSearchResults("River bank", "");
   wxWebView* view = frame.GetResultView(2);
@@ -266,7 +268,12 @@ TEST_F(PagesWindowTest, AnEncyclopaediaThatCannotBeReachedIsSaidInWords) {
 // up at its time limit (here shortened), as the service's pages do, and says
 // so in the words of an unreachable encyclopaedia. An article asked for
 // while another still loads replaces it: the one left behind is no failure.
+// The time limit is taken when a load starts: only a load that should give
+// up gets the short one, so that a busy machine (a web engine slow to
+// start, an answer that comes late) makes no load meant to succeed give up.
 TEST_F(PagesWindowTest, AnEncyclopaediaThatNeverAnswersGivesUpAtItsTimeLimit) {
+  constexpr int kShortLimitMs = 5000;
+  constexpr int kLongLimitMs = 120000;
   // Tamil words go to the silent server, Latin ones to the answering one.
   velmor::testing::HttpStandin silent([](const StandinRequest&) {
     velmor::testing::StandinResponse response;
@@ -277,16 +284,18 @@ TEST_F(PagesWindowTest, AnEncyclopaediaThatNeverAnswersGivesUpAtItsTimeLimit) {
   const wxString unreachable = "Wikipedia could not be reached. Check the internet connection and try again.";
   const wxString mother = wxString::FromUTF8("அம்மா");
   MainFrame& frame = Open();
-  frame.SetWikipediaTimeLimit(2000);
   SelectPage(2);
   // An article on show, then two that never come, the second asked for
-  // while the first still loads.
+  // while the first still loads (the first is replaced, not given up).
+  frame.SetWikipediaTimeLimit(kLongLimitMs);
   frame.ShowSearchResults("River bank", "");
   wxWebView* view = frame.GetResultView(2);
   ASSERT_TRUE(WaitFor([&] { return view->GetCurrentTitle() == "River bank" && !frame.IsLoading(2); }));
+  frame.SetWikipediaTimeLimit(kLongLimitMs);
   frame.ShowSearchResults(kTamil, "");
   EXPECT_TRUE(frame.IsLoading(2));
   ASSERT_TRUE(WaitFor([&] { return silent.Requests().size() == 1; }));
+  frame.SetWikipediaTimeLimit(kShortLimitMs);
   frame.ShowSearchResults(mother, "");
   ASSERT_TRUE(WaitFor([&] { return silent.Requests().size() == 2; }));
   EXPECT_TRUE(frame.IsLoading(2));
@@ -300,14 +309,16 @@ TEST_F(PagesWindowTest, AnEncyclopaediaThatNeverAnswersGivesUpAtItsTimeLimit) {
   velmor::testing::SaveScreenshot(frame.GetScreenRect(), "PagesWindowTest.WikipediaNeverAnswers");
 
   // An article that answers, asked for while a silent one loads: it stays,
-  // also past the time limit.
+  // also past the time limit the silent one had.
+  frame.SetWikipediaTimeLimit(kShortLimitMs);
   frame.ShowSearchResults(kTamil, "");
   ASSERT_TRUE(WaitFor([&] { return silent.Requests().size() == 3; }));
+  frame.SetWikipediaTimeLimit(kLongLimitMs);
   frame.ShowSearchResults("River bank", "");
   ASSERT_TRUE(WaitFor([&] { return view->GetCurrentTitle() == "River bank" && !view->IsBusy(); }))
       << view->GetCurrentTitle();
   EXPECT_FALSE(frame.IsLoading(2));
-  RunEventLoopFor(3000);
+  RunEventLoopFor(kShortLimitMs + 1000);
   EXPECT_EQ(view->GetCurrentTitle(), "River bank");
   EXPECT_EQ(RunScriptIn(2, "document.getElementById('text').textContent"), "Article text");
 }

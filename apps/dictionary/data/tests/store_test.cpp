@@ -15,7 +15,6 @@ namespace velmor::dictdata::testing {
 namespace {
 
 using std::chrono::system_clock;
-using namespace std::chrono_literals;
 
 // Runs a test body's store operations in a time zone far from UTC, then
 // puts the zone back.
@@ -48,7 +47,12 @@ std::string errorOf(const std::function<void()>& action) {
   return "(no error)";
 }
 
-bool near(system_clock::time_point a, system_clock::time_point b) { return a - b < 5s && b - a < 5s; }
+// Whether `stamp` was made between `since` (stamps keep whole seconds) and
+// now: however long the store took, never hours off as a stamp read in the
+// wrong time zone is.
+bool madeSince(system_clock::time_point stamp, system_clock::time_point since) {
+  return std::chrono::floor<std::chrono::seconds>(since) <= stamp && stamp <= system_clock::now();
+}
 
 class StoreTest : public DictionaryTest {
  protected:
@@ -192,8 +196,9 @@ TEST_F(StoreTest, TextIsStoredAndLookedUpAsGiven) {
 
 TEST_F(StoreTest, NeverViewedEntriesLookUpAsViewedNowAndAreNotStamped) {
   makeWaterDictionary();
+  const auto before = system_clock::now();
   const DictionaryLookup found = store().LookupWord(L"தண்ணீர்", kAllDictionaries);
-  EXPECT_TRUE(near(found.begin()->second.at(0).viewed, system_clock::now()));
+  EXPECT_TRUE(madeSince(found.begin()->second.at(0).viewed, before));
   EXPECT_EQ(raw().integer("SELECT COUNT(*) FROM dictionary WHERE viewed IS NOT NULL"), 0);
 }
 
@@ -202,12 +207,13 @@ TEST_F(StoreTest, StampsAreReadAsUtcInEveryTimeZone) {
   const ScopedTimeZone india("Asia/Kolkata");
   DictionaryManager& dictionary = store();
   const int id = static_cast<int>(raw().integer("SELECT id FROM dictionary WHERE word = 'orphan'"));
+  const auto before = system_clock::now();
   ASSERT_TRUE(dictionary.updateViewedTimestamp(id));
 
   std::vector<DictionaryEntry> recent;
   ASSERT_EQ(dictionary.GetRecentWords(recent, 10), 1);
-  EXPECT_TRUE(near(recent[0].viewed, system_clock::now()));
-  EXPECT_TRUE(near(dictionary.LookupWord(L"orphan", kAllDictionaries).at("").at(0).viewed, system_clock::now()));
+  EXPECT_TRUE(madeSince(recent[0].viewed, before));
+  EXPECT_TRUE(madeSince(dictionary.LookupWord(L"orphan", kAllDictionaries).at("").at(0).viewed, before));
 
   // 2025-03-01 14:05:09 UTC is 1740837909 seconds after the epoch.
   raw().exec("UPDATE dictionary SET viewed = '2025-03-01 14:05:09' WHERE word = 'orphan'");

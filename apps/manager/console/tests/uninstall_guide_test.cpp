@@ -77,8 +77,10 @@ TEST_F(UninstallGuide, SaysItRemovesTheFontsAndDoesOnYes) {
   EXPECT_TRUE(FontFiles().empty());
   EXPECT_FALSE(fs::exists(PrivateFontFolder() / ".installed"));
   // The folder that exists is shown in the file manager (which is given
-  // its path), the other is not.
-  ASSERT_TRUE(velmor::testing::PollUntil([&] { return fs::exists(opened); }));
+  // its path), the other is not. Its whole line is waited for: the
+  // handler makes the file before it writes to it.
+  ASSERT_TRUE(velmor::testing::PollUntil(
+      [&] { return fs::exists(opened) && velmor::testing::ReadFile(opened).ends_with('\n'); }));
   velmor::testing::RunEventLoopFor(300);
   EXPECT_EQ(velmor::testing::ReadFile(opened), folders.programs.string() + "\n");
   // The record goes out at once with an unlimited check.
