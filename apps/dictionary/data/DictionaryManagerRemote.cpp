@@ -58,7 +58,7 @@ DictionaryLookup DictionaryManagerRemote::LookupWordFromService(const std::wstri
         entry.viewed = now;
       }
       entry.definition = text::utf8ToWstring(element.at("definition").get<std::string>());
-      entry.source = element.at("source").get<int>();
+      entry.source = JsonInt(element, "source");
       found[name].push_back(entry);
       if (entry.id > 0) updateViewedTimestamp(entry.id);
     }

@@ -87,8 +87,14 @@ class DictionaryManagerRemote : public DictionaryManager {
   // An entry from {"id", "word", "definition", "viewed", "bookmark",
   // "source"}; "viewed" is local time "%Y-%m-%d %H:%M:%S" (the current time
   // when absent, null or unreadable). Throws the JSON library's error for a
-  // missing or mistyped member.
+  // missing or mistyped member, or a number no int holds.
   static DictionaryEntry JsonToDictionaryEntry(const nlohmann::json& object);
+
+  // The member `key` of an answer's object as an int: a whole number that an
+  // int holds (7 or 7.0). Throws the JSON library's error when the member is
+  // missing, not a number, a fraction or out of range (1e30): a damaged
+  // answer.
+  static int JsonInt(const nlohmann::json& object, const char* key);
 
  private:
   std::string m_serverUrl;

@@ -1,6 +1,10 @@
 // Records read from the dictionary web service's JSON answers.
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <exception>
+#include <limits>
+#include <string>
 
 #include "apps/dictionary/data/DictionaryLog.h"
 #include "apps/dictionary/data/DictionaryManagerRemote.h"
@@ -52,9 +56,35 @@ std::vector<SorkuvaiEntry> DictionaryManagerRemote::ParseSorkuvaiJson(const nloh
   return entries;
 }
 
+int DictionaryManagerRemote::JsonInt(const nlohmann::json& object, const char* key) {
+  const nlohmann::json& value = object.at(key);
+  const auto damaged = [&] {
+    return nlohmann::json::out_of_range::create(406, std::string("number out of range for \"") + key + "\"", &value);
+  };
+  if (value.is_number_unsigned()) {
+    const auto n = value.get<std::uint64_t>();
+    if (n > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) throw damaged();
+    return static_cast<int>(n);
+  }
+  if (value.is_number_integer()) {
+    const auto n = value.get<std::int64_t>();
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) throw damaged();
+    return static_cast<int>(n);
+  }
+  if (value.is_number_float()) {
+    // Compared as doubles before any conversion: converting a value no int
+    // holds is undefined.
+    const double d = value.get<double>();
+    if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) || std::trunc(d) != d)
+      throw damaged();
+    return static_cast<int>(d);
+  }
+  return value.get<int>();  // the library's type error
+}
+
 DictionaryEntry DictionaryManagerRemote::JsonToDictionaryEntry(const nlohmann::json& object) {
   DictionaryEntry entry;
-  entry.id = object.at("id").get<int>();
+  entry.id = JsonInt(object, "id");
   entry.word = text::utf8ToWstring(object.at("word").get<std::string>());
   entry.definition = text::utf8ToWstring(object.at("definition").get<std::string>());
   entry.viewed = std::chrono::system_clock::now();
@@ -62,7 +92,7 @@ DictionaryEntry DictionaryManagerRemote::JsonToDictionaryEntry(const nlohmann::j
     if (auto stamp = velmor::dictdata::parseLocalStamp(viewed->get<std::string>())) entry.viewed = *stamp;
   }
   entry.bookmark = object.at("bookmark").get<bool>();
-  entry.source = object.at("source").get<int>();
+  entry.source = JsonInt(object, "source");
   return entry;
 }
 

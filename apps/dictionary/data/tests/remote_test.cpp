@@ -135,6 +135,7 @@ TEST_F(RemoteTest, FailuresFallBackToTheLocalEntries) {
     const DictionaryLookup found = client().LookupWord(L"river", kAllDictionaries);
     const std::string logged = err.Text();
     EXPECT_EQ(found.size(), 1u) << why;
+    EXPECT_EQ(found.count("Glossary"), 1u) << why;
     if (found.count("Glossary") == 0) return logged;
     EXPECT_EQ(found.at("Glossary").at(0).definition, local.at("Glossary").at(0).definition) << why;
     EXPECT_NE(logged.find("Failed to lookup word from server: "), std::string::npos) << why << logged;
@@ -149,6 +150,11 @@ TEST_F(RemoteTest, FailuresFallBackToTheLocalEntries) {
   expectLocal("a number as definition");
   body = R"({"results": {"Online": [{"word": "river", "source": 1}]}})";
   expectLocal("no definition");
+  // A source no int holds is as damaged as a missing one.
+  for (const char* source : {"1e30", "-1e30", "4294967296", "-2147483649", "1.5", "\"1\""}) {
+    body = std::string(R"({"results": {"Online": [{"word": "river", "definition": "d", "source": )") + source + "}]}}";
+    expectLocal(std::string("source ") + source);
+  }
   status = 500;
   body = "{}";
   EXPECT_NE(expectLocal("server error").find("Failed to get response from server"), std::string::npos);
@@ -254,6 +260,17 @@ TEST_F(RemoteTest, JsonEntriesAndStoresWithoutData) {
   EXPECT_TRUE(entry.bookmark);
   EXPECT_GE(entry.viewed, before);  // none given: now
   EXPECT_THROW(DictionaryManagerRemote::JsonToDictionaryEntry({{"id", "4"}}), nlohmann::json::exception);
+  // Numbers: whole ones an int holds, also written with a point.
+  const nlohmann::json numbers = nlohmann::json::parse(R"({"a": 7.0, "b": -2147483648, "c": 2147483647,
+      "big": 1e30, "small": -1e30, "wide": 2147483648, "half": 0.5, "nan": null})");
+  EXPECT_EQ(DictionaryManagerRemote::JsonInt(numbers, "a"), 7);
+  EXPECT_EQ(DictionaryManagerRemote::JsonInt(numbers, "b"), -2147483648);
+  EXPECT_EQ(DictionaryManagerRemote::JsonInt(numbers, "c"), 2147483647);
+  for (const char* key : {"big", "small", "wide", "half", "nan", "absent"})
+    EXPECT_THROW(DictionaryManagerRemote::JsonInt(numbers, key), nlohmann::json::exception) << key;
+  EXPECT_THROW(DictionaryManagerRemote::JsonToDictionaryEntry(
+                   {{"id", 1e30}, {"word", "நீர்"}, {"definition", "water"}, {"bookmark", true}, {"source", 2}}),
+               nlohmann::json::exception);
 
   // A store without data asks nothing.
   DictionaryTest::SetUp();
