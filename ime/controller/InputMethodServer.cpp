@@ -43,7 +43,7 @@ InputMethodServer::InputMethodServer(FrontEnd frontEnd, ServerOptions options)
     m_predictors->setAlert(
         [&shell](const std::string& title, const std::string& message, std::function<bool()> stillDue) {
           shell.postToMainLoop([&shell, title, message, stillDue] {
-            if (stillDue()) shell.showAlert(title, message);
+            if (stillDue()) shell.showAlert(title, message, stillDue);
           });
         });
   }

@@ -10,24 +10,36 @@ LearningQueue::LearningQueue(PredictorOpener openPredictor, std::unique_ptr<Stor
   m_worker = std::thread([this] { run(); });
 }
 
-LearningQueue::~LearningQueue() {
+LearningQueue::~LearningQueue() { finish(); }
+
+std::vector<std::u16string> LearningQueue::finish() {
   {
     std::lock_guard lock(m_mutex);
+    if (m_finished) return {};
     m_stopping = true;
   }
   m_wake.notify_all();
   m_worker.join();
+  std::lock_guard lock(m_mutex);
+  m_finished = true;
+  std::vector<std::u16string> lost;
+  for (const Queued& queued : m_jobs) lost.push_back(queued.job.word);
+  return lost;
 }
 
 void LearningQueue::enqueue(LearningJob job) {
   {
     std::lock_guard lock(m_mutex);
+    if (m_stopping) {
+      log::Error(kImeLog, "Learning stopped: a learned word came after the end and is not saved");
+      return;
+    }
     if (m_held && m_jobs.size() >= m_options.maxHeldJobs) {
       if (!m_droppedWhileHeld) log::Error(kImeLog, "Learning held: too many words wait; later ones are not kept");
       m_droppedWhileHeld = true;
       return;
     }
-    m_jobs.push_back({std::move(job), std::chrono::steady_clock::now() + m_options.writeDelay});
+    m_jobs.push_back({std::move(job), std::chrono::steady_clock::now() + m_options.writeDelay, m_queued++});
   }
   m_wake.notify_one();
 }
@@ -53,6 +65,14 @@ std::size_t LearningQueue::pending() const {
   return m_jobs.size() + m_writing;
 }
 
+std::vector<std::u16string> LearningQueue::pendingWords() const {
+  std::lock_guard lock(m_mutex);
+  std::vector<std::u16string> words;
+  if (m_writing > 0) words.push_back(m_writingWord);
+  for (const Queued& queued : m_jobs) words.push_back(queued.job.word);
+  return words;
+}
+
 bool LearningQueue::held() const {
   std::lock_guard lock(m_mutex);
   return m_held;
@@ -72,7 +92,9 @@ void LearningQueue::run() {
     Queued queued = std::move(m_jobs.front());
     m_jobs.pop_front();
     ++m_writing;
+    m_writingWord = queued.job.word;
     const bool retry = m_held;
+    const std::uint64_t number = queued.number;
     lock.unlock();
     // Space may have come back: the log folded back first gives back what
     // it held, which may be what the write needs.
@@ -86,8 +108,16 @@ void LearningQueue::run() {
     lock.lock();
     if (!written) m_jobs.push_front(std::move(queued));
     --m_writing;
+    if (written && m_held) {
+      // Writing works again: the jobs kept meanwhile follow this one.
+      m_recovering = true;
+      m_lastKept = m_jobs.empty() ? number : m_jobs.back().number;
+    }
+    const bool troubleOver = written && m_recovering && number >= m_lastKept;
+    if (troubleOver) m_recovering = false;
     lock.unlock();
     setHeld(!written);
+    if (troubleOver && m_options.onWritable) m_options.onWritable();
     lock.lock();
     if (m_jobs.empty() && m_writing == 0) m_idle.notify_all();
   }
@@ -139,8 +169,8 @@ void LearningQueue::setHeld(bool held) {
   } else {
     log::Info(kImeLog, "Learning goes on: the user dictionary can be written again");
   }
-  const std::function<void()>& tell = held ? m_options.onHeld : m_options.onWritable;
-  if (tell) tell();
+  // (The end of the trouble is told once the kept jobs are written: run().)
+  if (held && m_options.onHeld) m_options.onHeld();
   {
     std::lock_guard lock(m_mutex);
     m_held = held;

@@ -35,6 +35,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ime/controller/PredictionEngine.h"
 #include "ime/controller/StoreWriteLock.h"
@@ -72,7 +73,9 @@ struct LearningQueueOptions {
   std::size_t maxHeldJobs = 50000;
   // Called on the worker thread when a write could not be done, even after
   // folding the log back, and the jobs are kept (once, until a write
-  // succeeds again), and when writing works again.
+  // succeeds again), and once the last of the jobs kept meanwhile is
+  // written: the trouble is over for the person only when every word that
+  // waited is stored.
   std::function<void()> onHeld;
   std::function<void()> onWritable;
 };
@@ -86,11 +89,16 @@ class LearningQueue {
 
   LearningQueue(PredictorOpener openPredictor, std::unique_ptr<StoreWriteLockWaiter> lockWaiter,
                 LearningQueueOptions options = {});
-  // Writes everything still queued, then stops the worker. Jobs the store
-  // still cannot take then get one more try and are given up.
+  // finish(), when it has not been called.
   ~LearningQueue();
   LearningQueue(const LearningQueue&) = delete;
   LearningQueue& operator=(const LearningQueue&) = delete;
+
+  // Writes everything still queued, then stops the worker. Jobs the store
+  // still cannot take then get one more try and are given up: their words
+  // are returned, in the order they were typed. Jobs queued after this are
+  // not written.
+  std::vector<std::u16string> finish();
 
   // Queues a job; never waits for the store.
   void enqueue(LearningJob job);
@@ -100,6 +108,8 @@ class LearningQueue {
   bool drain(std::optional<std::chrono::milliseconds> limit = std::nullopt);
   // Jobs queued or being written.
   std::size_t pending() const;
+  // Their words, in the order they were typed.
+  std::vector<std::u16string> pendingWords() const;
   // Whether jobs are kept because the store cannot be written.
   bool held() const;
   // The store was written by another connection of this process (the
@@ -113,6 +123,7 @@ class LearningQueue {
   struct Queued {
     LearningJob job;
     std::chrono::steady_clock::time_point due;  // written from then on
+    std::uint64_t number = 0;                   // in the order queued
   };
   void run();
   // Waits for work; false when the worker should stop.
@@ -129,16 +140,23 @@ class LearningQueue {
   std::shared_ptr<PredictionEngine> m_predictor;  // the worker's; used on the worker thread only
   bool m_foldDue = false;                         // worker thread only
   bool m_finalTry = false;                        // worker thread only: kept jobs tried once more at the end
+  // Worker thread only: writing works again after jobs were kept; the
+  // trouble is over once the job numbered `m_lastKept` is written.
+  bool m_recovering = false;
+  std::uint64_t m_lastKept = 0;
 
   mutable std::mutex m_mutex;
   std::condition_variable m_wake;
   std::condition_variable m_idle;
   std::deque<Queued> m_jobs;
+  std::uint64_t m_queued = 0;  // jobs queued so far: the next one's number
   std::size_t m_writing = 0;
-  bool m_held = false;  // written by the worker thread only, under the mutex
+  std::u16string m_writingWord;  // the word of the job being written
+  bool m_held = false;           // written by the worker thread only, under the mutex
   bool m_droppedWhileHeld = false;
   bool m_foldAsked = false;  // by foldWhenIdle
   bool m_stopping = false;
+  bool m_finished = false;
   int m_draining = 0;  // callers of drain() waiting: the write delay is skipped
   std::thread m_worker;
 };

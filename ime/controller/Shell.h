@@ -50,8 +50,11 @@ class Shell {
   // Shows a toast now (the controller has already queued the request on the
   // main loop). Several toasts may overlap.
   virtual void showToast(const ToastRequest& request) = 0;
-  // Shows a modal warning alert with one "OK" button (queued by the controller).
-  virtual void showAlert(const std::string& title, const std::string& message) = 0;
+  // Shows a modal warning alert with one "OK" button (queued by the
+  // controller). With `stillDue`, the alert closes by itself once that
+  // answers false (asked on the main loop while it is shown): a notice whose
+  // trouble is over is not left on the screen.
+  virtual void showAlert(const std::string& title, const std::string& message, std::function<bool()> stillDue = {}) = 0;
   // A new settings window (not yet shown); null when none can be made.
   virtual std::unique_ptr<SettingsWindow> createSettingsWindow() = 0;
   // The standard About panel with the suite's version text.

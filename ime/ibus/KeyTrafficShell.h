@@ -31,7 +31,9 @@ class KeyTrafficShell final : public Shell {
 
   bool openUrl(const std::string& url) override { return m_shell.openUrl(url); }
   void showToast(const ToastRequest& request) override { m_shell.showToast(request); }
-  void showAlert(const std::string& title, const std::string& message) override { m_shell.showAlert(title, message); }
+  void showAlert(const std::string& title, const std::string& message, std::function<bool()> stillDue = {}) override {
+    m_shell.showAlert(title, message, std::move(stillDue));
+  }
   std::unique_ptr<SettingsWindow> createSettingsWindow() override { return m_shell.createSettingsWindow(); }
   void showAboutPanel(const std::string& version) override { m_shell.showAboutPanel(version); }
   void postToMainLoop(std::function<void()> task) override { m_shell.postToMainLoop(std::move(task)); }

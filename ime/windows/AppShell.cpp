@@ -13,6 +13,7 @@
 #include "ime/windows/SettingsFrame.h"
 #include "ime/windows/ThemeColours.h"
 #include "ime/windows/ToastWindow.h"
+#include "shared/app/ToolkitDialogs.h"
 
 namespace velmor::ime {
 namespace {
@@ -20,6 +21,9 @@ namespace {
 // About the time a key's answer takes from the engine through the IBus
 // daemon to the application on a busy desktop.
 constexpr std::chrono::milliseconds kKeyAnswerTravel{3};
+
+// How often a shown alert asks whether its trouble still lasts.
+constexpr std::chrono::milliseconds kAlertCheckInterval{250};
 
 // A task run once on the main loop after a delay; deletes itself.
 class DelayedTask final : public wxTimer {
@@ -86,10 +90,22 @@ void AppShell::showToast(const ToastRequest& request) {
   m_state->toasts.emplace_back(new ToastWindow(request, ColoursFor(theme)));
 }
 
-void AppShell::showAlert(const std::string& title, const std::string& message) {
+void AppShell::showAlert(const std::string& title, const std::string& message, std::function<bool()> stillDue) {
   wxMessageDialog alert(nullptr, wxString::FromUTF8(title), wxString::FromUTF8(title),
                         wxOK | wxICON_WARNING | wxCENTRE | wxSTAY_ON_TOP);
   alert.SetExtendedMessage(wxString::FromUTF8(message));
+  // A notice whose trouble is over closes by itself. GTK runs the box in a
+  // loop of its own, which the timer's ticks still reach.
+  wxTimer watch;
+  if (stillDue) {
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      if (stillDue()) return;
+      watch.Stop();
+      log::Info(kImeLog, "The alert's trouble is over: it closes");
+      app::CancelToolkitDialog(alert.GetHandle());
+    });
+    watch.Start(static_cast<int>(kAlertCheckInterval.count()));
+  }
   if (alert.ShowModal() == wxID_OK) log::Debug(kImeLog, "OK button was clicked");
 }
 

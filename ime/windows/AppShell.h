@@ -32,7 +32,7 @@ class AppShell : public PlatformShell {
   void showToast(const ToastRequest& request) override;
   // Runs the alert modally; writes "OK button was clicked" to standard
   // output when its button ended it.
-  void showAlert(const std::string& title, const std::string& message) override;
+  void showAlert(const std::string& title, const std::string& message, std::function<bool()> stillDue = {}) override;
   // Every settings window of every controller is the one settings window of
   // the program; a controller's close() hides it only while that controller
   // was the last to show it.

@@ -6,8 +6,10 @@
 //
 // With keys on the command line they are one sequence; without, every line
 // of standard input is typed in turn (the session and what it learned carry
-// over from line to line). Learned words that could not be stored in the
-// user dictionary are told on standard error, and the exit status is then 1.
+// over from line to line). Learned words that wait because the user
+// dictionary cannot be written are told on standard error after each line;
+// those still not stored at the end are named there, and the exit status is
+// then 1.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -52,9 +54,10 @@ constexpr char kUsage[] =
     "  -q, --final-only    print the final text only\n"
     "  -h, --help          print this help\n"
     "\n"
-    "Exit status: 0 when every key was typed and every learned word stored; 1 when\n"
-    "learned words could not be stored in the user dictionary (told on standard\n"
-    "error) or a line of keys could not be read; 2 for a bad command line.\n";
+    "Exit status: 0 when every key was typed and every learned word stored in the\n"
+    "end; 1 when learned words could not be stored in the user dictionary (named\n"
+    "on standard error) or a line of keys could not be read; 2 for a bad command\n"
+    "line.\n";
 
 struct Options {
   std::string model = VELMOR_DEFAULT_MODEL;
@@ -149,10 +152,15 @@ std::string Candidates(HeadlessSession& session) {
   return line;
 }
 
-// After a line: whether every word learned so far is stored. When words
-// wait because the user dictionary cannot be written, says so on standard
-// error with what the input method told the person (each notice once).
-bool LearnedWordsStored(HeadlessSession& session, const std::string& userDictionary, std::size_t& toldAlerts) {
+// "N learned word(s)" and the verb's singular or plural form.
+std::string CountOfWords(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " learned word" + (count == 1 ? std::string(" ") + one : std::string("s ") + many);
+}
+
+// After a line: says on standard error what the input method told the person
+// (each notice once) and how many learned words wait because the user
+// dictionary cannot be written now.
+void TellWaitingWords(HeadlessSession& session, const std::string& userDictionary, std::size_t& toldAlerts) {
   const bool stored = session.drainLearning();
   session.shell().runPending();
   const auto& alerts = session.shell().alerts();
@@ -168,11 +176,27 @@ bool LearnedWordsStored(HeadlessSession& session, const std::string& userDiction
     }
     std::fprintf(stderr, "kivra-ime-type: %s\n", message.c_str());
   }
-  if (stored) return true;
+  if (stored) return;
   const velmor::ime::LearningQueue* learning = session.server().predictors().learning();
   const std::size_t waiting = learning ? learning->pending() : 0;
-  std::fprintf(stderr, "kivra-ime-type: %zu learned word%s not stored: the user dictionary %s cannot be written\n",
-               waiting, waiting == 1 ? " is" : "s are", userDictionary.c_str());
+  std::fprintf(stderr, "kivra-ime-type: %s: the user dictionary %s cannot be written now\n",
+               CountOfWords(waiting, "waits", "wait").c_str(), userDictionary.c_str());
+}
+
+// At the end: the learned words are written (those that waited get one more
+// try); whether all are stored. Those that are not are named on standard
+// error.
+bool AllLearnedWordsStored(HeadlessSession& session, const std::string& userDictionary) {
+  session.drainLearning();
+  velmor::ime::LearningQueue* learning = session.server().predictors().learning();
+  if (learning == nullptr) return true;
+  const std::vector<std::u16string> lost = learning->finish();
+  if (lost.empty()) return true;
+  std::string words;
+  for (const std::u16string& word : lost) words += (words.empty() ? "" : ", ") + velmor::text::utf16ToUtf8Lenient(word);
+  std::fprintf(stderr, "kivra-ime-type: %s: the user dictionary %s cannot be written: %s\n",
+               CountOfWords(lost.size(), "is not stored", "are not stored").c_str(), userDictionary.c_str(),
+               words.c_str());
   return false;
 }
 
@@ -253,7 +277,7 @@ int main(int argc, char** argv) {
       std::string keys;
       for (const std::string& k : options.keys) keys += (keys.empty() ? "" : " ") + k;
       result = TypeLine(typing, keys, options) ? 0 : 2;
-      if (!LearnedWordsStored(typing, userDictionary, toldAlerts) && result == 0) result = 1;
+      TellWaitingWords(typing, userDictionary, toldAlerts);
     } else {
       if (isatty(STDIN_FILENO))
         std::fprintf(stderr, "kivra-ime-type: type keys, one sequence per line (Ctrl-D to end)\n");
@@ -262,9 +286,10 @@ int main(int argc, char** argv) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
         if (!TypeLine(typing, line, options)) result = 1;
-        if (!LearnedWordsStored(typing, userDictionary, toldAlerts)) result = 1;
+        TellWaitingWords(typing, userDictionary, toldAlerts);
       }
     }
+    if (!AllLearnedWordsStored(typing, userDictionary) && result == 0) result = 1;
   }
   if (!temporary.empty()) {
     std::error_code ignored;

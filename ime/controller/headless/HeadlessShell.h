@@ -20,8 +20,8 @@ class HeadlessShell final : public Shell {
  public:
   bool openUrl(const std::string& url) override;
   void showToast(const ToastRequest& request) override { m_toasts.push_back(request); }
-  void showAlert(const std::string& title, const std::string& message) override {
-    m_alerts.push_back({title, message});
+  void showAlert(const std::string& title, const std::string& message, std::function<bool()> stillDue = {}) override {
+    m_alerts.push_back({title, message, std::move(stillDue)});
   }
   std::unique_ptr<SettingsWindow> createSettingsWindow() override;
   void showAboutPanel(const std::string& version) override { m_aboutPanels.push_back(version); }
@@ -40,6 +40,9 @@ class HeadlessShell final : public Shell {
 
   struct Alert {
     std::string title, message;
+    std::function<bool()> stillDue;  // none: shown until the person closes it
+    // Whether a window would still show it (the person never closes it here).
+    bool shown() const { return !stillDue || stillDue(); }
   };
   struct SettingsWindowState {
     int shown = 0;

@@ -113,6 +113,44 @@ TEST(LearningRecovery, TheLogIsFoldedBackWhenAWriteFailsAndBeforeEachRetry) {
   }
 }
 
+// The trouble is over for the person once every word that waited is
+// stored, not at the first write that works again.
+TEST(LearningRecovery, TheTroubleIsOverOnceTheLastKeptWordIsWritten) {
+  Events events;
+  auto engine = std::make_shared<RecordingEngine>(events, 2);
+  LearningQueueOptions options;
+  options.retryInterval = std::chrono::milliseconds(1);
+  options.foldDelay = std::chrono::milliseconds(0);
+  options.onHeld = [&events] { events.add("held"); };
+  options.onWritable = [&events] { events.add("writable"); };
+  const std::vector<std::string> expected = {"learn கலை", "fold",      "learn கலை", "held",     "fold",
+                                             "learn கலை", "learn பால்", "learn மலை", "writable", "fold"};
+  {
+    LearningQueue queue([engine] { return engine; }, std::make_unique<RecordingWaiter>(events, 1), options);
+    for (const char16_t* word : {u"கலை", u"பால்", u"மலை"}) queue.enqueue({word, 0, false, u"", u"", false, false});
+    EXPECT_TRUE(PollUntil([&] { return events.all().size() >= expected.size(); }, kWait));
+  }
+  EXPECT_EQ(events.all(), expected);
+}
+
+// What waits can be named; at the end, what the store still cannot take is
+// given up and named, and nothing queued after that is written.
+TEST(LearningRecovery, TheWordsTheStoreCannotTakeAtTheEndAreNamed) {
+  Events events;
+  auto engine = std::make_shared<RecordingEngine>(events, 1000);
+  LearningQueueOptions options;
+  options.retryInterval = std::chrono::hours(1);
+  LearningQueue queue([engine] { return engine; }, std::make_unique<RecordingWaiter>(events, 1), options);
+  for (const char16_t* word : {u"கலை", u"பால்"}) queue.enqueue({word, 0, false, u"", u"", false, false});
+  EXPECT_FALSE(queue.drain());
+  EXPECT_EQ(queue.pendingWords(), (std::vector<std::u16string>{u"கலை", u"பால்"}));
+  EXPECT_EQ(queue.finish(), (std::vector<std::u16string>{u"கலை", u"பால்"}));
+  const std::size_t tries = events.all().size();
+  queue.enqueue({u"மலை", 0, false, u"", u"", false, false});
+  EXPECT_TRUE(queue.finish().empty());
+  EXPECT_EQ(events.all().size(), tries);
+}
+
 TEST(LearningRecovery, ALongBurstFoldsTheLogWheneverItGrowsPastItsBound) {
   Events events;
   auto engine = std::make_shared<RecordingEngine>(events, 0);

@@ -277,9 +277,13 @@ TEST_F(StoreTroubleTest, OnAFullDiskLearnedWordsAreKeptAndWrittenOnceThereIsSpac
     ASSERT_EQ(Alerts().size(), 1u);
     EXPECT_NE(Alerts()[0].message.find("cannot be saved"), std::string::npos) << Alerts()[0].message;
 
+    EXPECT_TRUE(Alerts()[0].shown());
+
     fs::remove(*folder / "filler");
     EXPECT_TRUE(PollUntil([&] { return Learning().pending() == 0 && !Learning().held(); }, kWait));
     EXPECT_EQ(Alerts().size(), 1u);
+    // Every word that waited is stored: the alert goes from the screen.
+    EXPECT_TRUE(PollUntil([&] { return !Alerts()[0].shown(); }, kWait));
     m_session.reset();
     EXPECT_EQ(LearnedRows(m_engine.userDictionary()), expected);
     return;
@@ -312,8 +316,11 @@ TEST_F(StoreTroubleTest, StartingOnAFullDiskTellsSoAndStoresTheWordsOnceThereIsS
           << Alerts()[0].message;
       EXPECT_EQ(Alerts()[0].message.find("damaged"), std::string::npos) << Alerts()[0].message;
 
+      EXPECT_TRUE(Alerts()[0].shown());
+
       fs::remove(*folder / "filler");
       EXPECT_TRUE(PollUntil([&] { return Learning().pending() == 0 && !Learning().held(); }, kWait));
+      EXPECT_TRUE(PollUntil([&] { return !Alerts()[0].shown(); }, kWait));
       // The log is folded back again too.
       EXPECT_TRUE(LogFoldedBack());
       m_session.reset();
@@ -528,10 +535,12 @@ TEST_F(StoreTroubleTest, OnANearlyFullDiskEveryTypedWordIsStoredOnceSpaceReturns
     ASSERT_EQ(Alerts().size(), 1u);
     EXPECT_NE(Alerts()[0].message.find("cannot be saved"), std::string::npos) << Alerts()[0].message;
     const size_t waiting = Learning().pending();
+    EXPECT_TRUE(Alerts()[0].shown());
 
     fs::remove(filler);
     EXPECT_TRUE(PollUntil([&] { return Learning().pending() == 0 && !Learning().held(); }, kWait));
     EXPECT_EQ(Alerts().size(), 1u);
+    EXPECT_TRUE(PollUntil([&] { return !Alerts()[0].shown(); }, kWait));
     m_session.reset();
 
     // Each word counted once for itself and once for each pair and triple

@@ -5,6 +5,8 @@
 // command of two controllers opens one window).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <thread>
 
 #include "ime/controller/InputController.h"
@@ -15,6 +17,7 @@
 #include "ime/windows/SettingsFrame.h"
 #include "ime/windows/ToastWindow.h"
 #include "ime/windows/tests/windows_test_support.h"
+#include "shared/app/ToolkitDialogs.h"
 #include "testing/captured_log.h"
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
@@ -100,6 +103,58 @@ TEST(Alert, IsAWarningWithOneOkButton) {
   EXPECT_TRUE(alert.style & wxOK);
   EXPECT_FALSE(alert.style & (wxCANCEL | wxYES_NO));
   EXPECT_NE(printed.find("OK button was clicked"), std::string::npos);
+}
+
+// Lets each box show and keeps the last one, so that a test can still end a
+// box that stays open when it should have closed.
+class OpenBoxes : public wxModalDialogHook {
+ public:
+  OpenBoxes() { Register(); }
+  ~OpenBoxes() override { Unregister(); }
+  wxDialog* last = nullptr;
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    last = dialog;
+    return wxID_NONE;
+  }
+  void Exit(wxDialog*) override { last = nullptr; }
+};
+
+// A notice whose trouble is over is not left on the screen: the alert closes
+// by itself once it is no longer due.
+TEST(Alert, ClosesByItselfOnceItsTroubleIsOver) {
+  AppShell shell;
+  OpenBoxes boxes;
+  bool troubleLasts = true, forced = false;
+  std::optional<std::chrono::steady_clock::time_point> over;
+  // Runs inside the alert's own loop: looks at it, then ends the trouble.
+  wxTimer look;
+  look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (!over) {
+      const std::optional<wxRect> alert = velmor::testing::FindWindowTitled("Velmor Kivra");
+      if (!alert) return;
+      velmor::testing::RunEventLoopFor(300);
+      velmor::testing::SaveScreenshot(*alert, "Alert.WhileWordsWait");
+      troubleLasts = false;
+      over = std::chrono::steady_clock::now();
+    } else if (boxes.last &&
+               std::chrono::steady_clock::now() - *over > std::chrono::milliseconds(velmor::testing::kPatienceMs)) {
+      // Still open long after: ended here, so that the test fails instead
+      // of hanging.
+      forced = velmor::app::CancelToolkitDialog(boxes.last->GetHandle());
+    }
+  });
+  look.Start(100);
+  velmor::testing::CapturedLog log(true);
+  shell.showAlert("Velmor Kivra",
+                  "New words cannot be saved to your user dictionary: the disk may be full, or the file damaged.",
+                  [&] { return troubleLasts; });
+  look.Stop();
+  EXPECT_TRUE(over.has_value());
+  EXPECT_FALSE(forced);
+  EXPECT_NE(log.Text().find("The alert's trouble is over: it closes"), std::string::npos) << log.Text();
+  EXPECT_TRUE(velmor::testing::WaitFor([] { return !velmor::testing::FindWindowTitled("Velmor Kivra"); }));
 }
 
 TEST(AboutPanel, ShowsTheSuiteVersion) {

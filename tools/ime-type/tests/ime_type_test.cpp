@@ -1,16 +1,23 @@
 // The typing tool over the whole controller and the build's default model.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "testing/child_program.h"
+#include "testing/raw_db.h"
 #include "testing/small_disk.h"
 #include "testing/test_support.h"
+#include "userdict/DatabaseKey.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 struct ToolRun {
   int status = -1;
@@ -91,8 +98,12 @@ TEST(KivraImeType, OnAFullDiskSaysTheWordsWereNotStoredAndFails) {
       EXPECT_NE(full.out.find("kivra-ime-type: Your user dictionary could not be opened: the disk it is on is full."),
                 std::string::npos)
           << full.out;
+      EXPECT_NE(full.out.find("kivra-ime-type: 1 learned word waits: the user dictionary " + userdict +
+                              " cannot be written now\n"),
+                std::string::npos)
+          << full.out;
       EXPECT_NE(full.out.find("kivra-ime-type: 2 learned words are not stored: the user dictionary " + userdict +
-                              " cannot be written\n"),
+                              " cannot be written: வனக்கம், நன்றி\n"),
                 std::string::npos)
           << full.out;
       std::filesystem::remove(*folder / "filler");
@@ -100,6 +111,36 @@ TEST(KivraImeType, OnAFullDiskSaysTheWordsWereNotStoredAndFails) {
       EXPECT_EQ(again.status, 0) << again.out;
       EXPECT_EQ(again.out.find("not stored"), std::string::npos) << again.out;
     }
+    return;
+  }
+  velmor::testing::RunThisTestOnSmallDisk(2048);
+}
+
+// Words that waited while the disk was full and were stored once space came
+// back, before the input ended: the tool says they waited, and succeeds.
+TEST(KivraImeType, WordsStoredOnceSpaceReturnsEndInSuccess) {
+  if (const auto folder = velmor::testing::SmallDiskFolder()) {
+    const std::string userdict = (*folder / "kivrauser.data").string();
+    const fs::path input = velmor::testing::MakeTempDir("input") / "keys";
+    ASSERT_EQ(mkfifo(input.c_str(), 0600), 0);
+    ASSERT_TRUE(velmor::testing::FillDisk(*folder));
+    velmor::testing::ChildProgram tool(
+        "/bin/sh",
+        {"-c",
+         std::string("exec '") + KIVRA_IME_TYPE + "' -q --set spaceCommitsBestWord=false --userdict \"$0\" < \"$1\"",
+         userdict, input.string()});
+    std::ofstream keys(input);
+    keys << "v a n a k k a m <SPACE>" << std::endl;
+    ASSERT_TRUE(tool.WaitForErrors("1 learned word waits")) << tool.Errors();
+    fs::remove(*folder / "filler");
+    keys << "n a n d r i <SPACE>" << std::endl;
+    keys.close();
+    EXPECT_EQ(tool.WaitForExit(), 0) << tool.Output() << tool.Errors();
+    EXPECT_EQ(tool.Output(), "வனக்கம் \nவனக்கம் நன்றி \n");
+    EXPECT_EQ(tool.Errors().find("not stored"), std::string::npos) << tool.Errors();
+    velmor::testing::RawDb store(userdict, velmor::userdict::databaseKey());
+    EXPECT_EQ(store.column("SELECT word FROM words WHERE word IN ('வனக்கம்', 'நன்றி') ORDER BY id"),
+              (std::vector<std::string>{"வனக்கம்", "நன்றி"}));
     return;
   }
   velmor::testing::RunThisTestOnSmallDisk(2048);
