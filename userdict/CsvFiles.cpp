@@ -47,18 +47,18 @@ std::optional<int> parseEmojiValue(const std::string& field) {
 // also when it meets the commit (nothing of the row is then written, and the
 // row is written again). Raises StoreError when the database cannot be
 // written for another reason.
+//
+// Only the begin and the commit can meet another connection's lock: once the
+// transaction has begun it holds the write lock (of the write-ahead log, or
+// the reserved lock of a rollback journal, where a page cache that cannot get
+// the exclusive lock to spill grows instead of failing), so the row's own
+// statements never do.
 template <typename Row>
 int storeRow(sqlite3* db, Row row) {
   for (;;) {
     WriteTransaction transaction(db, WriteTransaction::WaitForLock{});
     if (!transaction.began()) raiseStoreFailure(transaction.errorCode(), transaction.error());
-    int id = 0;
-    try {
-      id = row();
-    } catch (const StoreError& e) {
-      if (e.locked()) continue;
-      throw;
-    }
+    const int id = row();
     if (transaction.commit()) return id;
     const int code = transaction.errorCode() & 0xFF;
     if (code != SQLITE_BUSY && code != SQLITE_LOCKED) raiseStoreFailure(transaction.errorCode(), transaction.error());

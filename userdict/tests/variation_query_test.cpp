@@ -175,6 +175,35 @@ TEST_F(VariationQuery, SameRowsAsTheLiteralQueryOnARandomStore) {
   }
 }
 
+// A variation cut inside a surrogate pair (the first half of an emoji, as a
+// prefix cut between its two units gives) is bound as U+FFFD, as the
+// library's own reading of such text gives: the query throws nothing and
+// finds what the variation with U+FFFD there finds, not the emoji's words.
+TEST_F(VariationQuery, AVariationCutInsideASurrogatePairIsReadAsTheReplacementCharacter) {
+  PutWord(raw().get(), WordRow(L"\U0001F600x", 5));  // offered: used often
+  PutWord(raw().get(), WordRow(L"\uFFFDy", 5));
+  PutWord(raw().get(), WordRow(L"\uFFFDxz", 5));
+  const auto words = [&](const std::u16string& variation) {
+    std::vector<std::wstring> found;
+    for (const UserWordData& row : m_store.getPredictionsForVariations({{variation, 1.0f}})) found.push_back(row.word);
+    return found;
+  };
+  for (const bool indexed : {false, true}) {
+    SCOPED_TRACE(indexed ? "with the completion indexes" : "without them");
+    if (indexed) {
+      ASSERT_TRUE(m_store.ensureCompletionIndexes());
+    }
+    for (const std::u16string& variation : {std::u16string(1, u'\xD83D'), std::u16string(u"\xD83Dx")}) {
+      std::u16string replaced = variation;
+      replaced[0] = u'\uFFFD';
+      std::vector<std::wstring> found;
+      EXPECT_NO_THROW(found = words(variation));
+      EXPECT_EQ(found, words(replaced));
+    }
+    EXPECT_EQ(words(u"\uFFFDx"), std::vector<std::wstring>{L"\uFFFDxz"});
+  }
+}
+
 // The first letter of a word, one or two characters with its variations, is
 // read best first from the first-letter indexes and the shortcuts from theirs:
 // no row of the table is read to find the five best.
