@@ -2,11 +2,15 @@
 // shared predictor with its log lines.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+
 #include "ime/controller/PredictorManager.h"
 #include "ime/controller/tests/engine_session.h"
 #include "ime/controller/tests/fake_prediction_engine.h"
 #include "ime/engine/PredictorApi.h"
 #include "testing/captured_log.h"
+#include "testing/child_program.h"
 
 namespace velmor::ime::testing {
 namespace {
@@ -172,6 +176,44 @@ TEST(PredictorStartup, AFailedCreationIsTriedAgain) {
   EXPECT_EQ(manager.learning(), nullptr);
   EXPECT_NE(manager.getPredictor(), nullptr);
   EXPECT_EQ(attempts, 2);
+}
+
+// A user dictionary the start could not open (its disk full) is taken up by
+// the shared predictor once the learning worker opens it; when that fails
+// too (the disk full again at that moment), it is tried again the next time
+// the learning worker opens it.
+TEST(PredictorStartup, TakingTheUserDictionaryUpIsTriedAgainAfterItFails) {
+  auto shared = std::make_shared<FakePredictionEngine>();
+  shared->failNext("setUserDictionary", 2, PredictorError::Kind::DiskFull);  // the start and the first take-up
+  auto learning = std::make_shared<FakePredictionEngine>();
+  // The word's write fails, also tried once more: the job is kept, and the
+  // worker opens the store anew for the next try.
+  learning->failNext("addWord", 2, PredictorError::Kind::StoreUnavailable);
+  const auto takeUps = [&] { return shared->callsStartingWith("setUserDictionary").size(); };
+  std::atomic<int> opens{0};
+  PredictorStartup startup;
+  startup.create = [shared](bool) { return shared; };
+  startup.applicationSupportDirectory = [] { return std::optional<std::string>("/support"); };
+  startup.openLearningPredictor = [&](const std::string&) -> std::shared_ptr<PredictionEngine> {
+    // The second opening comes once the first take-up has failed.
+    if (++opens == 2) {
+      EXPECT_TRUE(velmor::testing::PollUntil([&] { return takeUps() >= 2; }));
+    }
+    return learning;
+  };
+  startup.prepareStoreKey = [](const std::string&) {};
+  startup.waitForStoreLock = false;
+  startup.learning.retryInterval = std::chrono::milliseconds(1);
+  PredictorManager manager(startup);
+  ASSERT_EQ(manager.getPredictor(), shared);
+  ASSERT_NE(manager.learning(), nullptr);
+  manager.learning()->enqueue({u"கலை", 0, false, u"", u"", false, false});
+  EXPECT_TRUE(velmor::testing::PollUntil([&] { return takeUps() >= 3; })) << takeUps();
+  EXPECT_TRUE(manager.learning()->drain());
+  manager.waitIdle();
+  EXPECT_EQ(opens, 2);
+  EXPECT_EQ(takeUps(), 3u);
+  EXPECT_EQ(learning->callsStartingWith("addWord").size(), 3u);
 }
 
 }  // namespace
