@@ -239,10 +239,10 @@ TEST(LayoutInvariants, NoSignFollowsACommittedPulliReachedByBackspace) {
     const char* text;
   };
   const Case cases[] = {
-      {kLayoutKivra, "k <SPACE> <BS> \\ <SPACE>", "க் "},        // a second pulli goes
-      {kLayoutKivra, "k <SPACE> <BS> <BS> \\", "க்"},            // after the consonant itself it stays
-      {kLayoutKivra, "k <SPACE> <BS> \\ A <SPACE>", "க்ஆ "},     // ா after the pulli
-      {kLayoutKivra, "k <SPACE> <BS> \\ a <SPACE>", "க்அ "},     // the dropped pulli still closes க்
+      {kLayoutKivra, "k <SPACE> <BS> \\ <SPACE>", "க் "},     // a second pulli goes
+      {kLayoutKivra, "k <SPACE> <BS> <BS> \\", "க்"},         // after the consonant itself it stays
+      {kLayoutKivra, "k <SPACE> <BS> \\ A <SPACE>", "க்ஆ "},  // ா after the pulli
+      {kLayoutKivra, "k <SPACE> <BS> \\ a <SPACE>", "க்அ "},  // the dropped pulli still closes க்
       {kLayoutKivra, "k <SPACE> <BS> \\ a a <SPACE>", "க்ஆ "},
       {kLayoutInscript, "k d . <BS> a <SPACE>", "க்ஓ "},         // ோ after the pulli
       {kLayoutInscript, "k d . <BS> <BS> a <SPACE>", "கோ "},    // the pulli erased: the sign joins க
