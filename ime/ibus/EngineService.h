@@ -56,9 +56,9 @@ class EngineService {
   KeyTrafficShell& shell() { return *m_shell; }
   // The height of the screen at the top-left corner, for caret locations.
   double primaryScreenHeight() const;
-  // The height of a line of `text` in a document, for caret locations that
-  // are a whole text view.
-  double documentLineHeight(std::u16string_view text) { return m_windows->documentLineHeight(text); }
+  // A line of `text` in a document, for caret locations that are a whole
+  // text view or a baseline.
+  DocumentLine documentLine(std::u16string_view text) { return m_windows->documentLine(text); }
 
   // The engine of the focused context (for the lookup table).
   void setFocusedEngine(IBusEngine* engine) { m_focusedEngine = engine; }

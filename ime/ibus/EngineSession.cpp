@@ -51,7 +51,7 @@ EngineSession::Context& EngineSession::context(const std::string& id, const std:
   EngineService& service = m_service;
   context.client = std::make_unique<IbusClient>(
       description, [&service] { return service.primaryScreenHeight(); },
-      [&service](std::u16string_view text) { return service.documentLineHeight(text); });
+      [&service](std::u16string_view text) { return service.documentLine(text); });
   context.controller = m_service.server().createController(*context.client);
   return context;
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "ime/windows/CandidateText.h"
 #include "ime/windows/ImeWindows.h"
 
 namespace velmor::ime::ibus {
@@ -44,7 +45,10 @@ class WxFrontEndWindows final : public FrontEndWindows {
   Shell& shell() override { return m_windows.shell(); }
   void attach(InputMethodServer& server) override { m_windows.attach(server); }
   void prepareCandidates() override { m_windows.prepareCandidates(); }
-  double documentLineHeight(std::u16string_view text) override { return m_windows.surface().documentLineHeight(text); }
+  DocumentLine documentLine(std::u16string_view text) override {
+    const TextLine line = m_windows.surface().documentLine(text);
+    return {line.height, line.descent};
+  }
 
  private:
   ImeWindows m_windows;

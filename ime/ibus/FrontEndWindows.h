@@ -11,6 +11,7 @@
 #include "ime/controller/CandidateSurface.h"
 #include "ime/controller/Screens.h"
 #include "ime/controller/Shell.h"
+#include "ime/ibus/IbusClient.h"
 
 namespace velmor::ime {
 class InputMethodServer;
@@ -30,9 +31,9 @@ class FrontEndWindows {
   // Makes ready what the first candidates need that takes long to make (the
   // fonts), while the first keys are typed and their candidates are made.
   virtual void prepareCandidates() = 0;
-  // The height of a line of `text` in a document, for applications that
-  // report their whole text view instead of the caret's line.
-  virtual double documentLineHeight(std::u16string_view text) = 0;
+  // A line of `text` in a document, for applications that report their
+  // whole text view, or the text's baseline, instead of the caret's line.
+  virtual DocumentLine documentLine(std::u16string_view text) = 0;
 };
 
 // Called on the main thread once the toolkit runs.

@@ -9,32 +9,57 @@
 
 namespace velmor::ime::ibus {
 
-std::optional<Rect> CaretLineRect(const CaretLocation& caret, double primaryHeight, double textViewLine) {
-  if (caret.x == 0 && caret.y == 0 && caret.width == 0 && caret.height == 0) return std::nullopt;
+bool IsNoCaret(const CaretLocation& caret) {
+  return caret.x == 0 && caret.y == 0 && caret.width == 0 && caret.height == 0;
+}
+
+bool IsBaseline(const CaretLocation& caret) { return caret.height <= 0 && !IsNoCaret(caret); }
+
+std::optional<Rect> CaretLineRect(const CaretLocation& caret, double primaryHeight, const DocumentLine& documentLine) {
+  if (IsNoCaret(caret)) return std::nullopt;
   double top = caret.y, height = caret.height;
   if (caret.height > kTallestCaretLine) {
     top = caret.y - kTextViewLineAbove;
-    height = kTextViewLineAbove + kTextViewLineBelow + textViewLine;
+    height = kTextViewLineAbove + kTextViewLineBelow + documentLine.height;
+  } else if (IsBaseline(caret)) {
+    // The line's ascent above the baseline, its descent below.
+    const double descent = std::clamp(documentLine.descent, 0.0, documentLine.height);
+    top = caret.y - (documentLine.height - descent);
+    height = documentLine.height;
   }
   return Rect{{static_cast<double>(caret.x), primaryHeight - top - height}, {static_cast<double>(caret.width), height}};
 }
 
 CaretLocation WordLine(const CaretLocation& wordStart, const CaretLocation& caret) {
+  if (IsNoCaret(wordStart)) return caret;
   // A whole text view (GTK4) says nothing of the line's height.
   if (wordStart.height > kTallestCaretLine || caret.height > kTallestCaretLine) return wordStart;
-  const int startBottom = wordStart.y + wordStart.height;
+  // No caret reported since, or a baseline (XIM's spot) that tells no line.
+  if (IsNoCaret(caret) || IsBaseline(caret)) return wordStart;
+  const int startBottom = wordStart.y + std::max(wordStart.height, 0);
   const int caretBottom = caret.y + caret.height;
-  // On another line (the word wrapped) or no caret reported: the word's start.
-  if (caret.height <= 0 || caret.y >= startBottom || caretBottom <= wordStart.y) return wordStart;
+  // On another line (the word wrapped): the word's start.
+  if (caret.y >= startBottom || caretBottom <= wordStart.y) return wordStart;
+  // The caret's line holds the word's start (a baseline in it, or the
+  // start's line grown or unchanged).
   const int top = std::min(wordStart.y, caret.y);
   return {wordStart.x, top, wordStart.width, std::max(startBottom, caretBottom) - top};
 }
 
+std::optional<std::u16string> TextBeforeSelection(std::string_view text, unsigned cursor, unsigned anchor) {
+  if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return std::nullopt;
+  // With a selection, what is typed replaces it: the text before it stays.
+  const glong start = std::min(cursor, anchor);
+  if (start > g_utf8_strlen(text.data(), static_cast<gssize>(text.size()))) return std::nullopt;
+  const char* end = g_utf8_offset_to_pointer(text.data(), start);
+  return text::utf8ToUtf16(std::string(text.data(), end));
+}
+
 IbusClient::IbusClient(std::string description, std::function<double()> primaryHeight,
-                       std::function<double(std::u16string_view)> lineHeightOf)
+                       std::function<DocumentLine(std::u16string_view)> documentLineOf)
     : m_description(std::move(description)),
       m_primaryHeight(std::move(primaryHeight)),
-      m_lineHeightOf(std::move(lineHeightOf)) {}
+      m_documentLineOf(std::move(documentLineOf)) {}
 
 void IbusClient::setCaret(const CaretLocation& caret) {
   log::Debug(kImeLog, [&] {
@@ -134,13 +159,13 @@ void IbusClient::sendCommit(const std::u16string& text) {
 
 std::optional<Rect> IbusClient::lineRectForCharacter(std::size_t) {
   const CaretLocation line = m_composing ? WordLine(m_wordStart, m_caret) : m_caret;
-  double textViewLine = kAssumedTextViewLine;
-  if (line.height > kTallestCaretLine && m_lineHeightOf) {
+  DocumentLine documentLine = kAssumedDocumentLine;
+  if ((line.height > kTallestCaretLine || IsBaseline(line)) && m_documentLineOf) {
     // The word being typed, or a Tamil word for the next word's suggestions.
-    const double measured = m_lineHeightOf(m_markedText.empty() ? std::u16string_view(u"தமிழ்") : m_markedText);
-    if (measured > 0) textViewLine = measured;
+    const DocumentLine measured = m_documentLineOf(m_markedText.empty() ? std::u16string_view(u"தமிழ்") : m_markedText);
+    if (measured.height > 0) documentLine = measured;
   }
-  return CaretLineRect(line, m_primaryHeight ? m_primaryHeight() : 0, textViewLine);
+  return CaretLineRect(line, m_primaryHeight ? m_primaryHeight() : 0, documentLine);
 }
 
 void IbusClient::setClientName(const std::string& clientName) {
@@ -172,13 +197,7 @@ void IbusClient::setSurroundingText(std::string text, unsigned cursor, unsigned 
 
 std::optional<std::u16string> IbusClient::textBeforeCaret() {
   if (!m_engine || !(m_engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) || !m_surrounding) return std::nullopt;
-  const std::string& text = m_surrounding->text;
-  if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return std::nullopt;
-  // With a selection, what is typed replaces it: the text before it stays.
-  const glong caret = std::min(m_surrounding->cursor, m_surrounding->anchor);
-  if (caret > g_utf8_strlen(text.data(), static_cast<gssize>(text.size()))) return std::nullopt;
-  const char* end = g_utf8_offset_to_pointer(text.data(), caret);
-  return text::utf8ToUtf16(std::string(text.data(), end));
+  return TextBeforeSelection(m_surrounding->text, m_surrounding->cursor, m_surrounding->anchor);
 }
 
 }  // namespace velmor::ime::ibus

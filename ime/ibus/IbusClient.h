@@ -36,6 +36,13 @@ struct CaretLocation {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
+// A line of text as a document shows it: its height, and the part of it
+// below the baseline.
+struct DocumentLine {
+  double height = 0;
+  double descent = 0;
+};
+
 // A caret taller than this is no line of text but a whole window: GTK 4's
 // input module on X11 reports the window's height, and as the caret's top
 // the caret's place in its text view counted from the window's top-left
@@ -49,13 +56,26 @@ inline constexpr int kTallestCaretLine = 160;
 inline constexpr int kTextViewLineAbove = 32;
 inline constexpr int kTextViewLineBelow = 20;
 inline constexpr int kAssumedTextViewLine = 48;
+// A caret without height (and not all zero) is a baseline: IBus's XIM
+// server reports an XIM client's spot, the place on the baseline where its
+// text goes, as a location without width or height. Its line reaches from
+// the ascent above the baseline to the descent below it of a line of the
+// word typed in a document (kAssumedDocumentLine's when that cannot be
+// measured).
+inline constexpr DocumentLine kAssumedDocumentLine{kAssumedTextViewLine, 12};
+
+// Whether the client reported no location (all zero).
+bool IsNoCaret(const CaretLocation& caret);
+// Whether the location is a baseline rather than a line.
+bool IsBaseline(const CaretLocation& caret);
 
 // The controller's rectangle (y upwards from the bottom of the screen whose
 // top is at y = 0 and whose height is `primaryHeight`) of an IBus caret
-// location: the caret's line, or where a line `textViewLine` high lies when
-// the location is a whole window; none when the client reported no location.
+// location: the caret's line; where a line `documentLine` high lies when the
+// location is a whole window, or about a baseline; none when the client
+// reported no location.
 std::optional<Rect> CaretLineRect(const CaretLocation& caret, double primaryHeight,
-                                  double textViewLine = kAssumedTextViewLine);
+                                  const DocumentLine& documentLine = kAssumedDocumentLine);
 
 // The line of a word being typed: where the caret was when the word began
 // (`wordStart`), reaching down as far as the caret's line now reaches while
@@ -63,15 +83,26 @@ std::optional<Rect> CaretLineRect(const CaretLocation& caret, double primaryHeig
 // from a font taller than the empty line's (the first Tamil word on a line
 // of a Latin font): a window placed below the word's first caret would cover
 // the bottom of the line, the word's underline and its letters' lower signs.
+// A baseline tells nothing of the line's height: a baseline reported since
+// leaves the word's line as it began (on the same baseline or another one,
+// the word wrapped). When no location was known as the word began, it is
+// the caret's now.
 CaretLocation WordLine(const CaretLocation& wordStart, const CaretLocation& caret);
+
+// The text before the selection, or before the caret when nothing is
+// selected, of a client's surrounding text (UTF-8; the caret and the
+// selection's anchor in characters): what a word typed now follows, as what
+// is typed replaces the selection. None when the text is not valid UTF-8 or
+// the selection begins past its end.
+std::optional<std::u16string> TextBeforeSelection(std::string_view text, unsigned cursor, unsigned anchor);
 
 class IbusClient final : public InputClient {
  public:
   // `primaryHeight` gives the height of the screen at the top-left corner;
-  // `lineHeightOf` the height of a line of a text in a document, for an
-  // application that reports its whole text view (none: kAssumedTextViewLine).
+  // `documentLineOf` a line of a text in a document, for an application that
+  // reports its whole text view or a baseline (none: kAssumedDocumentLine).
   IbusClient(std::string description, std::function<double()> primaryHeight,
-             std::function<double(std::u16string_view)> lineHeightOf = {});
+             std::function<DocumentLine(std::u16string_view)> documentLineOf = {});
 
   // `clientName` is the name IBus gives the application's side of the
   // context ("xim", "gtk3-im:<program>", ...), when it tells.
@@ -140,7 +171,7 @@ class IbusClient final : public InputClient {
 
   std::string m_description;
   std::function<double()> m_primaryHeight;
-  std::function<double(std::u16string_view)> m_lineHeightOf;
+  std::function<DocumentLine(std::u16string_view)> m_documentLineOf;
   std::u16string m_markedText;  // the word shown, as IBus shows it
   IBusEngine* m_engine = nullptr;
   bool m_handedOver = false;

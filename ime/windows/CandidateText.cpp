@@ -49,30 +49,33 @@ const wxFont& CandidateTextMeasurer::font(const TextStyle& style) {
   return found->second;
 }
 
-double CandidateTextMeasurer::documentLineHeight(std::u16string_view text) {
+TextLine CandidateTextMeasurer::documentLine(std::u16string_view text) {
   const double desktopPoints =
       wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetFractionalPointSize() / kTypographicPointsPerScreenPoint;
   const double points = std::max(desktopPoints, MetricsFor(CandidateWindowSize::Regular).wordFontSize);
   // The annotations' style is the desktop's font.
-  return measure(text, {TextRole::Annotation, points}).height;
+  const Extent& line = extent(text, {TextRole::Annotation, points});
+  return {line.size.height, line.descent};
 }
 
 Size CandidateTextMeasurer::measure(std::u16string_view text, const TextStyle& style) {
+  return extent(text, style).size;
+}
+
+const CandidateTextMeasurer::Extent& CandidateTextMeasurer::extent(std::u16string_view text, const TextStyle& style) {
   // The style leads the key: one text in two styles has two sizes.
   std::u16string key;
   key.reserve(text.size() + 2);
   key.push_back(static_cast<char16_t>(style.role));
   key.push_back(static_cast<char16_t>(style.pointSize * 4));
   key.append(text);
-  if (const auto found = m_sizes.find(key); found != m_sizes.end()) return found->second;
+  if (const auto found = m_extents.find(key); found != m_extents.end()) return found->second;
 
   m_context->SetFont(font(style), *wxBLACK);
-  double width = 0, height = 0;
-  m_context->GetTextExtent(ToWx(text), &width, &height);
-  if (m_sizes.size() >= kRememberedTexts) m_sizes.clear();
-  const Size size{width, height};
-  m_sizes.emplace(std::move(key), size);
-  return size;
+  double width = 0, height = 0, descent = 0;
+  m_context->GetTextExtent(ToWx(text), &width, &height, &descent);
+  if (m_extents.size() >= kRememberedTexts) m_extents.clear();
+  return m_extents.emplace(std::move(key), Extent{{width, height}, descent}).first->second;
 }
 
 }  // namespace velmor::ime

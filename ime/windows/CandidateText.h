@@ -40,6 +40,12 @@ wxFont FontFor(const TextStyle& style);
 
 wxString ToWx(std::u16string_view text);
 
+// A line of text: its height, and the part of it below the baseline.
+struct TextLine {
+  double height = 0;
+  double descent = 0;
+};
+
 // Measures texts as the list draws them (width and line height, in screen
 // points). Keeps its fonts, and the sizes of recent texts: a page is
 // measured for its fitting size and again when it is shown.
@@ -57,21 +63,28 @@ class CandidateTextMeasurer {
   }
   // The font of a style, made once.
   const wxFont& font(const TextStyle& style);
-  // The height of a line of `text` as a document is likely to show it: in
-  // the desktop's font (its Tamil letters from the Tamil font the desktop
-  // falls back to, as in a document), at the desktop's size or the list's
-  // regular word size where that is larger (a document seldom writes Tamil
-  // larger). For an application that tells where its text view is but not
-  // how tall its line is.
-  double documentLineHeight(std::u16string_view text);
+  // A line of `text` as a document is likely to show it: in the desktop's
+  // font (its Tamil letters from the Tamil font the desktop falls back to,
+  // as in a document), at the desktop's size or the list's regular word size
+  // where that is larger (a document seldom writes Tamil larger). For an
+  // application that tells where its text view is, or where the baseline of
+  // its text is, but not how tall its line is.
+  TextLine documentLine(std::u16string_view text);
 
  private:
+  struct Extent {
+    Size size;
+    double descent = 0;
+  };
+  // The text's size and descent in the style, remembered.
+  const Extent& extent(std::u16string_view text, const TextStyle& style);
+
   static constexpr std::size_t kRememberedTexts = 256;
   std::unique_ptr<wxBitmap> m_bitmap;
   std::unique_ptr<wxMemoryDC> m_dc;
   std::unique_ptr<wxGraphicsContext> m_context;
   std::map<std::pair<int, double>, wxFont> m_fonts;
-  std::unordered_map<std::u16string, Size> m_sizes;
+  std::unordered_map<std::u16string, Extent> m_extents;
 };
 
 }  // namespace velmor::ime

@@ -84,9 +84,9 @@ void WxCandidateSurface::makeWindow() {
   };
 }
 
-double WxCandidateSurface::documentLineHeight(std::u16string_view text) {
+TextLine WxCandidateSurface::documentLine(std::u16string_view text) {
   makeTexts();
-  return m_texts->documentLineHeight(text);
+  return m_texts->documentLine(text);
 }
 
 wxWindow* WxCandidateSurface::window() {

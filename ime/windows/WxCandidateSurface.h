@@ -22,6 +22,7 @@ class CandidateListView;
 class CandidateTextMeasurer;
 class CandidateWindow;
 class PreferencesManager;
+struct TextLine;
 
 class WxCandidateSurface final : public CandidateSurface {
  public:
@@ -49,8 +50,8 @@ class WxCandidateSurface final : public CandidateSurface {
   wxWindow* window();
   CandidateListView* listView();
   CandidateTextMeasurer& texts() { return *m_texts; }
-  // A line of `text` in a document (CandidateTextMeasurer::documentLineHeight).
-  double documentLineHeight(std::u16string_view text);
+  // A line of `text` in a document (CandidateTextMeasurer::documentLine).
+  TextLine documentLine(std::u16string_view text);
 
  private:
   void makeTexts();

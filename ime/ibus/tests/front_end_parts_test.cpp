@@ -1,11 +1,14 @@
 // The engine's parts that need no IBus daemon: the caret's conversion and
-// the word's anchor, the menu's property names, the lookup table's page and
+// the word's anchor, the client's kind, the text before a selection, the
+// menu's property names, the lookup table's page and
 // when it is used, the app group's fallback, the wait of a key's work for its
 // release, and the log's levels.
 #include <gtest/gtest.h>
 #include <ibus.h>
 
 #include <chrono>
+#include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +25,14 @@
 #include "ime/ibus/KeyTrafficShell.h"
 #include "ime/ibus/LookupTableMirror.h"
 
+namespace velmor::ime {
+// A rectangle in a failure message: its origin and size.
+inline void PrintTo(const Rect& rect, std::ostream* os) {
+  *os << "{{" << rect.origin.x << ", " << rect.origin.y << "}, {" << rect.size.width << ", " << rect.size.height
+      << "}}";
+}
+}  // namespace velmor::ime
+
 namespace velmor::ime::ibus {
 namespace {
 
@@ -35,13 +46,112 @@ TEST(CaretLineRect, TurnsIbusPixelsIntoScreenCoordinatesGrowingUpwards) {
   // top (32 pixels above it to 20 below it, then a line of the height given
   // for a text view), never down to its bottom.
   static_assert(kTextViewLineAbove == 32 && kTextViewLineBelow == 20);
-  EXPECT_EQ(*CaretLineRect({100, 200, 2, 520}, 1024, 41), (Rect{{100, 824 - 20 - 41}, {2, 32 + 20 + 41}}));
+  EXPECT_EQ(*CaretLineRect({100, 200, 2, 520}, 1024, {41, 9}), (Rect{{100, 824 - 20 - 41}, {2, 32 + 20 + 41}}));
   EXPECT_EQ(*CaretLineRect({100, 200, 2, 520}, 1024),
             (Rect{{100, 824 - 20 - kAssumedTextViewLine}, {2, 32 + 20 + kAssumedTextViewLine}}));
   EXPECT_EQ(*CaretLineRect({100, 200, 2, kTallestCaretLine}, 1024),
             (Rect{{100, 824 - kTallestCaretLine}, {2, kTallestCaretLine}}));
   // An application that reports no caret gives nothing.
   EXPECT_FALSE(CaretLineRect({0, 0, 0, 0}, 1024));
+}
+
+TEST(CaretLineRect, ABaselinesLineReachesFromTheAscentAboveItToTheDescentBelowIt) {
+  // IBus's XIM server reports an XIM client's spot: a place on the baseline,
+  // without width or height. The line is a document's line about it.
+  struct Case {
+    const char* what;
+    CaretLocation caret;
+    DocumentLine line;
+    Rect rect;
+  };
+  const Case cases[] = {
+      {"a spot, the line measured", {100, 35, 0, 0}, {30, 8}, {{100, 1024 - 35 - 8}, {0, 30}}},
+      {"a spot in the screen's leftmost column", {0, 35, 0, 0}, {30, 8}, {{0, 1024 - 35 - 8}, {0, 30}}},
+      {"a spot with a width", {100, 35, 7, 0}, {30, 8}, {{100, 1024 - 35 - 8}, {7, 30}}},
+      {"the line not measured",
+       {100, 35, 0, 0},
+       kAssumedDocumentLine,
+       {{100, 1024 - 35 - kAssumedDocumentLine.descent}, {0, kAssumedDocumentLine.height}}},
+      {"a descent taller than the line: all of it below", {100, 35, 0, 0}, {30, 40}, {{100, 1024 - 35 - 30}, {0, 30}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<Rect> rect = CaretLineRect(c.caret, 1024, c.line);
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(*rect, c.rect);
+  }
+}
+
+TEST(IbusClient, TheCandidateWindowGoesBelowTheDescentOfAnXimSpotsLine) {
+  std::vector<std::u16string> measured;
+  IbusClient client(
+      "test", [] { return 1000.0; },
+      [&](std::u16string_view text) {
+        measured.emplace_back(text);
+        return DocumentLine{30, 8};
+      });
+  client.setCaret({50, 35, 0, 0});
+  const Rect line{{50, 1000 - 35 - 8}, {0, 30}};
+  // Nothing typed yet (the next word's suggestions): a Tamil word's line.
+  EXPECT_EQ(*client.lineRectForCharacter(0), line);
+  ASSERT_FALSE(measured.empty());
+  EXPECT_EQ(measured.back(), u"தமிழ்");
+  // A client that moves its spot behind the growing word: the list stays at
+  // the word's start, below the line of the word typed.
+  client.setMarkedText(u"க", {0, 1}, kNoReplacement);
+  client.setCaret({62, 35, 0, 0});
+  client.setMarkedText(u"கட", {0, 2}, kNoReplacement);
+  EXPECT_EQ(*client.lineRectForCharacter(0), line);
+  EXPECT_EQ(measured.back(), u"கட");
+  // A spot of a word begun before the client told any location.
+  IbusClient late("test", [] { return 1000.0; });
+  late.setMarkedText(u"க", {0, 1}, kNoReplacement);
+  late.setCaret({62, 35, 0, 0});
+  EXPECT_EQ(*late.lineRectForCharacter(0),
+            (Rect{{62, 1000 - 35 - kAssumedDocumentLine.descent}, {0, kAssumedDocumentLine.height}}));
+}
+
+TEST(IbusClient, OnlyGtksAndQtsInputModulesPutTheShownWordIntoTheFieldThemselves) {
+  struct Case {
+    const char* clientName;
+    bool leavesTheWordToIbus;
+  };
+  const Case cases[] = {
+      {"xim", true},
+      {"gtk3-im:gedit", false},
+      {"gtk4-im:gnome-text-editor", false},
+      {"gtk-im:prog", false},
+      {"QIBusInputContext", false},
+      {"", false},  // not named: not known to leave it
+      {"fcitx5-ibus-frontend", true},
+  };
+  for (const Case& c : cases) {
+    IbusClient client("test", [] { return 1000.0; });
+    client.setClientName(c.clientName);
+    EXPECT_EQ(client.leavesTheWordToIbus(), c.leavesTheWordToIbus) << '"' << c.clientName << '"';
+  }
+}
+
+TEST(TextBeforeSelection, IsTheTextBeforeTheCaretOrTheSelectionCountedInCharacters) {
+  struct Case {
+    const char* what;
+    std::string text;
+    unsigned cursor, anchor;
+    std::optional<std::u16string> before;
+  };
+  const Case cases[] = {
+      {"the caret at the end", "kadal", 5, 5, u"kadal"},
+      {"the caret inside", "kadal", 2, 2, u"ka"},
+      {"a selection made rightwards", "hello world", 11, 6, u"hello "},
+      {"a selection made leftwards", "hello world", 6, 11, u"hello "},
+      {"an empty text", "", 0, 0, u""},
+      {"Tamil, counted in characters", "நன்றி கடல்", 6, 6, u"நன்றி "},
+      {"Tamil, a selection made leftwards", "நன்றி கடல்", 3, 10, u"நன்"},
+      {"the caret past the end", "kadal", 6, 6, std::nullopt},
+      {"a selection beginning past the end", "நன்றி", 7, 6, std::nullopt},
+      {"invalid UTF-8", "ka\xff", 2, 2, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TextBeforeSelection(c.text, c.cursor, c.anchor), c.before) << c.what;
 }
 
 TEST(IbusClient, TheCandidateWindowStaysAtTheStartOfTheWord) {
@@ -64,7 +174,7 @@ TEST(IbusClient, AWholeTextViewsLineIsMeasuredFromTheWordTyped) {
       "test", [] { return 1000.0; },
       [&](std::u16string_view text) {
         measured.emplace_back(text);
-        return 41.0;
+        return DocumentLine{41, 9};
       });
   // GTK 4 on X11: the caret's top and the window's height.
   client.setCaret({50, 380, 50, 300});
@@ -116,6 +226,12 @@ TEST(IbusClient, TheCandidateWindowGoesBelowTheWordsLineWhenTheLineGrows) {
       {"the line above, ending exactly at the line's top", {600, 38, 0, 37}, {20, 1, 0, 37}, {600, 38, 0, 37}},
       {"no caret reported since", {50, 100, 0, 20}, {0, 0, 0, 0}, {50, 100, 0, 20}},
       {"a whole text view (GTK4)", {50, 100, 0, 20}, {70, 100, 0, 520}, {50, 100, 0, 20}},
+      // XIM's spot: a baseline, which tells no line's height.
+      {"a baseline, the spot moved along it", {50, 35, 0, 0}, {70, 35, 0, 0}, {50, 35, 0, 0}},
+      {"a baseline, the word wrapped to the next", {600, 35, 0, 0}, {20, 59, 0, 0}, {600, 35, 0, 0}},
+      {"a baseline in the word's line", {50, 20, 0, 24}, {70, 38, 0, 0}, {50, 20, 0, 24}},
+      {"a line since that holds the word's baseline", {50, 35, 0, 0}, {70, 20, 0, 24}, {50, 20, 0, 24}},
+      {"no caret when the word began", {0, 0, 0, 0}, {70, 35, 0, 0}, {70, 35, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

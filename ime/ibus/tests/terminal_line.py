@@ -3,9 +3,10 @@
 
 Reads the terminal's keys one at a time (no line buffering), keeps one line
 of text as a shell's line editor does (Backspace or Delete removes the last
-character, Return keeps a line end), shows it with its code points, and
-after every change writes it (UTF-8) to the file named by the first
-argument, replaced atomically so that a reader never sees half of it.
+character, Return keeps a line end), shows it with its code points below it
+and the cursor at its end (where an input method's spot is), and after
+every change writes it (UTF-8) to the file named by the first argument,
+replaced atomically so that a reader never sees half of it.
 """
 import codecs
 import os
@@ -23,10 +24,11 @@ def main():
 
     def show():
         # The line, and below it its characters' code points: a terminal
-        # draws Tamil one character a cell, without joining the signs.
+        # draws Tamil one character a cell, without joining the signs. The
+        # code points first, so that the cursor is left at the line's end.
         shown = line.replace("\n", "\u21b5")
         points = " ".join("%04X" % ord(ch) for ch in line)
-        sys.stdout.write("\x1b[H\x1b[J" + shown + "\r\n" + points)
+        sys.stdout.write("\x1b[H\x1b[J\r\n" + points + "\x1b[H" + shown)
         sys.stdout.flush()
         with open(path + ".new", "w", encoding="utf-8") as out:
             out.write(line)

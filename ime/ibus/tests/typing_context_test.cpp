@@ -6,14 +6,18 @@
 //   engine gives it back once the terminal has the focus again; it never
 //   reaches the other window;
 // - a sign key after a Backspace into text already committed: in GTK, which
-//   tells the engine its surrounding text, and in xterm, which does not.
+//   tells the engine its surrounding text, and in xterm, which does not;
+// - where the candidate window goes for xterm, which tells only the baseline
+//   of the place where its text goes.
 //
 // The terminal runs a one-line editor (terminal_line.py) that writes its
 // line to a file after each key, so the test reads what the terminal got.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -113,8 +117,16 @@ class Terminal {
                  "-e", "/usr/bin/python3", Script().string(), m_line.string()},
                 {{"XMODIFIERS", inputMethod ? "@im=ibus" : "@im=none"}}) {
     EXPECT_TRUE(PollUntil([&] { return fs::exists(m_line) || !m_xterm.Running(); })) << m_xterm.Errors();
-    EXPECT_TRUE(PollUntil(
-        [&] { return (m_window = velmor::testing::x11::ManagedWindowOf(m_xterm.Pid(), title)).has_value(); }));
+    // Framed by the window manager, or on its own on a bare desktop.
+    const bool managed = velmor::testing::x11::WindowManagerRunning();
+    EXPECT_TRUE(PollUntil([&] {
+      if (managed) {
+        m_window = velmor::testing::x11::ManagedWindowOf(m_xterm.Pid(), title);
+      } else if (const auto shown = velmor::testing::x11::FindTopLevelWindow(title)) {
+        m_window = shown->id;
+      }
+      return m_window.has_value();
+    }));
   }
 
   unsigned long window() const { return m_window.value_or(0); }
@@ -242,6 +254,104 @@ TEST_F(XimTyping, AWordIbusDroppedComesBackWhenTheTerminalHasTheFocusAgain) {
   EXPECT_EQ(other.committedText(), "");
   EXPECT_EQ(plain.line(), "");
 }
+
+// The pixels of the rectangle that show ink (darker than mid-grey): the
+// terminal's text and cursor on its white background.
+int InkIn(const velmor::testing::x11::ScreenRect& rect) {
+  const velmor::testing::x11::ScreenImage image = velmor::testing::x11::Grab(rect);
+  int count = 0;
+  for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3)
+    count += std::max({image.rgb[i], image.rgb[i + 1], image.rgb[i + 2]}) < 128;
+  return count;
+}
+
+bool Overlap(const velmor::testing::x11::ScreenRect& a, const velmor::testing::x11::ScreenRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+std::string Describe(const velmor::testing::x11::ScreenRect& rect) {
+  return std::to_string(rect.x) + "," + std::to_string(rect.y) + " " + std::to_string(rect.width) + "x" +
+         std::to_string(rect.height);
+}
+
+// An XIM client tells IBus no line, only the baseline of the place where
+// the text goes (its spot): the candidate window still goes below the
+// terminal's line, under a window manager (which frames the terminal) or
+// without one. Read from the screen: the line's pixels are the same with
+// the window shown as with it hidden, and the window lies below the line.
+struct XimListCase {
+  const char* name;
+  bool windowManager;
+};
+
+void PrintTo(const XimListCase& c, std::ostream* os) { *os << c.name; }
+
+class XimCandidateWindow : public ::testing::TestWithParam<XimListCase> {};
+
+TEST_P(XimCandidateWindow, TheListLiesBelowTheTypedLine) {
+  std::optional<velmor::testing::WindowManager> windowManager;
+  if (GetParam().windowManager) {
+    windowManager.emplace();
+    ASSERT_TRUE(windowManager->Running());
+  }
+  XimDesktop desktop;
+  ASSERT_TRUE(desktop.start());
+  Terminal terminal("kivra-xim-terminal", 20);
+  ASSERT_NE(terminal.window(), 0u);
+  if (GetParam().windowManager) {
+    ASSERT_TRUE(ClickInto(terminal.window()));
+  } else {
+    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(terminal.window())}));
+  }
+  ASSERT_TRUE(desktop.waitForEngineLog(" of xim\n")) << desktop.session().log();
+
+  // A word committed, then the next one typed: its suggestions show.
+  ASSERT_TRUE(Xdotool({"type", "--delay", "60", "nandri "}));
+  ASSERT_TRUE(terminal.waitForLine("நன்றி ")) << terminal.line() << "\n" << desktop.session().log();
+  ASSERT_TRUE(Xdotool({"type", "--delay", "60", "kadal"}));
+  ASSERT_TRUE(desktop.waitForEngineLog("IBus key ", 12)) << desktop.session().log();
+
+  // The candidate window: the engine's one window on screen, placed for the
+  // word once the engine has handled its last key.
+  const std::optional<pid_t> engine = desktop.session().engineProcess("VelmorKivra");
+  ASSERT_TRUE(engine.has_value()) << desktop.session().log();
+  std::optional<velmor::testing::x11::TopLevel> candidates;
+  ASSERT_TRUE(PollUntil([&] { return (candidates = velmor::testing::x11::FindTopLevelWindowOf(*engine)).has_value(); }))
+      << desktop.session().log();
+  velmor::testing::RunEventLoopFor(300);
+  candidates = velmor::testing::x11::FindTopLevelWindowOf(*engine);
+  ASSERT_TRUE(candidates.has_value()) << desktop.session().log();
+  velmor::testing::SaveScreenScreenshot(std::string("XimCandidateWindow.") + GetParam().name + ".Shown");
+
+  // The typed line, with the cursor at its end: the terminal's first row of
+  // cells, inside its border of 2 pixels (72 columns by 4 rows).
+  const std::optional<velmor::testing::x11::ScreenRect> inside = velmor::testing::x11::ShownRectOf(terminal.window());
+  ASSERT_TRUE(inside.has_value());
+  constexpr int kBorder = 2, kRows = 4;
+  const int rowHeight = (inside->height - 2 * kBorder) / kRows;
+  const velmor::testing::x11::ScreenRect line{inside->x + kBorder, inside->y + kBorder, inside->width - 2 * kBorder,
+                                              rowHeight};
+  const velmor::testing::x11::ScreenRect& list = candidates->rect;
+  EXPECT_FALSE(Overlap(list, line)) << "line " << Describe(line) << "; candidate window " << Describe(list) << "\n"
+                                    << desktop.session().log();
+  EXPECT_GE(list.y, line.y + line.height);
+  const int withList = InkIn(line);
+
+  // Escape hides the suggestions and keeps the word: the line looks the same.
+  ASSERT_TRUE(Xdotool({"key", "Escape"}));
+  ASSERT_TRUE(PollUntil([&] { return !velmor::testing::x11::ShownRectOf(candidates->id); })) << desktop.session().log();
+  velmor::testing::RunEventLoopFor(300);
+  velmor::testing::SaveScreenScreenshot(std::string("XimCandidateWindow.") + GetParam().name + ".Hidden");
+  const int withoutList = InkIn(line);
+  EXPECT_GT(withoutList, 50) << "the line shows its text and the cursor";
+  EXPECT_EQ(withList, withoutList) << "the candidate window covered part of the line " << Describe(line);
+  EXPECT_EQ(terminal.line(), "நன்றி ");
+}
+
+const XimListCase kXimListCases[] = {{"WindowManager", true}, {"NoWindowManager", false}};
+
+INSTANTIATE_TEST_SUITE_P(Desktops, XimCandidateWindow, ::testing::ValuesIn(kXimListCases),
+                         [](const ::testing::TestParamInfo<XimListCase>& info) { return info.param.name; });
 
 // New Typewriter, chosen before the engine starts.
 class XimTypingNewTypewriter : public XimTyping {
