@@ -79,12 +79,13 @@ TEST_F(AudioOutputTest, PlaysFilesOneAfterTheOtherWholeAndInOrder) {
   const auto played = Played(m_played);
   const auto at = std::search(played.begin(), played.end(), first.begin(), first.end());
   ASSERT_NE(at, played.end());
-  // The second file follows the first within the rest of the device's
-  // buffer (1024 samples at 48 kHz): the device stayed open.
+  // The second file follows the first with nothing but silence between: the
+  // device stayed open (the disk driver starts its file anew each time the
+  // device opens, so the first file would be gone). How much silence depends
+  // on how soon a busy machine queues the second file.
   const auto end = at + static_cast<long>(first.size());
   const auto next = std::search(end, played.end(), second.begin(), second.end());
   ASSERT_NE(next, played.end());
-  EXPECT_LT(next - end, 1024);
   EXPECT_TRUE(std::all_of(end, next, [](int16_t s) { return s == 0; }));
 }
 
