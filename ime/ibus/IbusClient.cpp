@@ -32,7 +32,12 @@ std::optional<Rect> CaretLineRect(const CaretLocation& caret, double primaryHeig
 
 CaretLocation WordLine(const CaretLocation& wordStart, const CaretLocation& caret) {
   if (IsNoCaret(wordStart)) return caret;
-  // A whole text view (GTK4) says nothing of the line's height.
+  // A whole text view (GTK4) says nothing of the line's height. Its place
+  // on the screen is the window's as GTK knew it at the report: one whose
+  // top has moved since the word began (the window manager placed the window
+  // after GTK's first report, or the person moved it, or the word went on to
+  // another line) tells where the word is now.
+  if (caret.height > kTallestCaretLine && caret.y != wordStart.y) return caret;
   if (wordStart.height > kTallestCaretLine || caret.height > kTallestCaretLine) return wordStart;
   // No caret reported since, or a baseline (XIM's spot) that tells no line.
   if (IsNoCaret(caret) || IsBaseline(caret)) return wordStart;

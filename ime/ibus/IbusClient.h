@@ -83,6 +83,9 @@ std::optional<Rect> CaretLineRect(const CaretLocation& caret, double primaryHeig
 // from a font taller than the empty line's (the first Tamil word on a line
 // of a Latin font): a window placed below the word's first caret would cover
 // the bottom of the line, the word's underline and its letters' lower signs.
+// A whole text view's report (GTK 4) whose top has moved since the word
+// began is where the word is now: GTK reports the window's place as it knew
+// it, which may be from before the window manager placed the window.
 // A baseline tells nothing of the line's height: a baseline reported since
 // leaves the word's line as it began (on the same baseline or another one,
 // the word wrapped). When no location was known as the word began, it is

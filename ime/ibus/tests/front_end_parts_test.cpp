@@ -226,6 +226,10 @@ TEST(IbusClient, TheCandidateWindowGoesBelowTheWordsLineWhenTheLineGrows) {
       {"the line above, ending exactly at the line's top", {600, 38, 0, 37}, {20, 1, 0, 37}, {600, 38, 0, 37}},
       {"no caret reported since", {50, 100, 0, 20}, {0, 0, 0, 0}, {50, 100, 0, 20}},
       {"a whole text view (GTK4)", {50, 100, 0, 20}, {70, 100, 0, 520}, {50, 100, 0, 20}},
+      {"a whole text view, the word grown", {319, 380, 50, 300}, {368, 380, 50, 300}, {319, 380, 50, 300}},
+      // GTK 4's first report from before the window manager placed the
+      // window; the next ones where it is.
+      {"a whole text view, placed since", {319, 32, 50, 300}, {368, 380, 50, 300}, {368, 380, 50, 300}},
       // XIM's spot: a baseline, which tells no line's height.
       {"a baseline, the spot moved along it", {50, 35, 0, 0}, {70, 35, 0, 0}, {50, 35, 0, 0}},
       {"a baseline, the word wrapped to the next", {600, 35, 0, 0}, {20, 59, 0, 0}, {600, 35, 0, 0}},

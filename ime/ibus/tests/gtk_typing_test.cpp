@@ -236,7 +236,7 @@ TEST_P(Gtk4Typing, TheCandidateWindowLeavesTheTypedWordUncovered) {
                                      << line->height << "; candidate window " << list.x << "," << list.y << " "
                                      << list.width << "x" << list.height << "\n"
                                      << session.log();
-  EXPECT_GE(list.y, line->y + line->height);
+  EXPECT_GE(list.y, line->y + line->height) << session.log();
   const bool dark = !GetParam().arguments.empty() && GetParam().arguments.back() == "--dark";
   const auto inkOf = [&] { return InkIn(*line, dark); };
   const int withList = inkOf();
