@@ -22,7 +22,7 @@ namespace {
 
 using velmor::testing::PollUntil;
 
-constexpr int kWait = 30000;  // generous deadline of every wait, in milliseconds
+constexpr int kWait = velmor::testing::kPatienceMs;  // the deadline of every wait
 
 // What the learning worker did, in order: "learn <word>" for each try of a
 // job's write (from the engine), "fold" for each folding of the log, "held"

@@ -25,6 +25,7 @@
 #include "ime/controller/tests/engine_session.h"
 #include "ime/controller/tests/fake_prediction_engine.h"
 #include "shared/text/StringConvert.h"
+#include "testing/captured_log.h"
 #include "testing/child_program.h"
 #include "testing/small_disk.h"
 #include "testing/test_support.h"
@@ -38,7 +39,7 @@ namespace {
 using velmor::testing::PollUntil;
 namespace fs = std::filesystem;
 
-constexpr int kWait = 30000;  // generous deadline of every wait, in milliseconds
+constexpr int kWait = velmor::testing::kPatienceMs;  // the deadline of every wait
 
 TEST(LearningQueueHeld, AJobHeldBackIsWrittenWholeLater) {
   auto fake = std::make_shared<FakePredictionEngine>();
@@ -271,8 +272,12 @@ TEST_F(StoreTroubleTest, OnAFullDiskLearnedWordsAreKeptAndWrittenOnceThereIsSpac
     // full for learning.
     ASSERT_TRUE(LogFoldedBack());
     ASSERT_TRUE(velmor::testing::FillDisk(*folder));
+    velmor::testing::CapturedLog log;
     TypeWords(std::vector<std::string>(keys.begin() + 1, keys.end()));
-    EXPECT_TRUE(PollUntil([&] { return Learning().held(); }, kWait));
+    EXPECT_TRUE(PollUntil([&] { return Learning().held(); }, kWait))
+        << Learning().pending() << " words wait; the log holds " << fs::file_size(m_engine.userDictionary() + "-wal")
+        << " bytes, the disk has " << fs::space(*folder).available << " bytes free; logged:\n"
+        << log.Text();
     EXPECT_FALSE(Learning().drain());
     ASSERT_EQ(Alerts().size(), 1u);
     EXPECT_NE(Alerts()[0].message.find("cannot be saved"), std::string::npos) << Alerts()[0].message;
