@@ -31,7 +31,9 @@ RawDb& StoreTest::raw() {
 }
 
 bool StoreTest::madeSince(std::int64_t stamp, std::int64_t since) {
-  return since <= stamp && stamp <= static_cast<std::int64_t>(std::time(nullptr));
+  // std::time reads a coarse clock that can be a tick behind the library's
+  // as a second turns: a second of room on each side.
+  return since - 1 <= stamp && stamp <= static_cast<std::int64_t>(std::time(nullptr)) + 1;
 }
 
 std::int64_t StoreTest::wordInteger(const std::string& column, const std::wstring& word) {

@@ -51,7 +51,8 @@ class StoreTest : public ::testing::Test {
   // store's failed-read paths.
   void useRollbackJournal();
   // Whether a stamp (whole seconds) was made at `since` or later, and not
-  // later than now: however long the store took.
+  // later than now: however long the store took (give or take the second
+  // two clocks can differ by as it turns).
   static bool madeSince(std::int64_t stamp, std::int64_t since);
 
   std::string m_path;
