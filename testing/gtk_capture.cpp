@@ -1,5 +1,7 @@
 #include "testing/gtk_capture.h"
 
+#include <X11/Xlib.h>
+
 // The handful of GTK 3 and cairo functions this needs, declared here (their
 // development headers are not installed; the libraries are, under wx).
 extern "C" {
@@ -16,6 +18,14 @@ void cairo_surface_flush(_cairo_surface* surface);
 unsigned char* cairo_image_surface_get_data(_cairo_surface* surface);
 int cairo_image_surface_get_stride(_cairo_surface* surface);
 void cairo_surface_destroy(_cairo_surface* surface);
+struct _GdkWindow;
+struct _GdkDisplay;
+_GdkWindow* gtk_widget_get_window(_GtkWidget* widget);
+int gdk_window_get_width(_GdkWindow* window);
+int gdk_window_get_height(_GdkWindow* window);
+_GdkDisplay* gdk_window_get_display(_GdkWindow* window);
+unsigned long gdk_x11_window_get_xid(_GdkWindow* window);
+Display* gdk_x11_display_get_xdisplay(_GdkDisplay* display);
 }
 
 namespace velmor::testing::gtk {
@@ -47,6 +57,23 @@ WidgetImage Render(void* handle) {
   }
   cairo_surface_destroy(surface);
   return image;
+}
+
+ToplevelSizes SizesOf(void* toplevel) {
+  _GdkWindow* window = gtk_widget_get_window(static_cast<_GtkWidget*>(toplevel));
+  if (!window) return {};
+  ToplevelSizes sizes;
+  sizes.gdkWidth = gdk_window_get_width(window);
+  sizes.gdkHeight = gdk_window_get_height(window);
+  Window root = 0;
+  int x = 0, y = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  if (XGetGeometry(gdk_x11_display_get_xdisplay(gdk_window_get_display(window)), gdk_x11_window_get_xid(window), &root,
+                   &x, &y, &width, &height, &border, &depth)) {
+    sizes.serverWidth = static_cast<int>(width);
+    sizes.serverHeight = static_cast<int>(height);
+  }
+  return sizes;
 }
 
 }  // namespace velmor::testing::gtk

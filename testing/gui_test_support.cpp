@@ -53,6 +53,31 @@ void ShowAndWait(wxWindow* window) {
   RunEventLoopFor(200);
 }
 
+bool SetClientSizeAndWait(wxTopLevelWindow* window, const wxSize& client) {
+  const auto settled = [window] {
+    const gtk::ToplevelSizes s = gtk::SizesOf(window->GetHandle());
+    return s.serverWidth == s.gdkWidth && s.serverHeight == s.gdkHeight;
+  };
+  // The outer size follows the client size by what the menus and bars take.
+  WaitFor(settled);
+  const gtk::ToplevelSizes before = gtk::SizesOf(window->GetHandle());
+  const wxSize outer(before.gdkWidth + client.x - window->GetClientSize().x,
+                     before.gdkHeight + client.y - window->GetClientSize().y);
+  window->SetClientSize(client);
+  gtk::ToplevelSizes now;
+  const bool reached = WaitFor([&] {
+    now = gtk::SizesOf(window->GetHandle());
+    return now.serverWidth == outer.x && now.serverHeight == outer.y && now.gdkWidth == outer.x &&
+           now.gdkHeight == outer.y && window->GetClientSize() == client;
+  });
+  if (!reached)
+    ADD_FAILURE() << "asked for a client size of " << client.x << "x" << client.y << " (outer " << outer.x << "x"
+                  << outer.y << "): the X server has " << now.serverWidth << "x" << now.serverHeight << ", GTK "
+                  << now.gdkWidth << "x" << now.gdkHeight << ", the client " << window->GetClientSize().x << "x"
+                  << window->GetClientSize().y;
+  return reached;
+}
+
 void ClickOn(wxWindow* window) {
   wxGetTopLevelParent(window)->Raise();
   Settle();

@@ -139,6 +139,14 @@ void OfferText(const wxString& text, bool primarySelection);
 // Shows the window, raises it and waits until it is on screen and painted.
 void ShowAndWait(wxWindow* window);
 
+// Gives the shown window the client size and waits until the X server holds
+// the window at that size and GTK has handled every notice of its size the
+// server sent: on a busy machine the notice of an earlier resize can come
+// after a new size was asked for and take the window back to the old size
+// for a moment. False, and a test failure naming the sizes, when the size
+// is not reached.
+bool SetClientSizeAndWait(wxTopLevelWindow* window, const wxSize& client);
+
 // The mouse and the keyboard of a user (XTest events through the X server):
 // a left click in the middle of the window; text typed into the window
 // after giving it the focus (characters the keyboard has: ASCII); one key

@@ -189,8 +189,7 @@ TEST_F(PaletteWindow, CellsAndTheirFontFollowTheGridsWidth) {
   wxGrid* grid = m_frame->grid();
   const auto widen = [&](int gridClientWidth) {
     const wxSize client = m_frame->GetClientSize();
-    m_frame->SetClientSize(client.x + gridClientWidth - grid->GetClientSize().x, 900);
-    // On a busy machine the X server can take seconds to answer the resize.
+    velmor::testing::SetClientSizeAndWait(m_frame, wxSize(client.x + gridClientWidth - grid->GetClientSize().x, 900));
     WaitFor([&] { return grid->GetClientSize().x == gridClientWidth; });
     RunEventLoopFor(100);
   };
