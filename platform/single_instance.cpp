@@ -37,9 +37,9 @@ struct InstanceLock::Sender {
 
 namespace {
 
-// How long the running copy gives one sender for its whole message, and
-// again for its commit. Senders are served side by side: one that sends
-// nothing holds up no other.
+// How long the running copy waits for the next bytes of one sender's
+// message, and for its commit. Senders are served side by side: one that
+// sends nothing holds up no other.
 constexpr auto kSenderTime = std::chrono::seconds(2);
 // Senders served at once; later ones wait in the listen queue for a place.
 constexpr std::size_t kMaxSenders = 32;
@@ -157,7 +157,12 @@ void InstanceLock::Serve(std::function<void(std::string)> onMessage) {
 bool InstanceLock::Advance(Sender& sender) {
   if (!sender.ready) {
     const auto state = sender.frame.ReadFrom(sender.fd);
-    if (state == unixsocket::FrameReader::State::More) return true;
+    if (state == unixsocket::FrameReader::State::More) {
+      // A long message that is still arriving is given its time: on a busy
+      // machine eight megabytes can take longer than the wait for a word.
+      sender.deadline = Clock::now() + kSenderTime;
+      return true;
+    }
     if (state == unixsocket::FrameReader::State::Malformed) return false;
     sender.message = sender.frame.TakeMessage();
     if (::send(sender.fd, &unixsocket::kReady, 1, MSG_NOSIGNAL | MSG_DONTWAIT) != 1) return false;

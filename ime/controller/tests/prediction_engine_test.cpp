@@ -209,7 +209,9 @@ TEST(PredictorStartup, TakingTheUserDictionaryUpIsTriedAgainAfterItFails) {
   ASSERT_NE(manager.learning(), nullptr);
   manager.learning()->enqueue({u"கலை", 0, false, u"", u"", false, false});
   EXPECT_TRUE(velmor::testing::PollUntil([&] { return takeUps() >= 3; })) << takeUps();
-  EXPECT_TRUE(manager.learning()->drain());
+  // The word is written on the worker's next try, which may come after the
+  // third take-up: until then the queue is held and drain() answers false.
+  EXPECT_TRUE(velmor::testing::PollUntil([&] { return manager.learning()->drain(); }));
   manager.waitIdle();
   EXPECT_EQ(opens, 2);
   EXPECT_EQ(takeUps(), 3u);

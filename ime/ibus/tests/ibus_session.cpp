@@ -157,7 +157,9 @@ PrivateIbusSession::PrivateIbusSession(const std::vector<fs::path>& componentFol
   m_dbus = Spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + dbusAddress}, log);
   if (m_dbus < 0 || !WaitForPath(m_folder / "dbus", m_dbus, velmor::testing::kPatienceMs)) return;
   m_ibus = Spawn({"ibus-daemon", "--panel=disable", "--emoji-extension=disable", "--config=disable", "--cache=none",
-                  "--address=" + ibusAddress, "--verbose"},
+                  "--address=" + ibusAddress, "--verbose",
+                  // The daemon waits for the engine's answers as long as the tests do.
+                  "--timeout=" + std::to_string(velmor::testing::kPatienceMs)},
                  log);
   m_started = m_ibus > 0 && WaitForPath(m_folder / "ibus", m_ibus, velmor::testing::kPatienceMs);
 }
@@ -208,6 +210,9 @@ IbusTestClient::IbusTestClient() {
   if (!m_bus) return;
   m_context = ibus_bus_create_input_context(m_bus, "kivra-test");
   if (!m_context) return;
+  // A key's answer waits on the engine, which a busy machine can keep for
+  // longer than D-Bus's 25 seconds: the client waits as the daemon does.
+  g_dbus_proxy_set_default_timeout(G_DBUS_PROXY(m_context), velmor::testing::kPatienceMs);
   ibus_input_context_set_capabilities(
       m_context, IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_FOCUS | IBUS_CAP_LOOKUP_TABLE | IBUS_CAP_PROPERTY);
   g_signal_connect(m_context, "commit-text", G_CALLBACK(OnCommit), this);

@@ -52,7 +52,9 @@ TEST(SingleInstance, ALongSelectionArrivesWholeATooLongOneIsRefused) {
   first->SetReceiver([&](const HandOverMessage& message) { received.push_back(message); });
   // Whole chapters: every byte but the kind's letter is text.
   const wxString chapter(wxUniChar(0x0BA4), (velmor::platform::kMaxHandOverBytes - 1) / 3);
-  EXPECT_EQ(SingleInstance::Start("long", HandOverMessage::Text(chapter))->role(), Role::HandedOver);
+  // Eight megabytes may take a busy machine longer than a usual hand-over.
+  EXPECT_EQ(SingleInstance::Start("long", HandOverMessage::Text(chapter), velmor::testing::kPatienceMs)->role(),
+            Role::HandedOver);
   auto refused = SingleInstance::Start("long", HandOverMessage::Text(chapter + "xx"));
   EXPECT_EQ(refused->role(), Role::Unreachable);
   EXPECT_NE(refused->problem().find("too long"), wxString::npos) << refused->problem();
