@@ -28,7 +28,7 @@ std::optional<fs::path> SmallDiskFolder() {
   return fs::path(folder);
 }
 
-void RunThisTestOnSmallDisk(long kilobytes) {
+void RunThisTestOnSmallDisk(long kilobytes, int timeoutMs) {
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   ASSERT_NE(test, nullptr);
   const std::string filter = std::string(test->test_suite_name()) + "." + test->name();
@@ -37,7 +37,7 @@ void RunThisTestOnSmallDisk(long kilobytes) {
   ChildProgram child(VELMOR_SMALL_DISK_RUNNER,
                      {std::to_string(kilobytes), folder.string(), self.string(), "--gtest_filter=" + filter},
                      {{kFolderVariable, folder.string()}});
-  const std::optional<int> status = child.WaitForExit(120000);
+  const std::optional<int> status = child.WaitForExit(timeoutMs);
   ASSERT_TRUE(status.has_value()) << "the test on the small disk did not end\n" << child.Output() << child.Errors();
   if (*status == kCannot && child.Errors().find("velmor_small_disk: cannot") != std::string::npos) {
     GTEST_SKIP() << "no small disk can be made here: " << child.Errors();

@@ -25,8 +25,9 @@ std::optional<std::filesystem::path> SmallDiskFolder();
 
 // Runs the current test again in a child process with a small disk of
 // `kilobytes` (tmpfs rounds up to whole pages); fails the test with the
-// child's output when it fails, and skips it when no small disk can be made.
-void RunThisTestOnSmallDisk(long kilobytes);
+// child's output when it fails or has not ended within `timeoutMs`, and
+// skips it when no small disk can be made.
+void RunThisTestOnSmallDisk(long kilobytes, int timeoutMs = 120000);
 
 // Fills the file system holding `folder` with a file of its own (named
 // "filler") until a write fails for want of space; false when the disk did

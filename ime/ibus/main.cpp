@@ -55,6 +55,11 @@ class VelmorKivraApplication : public wxApp {
 
   bool OnInit() override {
     velmor::app::InstallLogTarget(kProgram);
+    // The engine serves IBus, not a window: it has none open most of the
+    // time, and closing the last one it shows (an alert, the settings window)
+    // must not end it, as the toolkit does for a program whose last window
+    // closes.
+    SetExitOnFrameDelete(false);
     // The main loop ends on these signals, and when the IBus daemon goes
     // away, so that what was typed last is learned and the windows close
     // before the process ends; an alert that is open is cancelled first.
