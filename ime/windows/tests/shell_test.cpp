@@ -161,6 +161,9 @@ TEST(AboutPanel, ShowsTheSuiteVersion) {
   EXPECT_EQ(AboutInfo("12.1.10").GetName(), "Velmor Kivra");
   EXPECT_EQ(AboutInfo("12.1.10").GetVersion(), "12.1.10");
   EXPECT_FALSE(AboutInfo("").HasVersion());
+  // The engine's icon in place of a missing image.
+  ASSERT_TRUE(AboutInfo("").HasIcon());
+  EXPECT_EQ(AboutInfo("").GetIcon().GetWidth(), 64);
   AppShell shell;
   shell.showAboutPanel("12.1.10");
   std::optional<wxRect> about;
