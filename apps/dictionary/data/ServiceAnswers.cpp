@@ -79,7 +79,10 @@ int DictionaryManagerRemote::JsonInt(const nlohmann::json& object, const char* k
       throw damaged();
     return static_cast<int>(d);
   }
-  return value.get<int>();  // the library's type error
+  // Anything else, a boolean among them (which the library would read as 0
+  // or 1), is no number: the library's type error.
+  throw nlohmann::json::type_error::create(
+      302, std::string("type must be number, but is ") + value.type_name() + " for \"" + key + "\"", &value);
 }
 
 DictionaryEntry DictionaryManagerRemote::JsonToDictionaryEntry(const nlohmann::json& object) {

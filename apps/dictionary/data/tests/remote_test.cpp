@@ -150,8 +150,9 @@ TEST_F(RemoteTest, FailuresFallBackToTheLocalEntries) {
   expectLocal("a number as definition");
   body = R"({"results": {"Online": [{"word": "river", "source": 1}]}})";
   expectLocal("no definition");
-  // A source no int holds is as damaged as a missing one.
-  for (const char* source : {"1e30", "-1e30", "4294967296", "-2147483649", "1.5", "\"1\""}) {
+  // A source no int holds, or one that is no number, is as damaged as a
+  // missing one.
+  for (const char* source : {"1e30", "-1e30", "4294967296", "-2147483649", "1.5", "\"1\"", "true", "false"}) {
     body = std::string(R"({"results": {"Online": [{"word": "river", "definition": "d", "source": )") + source + "}]}}";
     expectLocal(std::string("source ") + source);
   }
@@ -262,14 +263,19 @@ TEST_F(RemoteTest, JsonEntriesAndStoresWithoutData) {
   EXPECT_THROW(DictionaryManagerRemote::JsonToDictionaryEntry({{"id", "4"}}), nlohmann::json::exception);
   // Numbers: whole ones an int holds, also written with a point.
   const nlohmann::json numbers = nlohmann::json::parse(R"({"a": 7.0, "b": -2147483648, "c": 2147483647,
-      "big": 1e30, "small": -1e30, "wide": 2147483648, "half": 0.5, "nan": null})");
+      "big": 1e30, "small": -1e30, "wide": 2147483648, "half": 0.5, "nan": null, "yes": true, "no": false})");
   EXPECT_EQ(DictionaryManagerRemote::JsonInt(numbers, "a"), 7);
   EXPECT_EQ(DictionaryManagerRemote::JsonInt(numbers, "b"), -2147483648);
   EXPECT_EQ(DictionaryManagerRemote::JsonInt(numbers, "c"), 2147483647);
-  for (const char* key : {"big", "small", "wide", "half", "nan", "absent"})
+  for (const char* key : {"big", "small", "wide", "half", "nan", "yes", "no", "absent"})
     EXPECT_THROW(DictionaryManagerRemote::JsonInt(numbers, key), nlohmann::json::exception) << key;
+  for (const nlohmann::json& id : {nlohmann::json(1e30), nlohmann::json(true), nlohmann::json(false)})
+    EXPECT_THROW(DictionaryManagerRemote::JsonToDictionaryEntry(
+                     {{"id", id}, {"word", "நீர்"}, {"definition", "water"}, {"bookmark", true}, {"source", 2}}),
+                 nlohmann::json::exception)
+        << id;
   EXPECT_THROW(DictionaryManagerRemote::JsonToDictionaryEntry(
-                   {{"id", 1e30}, {"word", "நீர்"}, {"definition", "water"}, {"bookmark", true}, {"source", 2}}),
+                   {{"id", 4}, {"word", "நீர்"}, {"definition", "water"}, {"bookmark", true}, {"source", true}}),
                nlohmann::json::exception);
 
   // A store without data asks nothing.
