@@ -15,6 +15,7 @@
 #include "ime/controller/UserDictionaryNotices.h"
 #include "ime/controller/tests/fake_prediction_engine.h"
 #include "shared/text/StringConvert.h"
+#include "testing/captured_log.h"
 #include "testing/child_program.h"
 
 namespace velmor::ime::testing {
@@ -146,7 +147,16 @@ TEST(LearningRecovery, TheWordsTheStoreCannotTakeAtTheEndAreNamed) {
   EXPECT_EQ(queue.pendingWords(), (std::vector<std::u16string>{u"கலை", u"பால்"}));
   EXPECT_EQ(queue.finish(), (std::vector<std::u16string>{u"கலை", u"பால்"}));
   const std::size_t tries = events.all().size();
-  queue.enqueue({u"மலை", 0, false, u"", u"", false, false});
+  const std::vector<std::u16string> givenUp = queue.pendingWords();
+  {
+    // A word learned after the end is refused, and the log says so: it
+    // neither joins what was given up nor is written.
+    velmor::testing::CapturedLog log;
+    queue.enqueue({u"மலை", 0, false, u"", u"", false, false});
+    EXPECT_EQ(log.Text(log::Level::Error), "Learning stopped: a learned word came after the end and is not saved\n");
+  }
+  EXPECT_EQ(queue.pending(), givenUp.size());
+  EXPECT_EQ(queue.pendingWords(), givenUp);
   EXPECT_TRUE(queue.finish().empty());
   EXPECT_EQ(events.all().size(), tries);
 }
