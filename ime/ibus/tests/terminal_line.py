@@ -4,7 +4,7 @@
 Reads the terminal's keys one at a time (no line buffering), keeps one line
 of text as a shell's line editor does (Backspace or Delete removes the last
 character, Return keeps a line end), shows it with its code points below it
-and the cursor at its end (where an input method's spot is), and after
+(when the terminal has a second row) and the cursor at its end (where an input method's spot is), and after
 every change writes it (UTF-8) to the file named by the first argument,
 replaced atomically so that a reader never sees half of it.
 """
@@ -26,9 +26,11 @@ def main():
         # The line, and below it its characters' code points: a terminal
         # draws Tamil one character a cell, without joining the signs. The
         # code points first, so that the cursor is left at the line's end.
+        # A terminal of one row shows the line alone.
         shown = line.replace("\n", "\u21b5")
         points = " ".join("%04X" % ord(ch) for ch in line)
-        sys.stdout.write("\x1b[H\x1b[J\r\n" + points + "\x1b[H" + shown)
+        below = "\r\n" + points if os.get_terminal_size(fd).lines > 1 else ""
+        sys.stdout.write("\x1b[H\x1b[J" + below + "\x1b[H" + shown)
         sys.stdout.flush()
         with open(path + ".new", "w", encoding="utf-8") as out:
             out.write(line)

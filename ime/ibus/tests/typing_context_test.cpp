@@ -111,10 +111,14 @@ class XimDesktop {
 class Terminal {
  public:
   Terminal(const std::string& title, int top, bool inputMethod = true)
+      : Terminal(title, "72x4+20+" + std::to_string(top), inputMethod) {}
+  // `geometry` as xterm takes it ("72x1+20-0": one row at the foot of the
+  // screen).
+  Terminal(const std::string& title, const std::string& geometry, bool inputMethod)
       : m_line(velmor::testing::MakeTempDir("terminal") / "line.txt"),
         m_xterm("/usr/bin/xterm",
-                {"-title", title, "-geometry", "72x4+20+" + std::to_string(top), "-fa", "Noto Sans Mono", "-fs", "14",
-                 "-e", "/usr/bin/python3", Script().string(), m_line.string()},
+                {"-title", title, "-geometry", geometry, "-fa", "Noto Sans Mono", "-fs", "14", "-e", "/usr/bin/python3",
+                 Script().string(), m_line.string()},
                 {{"XMODIFIERS", inputMethod ? "@im=ibus" : "@im=none"}}) {
     EXPECT_TRUE(PollUntil([&] { return fs::exists(m_line) || !m_xterm.Running(); })) << m_xterm.Errors();
     // Framed by the window manager, or on its own on a bare desktop.
@@ -277,11 +281,14 @@ std::string Describe(const velmor::testing::x11::ScreenRect& rect) {
 // An XIM client tells IBus no line, only the baseline of the place where
 // the text goes (its spot): the candidate window still goes below the
 // terminal's line, under a window manager (which frames the terminal) or
-// without one. Read from the screen: the line's pixels are the same with
-// the window shown as with it hidden, and the window lies below the line.
+// without one, and above the whole line (the ascent of its word included)
+// when the terminal's one row lies at the foot of the screen. Read from the
+// screen: the line's pixels are the same with the window shown as with it
+// hidden, and the window lies beside the line.
 struct XimListCase {
   const char* name;
   bool windowManager;
+  bool atTheFoot;  // a terminal of one row at the foot of the screen: no room below
 };
 
 void PrintTo(const XimListCase& c, std::ostream* os) { *os << c.name; }
@@ -296,7 +303,8 @@ TEST_P(XimCandidateWindow, TheListLiesBelowTheTypedLine) {
   }
   XimDesktop desktop;
   ASSERT_TRUE(desktop.start());
-  Terminal terminal("kivra-xim-terminal", 20);
+  const int rows = GetParam().atTheFoot ? 1 : 4;
+  Terminal terminal("kivra-xim-terminal", GetParam().atTheFoot ? "72x1+20-0" : "72x4+20+20", true);
   ASSERT_NE(terminal.window(), 0u);
   if (GetParam().windowManager) {
     ASSERT_TRUE(ClickInto(terminal.window()));
@@ -324,17 +332,21 @@ TEST_P(XimCandidateWindow, TheListLiesBelowTheTypedLine) {
   velmor::testing::SaveScreenScreenshot(std::string("XimCandidateWindow.") + GetParam().name + ".Shown");
 
   // The typed line, with the cursor at its end: the terminal's first row of
-  // cells, inside its border of 2 pixels (72 columns by 4 rows).
+  // cells, inside its border of 2 pixels (72 columns by 1 or 4 rows).
   const std::optional<velmor::testing::x11::ScreenRect> inside = velmor::testing::x11::ShownRectOf(terminal.window());
   ASSERT_TRUE(inside.has_value());
-  constexpr int kBorder = 2, kRows = 4;
-  const int rowHeight = (inside->height - 2 * kBorder) / kRows;
+  constexpr int kBorder = 2;
+  const int rowHeight = (inside->height - 2 * kBorder) / rows;
   const velmor::testing::x11::ScreenRect line{inside->x + kBorder, inside->y + kBorder, inside->width - 2 * kBorder,
                                               rowHeight};
   const velmor::testing::x11::ScreenRect& list = candidates->rect;
   EXPECT_FALSE(Overlap(list, line)) << "line " << Describe(line) << "; candidate window " << Describe(list) << "\n"
                                     << desktop.session().log();
-  EXPECT_GE(list.y, line.y + line.height);
+  if (GetParam().atTheFoot) {
+    EXPECT_LE(list.y + list.height, line.y) << "line " << Describe(line) << "; candidate window " << Describe(list);
+  } else {
+    EXPECT_GE(list.y, line.y + line.height);
+  }
   const int withList = InkIn(line);
 
   // Escape hides the suggestions and keeps the word: the line looks the same.
@@ -348,7 +360,10 @@ TEST_P(XimCandidateWindow, TheListLiesBelowTheTypedLine) {
   EXPECT_EQ(terminal.line(), "நன்றி ");
 }
 
-const XimListCase kXimListCases[] = {{"WindowManager", true}, {"NoWindowManager", false}};
+const XimListCase kXimListCases[] = {{"WindowManager", true, false},
+                                     {"NoWindowManager", false, false},
+                                     {"WindowManagerAtTheFoot", true, true},
+                                     {"NoWindowManagerAtTheFoot", false, true}};
 
 INSTANTIATE_TEST_SUITE_P(Desktops, XimCandidateWindow, ::testing::ValuesIn(kXimListCases),
                          [](const ::testing::TestParamInfo<XimListCase>& info) { return info.param.name; });
