@@ -1,7 +1,9 @@
 #include "ime/keymap/KeyTranslatorKivraWindows.h"
 
+#include <algorithm>
 #include <string>
 
+#include "ime/keymap/CompositionEdit.h"
 #include "ime/keymap/KeyMapInternal.h"
 #include "ime/keymap/Utf16Text.h"
 #include "ime/keymap/WellFormedText.h"
@@ -25,6 +27,20 @@ void AppendDeleteCount(std::u16string& result, std::size_t count) {
     result.push_back(static_cast<char16_t>(u'0' + digit));
     count -= digit;
   } while (count > 0);
+}
+
+// A result: the delete marker and `removed` when `marked`, then `added`.
+std::u16string ResultText(bool marked, std::size_t removed, std::u16string_view added) {
+  std::u16string result;
+  if (marked) {
+    result.push_back(kDeleteMarker);
+    AppendDeleteCount(result, removed);
+    // A digit the key types (TN Typewriter's 7 after a word) is text, not
+    // more of the count.
+    if (!added.empty() && DeleteCountDigit(added.front()) >= 0) result.push_back(kDeleteCountEnd);
+  }
+  result += added;
+  return result;
 }
 
 // Nothing waits for a consonant any more: the text no longer ends with the
@@ -100,7 +116,37 @@ void KeyTranslatorKivraWindows::clearResults() {
   prevKeyCode = 0;
   prevTranslation[0] = 0;
   m_stateFromText = false;
+  m_orderedText.clear();
+  m_signsAfterConsonant.clear();
   m_keyMap.ResetKeyStringGlobals();
+}
+
+bool KeyTranslatorKivraWindows::signTypedAfterItsConsonant(std::size_t index) const {
+  return std::find(m_signsAfterConsonant.begin(), m_signsAfterConsonant.end(), index) != m_signsAfterConsonant.end();
+}
+
+void KeyTranslatorKivraWindows::noteText(std::u16string_view text) {
+  m_orderedText = text;
+  std::erase_if(m_signsAfterConsonant, [&](std::size_t at) { return at >= text.size(); });
+}
+
+void KeyTranslatorKivraWindows::noteTypingOrder(std::u16string_view composition, std::u16string_view result,
+                                                std::u16string_view added) {
+  if (composition != m_orderedText) m_signsAfterConsonant.clear();
+  std::u16string text(composition);
+  AppendComposition(text, result);
+  const std::size_t kept = text.size() - added.size();
+  std::erase_if(m_signsAfterConsonant, [&](std::size_t at) { return at >= kept; });
+  // A consonant that takes the sign waiting before it comes after its sign;
+  // any other left sign the key puts after a consonant comes after it (New
+  // Typewriter's ை key after a consonant).
+  const bool tookWaitingSign = EndsWithPlaceholder(composition) && kept + 2 <= composition.size();
+  for (std::size_t i = std::max<std::size_t>(kept, 1); i < text.size(); ++i) {
+    if (!IsLeftVowelSign(text[i]) || !IsConsonant(text[i - 1])) continue;
+    if (tookWaitingSign && i + 1 == text.size() && text[i] == composition.back()) continue;
+    m_signsAfterConsonant.push_back(i);
+  }
+  m_orderedText = std::move(text);
 }
 
 void KeyTranslatorKivraWindows::terminateComposition() { clearResults(); }
@@ -189,15 +235,8 @@ std::u16string KeyTranslatorKivraWindows::translateCompositionInString(std::u16s
     if (continuation.placeholderDropped && !EndsWithPlaceholder(added)) ForgetWaitingSign(m_keyMap);
   }
 
-  std::u16string result;
-  if (instruction != 0 || removed > 0) {
-    result.push_back(kDeleteMarker);
-    AppendDeleteCount(result, removed);
-    // A digit the key types (TN Typewriter's 7 after a word) is text, not
-    // more of the count.
-    if (!added.empty() && DeleteCountDigit(added.front()) >= 0) result.push_back(kDeleteCountEnd);
-  }
-  result += added;
+  const std::u16string result = ResultText(instruction != 0 || removed > 0, removed, added);
+  noteTypingOrder(composition, result, added);
 
   prevKeyCode = keyCode;
   // What this key put into the text (the joiner apart), for a following key
@@ -224,31 +263,32 @@ bool KeyTranslatorKivraWindows::stringEndsWithKshaPrefix(std::u16string_view tex
 }
 
 std::u16string KeyTranslatorKivraWindows::deleteLastCharInString(std::u16string_view composition) {
+  if (composition != m_orderedText) m_signsAfterConsonant.clear();
   std::u16string text(composition);
   bool restart = false;
+  bool reversed = false;
   const bool typewriter = m_keyMap.IsCurrentKeyboardWytiwyg();
   if (delInRevTypingOrder && typewriter && text.size() >= 2) {
-    // Undo in the order the keys were typed: a left sign was typed before
-    // its consonant, the left part of a two-part sign before the right.
-    const char32_t last = text[text.size() - 1];
-    const char32_t before = text[text.size() - 2];
-    if (IsLeftVowelSign(last)) {
-      if (IsConsonant(before)) {
-        text[text.size() - 2] = kZwsp;  // the consonant goes, its sign waits again
-      } else if (before == kZwsp) {
-        text.resize(text.size() - 2);
-        m_keyMap.SetWytiwygVowelLeftHalf(0);
-        restart = true;
-      } else {
-        text.pop_back();
-      }
+    // Undo in the order the keys were typed: a left sign typed before its
+    // consonant waits again when the consonant goes; the right part of a
+    // two-part sign was typed after its left part. Anything else goes as
+    // the last thing typed, as without reverse order: a left sign typed
+    // after its consonant, and a placeholder (the sign still waiting).
+    const std::size_t n = text.size();
+    const char32_t last = text[n - 1];
+    const char32_t before = text[n - 2];
+    if (IsLeftVowelSign(last) && IsConsonant(before) && !signTypedAfterItsConsonant(n - 1)) {
+      std::size_t start = n - 2;
+      ConsonantEndingAt(text, n - 2, start);
+      text.replace(start, n - 1 - start, 1, kZwsp);  // the consonant goes (க்ஷ whole), its sign waits again
+      reversed = true;
     } else if (IsTwoPartVowelSign(last) && IsConsonant(before)) {
       text.back() = static_cast<char16_t>(LeftVowelSignFor(last));
       m_keyMap.SetWytiwygVowelLeftHalf(LeftVowelSignFor(last));
-    } else {
-      RemoveLastChars(text, 1);
+      reversed = true;
     }
-  } else if (!text.empty()) {
+  }
+  if (!reversed && !text.empty()) {
     RemoveLastChars(text, 1);
     if (typewriter && !text.empty() && IsVowelSign(text.back())) {
       m_keyMap.SetWytiwygVowelLeftHalf(0);
@@ -259,6 +299,7 @@ std::u16string KeyTranslatorKivraWindows::deleteLastCharInString(std::u16string_
   if (!text.empty() && text.back() == kZwnj) text.pop_back();
   // A placeholder mark whose sign went waits for nothing.
   if (!text.empty() && text.back() == kZwsp) text.pop_back();
+  noteText(text);
   if (text.empty()) {
     m_keyMap.ResetKeyStringGlobals();
     return text;
@@ -293,7 +334,8 @@ std::u16string KeyTranslatorKivraWindows::cleanupStrayVowelSign(std::u16string_v
   return std::u16string(WithoutTrailingPlaceholder(composition));
 }
 
-std::u16string KeyTranslatorKivraWindows::getUnmappedCharFor(std::int32_t key, std::u16string_view, bool shifted) {
+std::u16string KeyTranslatorKivraWindows::getUnmappedCharFor(std::int32_t key, std::u16string_view composing,
+                                                             bool shifted) {
   log::Debug(kTranslatorLog, [&] { return "Getting unmapped char for " + std::to_string(key); });
   char32_t buffer[kKeyOutputSize] = {};
   const int instruction = GetUnmappedCharStringForKey(key, buffer, shifted);
@@ -301,8 +343,19 @@ std::u16string KeyTranslatorKivraWindows::getUnmappedCharFor(std::int32_t key, s
     return "Received delCount: " + std::to_string(instruction) +
            ", first unmapped char: " + std::to_string(static_cast<std::uint32_t>(buffer[0]));
   });
-  std::u16string result;
-  AppendUtf16(result, buffer);
+  std::u16string added;
+  AppendUtf16(added, buffer);
+  // The character is text like any other that follows the composition: a
+  // sign still waiting for its consonant there no longer waits, and its
+  // placeholder goes. (The composition is committed with the character, so
+  // the sequence state is left as it is.)
+  std::size_t removed = 0;
+  const Continuation continuation = WellFormedContinuation(composing, added);
+  if (!added.empty() && (continuation.alsoRemoved > 0 || continuation.added != added)) {
+    removed = CharacterCount(composing.substr(composing.size() - continuation.alsoRemoved));
+    added = continuation.added;
+  }
+  const std::u16string result = ResultText(removed > 0, removed, added);
   log::Debug(kTranslatorLog, [&] { return "Returning: " + text::utf16ToUtf8Lenient(result); });
   return result;
 }

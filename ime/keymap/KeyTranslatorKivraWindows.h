@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ime/keymap/KeyTranslator.h"
 #include "ime/keymap/KivraKeyMap.h"
@@ -62,6 +63,13 @@ class KeyTranslatorKivraWindows final : public KeyTranslator {
 
  private:
   void deriveStateFromText(std::u16string_view composition);
+  // Notes the composition a key's `result` makes of `composition`, and which
+  // left signs among the key's characters (`added`) came after their
+  // consonant.
+  void noteTypingOrder(std::u16string_view composition, std::u16string_view result, std::u16string_view added);
+  // Notes the composition a Backspace left.
+  void noteText(std::u16string_view text);
+  bool signTypedAfterItsConsonant(std::size_t index) const;
 
   KivraKeyMap m_keyMap;
   std::int32_t prevKeyCode = 0;
@@ -74,6 +82,14 @@ class KeyTranslatorKivraWindows final : public KeyTranslator {
   // The last unit of the text before the composition (0: none known); the
   // well-formed rule needs no more of it.
   char16_t m_lastPrecedingUnit = 0;
+  // The composition as this translator last left it, and the positions in it
+  // of the left vowel signs that were typed after their consonant. Backspace
+  // in reverse typing order takes such a sign away first, as the last thing
+  // typed; a sign typed before its consonant waits again when its consonant
+  // goes. Of a composition changed elsewhere no order is known, and every
+  // left sign counts as typed before its consonant.
+  std::u16string m_orderedText;
+  std::vector<std::size_t> m_signsAfterConsonant;
 };
 
 }  // namespace velmor::keymap

@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "ime/controller/headless/TypingSession.h"
+#include "ime/keymap/KeyMapTables.h"
 #include "ime/keymap/KeyTranslatorKivraWindows.h"
 #include "ime/keymap/KivraKeyMap.h"
+#include "ime/keymap/WellFormedText.h"
 #include "ime/keymap/tests/typing_helpers.h"
 #include "shared/text/StringConvert.h"
 
@@ -50,13 +52,28 @@ const char* Breach(std::u16string_view committed, std::u16string_view compositio
 
 NotatedKey Key(const char* written) { return (*ParseKeys(written, nullptr))[0]; }
 
-// Every key a US keyboard types, Backspace more often and the space bar.
+// Every key a US keyboard types, Backspace more often, the space bar and a
+// few keys of the Option layer.
 std::vector<NotatedKey> KeyPool() {
   std::vector<NotatedKey> pool;
   for (char32_t c = 33; c <= 126; ++c) pool.push_back({std::string(1, static_cast<char>(c)), KeyForCharacter(c)});
-  const auto named = *ParseKeys("<BS> <BS> <BS> <BS> <BS> <BS> <BS> <BS> <SPACE> <SPACE>", nullptr);
+  const auto named = *ParseKeys(
+      "<BS> <BS> <BS> <BS> <BS> <BS> <BS> <BS> <SPACE> <SPACE> <OPT:1> <OPT:7> <OPT:0> <OPT:e> <OPT:k> <OPT:;> "
+      "<OPT-SHIFT:a> <OPT-SHIFT:2>",
+      nullptr);
   pool.insert(pool.end(), named.begin(), named.end());
   return pool;
+}
+
+// Every key of the Option layer, with and without Shift.
+std::vector<NotatedKey> OptionKeys() {
+  std::vector<NotatedKey> keys;
+  for (const char32_t key : OptionLayerKeys) {
+    const std::string written = text::utf16ToUtf8(std::u16string(1, static_cast<char16_t>(key)));
+    keys.push_back({"<OPT:" + written + ">", KeyForCharacter(key, ime::kOptionFlag)});
+    keys.push_back({"<OPT-SHIFT:" + written + ">", KeyForCharacter(key, ime::kOptionFlag | ime::kShiftFlag)});
+  }
+  return keys;
 }
 
 using KeySequence = std::vector<const NotatedKey*>;
@@ -109,6 +126,12 @@ constexpr Layout kLayouts[] = {
     {kLayoutVelmorBamini, "Velmor Bamini"},
     {kLayoutTnTypewriter, "TN Typewriter"},
     {kLayoutInscript, "Inscript Tamil"},
+};
+// The typewriter layouts, with slot 3, which no setting names.
+constexpr Layout kTypewriterLayouts[] = {
+    {kLayoutTypewriter3, "Typewriter 3"},     {kLayoutNewTypewriter, "New Typewriter"},
+    {kLayoutOldTypewriter, "Old Typewriter"}, {kLayoutVelmorBamini, "Velmor Bamini"},
+    {kLayoutTnTypewriter, "TN Typewriter"},
 };
 
 // Sequences per layout, Backspace mode and kind of client; with nine layouts,
@@ -349,6 +372,116 @@ TEST(LayoutInvariants, EveryDigitArrivesAfterEveryKey) {
   }
   EXPECT_GE(pairs, 9 * 94 * 3);
   EXPECT_GT(digitsAfterACount, 0);  // TN Typewriter's digits after a waiting sign
+}
+
+// The printable keys of a US keyboard.
+std::vector<NotatedKey> PrintableKeys() {
+  std::vector<NotatedKey> keys;
+  for (char32_t c = 33; c <= 126; ++c) keys.push_back({std::string(1, static_cast<char>(c)), KeyForCharacter(c)});
+  return keys;
+}
+
+// Every key of the Option layer typed after every key of the layout (alone,
+// and after a key before it): the Option layer's character arrives, and no
+// placeholder is ever committed. A sign that waits for its consonant meets
+// the Option layer's character as it meets any other text that is not its
+// consonant: it no longer waits.
+TEST(LayoutInvariants, OptionKeysAfterEveryKeyCommitNoPlaceholder) {
+  const std::vector<NotatedKey> pool = PrintableKeys();
+  const std::vector<NotatedKey> options = OptionKeys();
+  const NotatedKey home = Key("<HOME>");
+  std::vector<Layout> layouts(std::begin(kLayouts), std::end(kLayouts));
+  layouts.push_back(kTypewriterLayouts[0]);
+  std::mt19937 random(20260302);
+  std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+  int sequences = 0, afterAWaitingSign = 0;
+  for (const Layout& layout : layouts) {
+    KeyTranslatorKivraWindows translator(layout.id);
+    TypingSession session(translator);
+    std::vector<std::string> findings;
+    for (std::size_t b = 0; b < pool.size(); ++b) {
+      for (std::size_t o = 0; o < options.size(); ++o, ++sequences) {
+        const NotatedKey& option = options[o];
+        std::string keys;
+        if ((b + o / 2) % 2 == 1) {
+          const NotatedKey& context = pool[pick(random)];
+          session.Type(context);
+          keys = context.written + " ";
+        }
+        session.Type(pool[b]);
+        keys += pool[b].written + " " + option.written;
+        if (EndsWithPlaceholder(session.Composition())) ++afterAWaitingSign;
+        session.Type(option);
+        const std::u16string text = session.Text();
+        session.Commit();
+        const std::u16string committed = session.Committed();
+        std::string what;
+        if (const char* breach = Breach(committed, u"")) what = breach;
+        for (const std::u16string& inserted : session.Insertions())
+          if (inserted.find(kZwsp) != std::u16string::npos) what = "a placeholder inserted";
+        // Without Shift every key of the layer types its character.
+        const char16_t character = static_cast<char16_t>(OptionLayerUnshifted[o / 2]);
+        if (o % 2 == 0 && (text.empty() || text.back() != character)) what = "the Option character did not arrive";
+        if (!what.empty()) findings.push_back(what + " after \"" + keys + "\": " + text::utf16ToUtf8Lenient(committed));
+        session.ForgetCommitted();
+        session.Type(home);
+      }
+    }
+    std::string shown;
+    for (std::size_t f = 0; f < findings.size() && f < 5; ++f) shown += "\n  " + findings[f];
+    EXPECT_TRUE(findings.empty()) << layout.name << ": " << findings.size() << " sequences" << shown;
+  }
+  EXPECT_GE(sequences, 10 * 94 * 102);
+  EXPECT_GT(afterAWaitingSign, 0);  // the typewriter layouts' left signs
+}
+
+// Backspace in reverse typing order differs from a plain Backspace only
+// where a consonant took a sign typed before it: the consonant goes and the
+// sign waits again ("b f <BS>" in New Typewriter leaves ெ waiting). Right
+// after any other key, Backspace takes away what that key typed, as it does
+// with the setting off, and the key after it meets the text that is left. A
+// consonant typed first has no sign typed before it, so every sequence
+// consonant, key, Backspace, key gives the same text with the setting on as
+// with it off (each pair of keys after a consonant key of the layout, the
+// consonant keys taken in turn).
+TEST(LayoutInvariants, ReverseTypingOrderTakesNoLetterTypedBeforeTheLastKey) {
+  const std::vector<NotatedKey> pool = PrintableKeys();
+  const NotatedKey backspace = Key("<BS>"), home = Key("<HOME>");
+  int sequences = 0;
+  for (const Layout& layout : kTypewriterLayouts) {
+    const std::string consonants = LayoutRowOf(layout.id, C1Keys);
+    ASSERT_FALSE(consonants.empty()) << layout.name;
+    std::vector<NotatedKey> consonantKeys;
+    for (const char c : consonants) consonantKeys.push_back({std::string(1, c), KeyForCharacter(c)});
+    KeyTranslatorKivraWindows plain(layout.id), reverse(layout.id);
+    plain.wytiwygDeleteInReverseTypingOrder(false);
+    reverse.wytiwygDeleteInReverseTypingOrder(true);
+    TypingSession plainSession(plain), reverseSession(reverse);
+    std::vector<std::string> findings;
+    for (std::size_t first = 0; first < pool.size(); ++first) {
+      for (std::size_t second = 0; second < pool.size(); ++second, ++sequences) {
+        const NotatedKey& consonant = consonantKeys[(first * pool.size() + second) % consonantKeys.size()];
+        const NotatedKey* keys[] = {&consonant, &pool[first], &backspace, &pool[second]};
+        std::u16string texts[2];
+        int i = 0;
+        for (TypingSession* session : {&plainSession, &reverseSession}) {
+          for (const NotatedKey* key : keys) session->Type(*key);
+          texts[i++] = session->Text();
+          session->Commit();
+          session->ForgetCommitted();
+          session->Type(home);
+        }
+        if (texts[0] != texts[1])
+          findings.push_back("\"" + consonant.written + " " + pool[first].written + " <BS> " + pool[second].written +
+                             "\": " + text::utf16ToUtf8Lenient(texts[1]) +
+                             " (off: " + text::utf16ToUtf8Lenient(texts[0]) + ")");
+      }
+    }
+    std::string shown;
+    for (std::size_t f = 0; f < findings.size() && f < 5; ++f) shown += "\n  " + findings[f];
+    EXPECT_TRUE(findings.empty()) << layout.name << ": " << findings.size() << " sequences differ" << shown;
+  }
+  EXPECT_EQ(sequences, 5 * 94 * 94);
 }
 
 }  // namespace

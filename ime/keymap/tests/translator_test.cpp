@@ -75,6 +75,15 @@ TEST_F(TranslatorTest, BackspaceInReverseTypingOrder) {
       // Other units go as they are.
       {4, "f h <BS>", {}, "க"},
       {4, "x <BS>", {}, ""},
+      // A consonant goes whole: the க் of க்ஷ too.
+      {4, "b # <BS>", {"\u200Bெ", "␡2க்ஷெ", kBS}, "\u200Bெ"},
+      // A sign typed before its consonant in Old Typewriter.
+      {5, "] f <BS>", {"\u200Bை", "␡2கை", kBS}, "\u200Bை"},
+      // A left sign typed after its consonant goes first, also when it is
+      // reached by a later Backspace.
+      {4, "d ] <BS>", {"ன", "␡1னை", kBS}, "ன"},
+      {4, "d ] f <BS> <BS>", {}, "ன"},
+      {4, "b f d ] <BS> <BS>", {}, "கெ"},
   };
   for (const auto& c : reverse) ExpectTyping(c, /*reverseDelete=*/true);
   const TypingCase forward[] = {

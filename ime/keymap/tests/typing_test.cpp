@@ -308,6 +308,51 @@ TEST(TypingTypewriters, AWaitingSignEndsWithTheTextAfterIt) {
   for (const auto& c : cases) ExpectTyping(c);
 }
 
+TEST(TypingTypewriters, OptionKeyAfterAWaitingSignTakesItsPlace) {
+  // The Option layer's character follows the composition as a digit key's
+  // does: a sign still waiting for its consonant goes (a delete count), and
+  // the character is committed without it.
+  const TypingCase cases[] = {
+      {9, "i <OPT:9> <SPACE>", {"\u200Bை", "␡2\u241F௯", kNo}, "௯ "},
+      {9, "k a y i <OPT:7> <SPACE>", {"ம", "ய", "ல", "\u200Bை", "␡2\u241F௭", kNo}, "மயல௭ "},
+      {4, "b <OPT:1> f <SPACE>", {"\u200Bெ", "␡2\u241F௧", "க", kNo}, "௧க "},
+      {4, "b <OPT:a>", {"\u200Bெ", "␡2a"}, "a"},
+      {3, "e <OPT:0>", {"\u200Bெ", "␡2\u241F௦"}, "௦"},
+      {8, "n <OPT:e> f", {"\u200Bெ", "␡2e", "க"}, "eக"},
+      // A sign typed before its consonant waits the same way.
+      {5, "f % <OPT:k>", {"க", "\u200Bு", "␡2k"}, "கk"},
+      // Without a waiting sign the character follows the text.
+      {4, "b f <OPT:1>", {"\u200Bெ", "␡2கெ", "௧"}, "கெ௧"},
+  };
+  for (const auto& c : cases) ExpectTyping(c);
+}
+
+TEST(TypingTypewriters, BackspaceRightAfterAKeyTakesWhatThatKeyTyped) {
+  // The same text with Backspace in reverse typing order and without. A
+  // Backspace that takes away a waiting sign leaves the consonant before it
+  // at the end, and the next key meets that consonant; a left sign typed
+  // after its consonant (New Typewriter's ை key) goes before its consonant
+  // does.
+  const TypingCase cases[] = {
+      {9, "d b <BS> h <SPACE>", {"ன", "\u200Bெ", kNo, "ா", kNo}, "னா "},
+      {9, "d b <BS> h h", {}, "னா"},
+      {4, "d b <BS> h <SPACE>", {}, "னா "},
+      {5, "d b <BS> h <SPACE>", {}, "னா "},
+      {5, "# ] <BS> h", {}, "க்ஷா"},  // ] types ை before its consonant
+      {8, "w N <BS> h", {}, "றா"},
+      {8, "j N <BS> +", {}, "தூ"},
+      {3, "g A <BS> <", {}, "ஙு"},
+      {3, "k e <BS> a", {}, "கா"},
+      {4, "k a d ] <BS> ! <SPACE>", {"ம", "ய", "ன", "␡1னை", kNo, kNo, kNo}, "மயன! "},
+      {4, "d ] <BS> <BS>", {}, ""},
+      {4, "d ] f <BS> <BS>", {}, "ன"},
+  };
+  for (const bool reverseDelete : {false, true}) {
+    SCOPED_TRACE(reverseDelete ? "reverse typing order" : "plain Backspace");
+    for (const auto& c : cases) ExpectTyping(c, reverseDelete);
+  }
+}
+
 TEST(TypingVelmorBamini, Keys) {
   const TypingCase cases[] = {
       {8, "m m", {"அ", "␡1ஆ"}, "ஆ"},
