@@ -108,25 +108,35 @@ std::vector<std::string> StoredWords(const fs::path& path) {
 class EngineDesktop {
  public:
   explicit EngineDesktop(PrivateIbusSession::Environment environment = {})
-      : m_session({BuildComponentFolder()}, Environment(std::move(environment))) {}
+      : m_session(std::make_unique<PrivateIbusSession>(std::vector<fs::path>{BuildComponentFolder()},
+                                                       Environment(std::move(environment)))) {}
+  // Ends the session and waits until its engine has ended too: an engine
+  // still ending reads and writes the settings a later test arranges.
+  ~EngineDesktop() {
+    m_client.reset();
+    m_session.reset();
+    if (m_engine) {
+      EXPECT_TRUE(velmor::testing::PollUntil([&] { return Ended(*m_engine); }));
+    }
+  }
 
   // False (with a failure) when the engine did not come up.
   bool start() {
     EXPECT_TRUE(m_windowManager.Running());
-    EXPECT_TRUE(m_session.started()) << m_session.log();
-    if (!m_windowManager.Running() || !m_session.started()) return false;
+    EXPECT_TRUE(m_session->started()) << m_session->log();
+    if (!m_windowManager.Running() || !m_session->started()) return false;
     m_client = std::make_unique<IbusTestClient>();
-    EXPECT_TRUE(m_client->connected()) << m_session.log();
+    EXPECT_TRUE(m_client->connected()) << m_session->log();
     if (!m_client->connected()) return false;
-    EXPECT_TRUE(m_client->selectEngine("velmorkivra")) << m_session.log();
-    EXPECT_TRUE(m_client->waitFor([&] { return !m_client->properties.empty(); })) << m_session.log();
-    m_engine = m_session.engineProcess("VelmorKivra");
-    EXPECT_TRUE(m_engine.has_value()) << m_session.log();
+    EXPECT_TRUE(m_client->selectEngine("velmorkivra")) << m_session->log();
+    EXPECT_TRUE(m_client->waitFor([&] { return !m_client->properties.empty(); })) << m_session->log();
+    m_engine = m_session->engineProcess("VelmorKivra");
+    EXPECT_TRUE(m_engine.has_value()) << m_session->log();
     return m_engine.has_value() && !m_client->properties.empty();
   }
 
   IbusTestClient& client() { return *m_client; }
-  std::string log() const { return m_session.log(); }
+  std::string log() const { return m_session->log(); }
 
   // The engine's window titled `title`, once the window manager has framed
   // and shown it.
@@ -194,7 +204,7 @@ class EngineDesktop {
     m_client->press(IBUS_KEY_space);
     if (!m_client->waitFor([&] { return m_client->commits.size() > commits; }))
       return ::testing::AssertionFailure() << "the word was not committed after " << after << "\n" << log();
-    if (m_session.engineProcess("VelmorKivra") != m_engine || Ended(*m_engine))
+    if (m_session->engineProcess("VelmorKivra") != m_engine || Ended(*m_engine))
       return ::testing::AssertionFailure() << "another engine process serves after " << after << "\n" << log();
     return ::testing::AssertionSuccess();
   }
@@ -216,7 +226,7 @@ class EngineDesktop {
   }
 
   velmor::testing::WindowManager m_windowManager;
-  PrivateIbusSession m_session;
+  std::unique_ptr<PrivateIbusSession> m_session;
   std::unique_ptr<IbusTestClient> m_client;
   std::optional<pid_t> m_engine;
 };
