@@ -29,10 +29,17 @@ struct InstanceLock::Thread {
 // One connection being served.
 struct InstanceLock::Sender {
   int fd = -1;
-  Clock::time_point deadline;
+  Clock::time_point accepted;
+  // Dropped when nothing more has arrived by `quietUntil` (after kReady:
+  // when the commit has not), or the message is not whole by `wholeBy`.
+  Clock::time_point quietUntil;
+  Clock::time_point wholeBy;
+  std::size_t received = 0;
   unixsocket::FrameReader frame{kMaxHandOverBytes};
   bool ready = false;  // the message is whole and kReady went out
   std::string message;
+
+  Clock::time_point Deadline() const { return std::min(quietUntil, wholeBy); }
 };
 
 namespace {
@@ -41,6 +48,13 @@ namespace {
 // message, and for its commit. Senders are served side by side: one that
 // sends nothing holds up no other.
 constexpr auto kSenderTime = std::chrono::seconds(2);
+// The slowest rate at which a whole message must arrive, beyond the time
+// above: eight megabytes get eight seconds more, where a machine many times
+// busier than it has processors needs one or two. A sender that trickles
+// its bytes holds its place ten seconds at most, so that a launch queued
+// behind a full house of such senders still gets its turn within its own
+// fifteen.
+constexpr std::size_t kMinBytesPerSecond = std::size_t{1} << 20;
 // Senders served at once; later ones wait in the listen queue for a place.
 constexpr std::size_t kMaxSenders = 32;
 
@@ -109,6 +123,10 @@ std::unique_ptr<InstanceLock> InstanceLock::TryAcquire(const std::string& progra
       const bool own = IsOwnPeer(probe);
       ::close(probe);
       if (own) return nullptr;
+    } else if (errno == EAGAIN) {
+      // A copy listens there, too busy to take one more connection. Only
+      // this user can make a socket in this folder.
+      return nullptr;
     }
     if (::unlink(socketPath.c_str()) != 0 && errno != ENOENT) {
       lock->m_listenProblem = Problem("Cannot replace the stale socket", socketPath);
@@ -140,7 +158,12 @@ InstanceLock::~InstanceLock() {
 }
 
 void InstanceLock::Serve(std::function<void(std::string)> onMessage) {
+  Serve(std::move(onMessage), ServeTimes{kSenderTime, kMinBytesPerSecond});
+}
+
+void InstanceLock::Serve(std::function<void(std::string)> onMessage, const ServeTimes& times) {
   if (m_listenFd < 0 || m_thread) return;
+  m_times = times;
   m_wakeFd = ::eventfd(0, EFD_CLOEXEC);
   if (m_wakeFd < 0) {
     m_listenProblem = std::string("Cannot serve hand-overs: ") + std::strerror(errno);
@@ -151,23 +174,33 @@ void InstanceLock::Serve(std::function<void(std::string)> onMessage) {
   m_thread->thread = std::thread([this] { ServeLoop(); });
 }
 
-// Whether the sender is done with (false: close it). Reads what it sent;
-// once its message is whole, answers kReady; on its kCommit, hands the
+// Whether the sender is still served (false: close it). Reads what it
+// sent; once its message is whole, answers kReady; on its kCommit, hands the
 // message on. A sender that closes or errs is dropped with its message.
 bool InstanceLock::Advance(Sender& sender) {
+  const auto now = Clock::now();
   if (!sender.ready) {
     const auto state = sender.frame.ReadFrom(sender.fd);
-    if (state == unixsocket::FrameReader::State::More) {
-      // A long message that is still arriving is given its time: on a busy
-      // machine eight megabytes can take longer than the wait for a word.
-      sender.deadline = Clock::now() + kSenderTime;
-      return true;
-    }
     if (state == unixsocket::FrameReader::State::Malformed) return false;
+    if (sender.frame.Received() > sender.received) {
+      // The quiet time counts from the last bytes that came...
+      sender.received = sender.frame.Received();
+      sender.quietUntil = now + m_times.senderTime;
+    }
+    if (sender.frame.HasHeader()) {
+      // ...but however steadily they come, the whole message has the time
+      // its length needs at a slow rate, and no more.
+      const auto bytesPerSecond = std::max<std::size_t>(1, m_times.minBytesPerSecond);
+      const auto forLength = std::chrono::milliseconds(
+          static_cast<int64_t>(static_cast<uint64_t>(sender.frame.Length()) * 1000 / bytesPerSecond));
+      sender.wholeBy = sender.accepted + m_times.senderTime + forLength;
+    }
+    if (state == unixsocket::FrameReader::State::More) return true;
     sender.message = sender.frame.TakeMessage();
     if (::send(sender.fd, &unixsocket::kReady, 1, MSG_NOSIGNAL | MSG_DONTWAIT) != 1) return false;
     sender.ready = true;
-    sender.deadline = Clock::now() + kSenderTime;
+    sender.quietUntil = now + m_times.senderTime;
+    sender.wholeBy = Clock::time_point::max();
     return true;
   }
   char answer = 0;
@@ -192,7 +225,7 @@ void InstanceLock::ServeLoop() {
     auto next = Clock::time_point::max();
     for (const auto& sender : senders) {
       fds.push_back({sender.fd, POLLIN, 0});
-      next = std::min(next, sender.deadline);
+      next = std::min(next, sender.Deadline());
     }
     int wait = -1;
     if (!senders.empty())
@@ -205,8 +238,13 @@ void InstanceLock::ServeLoop() {
     std::vector<Sender> kept;
     for (std::size_t i = 0; i < senders.size(); ++i) {
       Sender& sender = senders[i];
-      const bool stays = fds[i + 2].revents != 0 ? Advance(sender) : sender.deadline > now;
-      if (stays && sender.deadline > now) {
+      // A message out of time when this loop looks is dropped, whatever
+      // came since: a loop that woke late must not renew a sender that was
+      // quiet too long. A commit that is there is taken even when late: its
+      // sender has already reported the message delivered.
+      const bool outOfTime = !sender.ready && sender.Deadline() <= now;
+      const bool stays = !outOfTime && (fds[i + 2].revents == 0 || Advance(sender)) && sender.Deadline() > now;
+      if (stays) {
         kept.push_back(std::move(sender));
       } else {
         drop(sender);
@@ -222,7 +260,9 @@ void InstanceLock::ServeLoop() {
       } else if (connection >= 0) {
         Sender& sender = senders.emplace_back();
         sender.fd = connection;
-        sender.deadline = Clock::now() + kSenderTime;
+        sender.accepted = Clock::now();
+        sender.quietUntil = sender.accepted + m_times.senderTime;
+        sender.wholeBy = sender.quietUntil;
         if (!Advance(sender)) {
           drop(senders.back());
           senders.pop_back();
@@ -246,13 +286,17 @@ HandOverStatus HandOverToRunningCopy(const std::string& program, std::string_vie
   if (!unixsocket::FitsSocketAddress(socketPath)) return HandOverStatus::Refused;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
 
-  // The running copy may hold its lock a moment before it listens.
+  // The running copy may hold its lock a moment before it listens, and
+  // its queue of connections may be full while it serves others: both are
+  // tried again until the deadline, never waited on past it.
   int fd = -1;
   for (;;) {
     fd = unixsocket::Connect(socketPath);
     if (fd >= 0) break;
-    const bool mayComeUp = errno == ENOENT || errno == ECONNREFUSED || errno == EAGAIN;
-    if (!mayComeUp || Clock::now() + std::chrono::milliseconds(50) >= deadline) return HandOverStatus::NotRunning;
+    const bool busy = errno == EAGAIN;
+    const bool mayComeUp = busy || errno == ENOENT || errno == ECONNREFUSED;
+    if (!mayComeUp || Clock::now() + std::chrono::milliseconds(50) >= deadline)
+      return busy ? HandOverStatus::NoAnswer : HandOverStatus::NotRunning;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   HandOverStatus status = HandOverStatus::NoAnswer;

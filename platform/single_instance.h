@@ -9,6 +9,7 @@
 // a folder owned by another user, or open to others, is refused.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -24,6 +25,16 @@ inline constexpr std::size_t kMaxHandOverBytes = std::size_t{8} << 20;
 // True for a name a lock and a socket may be named after: 1 to 64 ASCII
 // letters, digits, '.', '_' or '-', not starting with '.'.
 bool IsValidInstanceName(std::string_view program);
+
+// How long the running copy gives each sender. A sender is dropped when
+// nothing arrives from it for `senderTime`; when its whole message has not
+// arrived within `senderTime` plus the message's declared length at
+// `minBytesPerSecond`, counted from its connection; and when its commit has
+// not come `senderTime` after it heard its message arrived.
+struct ServeTimes {
+  std::chrono::milliseconds senderTime;
+  std::size_t minBytesPerSecond;
+};
 
 class InstanceLock {
  public:
@@ -52,11 +63,14 @@ class InstanceLock {
   // Starts a thread that accepts hand-overs and gives each message to
   // `onMessage`, on that thread, once its sender, still waiting, has heard
   // it arrived. Senders are served side by side, each given a couple of
-  // seconds: one that sends nothing holds up no other. Connections from
-  // another user, and frames that are malformed, too large, too slow or
-  // given up by their sender, are dropped. Does nothing when not listening
-  // or already serving.
+  // seconds and, for a long message, the time its length needs at a slow
+  // rate: one that sends nothing, or sends slowly, holds up no other for
+  // long. Connections from another user, and frames that are malformed, too
+  // large, too slow or given up by their sender, are dropped. Does nothing
+  // when not listening or already serving. The first form uses the
+  // program's own times.
   void Serve(std::function<void(std::string)> onMessage);
+  void Serve(std::function<void(std::string)> onMessage, const ServeTimes& times);
 
  private:
   InstanceLock() = default;
@@ -70,6 +84,7 @@ class InstanceLock {
   std::filesystem::path m_socketPath;
   std::string m_listenProblem;
   std::function<void(std::string)> m_onMessage;
+  ServeTimes m_times{};
   struct Thread;
   std::unique_ptr<Thread> m_thread;
 };
@@ -77,13 +92,15 @@ class InstanceLock {
 enum class HandOverStatus {
   Delivered,   // the running copy received the message
   NotRunning,  // no copy listens on the socket
-  NoAnswer,    // a copy listens but did not confirm the message in time
+  NoAnswer,    // a copy listens but did not take the connection, or confirm the message, in time
   Refused,     // the socket or its folder belongs to another user, or the name or message is not acceptable
 };
 
 // Hands `message` to the running copy of `program` and waits (at most
 // `timeoutMs`) until it confirms receipt. A copy that holds the lock but
-// does not listen yet is waited for within the same time.
+// does not listen yet, or whose queue of connections is full, is waited for
+// within the same time: however many others hold the socket, this returns
+// once the time is up.
 HandOverStatus HandOverToRunningCopy(const std::string& program, std::string_view message,
                                      const std::filesystem::path& folder = {}, int timeoutMs = 15000);
 

@@ -23,17 +23,17 @@ bool Address(const std::filesystem::path& path, sockaddr_un* address) {
   return true;
 }
 
-// A new socket on which `use` (connect, or bind and listen) succeeded at
-// `path`; -1 with errno set (ENAMETOOLONG for a path sun_path cannot hold)
-// when it did not, the socket closed.
+// A new socket (of `flags` beyond SOCK_CLOEXEC) on which `use` (connect,
+// or bind and listen) succeeded at `path`; -1 with errno set (ENAMETOOLONG
+// for a path sun_path cannot hold) when it did not, the socket closed.
 template <typename Use>
-int SocketAt(const std::filesystem::path& path, Use use) {
+int SocketAt(const std::filesystem::path& path, int flags, Use use) {
   sockaddr_un address;
   if (!Address(path, &address)) {
     errno = ENAMETOOLONG;
     return -1;
   }
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | flags, 0);
   if (fd < 0) return -1;
   if (!use(fd, reinterpret_cast<const sockaddr*>(&address), static_cast<socklen_t>(sizeof(address)))) {
     const int saved = errno;
@@ -64,12 +64,14 @@ bool FitsSocketAddress(const std::filesystem::path& path) {
 }
 
 int Connect(const std::filesystem::path& path) {
-  return SocketAt(path,
+  // A blocking connect waits, with no limit, for a place in a full queue;
+  // a local connect that does not wait either succeeds at once or fails.
+  return SocketAt(path, SOCK_NONBLOCK,
                   [](int fd, const sockaddr* address, socklen_t size) { return ::connect(fd, address, size) == 0; });
 }
 
 int Listen(const std::filesystem::path& path) {
-  return SocketAt(path, [](int fd, const sockaddr* address, socklen_t size) {
+  return SocketAt(path, 0, [](int fd, const sockaddr* address, socklen_t size) {
     return ::bind(fd, address, size) == 0 && ::listen(fd, 16) == 0;
   });
 }
@@ -140,6 +142,7 @@ FrameReader::State FrameReader::ReadFrom(int fd) {
     }
     const ssize_t got = ::recv(fd, into, room, MSG_DONTWAIT);
     if (!inHeader) m_message.resize(m_message.size() - room + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    if (got > 0) m_received += static_cast<std::size_t>(got);
     if (got == 0) return State::Malformed;
     if (got < 0) {
       if (errno == EINTR) continue;

@@ -19,7 +19,9 @@ using Clock = std::chrono::steady_clock;
 // Whether a socket may be bound or reached at `path` (sun_path holds it).
 bool FitsSocketAddress(const std::filesystem::path& path);
 
-// A new socket connected to `path`, or -1 with errno set.
+// A new non-blocking socket connected to `path`, or -1 with errno set.
+// Never waits: a listener whose queue of connections is full refuses with
+// EAGAIN.
 int Connect(const std::filesystem::path& path);
 // A new socket bound to `path` and listening, or -1 with errno set.
 int Listen(const std::filesystem::path& path);
@@ -54,12 +56,18 @@ class FrameReader {
   State ReadFrom(int fd);
   // The message, once Whole.
   std::string TakeMessage() { return std::move(m_message); }
+  // Whether the header has arrived, and the length it declares.
+  bool HasHeader() const { return m_headerBytes == sizeof(m_header); }
+  std::size_t Length() const { return m_length; }
+  // Bytes read so far, header included.
+  std::size_t Received() const { return m_received; }
 
  private:
   std::size_t m_maxBytes;
   unsigned char m_header[8] = {};
   std::size_t m_headerBytes = 0;
   std::size_t m_length = 0;
+  std::size_t m_received = 0;
   std::string m_message;
 };
 

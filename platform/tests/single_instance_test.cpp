@@ -1,6 +1,7 @@
 // The per-user lock and hand-over socket: one running copy, stale sockets
-// replaced, malformed or foreign senders ignored, another user's folder and
-// socket refused.
+// replaced, malformed or foreign senders ignored, quiet or trickling senders
+// dropped in their time, launches beside a crowd of them handed over,
+// another user's folder and socket refused.
 #include "platform/single_instance.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,9 @@
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +32,13 @@
 #include "testing/processes.h"
 #include "testing/test_support.h"
 
+namespace velmor::platform {
+void PrintTo(HandOverStatus status, std::ostream* out) {
+  constexpr const char* kNames[] = {"Delivered", "NotRunning", "NoAnswer", "Refused"};
+  *out << kNames[static_cast<int>(status)];
+}
+}  // namespace velmor::platform
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -36,7 +46,9 @@ using velmor::platform::HandOverStatus;
 using velmor::platform::HandOverToRunningCopy;
 using velmor::platform::InstanceLock;
 using velmor::platform::IsValidInstanceName;
+using velmor::platform::ServeTimes;
 using Mode = InstanceLock::Mode;
+using namespace std::chrono_literals;
 
 // What a serving lock received. The running copy takes a message just after
 // its sender heard it arrived: Get waits for the number expected.
@@ -95,6 +107,91 @@ bool ClosedWithoutReceipt(int fd) {
   // Closed: the end of the stream, or a reset when unread bytes were left.
   return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
 }
+
+// The header of a frame whose message is `length` bytes long.
+std::string FrameHeader(std::size_t length) {
+  return std::string("VKHO") + static_cast<char>(length >> 24) + static_cast<char>((length >> 16) & 0xff) +
+         static_cast<char>((length >> 8) & 0xff) + static_cast<char>(length & 0xff);
+}
+
+bool SendBytes(int fd, const std::string& bytes) {
+  return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+}
+
+// Fills the listen queue of a socket nobody accepts on; the connections,
+// to be closed by the caller.
+std::vector<int> FillQueue(const fs::path& socket) {
+  std::vector<int> queued;
+  for (int fd = IdleConnect(socket); fd >= 0 && queued.size() < 1000; fd = IdleConnect(socket)) queued.push_back(fd);
+  return queued;
+}
+
+// Same-user peers that each send a valid header and then one byte of their
+// message every 1.5 s, for as long as the running copy keeps them. Those
+// that find the listen queue full try again until they get in; one that is
+// dropped stays away.
+class Drippers {
+ public:
+  Drippers(fs::path socket, int count, std::size_t length)
+      : m_socket(std::move(socket)), m_count(count), m_length(length), m_thread([this] { Run(); }) {}
+  ~Drippers() { Stop(); }
+
+  // Waits until `count` of them got a connection.
+  bool WaitForConnected(int count) {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(velmor::testing::kPatienceMs),
+                              [&] { return m_connected >= count; });
+  }
+
+  void Stop() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_stop = true;
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable()) m_thread.join();
+  }
+
+ private:
+  void Run() {
+    struct Peer {
+      int fd = -1;
+      bool dropped = false;
+      std::chrono::steady_clock::time_point next;
+    };
+    std::vector<Peer> peers(static_cast<std::size_t>(m_count));
+    std::unique_lock lock(m_mutex);
+    while (!m_stop) {
+      const auto now = std::chrono::steady_clock::now();
+      for (Peer& peer : peers) {
+        if (peer.dropped) continue;
+        if (peer.fd < 0) {
+          peer.fd = IdleConnect(m_socket);
+          if (peer.fd < 0) continue;
+          ++m_connected;
+          m_changed.notify_all();
+          peer.dropped = !SendBytes(peer.fd, FrameHeader(m_length));
+          peer.next = now + 1500ms;
+        } else if (now >= peer.next) {
+          peer.dropped = !SendBytes(peer.fd, "x");
+          peer.next += 1500ms;
+        }
+      }
+      m_changed.wait_for(lock, 50ms, [&] { return m_stop; });
+    }
+    for (const Peer& peer : peers)
+      if (peer.fd >= 0) ::close(peer.fd);
+  }
+
+  const fs::path m_socket;
+  const int m_count;
+  const std::size_t m_length;
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  int m_connected = 0;
+  bool m_stop = false;
+  std::thread m_thread;
+};
 
 TEST(SingleInstanceNames, OnlyPlainNames) {
   for (const char* name : {"skeleton_demo", "VelmorDictionaryManager", "a", "x-1.2"}) {
@@ -223,6 +320,142 @@ TEST(InstanceLock, AQuietSenderIsNotKeptLong) {
 
   EXPECT_EQ(HandOverToRunningCopy("quiet", "Uafter"), HandOverStatus::Delivered);
   EXPECT_EQ(received.Get(1), std::vector<std::string>{"Uafter"});
+}
+
+// A sender whose bytes come steadily: its header at once, then one byte
+// of its message at each interval, as long as the running copy keeps it.
+// Whether it is served (the message whole and delivered) follows from the
+// running copy's times: the quiet time counts from the last bytes, and the
+// whole message has the quiet time plus its length at the slowest rate. No
+// case asserts a time: a busy machine that slows the sender only makes a
+// sender that is to be dropped slower still, and the intervals of one to be
+// served are a quarter of the quiet time.
+struct SteadySender {
+  const char* what;
+  std::optional<ServeTimes> times;  // none: the program's own
+  std::size_t length;
+  std::chrono::milliseconds interval;
+  bool served;
+};
+
+void PrintTo(const SteadySender& sender, std::ostream* out) { *out << sender.what; }
+
+class SteadySenders : public ::testing::TestWithParam<SteadySender> {};
+
+TEST_P(SteadySenders, AreServedOnlyWithinTheirTime) {
+  const SteadySender& sender = GetParam();
+  Received received;
+  auto lock = InstanceLock::TryAcquire("steady", Mode::Listen);
+  ASSERT_TRUE(lock && lock->Listening());
+  if (sender.times) {
+    lock->Serve(received.Sink(), *sender.times);
+  } else {
+    lock->Serve(received.Sink());
+  }
+  std::string message(sender.length, 'x');
+  message[0] = 'U';
+
+  const int fd = RawConnect(lock->SocketPath());
+  bool sent = SendBytes(fd, FrameHeader(message.size()));
+  for (std::size_t i = 0; sent && i < message.size(); ++i) {
+    std::this_thread::sleep_for(sender.interval);
+    sent = SendBytes(fd, message.substr(i, 1));
+  }
+  if (sender.served) {
+    ASSERT_TRUE(sent) << "dropped before the message was whole";
+    const timeval patience{velmor::testing::kPatienceMs / 1000, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
+    char answer = 0;
+    ASSERT_EQ(::recv(fd, &answer, 1, 0), 1) << "dropped once the message was whole";
+    ASSERT_EQ(answer, velmor::platform::unixsocket::kReady);
+    ASSERT_TRUE(SendBytes(fd, std::string(1, velmor::platform::unixsocket::kCommit)));
+    EXPECT_EQ(received.Get(1), std::vector<std::string>{message});
+  } else {
+    EXPECT_TRUE(ClosedWithoutReceipt(fd));
+  }
+  ::close(fd);
+
+  EXPECT_EQ(HandOverToRunningCopy("steady", "Uafter"), HandOverStatus::Delivered);
+  std::vector<std::string> expected;
+  if (sender.served) expected.push_back(message);
+  expected.push_back("Uafter");
+  EXPECT_EQ(received.Get(expected.size()), expected);
+}
+
+const SteadySender kSteadySenders[] = {
+    // The program's own quiet time is a couple of seconds, so bytes four
+    // seconds apart are too slow however short the message.
+    {"BytesFourSecondsApart", std::nullopt, 2, 4000ms, false},
+    // The quiet time counts from the last bytes: a sender that keeps
+    // sending for three quiet times is served.
+    {"KeepsSendingForThreeQuietTimes", ServeTimes{1500ms, 1}, 12, 375ms, true},
+    // However steadily it sends, a sender slower than the rate its length
+    // is given is dropped.
+    {"SteadyButTooSlowForItsLength", ServeTimes{1000ms, 10}, 20, 250ms, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(InstanceLock, SteadySenders, ::testing::ValuesIn(kSteadySenders),
+                         [](const ::testing::TestParamInfo<SteadySender>& info) {
+                           return std::string(info.param.what);
+                         });
+
+// Peers that keep a place with a trickle of bytes (see Drippers) take every
+// place the running copy serves and fill its listen queue; a launch beside
+// them is still handed over once their messages run out of time, and it
+// never waits in connect(). A launch that is not back within the patience
+// fails the test (the peers then stop, which lets it return).
+class DrippingPeers : public ::testing::TestWithParam<int> {};
+
+TEST_P(DrippingPeers, HoldUpNoLaunch) {
+  Received received;
+  auto lock = InstanceLock::TryAcquire("dripped", Mode::Listen);
+  ASSERT_TRUE(lock && lock->Listening());
+  lock->Serve(received.Sink());
+  const int count = GetParam();
+  Drippers drippers(lock->SocketPath(), count, 1000);
+  // All served, or as many as the served places and the queue hold.
+  ASSERT_TRUE(drippers.WaitForConnected(std::min(count, 48)));
+
+  auto launch = std::async(
+      std::launch::async, [] { return HandOverToRunningCopy("dripped", "Ulaunch", {}, velmor::testing::kPatienceMs); });
+  const bool back =
+      launch.wait_for(std::chrono::milliseconds(2 * velmor::testing::kPatienceMs)) == std::future_status::ready;
+  EXPECT_TRUE(back) << "the launch was held up past its own time";
+  drippers.Stop();
+  EXPECT_EQ(launch.get(), HandOverStatus::Delivered);
+  EXPECT_EQ(received.Get(1), std::vector<std::string>{"Ulaunch"});
+}
+
+INSTANTIATE_TEST_SUITE_P(InstanceLock, DrippingPeers, ::testing::Values(32, 56),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::to_string(info.param) + "Peers";
+                         });
+
+// A copy that listens but takes no connection (its queue full, nothing
+// accepted): a launch gives up when its time is up rather than waiting in
+// connect() for a place, and a copy that starts while the lock file is gone
+// takes the busy socket for a running copy, without waiting either.
+TEST(InstanceLock, AFullQueueHoldsNoLaunchPastItsTime) {
+  auto lock = InstanceLock::TryAcquire("full", Mode::Listen);
+  ASSERT_TRUE(lock && lock->Listening());
+  const std::vector<int> queued = FillQueue(lock->SocketPath());
+  ASSERT_FALSE(queued.empty());
+
+  auto launch = std::async(std::launch::async, [] { return HandOverToRunningCopy("full", "Ux", {}, 300); });
+  auto starting = std::async(std::launch::async, [] {
+    fs::remove(velmor::platform::PrivateRuntimeDir() / "full.lock");
+    return InstanceLock::TryAcquire("full", Mode::Listen) == nullptr;
+  });
+  const auto patience = std::chrono::steady_clock::now() + std::chrono::milliseconds(velmor::testing::kPatienceMs);
+  const bool back = launch.wait_until(patience) == std::future_status::ready;
+  const bool started = starting.wait_until(patience) == std::future_status::ready;
+  EXPECT_TRUE(back) << "the launch waited in connect() past its time";
+  EXPECT_TRUE(started) << "a new copy waited in connect()";
+  // Lets a launch or a new copy that waits return: the socket goes away.
+  lock.reset();
+  EXPECT_EQ(launch.get(), HandOverStatus::NoAnswer);
+  EXPECT_TRUE(starting.get()) << "a new copy took over the busy socket";
+  for (const int fd : queued) ::close(fd);
 }
 
 TEST(InstanceLock, AMessageItsSenderGaveUpOnIsNotTaken) {

@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <stdexcept>
@@ -108,8 +109,10 @@ std::unique_ptr<SingleInstance> SingleInstance::Start(const std::string& program
     if (status == HandOverStatus::Delivered)
       return std::unique_ptr<SingleInstance>(new SingleInstance(Role::HandedOver));
     std::unique_ptr<SingleInstance> instance(new SingleInstance(Role::Unreachable));
-    instance->m_problem =
-        status == HandOverStatus::Refused ? "the running copy's socket was refused" : "the running copy did not answer";
+    instance->m_problem = status == HandOverStatus::Refused
+                              ? wxString("the running copy's socket was refused")
+                              : wxString::Format("the running copy did not answer within %d s",
+                                                 (std::max(handOverTimeoutMs, 0) + 999) / 1000);
     wxLogError("Another copy is running, but unable to communicate with it: %s", instance->m_problem);
     return instance;
   }

@@ -3,14 +3,21 @@
 #include "platform/single_instance.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <future>
 #include <vector>
 
 #include "shared/app/SingleInstance.h"
 #include "testing/gui_test_support.h"
+#include "testing/patience.h"
 #include "testing/test_support.h"
 
 namespace {
@@ -60,6 +67,38 @@ TEST(SingleInstance, ALongSelectionArrivesWholeATooLongOneIsRefused) {
   EXPECT_NE(refused->problem().find("too long"), wxString::npos) << refused->problem();
   ASSERT_TRUE(WaitFor([&] { return received.size() == 1; }));
   EXPECT_EQ(received[0].text.length(), chapter.length());
+}
+
+// A running copy that takes no connection, its queue of connections full
+// (as when others crowd its socket): a later copy gives up when its time is
+// up, not waiting for a place, and says why it could not hand over. One that
+// is not back within the patience fails the test.
+TEST(SingleInstance, ALaterCopyGivesUpOnACrowdedSocketAndSaysWhy) {
+  auto running = velmor::platform::InstanceLock::TryAcquire("crowded", velmor::platform::InstanceLock::Mode::Listen);
+  ASSERT_TRUE(running && running->Listening());
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, running->SocketPath().c_str(), sizeof(address.sun_path) - 1);
+  std::vector<int> queued;
+  while (queued.size() < 1000) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+      ::close(fd);
+      break;
+    }
+    queued.push_back(fd);
+  }
+
+  auto later = std::async(std::launch::async,
+                          [] { return SingleInstance::Start("crowded", HandOverMessage::Url("a://1"), 1000); });
+  const bool back =
+      later.wait_for(std::chrono::milliseconds(velmor::testing::kPatienceMs)) == std::future_status::ready;
+  EXPECT_TRUE(back) << "the later copy waited for a place past its time";
+  running.reset();  // lets a copy that waits return
+  const auto copy = later.get();
+  EXPECT_EQ(copy->role(), Role::Unreachable);
+  EXPECT_NE(copy->problem().find("did not answer within 1 s"), wxString::npos) << copy->problem();
+  for (const int fd : queued) ::close(fd);
 }
 
 TEST(SingleInstance, MessagesBeforeTheReceiverAreKeptInOrder) {
