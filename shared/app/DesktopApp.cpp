@@ -28,6 +28,12 @@ bool DesktopApp::OnInit() {
   m_instance = launch->lockOnly ? SingleInstance::CheckOnly(m_instanceName)
                                 : SingleInstance::Start(m_instanceName, launch->message);
   m_role = m_instance->role();
+  // The launch failed: said where a person who started it from a terminal
+  // sees it, whatever the log's setting (the log has it too).
+  if (m_role == SingleInstance::Role::Unreachable) {
+    std::fprintf(stderr, "%s: Another copy is running, but unable to communicate with it: %s\n", m_program.c_str(),
+                 m_instance->problem().utf8_str().data());
+  }
   if (m_role != SingleInstance::Role::First && m_role != SingleInstance::Role::Unguarded) {
     // Another copy runs; this one holds nothing it needs and ends.
     ReleaseInstance();

@@ -113,11 +113,15 @@ TEST(SkeletonDemo, LockOnlyAndAnUnreachableCopy) {
   EXPECT_EQ(velmor::testing::RunToExit(*second), 0);
   EXPECT_NE(second->Output().find("role: another-runs"), std::string::npos);
 
-  // A copy that wants to hand over finds nobody listening.
-  auto third = StartDemo({"x-test://lost"});
+  // A copy that wants to hand over finds nobody listening, and says so on
+  // standard error also while its log goes only to the system's.
+  auto third = StartDemo({"x-test://lost"}, {{"VELMOR_LOG_STDERR", "0"}});
   EXPECT_EQ(velmor::testing::RunToExit(*third), 3);
   EXPECT_NE(third->Output().find("role: unreachable"), std::string::npos);
-  EXPECT_NE(third->Errors().find("unable to communicate"), std::string::npos) << third->Errors();
+  EXPECT_NE(third->Errors().find("Another copy is running, but unable to communicate with it: the running copy did not "
+                                 "answer within 15 s\n"),
+            std::string::npos)
+      << third->Errors();
   first->Signal(SIGTERM);
   first->WaitForExit();
 }
