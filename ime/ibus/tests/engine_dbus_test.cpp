@@ -371,16 +371,6 @@ TEST(EngineStart, ADamagedSettingsFileIsSetAsideAndThePersonToldWhere) {
   EXPECT_TRUE(client.waitFor([&] { return client.preedit == "நன்"; })) << session.log();
 }
 
-// Whether the process has ended: gone, or a zombie nobody has reaped yet (a
-// process whose daemon was killed is no child of this test's).
-bool Ended(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return true;
-  const auto end = line.rfind(") ");
-  return end == std::string::npos || end + 2 >= line.size() || line[end + 2] == 'Z' || line[end + 2] == 'X';
-}
-
 // Showing its alert (here about a damaged settings file), the engine still
 // ends at once when it is asked to and when the IBus daemon it serves goes
 // away: the alert is cancelled, not waited on.
@@ -414,9 +404,9 @@ TEST(EngineEnd, ItEndsWithItsAlertOpen) {
     } else {
       session.killDaemon();
     }
-    EXPECT_TRUE(velmor::testing::PollUntil([&] { return Ended(*engine); })) << session.log();
+    EXPECT_TRUE(velmor::testing::PollUntil([&] { return ProcessEnded(*engine); })) << session.log();
     EXPECT_NE(session.log().find(ending.logged), std::string::npos) << session.log();
-    if (!Ended(*engine)) kill(*engine, SIGKILL);
+    if (!ProcessEnded(*engine)) kill(*engine, SIGKILL);
   }
 }
 

@@ -41,15 +41,6 @@ bool Xdotool(std::vector<std::string> arguments) {
   return xdotool.WaitForExit() == 0;
 }
 
-// Whether the process has ended: gone, or a zombie nobody has reaped yet.
-bool Ended(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return true;
-  const auto end = line.rfind(") ");
-  return end == std::string::npos || end + 2 >= line.size() || line[end + 2] == 'Z' || line[end + 2] == 'X';
-}
-
 std::string Describe(const x11::ScreenRect& rect) {
   return std::to_string(rect.x) + "," + std::to_string(rect.y) + " " + std::to_string(rect.width) + "x" +
          std::to_string(rect.height);
@@ -116,7 +107,7 @@ class EngineDesktop {
     m_client.reset();
     m_session.reset();
     if (m_engine) {
-      EXPECT_TRUE(velmor::testing::PollUntil([&] { return Ended(*m_engine); }));
+      EXPECT_TRUE(velmor::testing::PollUntil([&] { return ProcessEnded(*m_engine); }));
     }
   }
 
@@ -194,7 +185,8 @@ class EngineDesktop {
   // runs and still serves it: a word typed is shown in Tamil and committed.
   // A failure says what happened otherwise.
   ::testing::AssertionResult stillServes(const std::string& after) {
-    if (Ended(*m_engine)) return ::testing::AssertionFailure() << "the engine ended after " << after << "\n" << log();
+    if (ProcessEnded(*m_engine))
+      return ::testing::AssertionFailure() << "the engine ended after " << after << "\n" << log();
     const std::size_t commits = m_client->commits.size();
     m_client->type("nandri");
     if (!m_client->waitFor([&] { return m_client->preedit == "நன்றி" && m_client->preeditVisible; }))
@@ -204,7 +196,7 @@ class EngineDesktop {
     m_client->press(IBUS_KEY_space);
     if (!m_client->waitFor([&] { return m_client->commits.size() > commits; }))
       return ::testing::AssertionFailure() << "the word was not committed after " << after << "\n" << log();
-    if (m_session->engineProcess("VelmorKivra") != m_engine || Ended(*m_engine))
+    if (m_session->engineProcess("VelmorKivra") != m_engine || ProcessEnded(*m_engine))
       return ::testing::AssertionFailure() << "another engine process serves after " << after << "\n" << log();
     return ::testing::AssertionSuccess();
   }

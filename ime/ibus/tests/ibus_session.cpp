@@ -178,6 +178,14 @@ void PrivateIbusSession::killDaemon() {
   m_ibus = -1;
 }
 
+bool ProcessEnded(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const auto end = line.rfind(") ");
+  return end == std::string::npos || end + 2 >= line.size() || line[end + 2] == 'Z' || line[end + 2] == 'X';
+}
+
 std::optional<pid_t> PrivateIbusSession::engineProcess(const std::string& program) const {
   for (const velmor::testing::ListedProcess& process : velmor::testing::ListProcesses()) {
     if (process.parent != m_ibus) continue;

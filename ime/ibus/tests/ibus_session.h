@@ -57,6 +57,10 @@ class PrivateIbusSession {
 // The build's component folder (the engine's component file).
 std::filesystem::path BuildComponentFolder();
 
+// Whether the process has ended: gone, or a zombie nobody has reaped yet (an
+// engine whose daemon was killed is no child of the test's).
+bool ProcessEnded(pid_t pid);
+
 // Makes the engine the session's current one, for every context that gains
 // the focus (as the desktop's input-source menu does); false when IBus
 // refused or does not answer.
