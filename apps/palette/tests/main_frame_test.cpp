@@ -214,6 +214,9 @@ TEST_F(PaletteWindow, DoubleClicksComposeAndCopyPutsTheTextOnTheClipboard) {
   DoubleClickCell(m_frame, 1, 1);
   DoubleClickCell(m_frame, 0, 1);
   const wxString composed(L"\u0BBE\u0BCD\u0BBF");
+  // The last double click is handled when the toolkit gets to it, later on
+  // a busy machine.
+  WaitFor([&] { return m_frame->composeText()->GetValue() == composed; });
   ASSERT_EQ(m_frame->composeText()->GetValue(), composed);
   EXPECT_TRUE(m_frame->copyButton()->IsEnabled());
   EXPECT_TRUE(m_frame->deleteButton()->IsEnabled());
