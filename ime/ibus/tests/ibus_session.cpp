@@ -148,7 +148,11 @@ PrivateIbusSession::PrivateIbusSession(const std::vector<fs::path>& componentFol
   setenv("DBUS_SESSION_BUS_ADDRESS", dbusAddress.c_str(), 1);
   setenv("IBUS_ADDRESS", ibusAddress.c_str(), 1);
   setenv("IBUS_COMPONENT_PATH", components.c_str(), 1);
-  setenv("NO_AT_BRIDGE", "1", 1);  // no accessibility bus for the engine's toolkit
+  // No accessibility bus for the engine's toolkit (GTK 3) nor for the GTK 4
+  // windows typed into: starting one is two more processes per window, slow
+  // on a busy machine, that no test uses.
+  setenv("NO_AT_BRIDGE", "1", 1);
+  setenv("GTK_A11Y", "none", 1);
   // The daily usage report goes nowhere unless the caller names a stand-in.
   setenv("VELMOR_ACTIVITY_SERVICE_URL", "http://127.0.0.1:1", 1);
   for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
