@@ -93,6 +93,19 @@ std::vector<std::string> StoredWords(const fs::path& path) {
   return words;
 }
 
+// Each file under `folder` with its size, and the room left on its disk.
+std::string DescribeFolder(const fs::path& folder) {
+  std::string text;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::error_code sizeError;
+    const std::uintmax_t size = it->is_regular_file(sizeError) ? it->file_size(sizeError) : 0;
+    text += "  " + it->path().lexically_relative(folder).string() + " " + std::to_string(size) + "\n";
+  }
+  const fs::space_info space = fs::space(folder, error);
+  return text + "  room left: " + (error ? std::string("unknown") : std::to_string(space.available)) + "\n";
+}
+
 // A desktop (a window manager on the test's X server) with a private IBus
 // session whose engine is Velmor Kivra, an application's input context on
 // it, and the engine's process as it was when it first served the context.
@@ -363,7 +376,11 @@ TEST(EngineWindows, TheFullDiskAlertClosedOrGoneByItselfLosesNoWord) {
       ASSERT_TRUE(velmor::testing::FillDisk(*folder));
       typeWords(round.keys);
       const std::optional<x11::TopLevel> alert = desktop.waitForWindow(kAlertTitle);
-      ASSERT_TRUE(alert.has_value()) << desktop.log();
+      // Without the alert, whether the words were stored on the full disk
+      // (and what the disk held) tells a write that found room from one
+      // that was never tried.
+      ASSERT_TRUE(alert.has_value()) << "every word stored: " << (allStored() ? "yes" : "no") << "\n"
+                                     << DescribeFolder(*folder) << desktop.log();
       if (round.okWhileFull) {
         velmor::testing::SaveScreenScreenshot("EngineWindows.FullDiskAlert");
         const int width = x11::ShownRectOf(alert->id).value_or(alert->rect).width;
