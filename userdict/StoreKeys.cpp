@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstring>
-#include <fstream>
 #include <future>
 #include <map>
 #include <mutex>
@@ -43,11 +42,27 @@ Keys& keys() {
   return *instance;
 }
 
+// The file's first bytes, read through a connection of the library's own.
+// A file of the store must not be opened and closed here by other means:
+// locks on a file belong to the whole process and all go with any close of
+// it, and another process closing the store would then take this process's
+// connections for gone and delete the write-ahead log they still write to.
+// The library keeps its own handle open while another connection of this
+// process holds a lock on the file.
 std::optional<Salt> SaltOf(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  Salt salt{};
-  if (!file.read(reinterpret_cast<char*>(salt.data()), salt.size())) return std::nullopt;
-  if (std::memcmp(salt.data(), kPlainHeader, kSaltBytes) == 0) return std::nullopt;
+  sqlite3* db = nullptr;
+  std::optional<Salt> salt;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_file* file = nullptr;
+    Salt bytes{};
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file != nullptr &&
+        file->pMethods != nullptr &&
+        file->pMethods->xRead(file, bytes.data(), static_cast<int>(bytes.size()), 0) == SQLITE_OK &&
+        std::memcmp(bytes.data(), kPlainHeader, kSaltBytes) != 0) {
+      salt = bytes;
+    }
+  }
+  sqlite3_close(db);
   return salt;
 }
 

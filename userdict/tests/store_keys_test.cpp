@@ -3,8 +3,12 @@
 // passphrase anywhere.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,6 +105,41 @@ TEST(StoreKeys, CallersAtOnceShareOneDerivation) {
   for (std::thread& caller : callers) caller.join();
   for (const std::string& key : keys) EXPECT_EQ(key, keys.front());
   EXPECT_EQ(keys.front().size(), 99u);
+}
+
+// Keying a connection reads the file's salt without letting go of this
+// process's hold on the file: another process that opens and closes the
+// store meanwhile (the word-list editor, while the input method learns)
+// still finds this process's connection, and leaves the write-ahead log it
+// writes to in place; what this process writes afterwards is in the file.
+TEST(StoreKeys, KeyingAConnectionKeepsThisProcesssHoldOnTheFile) {
+  setenv("VELMOR_USERDICT_KEY", kPassphrase, 1);
+  const std::string path = TestFile("kivrauser.data");
+  QuorinUserDictionary store;
+  ASSERT_TRUE(store.initialize(path));
+  ASSERT_GT(store.addWord(L"அம்மா", std::nullopt, 1, 0, std::nullopt, 0), 0);
+  // A second connection of this process keyed while the first is open, as
+  // the learning worker's write lock is.
+  sqlite3* second = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &second, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  EXPECT_EQ(KeyStoreConnection(second, path), SQLITE_OK);
+  sqlite3_close(second);
+
+  const pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    execl(USERDICT_LEARNER, USERDICT_LEARNER, path.c_str(), "இ", "1", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  EXPECT_TRUE(std::filesystem::exists(path + "-wal")) << "the other process deleted the log this one writes to";
+  ASSERT_GT(store.addWord(L"அப்பா", std::nullopt, 1, 0, std::nullopt, 0), 0);
+  const std::vector<std::string> words = WordsUnder(path, StoreKeyFor(path, kPassphrase));
+  EXPECT_NE(std::find(words.begin(), words.end(), "அப்பா"), words.end());
+  EXPECT_NE(std::find(words.begin(), words.end(), "பொது"), words.end());  // the other process's pair
 }
 
 }  // namespace
