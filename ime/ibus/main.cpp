@@ -62,7 +62,7 @@ class VelmorKivraApplication : public wxApp {
     SetExitOnFrameDelete(false);
     // The main loop ends on these signals, and when the IBus daemon goes
     // away, so that what was typed last is learned and the windows close
-    // before the process ends; an alert that is open is cancelled first.
+    // before the process ends (an alert still shown among them).
     app::EndCleanlyOnTerminationSignals([] {
       if (wxTheApp) wxTheApp->ExitMainLoop();
     });

@@ -1,7 +1,6 @@
 #include "ime/windows/AppShell.h"
 
 #include <wx/app.h>
-#include <wx/msgdlg.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
@@ -10,10 +9,10 @@
 #include "ime/controller/ControllerLog.h"
 #include "ime/controller/PreferencesManager.h"
 #include "ime/windows/AboutPanel.h"
+#include "ime/windows/AlertWindow.h"
 #include "ime/windows/SettingsFrame.h"
 #include "ime/windows/ThemeColours.h"
 #include "ime/windows/ToastWindow.h"
-#include "shared/app/ToolkitDialogs.h"
 
 namespace velmor::ime {
 namespace {
@@ -21,9 +20,6 @@ namespace {
 // About the time a key's answer takes from the engine through the IBus
 // daemon to the application on a busy desktop.
 constexpr std::chrono::milliseconds kKeyAnswerTravel{3};
-
-// How often a shown alert asks whether its trouble still lasts.
-constexpr std::chrono::milliseconds kAlertCheckInterval{250};
 
 // A task run once on the main loop after a delay; deletes itself.
 class DelayedTask final : public wxTimer {
@@ -47,6 +43,7 @@ struct AppShell::State {
   const SettingsWindow* lastShown = nullptr;  // the controller's window that showed it last
   std::chrono::steady_clock::time_point presentedAt;
   std::vector<wxWeakRef<ToastWindow>> toasts;
+  std::vector<wxWeakRef<AlertWindow>> alerts;
 };
 
 class AppShell::SharedSettingsWindow final : public SettingsWindow {
@@ -80,6 +77,9 @@ AppShell::AppShell() : m_state(std::make_shared<State>()) {}
 
 AppShell::~AppShell() {
   if (m_state->frame) m_state->frame->Destroy();
+  // An alert still shown asks no more whether its trouble lasts.
+  for (const auto& alert : m_state->alerts)
+    if (alert) alert->dismiss();
 }
 
 void AppShell::attach(PreferencesManager& preferences) { m_state->preferences = &preferences; }
@@ -91,22 +91,8 @@ void AppShell::showToast(const ToastRequest& request) {
 }
 
 void AppShell::showAlert(const std::string& title, const std::string& message, std::function<bool()> stillDue) {
-  wxMessageDialog alert(nullptr, wxString::FromUTF8(title), wxString::FromUTF8(title),
-                        wxOK | wxICON_WARNING | wxCENTRE | wxSTAY_ON_TOP);
-  alert.SetExtendedMessage(wxString::FromUTF8(message));
-  // A notice whose trouble is over closes by itself. GTK runs the box in a
-  // loop of its own, which the timer's ticks still reach.
-  wxTimer watch;
-  if (stillDue) {
-    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-      if (stillDue()) return;
-      watch.Stop();
-      log::Info(kImeLog, "The alert's trouble is over: it closes");
-      app::CancelToolkitDialog(alert.GetHandle());
-    });
-    watch.Start(static_cast<int>(kAlertCheckInterval.count()));
-  }
-  if (alert.ShowModal() == wxID_OK) log::Debug(kImeLog, "OK button was clicked");
+  std::erase_if(m_state->alerts, [](const wxWeakRef<AlertWindow>& alert) { return !alert; });
+  m_state->alerts.emplace_back(new AlertWindow(title, message, std::move(stillDue)));
 }
 
 std::unique_ptr<SettingsWindow> AppShell::createSettingsWindow() {
@@ -137,6 +123,13 @@ void AppShell::postAfterKeyAnswer(std::function<void()> task) {
 }
 
 SettingsFrame* AppShell::settingsFrame() const { return m_state->frame; }
+
+std::vector<AlertWindow*> AppShell::alerts() const {
+  std::vector<AlertWindow*> shown;
+  for (const auto& alert : m_state->alerts)
+    if (alert) shown.push_back(alert.get());
+  return shown;
+}
 
 std::vector<ToastWindow*> AppShell::toasts() const {
   std::vector<ToastWindow*> shown;

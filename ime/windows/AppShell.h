@@ -1,6 +1,6 @@
 // The input method's shell on the desktop: the platform's URL opening and
 // resources (PlatformShell), and the windows and main loop of the toolkit:
-// toasts, the warning alert, the one settings window, the About panel, tasks
+// toasts, the warning alerts, the one settings window, the About panel, tasks
 // posted to the main loop from any thread.
 #pragma once
 
@@ -14,6 +14,7 @@
 
 namespace velmor::ime {
 
+class AlertWindow;
 class PreferencesManager;
 class SettingsFrame;
 class ToastWindow;
@@ -30,8 +31,9 @@ class AppShell : public PlatformShell {
   void attach(PreferencesManager& preferences);
 
   void showToast(const ToastRequest& request) override;
-  // Runs the alert modally; writes "OK button was clicked" to standard
-  // output when its button ended it.
+  // Shows the alert and returns: it stays, above the other windows and
+  // without taking the keyboard, until the person clicks its OK (logged as
+  // "OK button was clicked") or closes it, or `stillDue` answers false.
   void showAlert(const std::string& title, const std::string& message, std::function<bool()> stillDue = {}) override;
   // Every settings window of every controller is the one settings window of
   // the program; a controller's close() hides it only while that controller
@@ -44,6 +46,8 @@ class AppShell : public PlatformShell {
 
   // The settings window, once made (for tests).
   SettingsFrame* settingsFrame() const;
+  // The alerts on screen now (for tests).
+  std::vector<AlertWindow*> alerts() const;
   // The toasts on screen now (for tests).
   std::vector<ToastWindow*> toasts() const;
 

@@ -2,12 +2,16 @@
 
 #include <glib-object.h>
 
-// The two GTK 3 functions this needs, declared here (GTK's development
-// headers are not installed; its library is, under wx).
+// The GTK 3 functions this needs, declared here (GTK's development headers
+// are not installed; its library is, under wx).
 extern "C" {
 struct _GtkDialog;
+struct _GtkWindow;
 GType gtk_dialog_get_type(void);
+GType gtk_window_get_type(void);
 void gtk_dialog_response(_GtkDialog* dialog, gint response);
+void gtk_window_set_accept_focus(_GtkWindow* window, gboolean setting);
+void gtk_window_set_focus_on_map(_GtkWindow* window, gboolean setting);
 }
 
 namespace velmor::app {
@@ -19,6 +23,17 @@ constexpr gint kResponseCancel = -6;  // GTK_RESPONSE_CANCEL
 bool CancelToolkitDialog(void* handle) {
   if (!handle || !G_TYPE_CHECK_INSTANCE_TYPE(handle, gtk_dialog_get_type())) return false;
   gtk_dialog_response(static_cast<_GtkDialog*>(handle), kResponseCancel);
+  return true;
+}
+
+bool TakeNoKeyboardFocus(void* handle) {
+  if (!handle || !G_TYPE_CHECK_INSTANCE_TYPE(handle, gtk_window_get_type())) return false;
+  auto* window = static_cast<_GtkWindow*>(handle);
+  // The window's hints tell the window manager that it takes no input
+  // focus, and GDK then ignores the manager's offers of it (a click); shown
+  // with no user time, it is not activated when it appears.
+  gtk_window_set_accept_focus(window, FALSE);
+  gtk_window_set_focus_on_map(window, FALSE);
   return true;
 }
 

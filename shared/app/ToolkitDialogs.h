@@ -1,5 +1,6 @@
-// The dialogs that GTK runs in a loop of its own (wxMessageDialog and
-// wxMessageBox, the colour chooser): wx's EndModal cannot end them.
+// What wx cannot ask of GTK for a window: ending the dialogs that GTK runs in
+// a loop of its own (wxMessageDialog and wxMessageBox, the colour chooser),
+// which wx's EndModal cannot end; and a window that never takes the keyboard.
 #pragma once
 
 namespace velmor::app {
@@ -8,5 +9,12 @@ namespace velmor::app {
 // as its Cancel button or close box would: its ShowModal returns
 // wxID_CANCEL. False when `handle` is not a GTK dialog.
 bool CancelToolkitDialog(void* handle);
+
+// Makes the top-level window whose widget is `handle` (a wxTopLevelWindow's
+// GetHandle(), before it is shown) one that never takes the keyboard focus:
+// not when it appears, not when it is clicked. Its buttons still answer the
+// mouse; the keys the person types stay with the window they type in. False
+// when `handle` is not a GTK window.
+bool TakeNoKeyboardFocus(void* handle);
 
 }  // namespace velmor::app

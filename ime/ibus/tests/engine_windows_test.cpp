@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <ibus.h>
 #include <signal.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,28 +17,20 @@
 #include <string>
 #include <vector>
 
+#include "ime/ibus/tests/desktop_support.h"
 #include "ime/ibus/tests/ibus_session.h"
-#include "testing/child_program.h"
+#include "ime/ibus/tests/store_support.h"
 #include "testing/gui_test_support.h"
 #include "testing/small_disk.h"
 #include "testing/test_support.h"
 #include "testing/window_manager.h"
 #include "testing/x11_screen.h"
-#include "userdict/DatabaseKey.h"
 
 namespace velmor::ime::ibus::testing {
 namespace {
 
 namespace fs = std::filesystem;
 namespace x11 = velmor::testing::x11;
-using velmor::testing::ChildProgram;
-
-constexpr char kAlertTitle[] = "Velmor Kivra";
-
-bool Xdotool(std::vector<std::string> arguments) {
-  ChildProgram xdotool("/usr/bin/xdotool", std::move(arguments));
-  return xdotool.WaitForExit() == 0;
-}
 
 std::string Describe(const x11::ScreenRect& rect) {
   return std::to_string(rect.x) + "," + std::to_string(rect.y) + " " + std::to_string(rect.width) + "x" +
@@ -69,41 +60,6 @@ const char* NameOf(Way way) {
       return "the frame's close box";
   }
   return "";
-}
-
-// Every word of the user dictionary at `path`, or none while it cannot be
-// read.
-std::vector<std::string> StoredWords(const fs::path& path) {
-  std::vector<std::string> words;
-  std::error_code error;
-  if (!fs::exists(path, error)) return words;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    const std::string key = userdict::databaseKey();
-    sqlite3_key(db, key.data(), static_cast<int>(key.size()));
-    sqlite3_busy_timeout(db, 2000);
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT word FROM words", -1, &statement, nullptr) == SQLITE_OK) {
-      while (sqlite3_step(statement) == SQLITE_ROW)
-        words.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-    }
-    sqlite3_finalize(statement);
-  }
-  sqlite3_close(db);
-  return words;
-}
-
-// Each file under `folder` with its size, and the room left on its disk.
-std::string DescribeFolder(const fs::path& folder) {
-  std::string text;
-  std::error_code error;
-  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    std::error_code sizeError;
-    const std::uintmax_t size = it->is_regular_file(sizeError) ? it->file_size(sizeError) : 0;
-    text += "  " + it->path().lexically_relative(folder).string() + " " + std::to_string(size) + "\n";
-  }
-  const fs::space_info space = fs::space(folder, error);
-  return text + "  room left: " + (error ? std::string("unknown") : std::to_string(space.available)) + "\n";
 }
 
 // A desktop (a window manager on the test's X server) with a private IBus
@@ -244,8 +200,10 @@ fs::path DamagedSettingsFile() {
   return fs::path(std::getenv("XDG_CONFIG_HOME")) / "velmor" / "group.com.velmor.kivra.json";
 }
 
+// The alert takes no keys (it never has the keyboard): it is closed with the
+// mouse.
 TEST(EngineWindows, TheAlertOfADamagedSettingsFileClosedInAnyWayLeavesTheEngineServing) {
-  for (const Way way : {Way::Button, Way::ReturnKey, Way::EscapeKey, Way::WindowManager}) {
+  for (const Way way : {Way::Button, Way::FrameClose}) {
     SCOPED_TRACE(NameOf(way));
     velmor::testing::WriteFile(DamagedSettingsFile(), "{\"damaged");
     EngineDesktop desktop;
@@ -331,7 +289,7 @@ TEST(EngineWindows, TheFullDiskAlertClosedOrGoneByItselfLosesNoWord) {
   if (const auto folder = velmor::testing::SmallDiskFolder()) {
     const fs::path data = *folder / "data";
     fs::create_directories(data);
-    const fs::path store = data / "group.com.velmor.kivra" / "Library" / "Application Support" / "kivrauser.data";
+    const fs::path store = UserDictionaryIn(data);
     EngineDesktop desktop({{"XDG_DATA_HOME", data.string()}});
     ASSERT_TRUE(desktop.start());
     IbusTestClient& client = desktop.client();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ime/controller/PreferenceKeys.h"
+#include "ime/ibus/tests/desktop_support.h"
 #include "ime/ibus/tests/ibus_session.h"
 #include "ime/services/InputMethodPreferences.h"
 #include "platform/preferences_suite.h"
@@ -23,17 +24,8 @@ namespace {
 
 using velmor::testing::ChildProgram;
 
-std::filesystem::path TypingWindow() {
-  return std::filesystem::path(std::getenv("VELMOR_BINARY_DIR")) / "ime" / "ibus" / "kivra-typing-window";
-}
-
 std::filesystem::path TypingWindowGtk4() {
   return std::filesystem::path(std::getenv("VELMOR_BINARY_DIR")) / "ime" / "ibus" / "kivra-typing-window-gtk4";
-}
-
-bool Xdotool(std::vector<std::string> arguments) {
-  ChildProgram xdotool("/usr/bin/xdotool", std::move(arguments));
-  return xdotool.WaitForExit() == 0;
 }
 
 // The last screen rectangle of the shown word's line the GTK 4 typing window
@@ -77,7 +69,7 @@ TEST(GtkTyping, TamilTypedIntoAGtkTextWindowThroughIbus) {
   ASSERT_TRUE(session.started()) << session.log();
   ASSERT_TRUE(SetGlobalEngine("velmorkivra")) << session.log();
 
-  ChildProgram window(TypingWindow(), {"--report"});
+  ChildProgram window(TypingWindowProgram(), {"--report"});
   ASSERT_TRUE(window.WaitForOutput("ready: ")) << window.Errors();
   std::optional<velmor::testing::x11::TopLevel> shown;
   ASSERT_TRUE(velmor::testing::PollUntil(
@@ -120,8 +112,8 @@ TEST(GtkTyping, LeavingAFieldWhileATypewriterSignWaitsLeavesNoPlaceholder) {
   ASSERT_TRUE(session.started()) << session.log();
   ASSERT_TRUE(SetGlobalEngine("velmorkivra")) << session.log();
 
-  ChildProgram first(TypingWindow(), {"--report"});
-  ChildProgram second(TypingWindow(), {"--report"});
+  ChildProgram first(TypingWindowProgram(), {"--report"});
+  ChildProgram second(TypingWindowProgram(), {"--report"});
   ASSERT_TRUE(first.WaitForOutput("ready: ")) << first.Errors();
   ASSERT_TRUE(second.WaitForOutput("ready: ")) << second.Errors();
   std::optional<velmor::testing::x11::TopLevel> one, two;

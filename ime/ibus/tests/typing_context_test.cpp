@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "ime/ibus/tests/desktop_support.h"
 #include "ime/ibus/tests/ibus_session.h"
 #include "ime/services/InputMethodPreferences.h"
 #include "platform/preferences_suite.h"
@@ -37,11 +38,6 @@ namespace {
 namespace fs = std::filesystem;
 using velmor::testing::ChildProgram;
 using velmor::testing::PollUntil;
-
-bool Xdotool(std::vector<std::string> arguments) {
-  ChildProgram xdotool("/usr/bin/xdotool", std::move(arguments));
-  return xdotool.WaitForExit() == 0;
-}
 
 // A click into the window, which the window manager answers by focusing it.
 bool ClickInto(unsigned long window) {
@@ -149,8 +145,6 @@ class Terminal {
   std::optional<unsigned long> m_window;  // as the window manager manages it
 };
 
-fs::path TypingWindow() { return fs::path(std::getenv("VELMOR_BINARY_DIR")) / "ime" / "ibus" / "kivra-typing-window"; }
-
 // A desktop with a window manager, IBus and its XIM server, and a terminal
 // that asks IBus for its input; the terminal has the focus at the start.
 class XimTyping : public ::testing::Test {
@@ -196,7 +190,7 @@ class XimTyping : public ::testing::Test {
 };
 
 TEST_F(XimTyping, TheWordBeingTypedIsNotLostWhenAnotherWindowTakesTheFocus) {
-  ChildProgram other(TypingWindow(), {"--report"});
+  ChildProgram other(TypingWindowProgram(), {"--report"});
   ASSERT_TRUE(other.WaitForOutput("ready: ")) << other.Errors();
   std::optional<unsigned long> otherWindow;
   ASSERT_TRUE(PollUntil([&] {
@@ -440,7 +434,7 @@ TEST(GtkSurroundingText, ASignAfterBackspaceIntoCommittedTextFollowsItsPulli) {
     ASSERT_TRUE(preferences && preferences->Set("keyboardLayout", std::string(c.layout)));
     XimDesktop desktop;  // GTK's own input module; the XIM server stays unused
     ASSERT_TRUE(desktop.start());
-    ChildProgram window(TypingWindow(), {"--report"});
+    ChildProgram window(TypingWindowProgram(), {"--report"});
     ASSERT_TRUE(window.WaitForOutput("ready: ")) << window.Errors();
     std::optional<velmor::testing::x11::TopLevel> shown;
     ASSERT_TRUE(

@@ -4,8 +4,15 @@
 // controller gone before its request runs shows nothing; the settings
 // command of two controllers opens one window).
 #include <gtest/gtest.h>
+#include <wx/bitmap.h>
+#include <wx/button.h>
+#include <wx/image.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 
@@ -14,10 +21,10 @@
 #include "ime/controller/headless/HeadlessClient.h"
 #include "ime/controller/headless/HeadlessServices.h"
 #include "ime/windows/AboutPanel.h"
+#include "ime/windows/AlertWindow.h"
 #include "ime/windows/SettingsFrame.h"
 #include "ime/windows/ToastWindow.h"
 #include "ime/windows/tests/windows_test_support.h"
-#include "shared/app/ToolkitDialogs.h"
 #include "testing/captured_log.h"
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
@@ -68,92 +75,73 @@ TEST(Toast, EachToastIsItsOwnWindow) {
   EXPECT_TRUE(velmor::testing::WaitFor([&] { return shell.toasts().empty(); }));
 }
 
-// Answers the alert with its button and keeps what it showed.
-class AlertAnswerer : public wxModalDialogHook {
- public:
-  AlertAnswerer() { Register(); }
-  ~AlertAnswerer() override { Unregister(); }
-  struct Shown {
-    wxString caption, message, extended;
-    long style;
-  };
-  std::vector<Shown> shown;
-
- protected:
-  int Enter(wxDialog* dialog) override {
-    auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-    if (!box) return wxID_NONE;
-    shown.push_back({box->GetCaption(), box->GetMessage(), box->GetExtendedMessage(), box->GetMessageDialogStyle()});
-    return wxID_OK;
-  }
-  void Exit(wxDialog*) override {}
-};
-
+// The alert is a warning with the title as its heading, the message and one
+// "OK" button, which closes it.
 TEST(Alert, IsAWarningWithOneOkButton) {
   AppShell shell;
-  AlertAnswerer answerer;
   velmor::testing::CapturedLog output(true);
   shell.showAlert("Velmor Kivra", "Blacklist is full! Manage it from\nVelmor Kivra Settings");
-  const std::string printed = output.Text();
-  ASSERT_EQ(answerer.shown.size(), 1u);
-  const AlertAnswerer::Shown& alert = answerer.shown[0];
-  EXPECT_EQ(alert.message, "Velmor Kivra");
-  EXPECT_EQ(alert.extended, "Blacklist is full! Manage it from\nVelmor Kivra Settings");
-  EXPECT_TRUE(alert.style & wxICON_WARNING);
-  EXPECT_TRUE(alert.style & wxOK);
-  EXPECT_FALSE(alert.style & (wxCANCEL | wxYES_NO));
-  EXPECT_NE(printed.find("OK button was clicked"), std::string::npos);
+  ASSERT_EQ(shell.alerts().size(), 1u);
+  AlertWindow* alert = shell.alerts()[0];
+  EXPECT_EQ(alert->GetTitle(), "Velmor Kivra");
+  EXPECT_EQ(alert->title(), "Velmor Kivra");
+  EXPECT_EQ(alert->message(), "Blacklist is full! Manage it from\nVelmor Kivra Settings");
+  EXPECT_TRUE(alert->HasFlag(wxSTAY_ON_TOP));
+  std::vector<wxString> texts, buttons;
+  int pictures = 0;
+  for (wxWindow* child : alert->GetChildren()) {
+    if (auto* button = dynamic_cast<wxButton*>(child)) buttons.push_back(button->GetLabel());
+    if (auto* text = dynamic_cast<wxStaticText*>(child)) texts.push_back(text->GetLabel());
+    pictures += dynamic_cast<wxStaticBitmap*>(child) != nullptr;
+  }
+  EXPECT_EQ(buttons, std::vector<wxString>{"OK"});
+  EXPECT_EQ(texts, (std::vector<wxString>{"Velmor Kivra", "Blacklist is full! Manage it from\nVelmor Kivra Settings"}));
+  EXPECT_EQ(pictures, 1);  // the warning sign
+  ASSERT_TRUE(velmor::testing::WaitFor([alert] { return alert->IsShownOnScreen(); }));
+  velmor::testing::RunEventLoopFor(300);
+  velmor::testing::SaveScreenshot(alert->GetScreenRect(), "Alert.BlacklistFull");
+
+  wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+  click.SetEventObject(alert->okButton());
+  alert->okButton()->GetEventHandler()->ProcessEvent(click);
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return shell.alerts().empty(); }));
+  EXPECT_NE(output.Text().find("OK button was clicked"), std::string::npos) << output.Text();
 }
 
-// Lets each box show and keeps the last one, so that a test can still end a
-// box that stays open when it should have closed.
-class OpenBoxes : public wxModalDialogHook {
- public:
-  OpenBoxes() { Register(); }
-  ~OpenBoxes() override { Unregister(); }
-  wxDialog* last = nullptr;
-
- protected:
-  int Enter(wxDialog* dialog) override {
-    last = dialog;
-    return wxID_NONE;
-  }
-  void Exit(wxDialog*) override { last = nullptr; }
-};
-
 // A notice whose trouble is over is not left on the screen: the alert closes
-// by itself once it is no longer due.
+// by itself once it is no longer due, and until then it stays.
 TEST(Alert, ClosesByItselfOnceItsTroubleIsOver) {
   AppShell shell;
-  OpenBoxes boxes;
-  bool troubleLasts = true, forced = false;
-  std::optional<std::chrono::steady_clock::time_point> over;
-  // Runs inside the alert's own loop: looks at it, then ends the trouble.
-  wxTimer look;
-  look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    if (!over) {
-      const std::optional<wxRect> alert = velmor::testing::FindWindowTitled("Velmor Kivra");
-      if (!alert) return;
-      velmor::testing::RunEventLoopFor(300);
-      velmor::testing::SaveScreenshot(*alert, "Alert.WhileWordsWait");
-      troubleLasts = false;
-      over = std::chrono::steady_clock::now();
-    } else if (boxes.last &&
-               std::chrono::steady_clock::now() - *over > std::chrono::milliseconds(velmor::testing::kPatienceMs)) {
-      // Still open long after: ended here, so that the test fails instead
-      // of hanging.
-      forced = velmor::app::CancelToolkitDialog(boxes.last->GetHandle());
-    }
-  });
-  look.Start(100);
+  std::atomic<bool> troubleLasts = true;
   velmor::testing::CapturedLog log(true);
   shell.showAlert("Velmor Kivra",
                   "New words cannot be saved to your user dictionary: the disk may be full, or the file damaged.",
-                  [&] { return troubleLasts; });
-  look.Stop();
-  EXPECT_TRUE(over.has_value());
-  EXPECT_FALSE(forced);
+                  [&] { return troubleLasts.load(); });
+  ASSERT_EQ(shell.alerts().size(), 1u);
+  AlertWindow* alert = shell.alerts()[0];
+  ASSERT_TRUE(velmor::testing::WaitFor([alert] { return alert->IsShownOnScreen(); }));
+  velmor::testing::RunEventLoopFor(600);
+  velmor::testing::SaveScreenshot(alert->GetScreenRect(), "Alert.WhileWordsWait");
+  EXPECT_EQ(shell.alerts().size(), 1u);  // asked and still due: it stays
+  troubleLasts = false;
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return shell.alerts().empty(); }));
   EXPECT_NE(log.Text().find("The alert's trouble is over: it closes"), std::string::npos) << log.Text();
+  EXPECT_TRUE(velmor::testing::WaitFor([] { return !velmor::testing::FindWindowTitled("Velmor Kivra"); }));
+}
+
+// Shown alerts are closed with the shell, and ask nothing afterwards.
+TEST(Alert, ClosesWithTheShell) {
+  std::atomic<int> asked = 0;
+  {
+    AppShell shell;
+    shell.showAlert("Velmor Kivra", "New words cannot be saved.", [&] { return ++asked > 0; });
+    shell.showAlert("Velmor Kivra", "Blacklist is full!");
+    ASSERT_EQ(shell.alerts().size(), 2u);
+    ASSERT_TRUE(velmor::testing::WaitFor([&] { return asked > 0; }));
+  }
+  const int askedAtTheEnd = asked;
+  velmor::testing::RunEventLoopFor(600);
+  EXPECT_EQ(asked, askedAtTheEnd);
   EXPECT_TRUE(velmor::testing::WaitFor([] { return !velmor::testing::FindWindowTitled("Velmor Kivra"); }));
 }
 
@@ -173,6 +161,34 @@ TEST(AboutPanel, ShowsTheSuiteVersion) {
     velmor::testing::RunEventLoopFor(300);
     velmor::testing::SaveScreenshot(*about, "AboutPanel.Version");
   }
+}
+
+// The icon is the input method's: the letter த in white on the blue square.
+// Inside the square (its rounded corners left out) most pixels are the
+// square's blue and a fair share are the letter's white, so that a letter
+// missing, or drawn in a colour that does not stand out, leaves a blank
+// square that fails.
+TEST(AboutPanel, TheIconIsTheLetterOnTheBlueSquare) {
+  const wxIcon icon = AboutInfo("").GetIcon();
+  ASSERT_TRUE(icon.IsOk());
+  wxBitmap bitmap;
+  bitmap.CopyFromIcon(icon);
+  const wxImage image = bitmap.ConvertToImage();
+  ASSERT_TRUE(image.IsOk());
+  ASSERT_EQ(image.GetSize(), wxSize(64, 64));
+  const auto near = [](int value, int wanted) { return std::abs(value - wanted) <= 12; };
+  int inside = 0, blue = 0, white = 0;
+  for (int y = 8; y < 56; ++y) {
+    for (int x = 8; x < 56; ++x) {
+      ++inside;
+      const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+      if (image.HasAlpha() && image.GetAlpha(x, y) < 0xf0) continue;
+      if (near(r, 0x1f) && near(g, 0x5f) && near(b, 0x8b)) ++blue;
+      if (r >= 0xe0 && g >= 0xe0 && b >= 0xe0) ++white;
+    }
+  }
+  EXPECT_GT(blue, inside / 2) << "of " << inside << " pixels inside the square";
+  EXPECT_GT(white, inside / 20) << "of " << inside << " pixels inside the square";
 }
 
 TEST(MainLoop, TasksPostedFromAnyThreadRunOnIt) {
@@ -229,7 +245,6 @@ TEST(ControllerNotices, TheModeToastShowsOverTheCaret) {
 
 TEST(ControllerNotices, AControllerGoneBeforeItsToastOrAlertRunsShowsNothing) {
   ServerRig rig;
-  AlertAnswerer answerer;
   headless::HeadlessClient client;
   std::unique_ptr<InputController> controller = rig.server->createController(client);
   controller->showBriefToast("English Mode");
@@ -237,7 +252,7 @@ TEST(ControllerNotices, AControllerGoneBeforeItsToastOrAlertRunsShowsNothing) {
   controller.reset();
   velmor::testing::RunEventLoopFor(300);
   EXPECT_TRUE(rig.shell.toasts().empty());
-  EXPECT_TRUE(answerer.shown.empty());
+  EXPECT_TRUE(rig.shell.alerts().empty());
 }
 
 TEST(ControllerNotices, TheSettingsCommandOfTwoControllersOpensOneWindow) {
