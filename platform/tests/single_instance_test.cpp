@@ -1,7 +1,8 @@
 // The per-user lock and hand-over socket: one running copy, stale sockets
 // replaced, malformed or foreign senders ignored, quiet or trickling senders
-// dropped in their time, launches beside a crowd of them handed over,
-// another user's folder and socket refused.
+// dropped in their time (a message whole in its time still committed after
+// it), launches beside a crowd of them handed over, another user's folder and
+// socket refused.
 #include "platform/single_instance.h"
 
 #include <gtest/gtest.h>
@@ -127,13 +128,16 @@ std::vector<int> FillQueue(const fs::path& socket) {
 }
 
 // Same-user peers that each send a valid header and then one byte of their
-// message every 1.5 s, for as long as the running copy keeps them. Those
-// that find the listen queue full try again until they get in; one that is
+// message every 1.5 s, for as long as the running copy keeps them; or, with
+// HeaderSent::ByteByByte, their header too a byte every 1.5 s. Those that
+// find the listen queue full try again until they get in; one that is
 // dropped stays away.
 class Drippers {
  public:
-  Drippers(fs::path socket, int count, std::size_t length)
-      : m_socket(std::move(socket)), m_count(count), m_length(length), m_thread([this] { Run(); }) {}
+  enum class HeaderSent { AtOnce, ByteByByte };
+
+  Drippers(fs::path socket, int count, std::size_t length, HeaderSent header = HeaderSent::AtOnce)
+      : m_socket(std::move(socket)), m_count(count), m_length(length), m_header(header), m_thread([this] { Run(); }) {}
   ~Drippers() { Stop(); }
 
   // Waits until `count` of them got a connection.
@@ -141,6 +145,17 @@ class Drippers {
     std::unique_lock lock(m_mutex);
     return m_changed.wait_for(lock, std::chrono::milliseconds(velmor::testing::kPatienceMs),
                               [&] { return m_connected >= count; });
+  }
+
+  // Waits until each of them was dropped or sent its whole header; then
+  // tells how many sent it (a peer dropped while its header was still
+  // coming never did).
+  std::optional<int> WholeHeadersOnceSettled() {
+    std::unique_lock lock(m_mutex);
+    if (!m_changed.wait_for(lock, std::chrono::milliseconds(velmor::testing::kPatienceMs),
+                            [&] { return m_settled == m_count; }))
+      return std::nullopt;
+    return m_wholeHeaders;
   }
 
   void Stop() {
@@ -157,8 +172,11 @@ class Drippers {
     struct Peer {
       int fd = -1;
       bool dropped = false;
+      bool settled = false;  // dropped, or its whole header sent
+      std::size_t headerSent = 0;
       std::chrono::steady_clock::time_point next;
     };
+    const std::string header = FrameHeader(m_length);
     std::vector<Peer> peers(static_cast<std::size_t>(m_count));
     std::unique_lock lock(m_mutex);
     while (!m_stop) {
@@ -169,13 +187,22 @@ class Drippers {
           peer.fd = IdleConnect(m_socket);
           if (peer.fd < 0) continue;
           ++m_connected;
-          m_changed.notify_all();
-          peer.dropped = !SendBytes(peer.fd, FrameHeader(m_length));
+          peer.headerSent = m_header == HeaderSent::AtOnce ? header.size() : 1;
+          peer.dropped = !SendBytes(peer.fd, header.substr(0, peer.headerSent));
           peer.next = now + 1500ms;
         } else if (now >= peer.next) {
-          peer.dropped = !SendBytes(peer.fd, "x");
+          const bool inHeader = peer.headerSent < header.size();
+          peer.dropped = !SendBytes(peer.fd, inHeader ? header.substr(peer.headerSent++, 1) : "x");
           peer.next += 1500ms;
+        } else {
+          continue;
         }
+        if (!peer.settled && (peer.dropped || peer.headerSent == header.size())) {
+          peer.settled = true;
+          ++m_settled;
+          if (!peer.dropped) ++m_wholeHeaders;
+        }
+        m_changed.notify_all();
       }
       m_changed.wait_for(lock, 50ms, [&] { return m_stop; });
     }
@@ -186,9 +213,12 @@ class Drippers {
   const fs::path m_socket;
   const int m_count;
   const std::size_t m_length;
+  const HeaderSent m_header;
   std::mutex m_mutex;
   std::condition_variable m_changed;
   int m_connected = 0;
+  int m_settled = 0;
+  int m_wholeHeaders = 0;
   bool m_stop = false;
   std::thread m_thread;
 };
@@ -399,36 +429,99 @@ INSTANTIATE_TEST_SUITE_P(InstanceLock, SteadySenders, ::testing::ValuesIn(kStead
                            return std::string(info.param.what);
                          });
 
+// A long message that is whole late in its time, its commit coming after
+// that time has passed: the time its length is given bounds its arrival,
+// not its commit, which has the quiet time from the message being whole. The
+// quiet time is long, so that each step is seconds from the bounds around
+// it, however slowly a busy machine runs the test.
+TEST(InstanceLock, ALongMessageWholeLateInItsTimeIsCommittedAfterIt) {
+  const ServeTimes times{5000ms, std::size_t{1} << 20};
+  Received received;
+  auto lock = InstanceLock::TryAcquire("late", Mode::Listen);
+  ASSERT_TRUE(lock && lock->Listening());
+  lock->Serve(received.Sink(), times);
+  std::string message(std::size_t{1} << 20, 'x');
+  message[0] = 'U';
+  // Its whole message is due 6 s after the connection: 5 s, and 1 MiB at 1 MiB/s.
+  const auto connected = std::chrono::steady_clock::now();
+  const auto due = connected + times.senderTime + 1s;
+
+  const int fd = RawConnect(lock->SocketPath());
+  const std::size_t last = message.size() - 1;
+  // All but two bytes at once, then one byte each 2 s: whole 2 s before it is due.
+  ASSERT_TRUE(SendBytes(fd, FrameHeader(message.size()) + message.substr(0, last - 1)));
+  std::this_thread::sleep_until(connected + 2s);
+  ASSERT_TRUE(SendBytes(fd, message.substr(last - 1, 1)));
+  std::this_thread::sleep_until(connected + 4s);
+  ASSERT_TRUE(SendBytes(fd, message.substr(last)));
+  const timeval patience{velmor::testing::kPatienceMs / 1000, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
+  char answer = 0;
+  ASSERT_EQ(::recv(fd, &answer, 1, 0), 1) << "dropped before the message was whole";
+  ASSERT_EQ(answer, velmor::platform::unixsocket::kReady);
+  // The commit 1 s after the message was due, 3 s into the 5 s of quiet
+  // time that follow its being whole.
+  std::this_thread::sleep_until(due + 1s);
+  ASSERT_TRUE(SendBytes(fd, std::string(1, velmor::platform::unixsocket::kCommit)))
+      << "dropped once the message was whole: " << std::strerror(errno);
+  EXPECT_EQ(received.Get(1), std::vector<std::string>{message});
+  ::close(fd);
+}
+
 // Peers that keep a place with a trickle of bytes (see Drippers) take every
 // place the running copy serves and fill its listen queue; a launch beside
 // them is still handed over once their messages run out of time, and it
 // never waits in connect(). A launch that is not back within the patience
-// fails the test (the peers then stop, which lets it return).
-class DrippingPeers : public ::testing::TestWithParam<int> {};
+// fails the test (the peers then stop, which lets it return). The program's
+// own times serve them: towards a long message, a peer is kept for the time
+// its length needs at the program's slowest rate, which a launch waits out
+// well within the patience. Peers that send their header a byte at a time are
+// each closed while it still comes: the whole message's time runs from the
+// connection, before the length is known.
+struct DrippingCrowd {
+  const char* what;
+  int count;
+  std::size_t length;
+  Drippers::HeaderSent header;
+};
+
+void PrintTo(const DrippingCrowd& crowd, std::ostream* out) { *out << crowd.what; }
+
+class DrippingPeers : public ::testing::TestWithParam<DrippingCrowd> {};
 
 TEST_P(DrippingPeers, HoldUpNoLaunch) {
+  const DrippingCrowd& crowd = GetParam();
   Received received;
   auto lock = InstanceLock::TryAcquire("dripped", Mode::Listen);
   ASSERT_TRUE(lock && lock->Listening());
   lock->Serve(received.Sink());
-  const int count = GetParam();
-  Drippers drippers(lock->SocketPath(), count, 1000);
+  Drippers drippers(lock->SocketPath(), crowd.count, crowd.length, crowd.header);
   // All served, or as many as the served places and the queue hold.
-  ASSERT_TRUE(drippers.WaitForConnected(std::min(count, 48)));
+  ASSERT_TRUE(drippers.WaitForConnected(std::min(crowd.count, 48)));
 
   auto launch = std::async(
       std::launch::async, [] { return HandOverToRunningCopy("dripped", "Ulaunch", {}, velmor::testing::kPatienceMs); });
   const bool back =
       launch.wait_for(std::chrono::milliseconds(2 * velmor::testing::kPatienceMs)) == std::future_status::ready;
   EXPECT_TRUE(back) << "the launch was held up past its own time";
+  if (crowd.header == Drippers::HeaderSent::ByteByByte) {
+    EXPECT_EQ(drippers.WholeHeadersOnceSettled(), 0) << "peers were kept until their header was whole";
+  }
   drippers.Stop();
   EXPECT_EQ(launch.get(), HandOverStatus::Delivered);
   EXPECT_EQ(received.Get(1), std::vector<std::string>{"Ulaunch"});
 }
 
-INSTANTIATE_TEST_SUITE_P(InstanceLock, DrippingPeers, ::testing::Values(32, 56),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return std::to_string(info.param) + "Peers";
+const DrippingCrowd kDrippingCrowds[] = {
+    {"32Peers", 32, 1000, Drippers::HeaderSent::AtOnce},
+    {"56Peers", 56, 1000, Drippers::HeaderSent::AtOnce},
+    {"48PeersTowardsTwoMegabytes", 48, std::size_t{2} << 20, Drippers::HeaderSent::AtOnce},
+    {"48PeersSendingTheirHeaderByteByByte", 48, 1000, Drippers::HeaderSent::ByteByByte},
+};
+
+INSTANTIATE_TEST_SUITE_P(InstanceLock, DrippingPeers, ::testing::ValuesIn(kDrippingCrowds),
+                         [](const ::testing::TestParamInfo<DrippingCrowd>& info) {
+                           return std::string(info.param.what);
                          });
 
 // A copy that listens but takes no connection (its queue full, nothing
