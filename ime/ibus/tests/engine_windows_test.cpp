@@ -40,7 +40,6 @@ std::string Describe(const x11::ScreenRect& rect) {
 // How a person closes a window.
 enum class Way {
   Button,         // a click on the window's own button (OK, Close)
-  ReturnKey,      // Return, which presses the default button
   EscapeKey,      // Escape
   WindowManager,  // the window manager's Alt+F4
   FrameClose,     // a click on the close box of the window manager's frame
@@ -50,8 +49,6 @@ const char* NameOf(Way way) {
   switch (way) {
     case Way::Button:
       return "its button";
-    case Way::ReturnKey:
-      return "Return";
     case Way::EscapeKey:
       return "Escape";
     case Way::WindowManager:
@@ -133,8 +130,6 @@ class EngineDesktop {
         const int y = buttonY >= 0 ? buttonY : rect.height + buttonY;
         return Xdotool({"mousemove", "--sync", std::to_string(rect.x + x), std::to_string(rect.y + y), "click", "1"});
       }
-      case Way::ReturnKey:
-        return Xdotool({"windowactivate", "--sync", id, "key", "--clearmodifiers", "Return"});
       case Way::EscapeKey:
         return Xdotool({"windowactivate", "--sync", id, "key", "--clearmodifiers", "Escape"});
       case Way::WindowManager:
