@@ -119,8 +119,28 @@ bool LayoutRule(KivraKeyMapState& s, std::int32_t key, std::int32_t prevKey, Out
   return false;
 }
 
+// Whether a consonant key's text already ends with a vowel sign of its own
+// (ஸ்ரீ), so that it takes no other.
+bool CarriesItsOwnSign(char rowCode) {
+  const char32_t* text = GetCompoundString(rowCode, 'a');
+  const std::size_t n = WStringLength(text);
+  return n > 0 && IsVowelSign(text[n - 1]);
+}
+
 int ConsonantKey(KivraKeyMapState& s, const LayoutRows& rows, int pos, Output& out) {
   s.lastConsoChar = CodeAt(rows[C1Codes], pos);
+  if (CarriesItsOwnSign(s.lastConsoChar)) {
+    // ஸ்ரீ is a syllable with its vowel. A sign waiting for its consonant
+    // meets it as it meets any other text that cannot take it: ஸ்ரீ follows
+    // the placeholder, which the key translator then drops, and the sign no
+    // longer waits. A sign key typed next meets it as it meets any syllable
+    // that has its vowel sign: it neither replaces ரீ nor adds a second sign.
+    s.vowelChar = 'a';
+    out.Set(GetCompoundString(s.lastConsoChar, s.vowelChar));
+    s.wytiwygVowelLeftHalf = 0;
+    s.prevKeyType = VOWEL_KEY;
+    return 0;
+  }
   if (s.prevKeyType != PREFIX_SIGN) s.vowelChar = 'a';
   out.Set(GetCompoundString(s.lastConsoChar, s.vowelChar));
   if (s.prevKeyType == LEFT_SIGN && s.wytiwygVowelLeftHalf != 0) {
@@ -189,7 +209,10 @@ int SignKey(KivraKeyMapState& s, const LayoutRows& rows, int pos, std::int32_t k
     return 1;
   }
   if (s.kbdType == 8) {
-    if (OneOf(prevKey, "ZJEGKAUYTCSWD") && (key == 'h' || key == '+' || key == '{')) {
+    // The key after one of a ு syllable makes it ூ, replacing the ு; where the
+    // key typed no ு (its "C" types ஊ), there is nothing to replace.
+    if (OneOf(prevKey, "ZJEGKAUYTCSWD") && (key == 'h' || key == '+' || key == '{') &&
+        s.lastCompositionChar == static_cast<std::int32_t>(kSignU)) {
       out.Set(kSignUU);
       s.wytiwygVowelLeftHalf = 0;
       return 1;
@@ -223,15 +246,18 @@ int FurtherSignKey(KivraKeyMapState& s, const LayoutRows& rows, int pos, Output&
     out.Clear();
     return 0;
   }
-  int result = 0;
-  if (s.prevKeyType == SYLLABLE_KEY || s.prevKeyType == FIRST_CONSO) {
-    out.Set(GetCompoundString(s.lastConsoChar, s.vowelChar));
-    result = -1;
-  } else {
+  if (s.prevKeyType != SYLLABLE_KEY && s.prevKeyType != FIRST_CONSO) {
+    // No consonant for the sign (after கா, ஸ்ரீ, உ, ...): the key types
+    // nothing and, like a sign key that types nothing, pairs with no key
+    // after it (Velmor Bamini's "{" "{" would make ூ of a ு that is not
+    // there).
     out.Clear();
+    s.prevKeyType = FRESH_SEQ;
+    return 0;
   }
+  out.Set(GetCompoundString(s.lastConsoChar, s.vowelChar));
   s.prevKeyType = VOWEL_KEY;
-  return result;
+  return -1;
 }
 
 int OtherKey(KivraKeyMapState& s, const LayoutRows& rows, int pos, Output& out) {

@@ -118,6 +118,7 @@ void KeyTranslatorKivraWindows::clearResults() {
   m_stateFromText = false;
   m_orderedText.clear();
   m_signsAfterConsonant.clear();
+  m_waitingSigns.clear();
   m_keyMap.ResetKeyStringGlobals();
 }
 
@@ -128,6 +129,7 @@ bool KeyTranslatorKivraWindows::signTypedAfterItsConsonant(std::size_t index) co
 void KeyTranslatorKivraWindows::noteText(std::u16string_view text) {
   m_orderedText = text;
   std::erase_if(m_signsAfterConsonant, [&](std::size_t at) { return at >= text.size(); });
+  std::erase_if(m_waitingSigns, [&](const WaitingSign& w) { return w.text.size() > text.size(); });
 }
 
 void KeyTranslatorKivraWindows::noteTypingOrder(std::u16string_view composition, std::u16string_view result,
@@ -147,6 +149,22 @@ void KeyTranslatorKivraWindows::noteTypingOrder(std::u16string_view composition,
     m_signsAfterConsonant.push_back(i);
   }
   m_orderedText = std::move(text);
+}
+
+void KeyTranslatorKivraWindows::noteWaitingSign(std::u16string_view composition) {
+  std::erase_if(m_waitingSigns, [&](const WaitingSign& w) { return w.text.size() >= composition.size(); });
+  WaitingSign& waiting = m_waitingSigns.emplace_back();
+  waiting.text = composition;
+  waiting.state = m_keyMap.state();
+  waiting.prevKeyCode = prevKeyCode;
+  std::copy(std::begin(prevTranslation), std::end(prevTranslation), waiting.prevTranslation);
+}
+
+void KeyTranslatorKivraWindows::resumeWaitingSign(const WaitingSign& waiting) {
+  m_keyMap.RestoreSequence(waiting.state);
+  prevKeyCode = waiting.prevKeyCode;
+  std::copy(std::begin(waiting.prevTranslation), std::end(waiting.prevTranslation), prevTranslation);
+  m_stateFromText = false;
 }
 
 void KeyTranslatorKivraWindows::terminateComposition() { clearResults(); }
@@ -200,6 +218,10 @@ std::u16string KeyTranslatorKivraWindows::translateCompositionInString(std::u16s
     deriveStateFromText(composition);
     m_stateFromText = false;
   }
+  if (composition != m_orderedText) m_waitingSigns.clear();
+  std::erase_if(m_waitingSigns, [&](const WaitingSign& w) { return w.text.size() > composition.size(); });
+  const bool signWaits = m_keyMap.IsCurrentKeyboardWytiwyg() && EndsWithPlaceholder(composition);
+  if (signWaits) noteWaitingSign(composition);
 
   const int instruction = m_keyMap.GetCharStringForKey(keyCode, prevKeyCode, translatedString);
   log::Debug(kTranslatorLog, [&] {
@@ -237,6 +259,12 @@ std::u16string KeyTranslatorKivraWindows::translateCompositionInString(std::u16s
 
   const std::u16string result = ResultText(instruction != 0 || removed > 0, removed, added);
   noteTypingOrder(composition, result, added);
+  if (signWaits && removed == 0 && added.empty()) {
+    // The key typed nothing: the sign still waits, and the key after it
+    // meets the sequence as if this key had not been typed.
+    resumeWaitingSign(m_waitingSigns.back());
+    return result;
+  }
 
   prevKeyCode = keyCode;
   // What this key put into the text (the joiner apart), for a following key
@@ -263,10 +291,14 @@ bool KeyTranslatorKivraWindows::stringEndsWithKshaPrefix(std::u16string_view tex
 }
 
 std::u16string KeyTranslatorKivraWindows::deleteLastCharInString(std::u16string_view composition) {
-  if (composition != m_orderedText) m_signsAfterConsonant.clear();
+  if (composition != m_orderedText) {
+    m_signsAfterConsonant.clear();
+    m_waitingSigns.clear();
+  }
   std::u16string text(composition);
   bool restart = false;
   bool reversed = false;
+  bool consonantTaken = false;
   const bool typewriter = m_keyMap.IsCurrentKeyboardWytiwyg();
   if (delInRevTypingOrder && typewriter && text.size() >= 2) {
     // Undo in the order the keys were typed: a left sign typed before its
@@ -280,8 +312,12 @@ std::u16string KeyTranslatorKivraWindows::deleteLastCharInString(std::u16string_
     if (IsLeftVowelSign(last) && IsConsonant(before) && !signTypedAfterItsConsonant(n - 1)) {
       std::size_t start = n - 2;
       ConsonantEndingAt(text, n - 2, start);
+      // The joiner that keeps a ஷ apart from the க் before it came with the
+      // ஷ, from the same key: it goes with it.
+      if (start > 0 && text[start - 1] == kZwnj) --start;
       text.replace(start, n - 1 - start, 1, kZwsp);  // the consonant goes (க்ஷ whole), its sign waits again
       reversed = true;
+      consonantTaken = true;
     } else if (IsTwoPartVowelSign(last) && IsConsonant(before)) {
       text.back() = static_cast<char16_t>(LeftVowelSignFor(last));
       m_keyMap.SetWytiwygVowelLeftHalf(LeftVowelSignFor(last));
@@ -318,6 +354,15 @@ std::u16string KeyTranslatorKivraWindows::deleteLastCharInString(std::u16string_
   if (typewriter) {
     m_keyMap.SetWytiwygVowelLeftHalf(IsLeftVowelSign(last) || last == kVowelO ? last : 0);
     if (IsLeftVowelSign(last) && placeholder) m_keyMap.SetPrevKeyType(LEFT_SIGN);
+  }
+  // The consonant typed after a waiting sign went again: the sequence is as
+  // it was when that consonant came (a sign typed before its consonant in
+  // Old and TN Typewriter waits as such, and key pairs with the sign's key
+  // apply again).
+  if (consonantTaken && !m_waitingSigns.empty() && m_waitingSigns.back().text == text &&
+      m_waitingSigns.back().state.kbdType == m_keyMap.GetKeyboardLayout()) {
+    resumeWaitingSign(m_waitingSigns.back());
+    return text;
   }
   prevKeyCode = kNoPreviousKey;
   m_stateFromText = true;

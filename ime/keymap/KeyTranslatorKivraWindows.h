@@ -70,6 +70,16 @@ class KeyTranslatorKivraWindows final : public KeyTranslator {
   // Notes the composition a Backspace left.
   void noteText(std::u16string_view text);
   bool signTypedAfterItsConsonant(std::size_t index) const;
+  // The sequence as it stood when a key was typed after a sign waiting for
+  // its consonant (the composition ending with its placeholder).
+  struct WaitingSign {
+    std::u16string text;
+    KivraKeyMapState state;
+    std::int32_t prevKeyCode = 0;
+    char32_t prevTranslation[kKeyOutputSize] = {};
+  };
+  void noteWaitingSign(std::u16string_view composition);
+  void resumeWaitingSign(const WaitingSign& waiting);
 
   KivraKeyMap m_keyMap;
   std::int32_t prevKeyCode = 0;
@@ -90,6 +100,12 @@ class KeyTranslatorKivraWindows final : public KeyTranslator {
   // left sign counts as typed before its consonant.
   std::u16string m_orderedText;
   std::vector<std::size_t> m_signsAfterConsonant;
+  // The sequence at each sign of the composition that waited for its
+  // consonant when the next key came, shortest text first. A key that types
+  // nothing there, and a Backspace in reverse typing order that takes the
+  // consonant again, go back to it: the sign waits as it did, for the key
+  // that follows as for the key that came.
+  std::vector<WaitingSign> m_waitingSigns;
 };
 
 }  // namespace velmor::keymap

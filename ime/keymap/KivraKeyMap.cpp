@@ -64,6 +64,14 @@ void KivraKeyMap::RestoreLastConsonant(char rowCode) {
   m_state.T99PulliHandled = 0;
 }
 
+void KivraKeyMap::RestoreSequence(const KivraKeyMapState& saved) {
+  const std::int32_t layout = m_state.kbdType;
+  const bool autoPulli = m_state.autoPulli;
+  m_state = saved;
+  m_state.kbdType = layout;
+  m_state.autoPulli = autoPulli;
+}
+
 bool IsConsonant(char32_t ch) {
   for (char32_t c : kConsonantLetters)
     if (c == ch) return true;

@@ -90,6 +90,9 @@ class KivraKeyMap {
   // (a row code, 0 for none); the Tamil99 automatic-pulli mark is cleared.
   void SetPrevKeyType(std::int32_t type) { m_state.prevKeyType = type; }
   void RestoreLastConsonant(char rowCode);
+  // Puts back the sequence state of an earlier moment (`saved`, taken with
+  // state()); the layout and the automatic pulli switch stay as they are.
+  void RestoreSequence(const KivraKeyMapState& saved);
 
   const KivraKeyMapState& state() const { return m_state; }
 

@@ -4,11 +4,14 @@
 // Backspace reached back into text already committed and the next key typed
 // a sign there; and the placeholder of a waiting sign (U+200B and the sign)
 // is only ever the end of the composition, never inside it and never in
-// committed text. The client either tells the controller its text
+// committed text; a joiner (U+200C) stands only before the ஷ it keeps apart
+// from a க். The client either tells the controller its text
 // (surrounding text) or does not (as XIM clients): the controller then goes
 // by what it committed and the keys it passed on.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <initializer_list>
 #include <map>
 #include <random>
 #include <string>
@@ -32,6 +35,8 @@ using ime::headless::TypingSession;
 
 constexpr char16_t kPulli = 0x0BCD;
 constexpr char16_t kZwsp = 0x200B;
+constexpr char16_t kZwnj = 0x200C;
+constexpr char16_t kLetterSsa = 0x0BB7;
 
 bool IsSign(char16_t u) { return IsVowelSign(u) || u == 0x0BD7; }
 
@@ -43,6 +48,8 @@ const char* Breach(std::u16string_view committed, std::u16string_view compositio
     if (i > 0 && text[i - 1] == kPulli && IsSign(u))
       return i == committed.size() ? "a vowel sign after the committed pulli" : "a vowel sign after a pulli";
     if (i > 1 && text[i - 2] == kZwsp && IsSign(u)) return "a sign after the placeholder";
+    // The joiner only ever keeps a ஷ apart from the க் before it.
+    if (u == kZwnj && (i + 1 == text.size() || text[i + 1] != kLetterSsa)) return "a joiner no ஷ follows";
     if (u != kZwsp) continue;
     if (i < committed.size()) return "a placeholder in committed text";
     if (i + 2 != text.size() || !IsSign(text[i + 1])) return "a placeholder inside the composition";
@@ -482,6 +489,207 @@ TEST(LayoutInvariants, ReverseTypingOrderTakesNoLetterTypedBeforeTheLastKey) {
     EXPECT_TRUE(findings.empty()) << layout.name << ": " << findings.size() << " sequences differ" << shown;
   }
   EXPECT_EQ(sequences, 5 * 94 * 94);
+}
+
+// Types key sequences one after the other in one session, each from an empty
+// composition with nothing before it.
+class Typist {
+ public:
+  explicit Typist(std::int32_t layout, bool reverseDelete) : m_translator(layout), m_session(m_translator) {
+    m_translator.wytiwygDeleteInReverseTypingOrder(reverseDelete);
+  }
+  // The text the keys leave (committed text and composition); null stands
+  // for no key.
+  std::u16string Text(std::initializer_list<const NotatedKey*> keys) {
+    m_lastKeyTypedNothing = false;
+    for (const NotatedKey* key : keys) {
+      if (key == nullptr) continue;
+      const ime::headless::TypingStep step = m_session.Type(*key);
+      // Nothing added and nothing removed: no text, at most a count of 0.
+      m_lastKeyTypedNothing =
+          step.translated && step.result.find_first_not_of(std::u16string{kDeleteMarker, u'0'}) == std::u16string::npos;
+    }
+    const std::u16string text = m_session.Text();
+    m_session.Commit();
+    m_session.ForgetCommitted();
+    m_session.Type(m_home);
+    return text;
+  }
+  // Whether the translator was asked for the last key of the last Text() and
+  // the key typed nothing.
+  bool LastKeyTypedNothing() const { return m_lastKeyTypedNothing; }
+
+ private:
+  bool m_lastKeyTypedNothing = false;
+  KeyTranslatorKivraWindows m_translator;
+  TypingSession m_session;
+  const NotatedKey m_home = Key("<HOME>");
+};
+
+std::string Written(std::initializer_list<const NotatedKey*> keys) {
+  std::string written;
+  for (const NotatedKey* key : keys)
+    if (key != nullptr) written += (written.empty() ? "" : " ") + key->written;
+  return written;
+}
+
+// Backspace in reverse typing order right after a consonant that took a
+// sign waiting for it takes the consonant, and the sign waits again exactly
+// as it waited before: every key typed next gives what it gives right after
+// the sign's key. For each key S that leaves a left sign waiting, each key c
+// that puts its consonant before it and each key K, "S c <BS> K" types what
+// "S K" types, at the start of a word and after a க் (where a ஷ comes with a
+// joiner).
+TEST(LayoutInvariants, ReverseTypingOrderLeavesTheSignWaitingAsItsKeyDid) {
+  const std::vector<NotatedKey> pool = PrintableKeys();
+  const NotatedKey backspace = Key("<BS>");
+  int sequences = 0, afterKa = 0;
+  for (const Layout& layout : kTypewriterLayouts) {
+    Typist typist(layout.id, /*reverseDelete=*/true);
+    // Two keys that type க், where the layout has them.
+    const NotatedKey *ka = nullptr, *kaPulli = nullptr;
+    for (const NotatedKey& a : pool)
+      for (const NotatedKey& b : pool)
+        if (ka == nullptr && typist.Text({&a, &b}) == u"க்") {
+          ka = &a;
+          kaPulli = &b;
+        }
+    std::vector<std::string> findings;
+    for (const NotatedKey* k : {static_cast<const NotatedKey*>(nullptr), ka}) {
+      if (k != nullptr) ++afterKa;
+      const NotatedKey* pulli = k == nullptr ? nullptr : kaPulli;
+      const std::u16string before = typist.Text({k, pulli});
+      for (const NotatedKey& sign : pool) {
+        const std::u16string waiting = typist.Text({k, pulli, &sign});
+        if (waiting.size() != before.size() + 2 || !EndsWithPlaceholder(waiting) || !IsLeftVowelSign(waiting.back()))
+          continue;
+        for (const NotatedKey& consonant : pool) {
+          const std::u16string taken = typist.Text({k, pulli, &sign, &consonant});
+          if (taken.size() < 2 || taken.back() != waiting.back() || !IsConsonant(taken[taken.size() - 2])) continue;
+          for (const NotatedKey& key : pool) {
+            ++sequences;
+            const std::u16string expected = typist.Text({k, pulli, &sign, &key});
+            const std::u16string text = typist.Text({k, pulli, &sign, &consonant, &backspace, &key});
+            if (text != expected)
+              findings.push_back("\"" + Written({k, pulli, &sign, &consonant, &backspace, &key}) +
+                                 "\": " + text::utf16ToUtf8Lenient(text) +
+                                 " (without the consonant: " + text::utf16ToUtf8Lenient(expected) + ")");
+          }
+        }
+      }
+    }
+    std::string shown;
+    for (std::size_t f = 0; f < findings.size() && f < 5; ++f) shown += "\n  " + findings[f];
+    EXPECT_TRUE(findings.empty()) << layout.name << ": " << findings.size() << " sequences differ" << shown;
+  }
+  EXPECT_GT(sequences, 5 * 3 * 20 * 94);
+  EXPECT_EQ(afterKa, 5);
+}
+
+// A key that types nothing while a sign waits for its consonant changes
+// nothing: the sign still waits, and every key typed next gives what it
+// gives without that key. The sign waits after its own key, after a
+// consonant and its key, and after a Backspace in reverse typing order that
+// took the consonant that had taken it.
+TEST(LayoutInvariants, AKeyThatTypesNothingWhileASignWaitsChangesNothing) {
+  const std::vector<NotatedKey> pool = PrintableKeys();
+  const NotatedKey backspace = Key("<BS>");
+  int sequences = 0, ignoredKeys = 0;
+  for (const Layout& layout : kTypewriterLayouts) {
+    Typist typist(layout.id, /*reverseDelete=*/true);
+    const NotatedKey* consonant = nullptr;  // the key of க
+    for (const NotatedKey& key : pool)
+      if (consonant == nullptr && typist.Text({&key}) == u"க") consonant = &key;
+    ASSERT_NE(consonant, nullptr) << layout.name;
+    std::vector<std::string> findings;
+    for (const NotatedKey& sign : pool) {
+      const std::u16string waiting = typist.Text({&sign});
+      if (!EndsWithPlaceholder(waiting)) continue;
+      // The sign waiting after its key, after a consonant, and once more
+      // after Backspace took the consonant that had taken it.
+      using Context = std::array<const NotatedKey*, 3>;
+      const Context contexts[] = {
+          {&sign, nullptr, nullptr}, {consonant, &sign, nullptr}, {&sign, consonant, &backspace}};
+      for (const Context& c : contexts) {
+        const auto with = [&](const NotatedKey* a, const NotatedKey* b) {
+          return typist.Text({c[0], c[1], c[2], a, b});
+        };
+        const std::u16string before = with(nullptr, nullptr);
+        if (!EndsWithPlaceholder(before)) continue;
+        for (const NotatedKey& ignored : pool) {
+          if (with(&ignored, nullptr) != before || !typist.LastKeyTypedNothing()) continue;
+          ++ignoredKeys;
+          for (const NotatedKey& key : pool) {
+            ++sequences;
+            const std::u16string expected = with(&key, nullptr), text = with(&ignored, &key);
+            if (text != expected) {
+              findings.push_back("\"" + Written({c[0], c[1], c[2], &ignored, &key}) +
+                                 "\": " + text::utf16ToUtf8Lenient(text) + " (without \"" + ignored.written +
+                                 "\": " + text::utf16ToUtf8Lenient(expected) + ")");
+            }
+          }
+        }
+      }
+    }
+    std::string shown;
+    for (std::size_t f = 0; f < findings.size() && f < 5; ++f) shown += "\n  " + findings[f];
+    EXPECT_TRUE(findings.empty()) << layout.name << ": " << findings.size() << " sequences differ" << shown;
+  }
+  EXPECT_GT(ignoredKeys, 5 * 3 * 10);
+  EXPECT_GT(sequences, 5 * 3 * 10 * 94);
+}
+
+// Where a vowel sign (or the pulli) directly follows another: text no key
+// sequence may leave; npos when none does.
+std::size_t SignAfterASign(std::u16string_view text) {
+  for (std::size_t i = 1; i < text.size(); ++i)
+    if (IsVowelSign(text[i - 1]) && IsSign(text[i])) return i;
+  return std::u16string_view::npos;
+}
+
+// ஸ்ரீ, typed with one key, already carries its vowel sign ீ. Every key
+// typed after the ஸ்ரீ key leaves ஸ்ரீ whole at the start of the text and
+// the text well formed: no sign key takes ரீ away or puts a second sign after
+// ீ. Nor does any key typed after those two: a sign that waits for its
+// consonant after ஸ்ரீ (a left sign, or a sign typed before its consonant) is
+// taken by the consonant key typed next, and no pair of keys replaces more
+// than its first key typed.
+TEST(LayoutInvariants, EveryKeyAfterTheShriKeyKeepsShriWhole) {
+  const std::vector<NotatedKey> pool = PrintableKeys();
+  const std::u16string shri = u"ஸ்ரீ";
+  int sequences = 0, waitingAfterShri = 0;
+  for (const Layout& layout : kTypewriterLayouts) {
+    Typist typist(layout.id, /*reverseDelete=*/false);
+    const NotatedKey* shriKey = nullptr;
+    for (const NotatedKey& key : pool)
+      if (shriKey == nullptr && typist.Text({&key}) == shri) shriKey = &key;
+    ASSERT_NE(shriKey, nullptr) << layout.name;
+    std::vector<std::string> findings;
+    const auto check = [&](std::initializer_list<const NotatedKey*> keys) {
+      ++sequences;
+      const std::u16string text = typist.Text(keys);
+      const char* what = nullptr;
+      if (text.compare(0, shri.size(), shri) != 0) {
+        what = "ஸ்ரீ is not whole";
+      } else if (SignAfterASign(text) != std::u16string::npos) {
+        what = "a sign after a sign";
+      } else {
+        what = Breach(u"", text);
+      }
+      if (what != nullptr)
+        findings.push_back(std::string(what) + " after \"" + Written(keys) + "\": " + text::utf16ToUtf8Lenient(text));
+      return text;
+    };
+    for (const NotatedKey& key : pool) {
+      if (EndsWithPlaceholder(check({shriKey, &key}))) ++waitingAfterShri;
+      for (const NotatedKey& next : pool) check({shriKey, &key, &next});
+    }
+    std::string shown;
+    for (std::size_t f = 0; f < findings.size() && f < 5; ++f) shown += "\n  " + findings[f];
+    EXPECT_TRUE(findings.empty()) << layout.name << ": " << findings.size() << " sequences" << shown;
+  }
+  EXPECT_GT(sequences, 5 * 94 * 20);
+  EXPECT_GE(waitingAfterShri, 5 * 3);  // the left signs of every layout at least
 }
 
 }  // namespace

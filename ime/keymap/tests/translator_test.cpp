@@ -84,6 +84,18 @@ TEST_F(TranslatorTest, BackspaceInReverseTypingOrder) {
       {4, "d ] <BS>", {"ன", "␡1னை", kBS}, "ன"},
       {4, "d ] f <BS> <BS>", {}, "ன"},
       {4, "b f d ] <BS> <BS>", {}, "கெ"},
+      // The sign waits again as it waited before: in Old Typewriter "]"
+      // types ை before its consonant, and a syllable key, an independent
+      // vowel or ஸ்ரீ after it meets it as after "]" alone.
+      {5, "] f <BS> E <SPACE>", {"\u200Bை", "␡2கை", kBS, "␡2நை", kBS}, "நை "},
+      {5, "] f <BS> c", {}, "உ"},
+      {5, "] f <BS> _", {}, "ஸ்ரீ"},
+      {5, "] f ] g <BS> <BS> <BS> E", {}, "நை"},
+      // The joiner between க் and ஷ came with the ஷ: it goes with it.
+      {4, "f ; b & <BS>", {"க", "␡1க்", "\u200Bெ", "␡2\u200Cஷெ", kBS}, "க்\u200Bெ"},
+      {4, "f ; b & <BS> <SPACE>", {}, "க் "},
+      {4, "f ; b & <BS> &", {}, "க்\u200Cஷெ"},
+      {4, "f ; b & <BS> f", {}, "க்கெ"},
   };
   for (const auto& c : reverse) ExpectTyping(c, /*reverseDelete=*/true);
   const TypingCase forward[] = {

@@ -275,8 +275,9 @@ TEST(TypingTypewriters, BackspaceToAWaitingSignLeavesItWaiting) {
       {8, "n f <BS> h", {"\u200Bெ", "␡2கெ", kBS, ""}, "\u200Bெ"},
       {8, "n f <BS> |", {}, "\u200Bெ"},
       {8, "n f <BS> f h", {}, "கொ"},
-      // The "}" no longer lets a second placeholder follow the first.
-      {8, "n } n <BS> h", {"\u200Bெ", "", "", kBS, ""}, ""},
+      // The "}" types nothing, so the second n meets the first as in "n n"
+      // (ே waits in the one placeholder); no second placeholder follows.
+      {8, "n } n <BS> h", {"\u200Bெ", "", "␡2\u200Bே", kBS, ""}, ""},
       {4, "b f <BS> `", {"\u200Bெ", "␡2கெ", kBS, ""}, "\u200Bெ"},
       {4, "b f <BS> h f", {}, "கெ"},
       {3, "e k <BS> S", {"\u200Bெ", "␡2கெ", kBS, ""}, "\u200Bெ"},
@@ -323,6 +324,93 @@ TEST(TypingTypewriters, OptionKeyAfterAWaitingSignTakesItsPlace) {
       {5, "f % <OPT:k>", {"க", "\u200Bு", "␡2k"}, "கk"},
       // Without a waiting sign the character follows the text.
       {4, "b f <OPT:1>", {"\u200Bெ", "␡2கெ", "௧"}, "கெ௧"},
+  };
+  for (const auto& c : cases) ExpectTyping(c);
+}
+
+TEST(TypingTypewriters, AKeyThatTypesNothingLeavesTheSignWaiting) {
+  // A key that types nothing while a sign waits for its consonant (a sign
+  // key that needs a consonant before it, an Other key without a character)
+  // changes nothing: the consonant after it still takes the sign.
+  const TypingCase cases[] = {
+      {9, "% h f <SPACE>", {"\u200Bு", "", "␡2கு", kNo}, "கு "},
+      {5, "] h f <SPACE>", {"\u200Bை", "", "␡2கை", kNo}, "கை "},
+      {3, "e ^ d <SPACE>", {"\u200Bெ", "", "␡2டெ", kNo}, "டெ "},
+      // Several such keys in a row; a syllable key after them takes the sign
+      // typed before its consonant.
+      {5, "] h h E", {"\u200Bை", "", "", "␡2நை"}, "நை"},
+      {9, "p h o", {"\u200Bி", "", "␡2டி"}, "டி"},
+      // Key pairs with the sign's key still apply (Velmor Bamini's n n).
+      {8, "n } n f", {"\u200Bெ", "", "␡2\u200Bே", "␡2கே"}, "கே"},
+  };
+  for (const auto& c : cases) ExpectTyping(c);
+}
+
+TEST(TypingTypewriters, ShriAfterAWaitingSignTakesItsPlace) {
+  // ஸ்ரீ carries its own vowel sign and takes no other: a sign waiting for
+  // its consonant meets it as it meets any text that cannot take it. The
+  // placeholder goes and ஸ்ரீ arrives: not nothing (the syllable table has
+  // no ஸ்ரீ with another sign), and not ஸ்ரீ followed by a left sign.
+  const TypingCase cases[] = {
+      {9, "p _ <SPACE>", {"\u200Bி", "␡2ஸ்ரீ", kNo}, "ஸ்ரீ "},
+      {9, "% _", {"\u200Bு", "␡2ஸ்ரீ"}, "ஸ்ரீ"},
+      {9, "b _", {"\u200Bெ", "␡2ஸ்ரீ"}, "ஸ்ரீ"},
+      {5, "] _", {"\u200Bை", "␡2ஸ்ரீ"}, "ஸ்ரீ"},
+      {5, "i _", {"\u200Bை", "␡2ஸ்ரீ"}, "ஸ்ரீ"},
+      {4, "n _", {"\u200Bே", "␡2ஸ்ரீ"}, "ஸ்ரீ"},
+      {3, "E !", {"\u200Bே", "␡2ஸ்ரீ"}, "ஸ்ரீ"},
+      {8, "i =", {"\u200Bை", "␡2ஸ்ரீ"}, "ஸ்ரீ"},
+      // The sign no longer waits: a consonant after ஸ்ரீ stands alone.
+      {4, "b _ f", {"\u200Bெ", "␡2ஸ்ரீ", "க"}, "ஸ்ரீக"},
+      {9, "f p _ <SPACE>", {"க", "\u200Bி", "␡2ஸ்ரீ", kNo}, "கஸ்ரீ "},
+  };
+  for (const auto& c : cases) ExpectTyping(c);
+}
+
+TEST(TypingTypewriters, SignKeyAfterShriTypesNothing) {
+  // ஸ்ரீ already has its vowel sign: a sign key after it gives what it gives
+  // after any syllable with its vowel sign or after an independent vowel
+  // (the first three rows): nothing. It used to replace ரீ by a ஸ்ரீ with
+  // another sign, which the syllable table does not hold (leaving ஸ், or ஸ்
+  // and a second ஸ்ரீ), or to put a second sign after ீ.
+  const TypingCase cases[] = {
+      {4, "k h h", {"ம", "ா", ""}, "மா"},
+      {4, "k p h", {"ம", "␡1மி", ""}, "மி"},
+      {4, "c h", {"உ", ""}, "உ"},
+      {4, "_ p", {"ஸ்ரீ", ""}, "ஸ்ரீ"},
+      {4, "_ %", {"ஸ்ரீ", ""}, "ஸ்ரீ"},
+      {4, "_ ;", {"ஸ்ரீ", ""}, "ஸ்ரீ"},
+      {4, "_ h", {"ஸ்ரீ", ""}, "ஸ்ரீ"},
+      {9, "_ h", {"ஸ்ரீ", ""}, "ஸ்ரீ"},
+      {5, "_ h", {"ஸ்ரீ", ""}, "ஸ்ரீ"},
+      {8, "= h", {"ஸ்ரீ", ""}, "ஸ்ரீ"},
+      {8, "= p", {"ஸ்ரீ", ""}, "ஸ்ரீ"},
+      {8, "= ;", {"ஸ்ரீ", ""}, "ஸ்ரீ"},
+      {3, "! i", {"ஸ்ரீ", ""}, "ஸ்ரீ"},
+      {3, "! f", {"ஸ்ரீ", ""}, "ஸ்ரீ"},
+      // The key after it meets ஸ்ரீ, not the sign key that typed nothing.
+      {4, "_ h f", {"ஸ்ரீ", "", "க"}, "ஸ்ரீக"},
+      {4, "_ p h f", {"ஸ்ரீ", "", "", "க"}, "ஸ்ரீக"},
+      // Velmor Bamini's "{" "{" makes ூ of the ு the first "{" typed; when it
+      // typed nothing there is no ு to replace.
+      {8, "= { {", {"ஸ்ரீ", "", ""}, "ஸ்ரீ"},
+      {8, "= { +", {"ஸ்ரீ", "", ""}, "ஸ்ரீ"},
+      {8, "f p { {", {"க", "ி", "", ""}, "கி"},
+      {8, "c { {", {"உ", "", ""}, "உ"},
+      // Its ு keys followed by ூ's key make ூ of their ு; its "C" types ஊ,
+      // which no key replaces.
+      {8, "J h", {"து", "␡1ூ"}, "தூ"},
+      {8, "C h", {"ஊ", ""}, "ஊ"},
+      {8, "C +", {"ஊ", ""}, "ஊ"},
+      {8, "f C h", {"க", "ஊ", ""}, "கஊ"},
+      {8, "= C h", {"ஸ்ரீ", "ஊ", ""}, "ஸ்ரீஊ"},
+      // Signs typed before their consonant, and left signs, wait after ஸ்ரீ
+      // for the consonant that follows it.
+      {5, "_ p", {"ஸ்ரீ", "\u200Bி"}, "ஸ்ரீ\u200Bி"},
+      {5, "_ p f", {"ஸ்ரீ", "\u200Bி", "␡2கி"}, "ஸ்ரீகி"},
+      {9, "_ p f", {"ஸ்ரீ", "\u200Bி", "␡2கி"}, "ஸ்ரீகி"},
+      {9, "_ % <SPACE>", {"ஸ்ரீ", "\u200Bு", kNo}, "ஸ்ரீ "},
+      {4, "_ b f", {"ஸ்ரீ", "\u200Bெ", "␡2கெ"}, "ஸ்ரீகெ"},
   };
   for (const auto& c : cases) ExpectTyping(c);
 }
