@@ -196,6 +196,8 @@ TEST(EngineAlerts, TakeNoKeysFromTheWindowThePersonTypesIn) {
          "\x1bthu\nnandri ", "பது\nநன்றி ", false},
         {"learned words that cannot be saved, at a word's commit",
          [&] {
+           ASSERT_TRUE(PollUntil([&] { return WriteAheadLogFolded(store); }))
+               << DescribeFolder(*folder) << desktop.log();
            ASSERT_TRUE(velmor::testing::FillDisk(*folder));
            // Words until one cannot be saved (the store may still have room
            // inside its file for a few).

@@ -302,16 +302,7 @@ TEST(EngineWindows, TheFullDiskAlertClosedOrGoneByItselfLosesNoWord) {
         ASSERT_TRUE(client.waitFor([&] { return client.commits.size() > commits; })) << word << "\n" << desktop.log();
       }
     };
-    // Waits until the store's log is folded back: a log that still held
-    // space would give it to the next write, and the disk would not be full
-    // for learning.
-    const auto logFolded = [&] {
-      const fs::path wal = store.string() + "-wal";
-      return client.waitFor([&] {
-        std::error_code error;
-        return fs::exists(wal, error) && fs::file_size(wal, error) == 0;
-      });
-    };
+    const auto logFolded = [&] { return client.waitFor([&] { return WriteAheadLogFolded(store); }); };
 
     typeWords({"amma"});
     ASSERT_TRUE(client.waitFor(allStored)) << desktop.log();

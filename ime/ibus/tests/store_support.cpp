@@ -45,6 +45,12 @@ std::vector<std::string> StoredWords(const fs::path& path) {
   return words;
 }
 
+bool WriteAheadLogFolded(const fs::path& path) {
+  const fs::path log = path.string() + "-wal";
+  std::error_code error;
+  return fs::exists(log, error) && fs::file_size(log, error) == 0 && !error;
+}
+
 bool FillBlacklist(const fs::path& path, int entries) {
   sqlite3* db = Open(path, SQLITE_OPEN_READWRITE);
   if (!db) return false;

@@ -16,6 +16,11 @@ std::filesystem::path UserDictionaryIn(const std::filesystem::path& dataHome);
 // read.
 std::vector<std::string> StoredWords(const std::filesystem::path& path);
 
+// Whether the write-ahead log of the user dictionary at `path` is folded
+// back into it: there, and empty. A log that still held space would give it
+// to the next write, and a disk filled meanwhile would not be full for it.
+bool WriteAheadLogFolded(const std::filesystem::path& path);
+
 // Adds entries to the blacklist of the user dictionary at `path` until it
 // holds `entries`; false when the store could not be written.
 bool FillBlacklist(const std::filesystem::path& path, int entries);
