@@ -128,8 +128,9 @@ TEST_F(ProgressDialog, AllSucceedAndTheDialogClosesByItself) {
   EXPECT_EQ(result, wxID_OK);
   EXPECT_EQ(dialog->m_successCount, 3);
   dialog->Destroy();
-  RunEventLoopFor(50);
-  EXPECT_EQ(m_manager->GetEventTarget(), &m_console);
+  // The dialog is deleted when the loop is next idle, which a busy machine
+  // takes a while to reach; its deletion gives the manager back its target.
+  EXPECT_TRUE(RunUntil([&] { return m_manager->GetEventTarget() == &m_console; }));
 }
 
 TEST_F(ProgressDialog, SomeFailed) {
