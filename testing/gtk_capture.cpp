@@ -26,6 +26,9 @@ int gdk_window_get_height(_GdkWindow* window);
 _GdkDisplay* gdk_window_get_display(_GdkWindow* window);
 unsigned long gdk_x11_window_get_xid(_GdkWindow* window);
 Display* gdk_x11_display_get_xdisplay(_GdkDisplay* display);
+unsigned long g_signal_connect_data(void* instance, const char* signal, void (*handler)(), void* data,
+                                    void (*destroy)(void*, void*), int flags);
+void g_signal_handler_disconnect(void* instance, unsigned long handler);
 }
 
 namespace velmor::testing::gtk {
@@ -74,6 +77,25 @@ ToplevelSizes SizesOf(void* toplevel) {
     sizes.serverHeight = static_cast<int>(height);
   }
   return sizes;
+}
+
+namespace {
+// GTK's "map-event" handler: notes the map and lets the window's own
+// handlers (wxGTK's) have it too.
+int NoteMap(_GtkWidget*, void*, void* mapped) {
+  *static_cast<bool*>(mapped) = true;
+  return 0;
+}
+}  // namespace
+
+MapWatch::MapWatch(void* toplevel) : m_widget(toplevel) {
+  if (m_widget)
+    m_handler =
+        g_signal_connect_data(m_widget, "map-event", reinterpret_cast<void (*)()>(&NoteMap), &m_mapped, nullptr, 0);
+}
+
+MapWatch::~MapWatch() {
+  if (m_handler) g_signal_handler_disconnect(m_widget, m_handler);
 }
 
 }  // namespace velmor::testing::gtk

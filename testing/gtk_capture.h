@@ -1,7 +1,7 @@
 // A window's own pixels, drawn by GTK into an image rather than read from
 // the screen, so that windows of other tests running on the same X server
-// cannot cover them; and the size of a top-level window as the X server and
-// GTK know it.
+// cannot cover them; the size of a top-level window as the X server and
+// GTK know it; and whether the X server's notice of its mapping has come.
 #pragma once
 
 #include <cstdint>
@@ -27,5 +27,24 @@ struct ToplevelSizes {
   int gdkWidth = 0, gdkHeight = 0;
 };
 ToplevelSizes SizesOf(void* toplevel);
+
+// Watches a top-level window (a wxTopLevelWindow's GetHandle()) for GTK's
+// "map-event", which comes when the X server's notice that the window is on
+// screen reaches GTK. wxGTK takes that notice as the window being shown,
+// even when the window was hidden since: a test that hides a window before
+// its notice has come finds it shown again.
+class MapWatch {
+ public:
+  explicit MapWatch(void* toplevel);
+  ~MapWatch();
+  MapWatch(const MapWatch&) = delete;
+  MapWatch& operator=(const MapWatch&) = delete;
+  bool Mapped() const { return m_mapped; }
+
+ private:
+  void* m_widget;
+  unsigned long m_handler = 0;
+  bool m_mapped = false;
+};
 
 }  // namespace velmor::testing::gtk

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "testing/gtk_capture.h"
@@ -44,9 +45,13 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
 }
 
 void ShowAndWait(wxWindow* window) {
+  // A top-level window shown now is on screen once the X server's notice
+  // of it has reached GTK; shown is all wx knows before that.
+  std::optional<gtk::MapWatch> map;
+  if (window->IsTopLevel() && !window->IsShown()) map.emplace(window->GetHandle());
   window->Show();
   window->Raise();
-  WaitFor([window] { return window->IsShownOnScreen(); });
+  WaitFor([&] { return window->IsShownOnScreen() && (!map || map->Mapped()); });
   window->Refresh();
   window->Update();
   // GTK paints on its frame clock: give it a few frames.
