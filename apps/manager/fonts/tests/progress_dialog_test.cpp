@@ -25,11 +25,7 @@ using velmor::testing::Reply;
 using velmor::testing::RunEventLoopFor;
 using velmor::testing::StandinRequest;
 using velmor::testing::StandinResponse;
-
-bool RunUntil(const std::function<bool()>& done, int timeoutMs = velmor::testing::kPatienceMs) {
-  for (int waited = 0; waited < timeoutMs && !done(); waited += 20) RunEventLoopFor(20);
-  return done();
-}
+using velmor::testing::WaitFor;
 
 // A PNG of the window as it is on screen, in the build tree.
 void SaveScreenshot(wxWindow* window, const std::string& name) {
@@ -111,7 +107,7 @@ TEST_F(ProgressDialog, AllSucceedAndTheDialogClosesByItself) {
                                   EXPECT_EQ(RowImage(list, 0), 0);
                                   SaveScreenshot(dialog, "fontpacks-progress-waiting");
                                   m_held = false;
-                                  ASSERT_TRUE(RunUntil([&] { return dialog->m_downloadsComplete; }));
+                                  ASSERT_TRUE(WaitFor([&] { return dialog->m_downloadsComplete; }));
                                   EXPECT_EQ(dialog->m_statusText->GetLabel(), "Successfully downloaded 3 font packs!");
                                   EXPECT_EQ(dialog->m_statusText->GetForegroundColour(), wxColour(0, 128, 0));
                                   EXPECT_EQ(dialog->m_progressText->GetLabel(), "3 / 3 completed");
@@ -130,7 +126,7 @@ TEST_F(ProgressDialog, AllSucceedAndTheDialogClosesByItself) {
   dialog->Destroy();
   // The dialog is deleted when the loop is next idle, which a busy machine
   // takes a while to reach; its deletion gives the manager back its target.
-  EXPECT_TRUE(RunUntil([&] { return m_manager->GetEventTarget() == &m_console; }));
+  EXPECT_TRUE(WaitFor([&] { return m_manager->GetEventTarget() == &m_console; }));
 }
 
 TEST_F(ProgressDialog, SomeFailed) {
@@ -139,7 +135,7 @@ TEST_F(ProgressDialog, SomeFailed) {
   const int result =
       velmor::testing::RunModal([&] { return dialog->ShowModal(); },
                                 [&] {
-                                  ASSERT_TRUE(RunUntil([&] { return dialog->m_downloadsComplete; }));
+                                  ASSERT_TRUE(WaitFor([&] { return dialog->m_downloadsComplete; }));
                                   EXPECT_EQ(dialog->m_statusText->GetLabel(), "Downloaded 2 packs (1 failed)");
                                   EXPECT_EQ(dialog->m_statusText->GetForegroundColour(), wxColour(180, 120, 0));
                                   EXPECT_EQ(dialog->m_progressText->GetLabel(), "3 / 3 completed (1 failed)");
@@ -164,7 +160,7 @@ TEST_F(ProgressDialog, AllFailed) {
   const int result =
       velmor::testing::RunModal([&] { return dialog->ShowModal(); },
                                 [&] {
-                                  ASSERT_TRUE(RunUntil([&] { return dialog->m_downloadsComplete; }));
+                                  ASSERT_TRUE(WaitFor([&] { return dialog->m_downloadsComplete; }));
                                   EXPECT_EQ(dialog->m_statusText->GetLabel(), "All downloads failed");
                                   EXPECT_EQ(dialog->m_statusText->GetForegroundColour(), wxColour(180, 0, 0));
                                   SaveScreenshot(dialog, "fontpacks-progress-all-failed");
@@ -203,7 +199,7 @@ TEST_F(ProgressDialog, CancelDuringDownloads) {
   EXPECT_EQ(m_manager->GetEventTarget(), &m_console);
   m_held = false;
   // They finish, are recorded, and report to the console's target only.
-  ASSERT_TRUE(RunUntil([&] { return m_consoleCompletions == 3; }));
+  ASSERT_TRUE(WaitFor([&] { return m_consoleCompletions == 3; }));
   EXPECT_TRUE(m_manager->IsPackAlreadyDownloaded("a"));
   EXPECT_TRUE(m_manager->IsPackAlreadyDownloaded("b"));
 }
@@ -229,13 +225,13 @@ TEST_F(ProgressDialog, ClosingTheWindow) {
   EXPECT_EQ(asked[0].message, "Downloads are still in progress. Do you want to cancel them?");
   delete dialog;
   m_held = false;
-  RunUntil([&] { return m_consoleCompletions == 1; });
+  WaitFor([&] { return m_consoleCompletions == 1; });
 
   // After completion, closing ends with OK and stops the auto-close.
   auto* done = new FontPackProgressDialog(nullptr, {Pack("a", "/ok")}, m_manager.get());
   result = velmor::testing::RunModal([&] { return done->ShowModal(); },
                                      [&] {
-                                       ASSERT_TRUE(RunUntil([&] { return done->m_downloadsComplete; }));
+                                       ASSERT_TRUE(WaitFor([&] { return done->m_downloadsComplete; }));
                                        done->Close();
                                        EXPECT_FALSE(done->m_autoCloseTimer->IsRunning());
                                      });
@@ -254,7 +250,7 @@ TEST_F(ProgressDialog, AnAlreadyDownloadedPackIsDoneAtOnce) {
   });
   const int result = velmor::testing::RunModal([&] { return dialog->ShowModal(); },
                                                [&] {
-                                                 ASSERT_TRUE(RunUntil([&] { return dialog->m_downloadsComplete; }));
+                                                 ASSERT_TRUE(WaitFor([&] { return dialog->m_downloadsComplete; }));
                                                  EXPECT_EQ(Cell(dialog->m_packsList, 0, 0), "Complete");
                                                  Press(dialog->m_closeButton);
                                                });
