@@ -54,9 +54,15 @@ TEST_F(KeyHandling, CompositionCommitsAndPassedKeys) {
       {"a <OPT-TAB>", "", "அ\t"},
       // A character of another script ends the word before it reaches the client.
       {"a é", "", "அé"},
-      // Command pressed commits as typed; Control and Command keys pass on untouched.
+      // Command pressed commits as typed; a key the client acts on ends the
+      // word before it goes on: Control shortcuts, arrows, Home, End,
+      // Delete, function keys.
       {"a <CMD>", "", "அ"},
-      {"a <CTRL:a>", "அ", ""},
+      {"a <CTRL:a>", "", "அ"},
+      {"k a <LEFT>", "", "க"},
+      {"k a <HOME>", "", "க"},
+      {"k a <DEL>", "", "க"},
+      {"k a <PGDN>", "", "க"},  // no page on screen to turn
       // English mode: every key reaches the client; the toggle commits first.
       {"a <CMD-OPT:`> b c", "", "அbc"},
       {"a <CMD-OPT:`> b <CMD-OPT:`> a", "அ", "அb"},
