@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -69,6 +70,11 @@ class EngineService {
   // meanwhile), not when its candidates are shown.
   void keyHandled();
 
+  // A Reset call has reached an engine object; whether one that has arrived
+  // is still to come to one.
+  void resetHandled() { ++m_resetsHandled; }
+  bool resetOnItsWay() const { return m_releases && m_releases->resetsArrived() > m_resetsHandled; }
+
   void add(EngineSession* session) { m_sessions.insert(session); }
   void remove(EngineSession* session);
 
@@ -91,6 +97,7 @@ class EngineService {
   std::set<EngineSession*> m_sessions;
   std::function<void()> m_disconnected;
   unsigned m_engineNumber = 0;
+  std::uint64_t m_resetsHandled = 0;
   bool m_candidatesPrepared = false;
   unsigned m_prepareSource = 0;  // the idle task that prepares them, until it has run
   unsigned m_releaseSource = 0;  // the task that sends the requests held, until it has run

@@ -7,6 +7,7 @@
 
 #include "ime/controller/ControllerLog.h"
 #include "ime/controller/KeySymbols.h"
+#include "ime/controller/TextBeforeCaret.h"
 #include "ime/ibus/EngineService.h"
 #include "ime/ibus/InputMenuProperties.h"
 
@@ -52,6 +53,7 @@ EngineSession::Context& EngineSession::context(const std::string& id, const std:
   context.client = std::make_unique<IbusClient>(
       description, [&service] { return service.primaryScreenHeight(); },
       [&service](std::u16string_view text) { return service.documentLine(text); });
+  context.client->setResetOnItsWay([&service] { return service.resetOnItsWay(); });
   context.controller = m_service.server().createController(*context.client);
   return context;
 }
@@ -147,10 +149,26 @@ void EngineSession::disable() {
 }
 
 void EngineSession::reset() {
+  m_service.resetHandled();
   if (!m_hasFocus) return;
+  Context* context = focused();
+  if (!context) return;
+  log::Debug(kImeLog, "IBus reset");
+  IbusClient& client = *context->client;
+  if (client.awaitingClient()) {
+    // The client acted on the key passed on to it; the word typed since
+    // goes on.
+    client.clientActed();
+    return;
+  }
   // The stand-in for a click elsewhere: IBus has committed the shown word
   // (or the toolkit has, for a click into the text); the controller ends it.
-  if (Context* context = focused()) handedOver(*context, [&] { context->controller->handleGlobalMouseEvent(); });
+  // A client that dropped it has it from the controller.
+  if (client.dropsShownWordOnReset()) {
+    context->controller->handleGlobalMouseEvent();
+    return;
+  }
+  handedOver(*context, [&] { context->controller->handleGlobalMouseEvent(); });
 }
 
 void EngineSession::setCursorLocation(int x, int y, int width, int height) {
@@ -163,7 +181,7 @@ void EngineSession::setSurroundingText(const std::string& text, unsigned cursor,
   if (Context* context = focused()) context->client->setSurroundingText(text, cursor, anchor);
 }
 
-bool EngineSession::processKeyEvent(std::uint32_t keyval, std::uint32_t keycode, std::uint32_t state) {
+bool EngineSession::processKeyEvent(std::uint32_t keyval, std::uint32_t keycode, std::uint32_t state, bool fromClient) {
   if (state & IBUS_RELEASE_MASK) m_service.shell().releaseAnswered();  // answered below: no key takes a release
   const std::optional<KeyEvent> event = KeyEventFromKeySymbol(keyval, ibus_keyval_to_unicode(keyval), state);
   if (!event) return false;
@@ -176,7 +194,9 @@ bool EngineSession::processKeyEvent(std::uint32_t keyval, std::uint32_t keycode,
   });
   IbusClient& client = *context->client;
   client.beginKey();
-  const bool consumed = context->controller->handle(*event);
+  bool consumed = context->controller->handle(*event);
+  if (!consumed && fromClient)
+    consumed = client.passOn({keyval, keycode, state, EditOfPassedKey(*event).kind != PassedKeyEdit::Kind::None});
   client.endKey();
   m_service.keyHandled();
   refreshModeProperty();
@@ -185,7 +205,8 @@ bool EngineSession::processKeyEvent(std::uint32_t keyval, std::uint32_t keycode,
 
 void EngineSession::pressKeySymbol(std::uint32_t keyval) {
   if (!m_hasFocus) return;
-  processKeyEvent(keyval, 0, 0);
+  // No client sent it: nothing goes on to the client.
+  processKeyEvent(keyval, 0, 0, false);
 }
 
 void EngineSession::candidateClicked(std::uint32_t index) {

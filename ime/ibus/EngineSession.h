@@ -28,13 +28,17 @@ class EngineSession {
   EngineSession& operator=(const EngineSession&) = delete;
 
   // The controller's answer; releases and keys without a controller go on.
-  bool processKeyEvent(std::uint32_t keyval, std::uint32_t keycode, std::uint32_t state);
+  // A key the client sent (`fromClient`) and the controller leaves is passed
+  // on to the client, in the order of what it committed (IbusClient::passOn).
+  bool processKeyEvent(std::uint32_t keyval, std::uint32_t keycode, std::uint32_t state, bool fromClient = true);
   // `id` names the input context ("" when IBus does not tell).
   void focusIn(const std::string& id, const std::string& clientName);
   void focusOut(const std::string& id);
   void enable();
   void disable();
   // The client moved its caret or was clicked into: the word ends as typed.
+  // An awaited client's reset is its own for the key passed on to it
+  // (IbusClient): the word goes on.
   void reset();
   void setCursorLocation(int x, int y, int width, int height);
   // The focused client's surrounding text (UTF-8; caret and anchor in

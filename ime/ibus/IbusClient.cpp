@@ -66,6 +66,8 @@ IbusClient::IbusClient(std::string description, std::function<double()> primaryH
       m_primaryHeight(std::move(primaryHeight)),
       m_documentLineOf(std::move(documentLineOf)) {}
 
+IbusClient::~IbusClient() { stopAwaiting(); }
+
 void IbusClient::setCaret(const CaretLocation& caret) {
   log::Debug(kImeLog, [&] {
     return "IBus caret " + std::to_string(caret.x) + " " + std::to_string(caret.y) + " " + std::to_string(caret.width) +
@@ -75,8 +77,10 @@ void IbusClient::setCaret(const CaretLocation& caret) {
   if (!m_composing) m_wordStart = caret;
 }
 
-void IbusClient::updatePreedit(const std::u16string& text) {
+void IbusClient::updatePreedit(const std::u16string& word) {
   if (!m_engine || m_handedOver) return;
+  // Texts held for an awaited client show ahead of the word.
+  const std::u16string text = m_held + word;
   if (!m_batching) {
     sendPreedit(text);
     return;
@@ -92,6 +96,7 @@ void IbusClient::updatePreedit(const std::u16string& text) {
 }
 
 void IbusClient::commit(const std::u16string& text) {
+  if (!text.empty()) m_committedThisKey = true;
   if (!m_batching) {
     sendCommit(text);
     return;
@@ -105,11 +110,77 @@ void IbusClient::commit(const std::u16string& text) {
 
 void IbusClient::endKey() {
   m_batching = false;
+  flushKey();
+}
+
+void IbusClient::flushKey() {
   // At most one of the two is pending: each sends the other before it.
   if (m_pendingPreedit) sendPreedit(*m_pendingPreedit);
   if (!m_pendingCommit.empty()) sendCommit(m_pendingCommit);
   m_pendingPreedit.reset();
   m_pendingCommit.clear();
+}
+
+bool IbusClient::passOn(const PassedKey& key) {
+  if (!m_engine || m_handedOver) return false;
+  // What was held goes into the field before a key the client acts on (a
+  // modifier key's own press changes nothing there).
+  if (key.editsText) releaseHeld();
+  if (m_forwardsPassedKeys && m_committedThisKey) {
+    flushKey();
+    ibus_engine_forward_key_event(m_engine, key.keyval, key.keycode, key.state);
+    return true;
+  }
+  if (m_reinjectsPassedKeys && key.editsText) awaitClient();
+  return false;
+}
+
+void IbusClient::awaitClient() {
+  stopAwaiting();
+  m_awaitingClient = true;
+  m_awaitStart = std::chrono::steady_clock::now();
+  m_surrounding.reset();
+  m_awaitTimer = g_timeout_add(static_cast<guint>(kPassedKeyWait.count()), AwaitEnded, this);
+}
+
+int IbusClient::AwaitEnded(void* self) {
+  auto* client = static_cast<IbusClient*>(self);
+  // A reset that has arrived is the client's answer: it is handled first
+  // (however long the engine took to come to it), up to twice the wait.
+  const auto waited = std::chrono::steady_clock::now() - client->m_awaitStart;
+  if (client->m_resetOnItsWay && client->m_resetOnItsWay() && waited < 2 * kPassedKeyWait) return G_SOURCE_CONTINUE;
+  client->m_awaitTimer = 0;
+  log::Debug(kImeLog, "The client has not reset since the key passed on: the held text goes to it");
+  client->releaseHeld();
+  return G_SOURCE_REMOVE;
+}
+
+void IbusClient::stopAwaiting() {
+  m_awaitingClient = false;
+  if (m_awaitTimer) g_source_remove(m_awaitTimer);
+  m_awaitTimer = 0;
+}
+
+void IbusClient::releaseHeld() {
+  if (!m_awaitingClient) return;
+  stopAwaiting();
+  const std::u16string held = std::move(m_held);
+  m_held.clear();
+  if (held.empty()) return;
+  updatePreedit(m_markedText);
+  commit(held);
+}
+
+void IbusClient::clientActed() {
+  if (!m_awaitingClient) return;
+  stopAwaiting();
+  const std::u16string held = std::move(m_held);
+  m_held.clear();
+  // IBus dropped its copy of the preedit on the reset (the client still
+  // draws its own): the word is shown anew.
+  m_sentPreedit.reset();
+  updatePreedit(m_markedText);
+  if (!held.empty()) commit(held);
 }
 
 void IbusClient::sendPreedit(const std::u16string& text) {
@@ -149,6 +220,14 @@ void IbusClient::insertText(const std::u16string& text, TextRange) {
     return;
   }
   if (!m_engine) return;
+  if (m_awaitingClient) {
+    // Sent once the client has acted on the key passed on before it; shown
+    // ahead of the word meanwhile.
+    m_held += text;
+    if (!text.empty()) m_committedThisKey = true;
+    updatePreedit(u"");
+    return;
+  }
   updatePreedit(u"");
   if (!text.empty()) commit(text);
 }
@@ -179,6 +258,11 @@ void IbusClient::setClientName(const std::string& clientName) {
   // copy of it before it lets the context go.
   const bool itself = clientName.rfind("gtk", 0) == 0 || clientName == "QIBusInputContext";
   m_leavesTheWordToIbus = !clientName.empty() && !itself;
+  // Both hand a key passed on back to the application on their own main
+  // loop; IBus's XIM server at once, ahead of the texts committed with it.
+  m_reinjectsPassedKeys = itself;
+  m_forwardsPassedKeys = clientName == "xim";
+  m_dropsShownWordOnReset = clientName.rfind("gtk4-im", 0) == 0;
 }
 
 void IbusClient::giveBackOwedWord() {
@@ -197,11 +281,14 @@ void IbusClient::askForSurroundingText() {
 }
 
 void IbusClient::setSurroundingText(std::string text, unsigned cursor, unsigned anchor) {
+  // Told before the client acted on the key passed on.
+  if (m_awaitingClient) return;
   m_surrounding = SurroundingText{std::move(text), cursor, anchor};
 }
 
 std::optional<std::u16string> IbusClient::textBeforeCaret() {
-  if (!m_engine || !(m_engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) || !m_surrounding) return std::nullopt;
+  if (!m_engine || !(m_engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) || !m_surrounding || m_awaitingClient)
+    return std::nullopt;
   return TextBeforeSelection(m_surrounding->text, m_surrounding->cursor, m_surrounding->anchor);
 }
 

@@ -18,8 +18,33 @@
 // losing it, IBus moves the engine to the other context and drops the shown
 // word. The engine's commit would then reach the other field; the word is
 // owed instead, and given to this context when it has the focus again.
+//
+// A key the engine passes on must reach the application in its place among
+// the texts the engine commits. Two kinds of client lose that order:
+// - IBus's XIM server answers the application with a key passed on at once,
+//   before it hands on the texts the engine committed while handling it:
+//   Return after a word would arrive before the word. In XIM clients a key
+//   passed on after a commit is handed on by the engine itself, after the
+//   commit (IBus's forward-key-event), and answered as taken.
+// - GTK's and Qt's input modules hand a key passed on back to the
+//   application later, on their own main loop. Keys typed meanwhile reach
+//   the engine first; texts committed for them would overtake the key, and
+//   the application's reset of the input context once it has acted on the
+//   key (GTK's text views reset after every edit) comes after them. So after
+//   a key that edits the text or moves the caret is passed on, the client is
+//   awaited: texts committed meanwhile are held and shown ahead of the word,
+//   and the first reset is taken as the client's for that key: no shown text
+//   went into the field with it (neither GTK nor IBus commits on such a
+//   reset), so the word goes on, and what was held is committed. (The
+//   controller ends the word before such a key, but for the page keys that
+//   turn the candidates' page: that word goes on where the client's caret
+//   went.) What the client told of its text meanwhile was told before it
+//   acted on the key, and is not used. The awaiting ends also with the next
+//   key passed on (the held texts go before it), or after kPassedKeyWait.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -92,6 +117,18 @@ std::optional<Rect> CaretLineRect(const CaretLocation& caret, double primaryHeig
 // the caret's now.
 CaretLocation WordLine(const CaretLocation& wordStart, const CaretLocation& caret);
 
+// The longest the engine awaits a client acting on a key passed on to it
+// (see above): longer than a busy desktop's application takes to act on a
+// key; a client that never resets (a terminal) shows the texts committed
+// meanwhile as part of the shown word for that long.
+inline constexpr std::chrono::milliseconds kPassedKeyWait{2000};
+
+// A key the engine passes on to its client, as IBus gave it.
+struct PassedKey {
+  std::uint32_t keyval = 0, keycode = 0, state = 0;
+  bool editsText = false;  // the key types, deletes or moves the caret in a text field
+};
+
 // The text before the selection, or before the caret when nothing is
 // selected, of a client's surrounding text (UTF-8; the caret and the
 // selection's anchor in characters): what a word typed now follows, as what
@@ -107,9 +144,16 @@ class IbusClient final : public InputClient {
   IbusClient(std::string description, std::function<double()> primaryHeight,
              std::function<DocumentLine(std::u16string_view)> documentLineOf = {});
 
+  ~IbusClient() override;
+  IbusClient(const IbusClient&) = delete;
+  IbusClient& operator=(const IbusClient&) = delete;
+
   // `clientName` is the name IBus gives the application's side of the
   // context ("xim", "gtk3-im:<program>", ...), when it tells.
   void setClientName(const std::string& clientName);
+  // Tells whether a reset is on its way to the engine, not yet handled: the
+  // awaiting of a client ends with that reset rather than by time.
+  void setResetOnItsWay(std::function<bool()> resetOnItsWay) { m_resetOnItsWay = std::move(resetOnItsWay); }
   // Whether the application is known to leave the shown word to IBus when
   // the context loses the focus (XIM, and any client other than GTK's and
   // Qt's input modules, which put it into the field themselves); false while
@@ -117,6 +161,8 @@ class IbusClient final : public InputClient {
   bool leavesTheWordToIbus() const { return m_leavesTheWordToIbus; }
   // The engine that now serves this context (none while it has no focus).
   void attach(IBusEngine* engine) {
+    stopAwaiting();
+    m_held.clear();
     m_engine = engine;
     m_handedOver = false;
     m_sentPreedit.reset();
@@ -127,6 +173,9 @@ class IbusClient final : public InputClient {
   // the focus, was reset, or the engine was switched off): insertions and
   // preedit changes are not sent.
   void handOver() {
+    // Texts held for a client awaited are part of the preedit it takes.
+    stopAwaiting();
+    m_held.clear();
     m_handedOver = true;
     m_handedOverText.clear();
     m_sentPreedit.reset();  // IBus takes the preedit and clears it
@@ -143,8 +192,24 @@ class IbusClient final : public InputClient {
   void giveBackOwedWord();
   void setCaret(const CaretLocation& caret);
   // The messages of one key: collected from beginKey on, sent by endKey.
-  void beginKey() { m_batching = true; }
+  void beginKey() {
+    m_batching = true;
+    m_committedThisKey = false;
+  }
   void endKey();
+  // The key being handled goes on to the application. True when the engine
+  // has taken it to hand on itself (in an XIM client, after what the key
+  // committed): the key is then answered as taken.
+  bool passOn(const PassedKey& key);
+  // Whether the engine awaits the client acting on a key passed on.
+  bool awaitingClient() const { return m_awaitingClient; }
+  // The client reset its context while awaited: it has acted on the key
+  // passed on. The word goes on; what was held is committed.
+  void clientActed();
+  // Whether a reset of the client's (one that is not the awaited client's)
+  // drops the word shown, so that the engine commits it: GTK 4's input
+  // module neither commits it itself nor leaves it to IBus, even on a click.
+  bool dropsShownWordOnReset() const { return m_dropsShownWordOnReset; }
 
   void setMarkedText(const std::u16string& text, TextRange selection, TextRange replacement) override;
   // The preedit IBus is given is the committable text: IBus inserts it by
@@ -154,8 +219,9 @@ class IbusClient final : public InputClient {
   void insertText(const std::u16string& text, TextRange replacement) override;
   std::optional<Rect> lineRectForCharacter(std::size_t index) override;
   // The text before the caret of the surrounding text IBus last gave for
-  // this context since it gained the focus; none before that, or when the
-  // client does not offer surrounding text (XIM).
+  // this context since it gained the focus; none before that, when the
+  // client does not offer surrounding text (XIM), or while the client is
+  // awaited (it told its text before acting on the key passed on).
   std::optional<std::u16string> textBeforeCaret() override;
   std::string description() const override { return m_description; }
 
@@ -167,10 +233,17 @@ class IbusClient final : public InputClient {
   void setSurroundingText(std::string text, unsigned cursor, unsigned anchor);
 
  private:
-  void updatePreedit(const std::u16string& text);
+  void updatePreedit(const std::u16string& word);
   void commit(const std::u16string& text);
   void sendPreedit(const std::u16string& text);
   void sendCommit(const std::u16string& text);
+  // Sends what the key has collected so far.
+  void flushKey();
+  void awaitClient();
+  void stopAwaiting();
+  // Ends the awaiting: the word shown alone, the held texts committed.
+  void releaseHeld();
+  static int AwaitEnded(void* self);
 
   std::string m_description;
   std::function<double()> m_primaryHeight;
@@ -179,6 +252,15 @@ class IbusClient final : public InputClient {
   IBusEngine* m_engine = nullptr;
   bool m_handedOver = false;
   bool m_leavesTheWordToIbus = false;
+  bool m_forwardsPassedKeys = false;   // XIM
+  bool m_reinjectsPassedKeys = false;  // GTK's and Qt's input modules
+  bool m_dropsShownWordOnReset = false;
+  bool m_committedThisKey = false;
+  bool m_awaitingClient = false;
+  std::u16string m_held;  // committed while the client is awaited, not sent yet
+  unsigned m_awaitTimer = 0;
+  std::chrono::steady_clock::time_point m_awaitStart;
+  std::function<bool()> m_resetOnItsWay;
   std::u16string m_handedOverText;
   std::u16string m_owedWord;
   bool m_composing = false;

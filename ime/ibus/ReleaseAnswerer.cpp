@@ -10,11 +10,13 @@ namespace {
 
 constexpr char kEngineInterface[] = "org.freedesktop.IBus.Engine";
 constexpr char kProcessKeyEvent[] = "ProcessKeyEvent";
+constexpr char kReset[] = "Reset";
 
-bool IsKeyEvent(GDBusMessage* message, const std::string& objectPaths) {
+// A call of the engine interface's `method` for one of the engine's objects.
+bool IsEngineCall(GDBusMessage* message, const char* method, const std::string& objectPaths) {
   if (g_dbus_message_get_message_type(message) != G_DBUS_MESSAGE_TYPE_METHOD_CALL) return false;
   const char* path = g_dbus_message_get_path(message);
-  return g_strcmp0(g_dbus_message_get_member(message), kProcessKeyEvent) == 0 &&
+  return g_strcmp0(g_dbus_message_get_member(message), method) == 0 &&
          g_strcmp0(g_dbus_message_get_interface(message), kEngineInterface) == 0 && path &&
          g_str_has_prefix(path, objectPaths.c_str());
 }
@@ -35,6 +37,7 @@ struct ReleaseAnswerer::State {
   std::mutex mutex;
   std::set<guint32> unanswered;  // serials of the key events on their way through the main loop
   std::uint64_t answered = 0;
+  std::uint64_t resets = 0;
 
   // Runs on the connection's thread for every message in and out.
   GDBusMessage* filter(GDBusConnection* connection, GDBusMessage* message, bool incoming) {
@@ -46,7 +49,12 @@ struct ReleaseAnswerer::State {
       }
       return message;
     }
-    if (!IsKeyEvent(message, objectPaths)) return message;
+    if (IsEngineCall(message, kReset, objectPaths)) {
+      std::lock_guard lock(mutex);
+      ++resets;
+      return message;
+    }
+    if (!IsEngineCall(message, kProcessKeyEvent, objectPaths)) return message;
     std::lock_guard lock(mutex);
     if (!unanswered.empty() || !IsRelease(message)) {
       unanswered.insert(g_dbus_message_get_serial(message));
@@ -91,6 +99,11 @@ ReleaseAnswerer::~ReleaseAnswerer() {
 std::uint64_t ReleaseAnswerer::answered() const {
   std::lock_guard lock(m_state->mutex);
   return m_state->answered;
+}
+
+std::uint64_t ReleaseAnswerer::resetsArrived() const {
+  std::lock_guard lock(m_state->mutex);
+  return m_state->resets;
 }
 
 }  // namespace velmor::ime::ibus

@@ -11,6 +11,10 @@
 // ordinary way and is answered after it. An application that forwards the
 // keys the engine does not take therefore never sees a release before its
 // press.
+//
+// The filter also counts the Reset calls for the engine's objects as they
+// arrive, before the main loop comes to them: the engine can tell that a
+// client's reset is on its way even while its main loop is behind.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +38,8 @@ class ReleaseAnswerer {
 
   // Releases answered by the filter so far.
   std::uint64_t answered() const;
+  // Reset calls for the engine's objects that have arrived so far.
+  std::uint64_t resetsArrived() const;
 
  private:
   // What the filter uses, kept until the connection lets go of the filter

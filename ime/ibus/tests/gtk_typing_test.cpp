@@ -2,6 +2,7 @@
 // window whose input module is IBus hands them to the private session's
 // IBus, and the engine's words come back into the window's text.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -101,6 +102,115 @@ TEST(GtkTyping, TamilTypedIntoAGtkTextWindowThroughIbus) {
   ASSERT_TRUE(window.WaitForOutput("preedit: நன்\n")) << window.Output();
   EXPECT_EQ(window.Output().find("கடல்கடல்"), std::string::npos) << window.Output();
 }
+
+// A key the engine passes on (Return, Backspace) goes back to GTK's text on
+// GTK's own main loop, and GTK resets the input context once it has acted on
+// it. On a busy machine the keys typed after it reach the engine before
+// that: the texts the engine commits for them would reach the text before
+// the line end, and the reset would come while their word is shown. Here the
+// engine is held stopped while the key and the next letters are typed, as a
+// busy machine holds it, and goes on once they have all been sent to it;
+// the first round is the first Return of a fresh engine. Every letter must
+// reach the text, after the key. A key such as an arrow ends the word being
+// typed before the text's caret moves, and a click keeps the word.
+struct LagCase {
+  const char* name;
+  bool gtk4;
+  const char* click;  // the text after the last round's click: where the word goes
+};
+
+void PrintTo(const LagCase& c, std::ostream* os) { *os << c.name; }
+
+class TypingWhileTheEngineLags : public ::testing::TestWithParam<LagCase> {};
+
+TEST_P(TypingWhileTheEngineLags, KeysTypedAfterAKeyPassedOnKeepTheirPlace) {
+  // The engine's debug log tells when it has handled a key.
+  PrivateIbusSession session(
+      {BuildComponentFolder()},
+      {{"GTK_IM_MODULE", "ibus"}, {"LANG", "C.UTF-8"}, {"VELMOR_DEBUG", "1"}, {"VELMOR_LOG_STDERR", "1"}});
+  ASSERT_TRUE(session.started()) << session.log();
+  ASSERT_TRUE(SetGlobalEngine("velmorkivra")) << session.log();
+  const bool gtk4 = GetParam().gtk4;
+  ChildProgram window(gtk4 ? TypingWindowGtk4() : TypingWindowProgram(),
+                      gtk4 ? std::vector<std::string>{} : std::vector<std::string>{"--report"});
+  ASSERT_TRUE(window.WaitForOutput("ready: ")) << window.Errors();
+  std::optional<velmor::testing::x11::TopLevel> shown;
+  ASSERT_TRUE(velmor::testing::PollUntil(
+      [&] { return (shown = velmor::testing::x11::FindTopLevelWindowOf(window.Pid())).has_value(); }));
+  const std::string id = std::to_string(shown->id);
+  ASSERT_TRUE(Xdotool({"windowfocus", "--sync", id}));
+  // GTK 4's input module joins IBus once the window has the focus.
+  ASSERT_TRUE(velmor::testing::PollUntil([&] { return session.log().find("IBus caret ") != std::string::npos; }))
+      << session.log() << window.Output();
+
+  std::size_t keys = 0;
+  const auto typed = [&](const std::string& text, std::size_t count) {
+    keys += count;
+    return velmor::testing::PollUntil([&] { return KeysHandled(session.log()) >= keys; }) &&
+           window.WaitForOutput("text: " + text + "\n");
+  };
+  ASSERT_TRUE(Xdotool({"type", "--delay", "60", "vanakkam "}));
+  ASSERT_TRUE(typed("வனக்கம் ", 9)) << window.Output() << session.log();
+
+  const std::optional<pid_t> engine = session.engineProcess("VelmorKivra");
+  ASSERT_TRUE(engine.has_value()) << session.log();
+  struct Resume {
+    pid_t engine;
+    ~Resume() { kill(engine, SIGCONT); }
+  } resume{*engine};
+  struct Round {
+    const char* key;      // pressed while the engine is stopped
+    const char* letters;  // typed then, after the key
+    const char* after;    // typed once it goes on
+    const char* text;     // the window's text at the end
+  };
+  const Round rounds[] = {
+      // The reset after Return meets the word typed after it.
+      {"Return", "kada", "l ", "வனக்கம் \\nகடல் "},
+      // The word typed after Return is committed before GTK has the line end.
+      {"Return", "amma ", "", "வனக்கம் \\nகடல் \\nஅம்ம "},
+      // Backspace over the blank: the letters after it follow the word.
+      {"BackSpace", "nan", " ", "வனக்கம் \\nகடல் \\nஅம்மநன் "},
+  };
+  for (const Round& round : rounds) {
+    SCOPED_TRACE(round.key + std::string(" ") + round.letters);
+    ASSERT_EQ(kill(*engine, SIGSTOP), 0);
+    ASSERT_TRUE(Xdotool({"key", round.key}));
+    ASSERT_TRUE(Xdotool({"type", "--delay", "60", round.letters}));
+    // The keys reach the engine's connection while it is stopped.
+    velmor::testing::RunEventLoopFor(700);
+    ASSERT_EQ(kill(*engine, SIGCONT), 0);
+    ASSERT_TRUE(Xdotool({"type", "--delay", "60", round.after}));
+    EXPECT_TRUE(typed(round.text, 1 + std::string(round.letters).size() + std::string(round.after).size()))
+        << window.Output() << session.log();
+  }
+  velmor::testing::SaveScreenScreenshot(std::string("TypingWhileTheEngineLags.") + GetParam().name);
+
+  // An arrow ends the word before the caret moves over it (Escape first
+  // hides the suggestions, among which it would choose).
+  ASSERT_TRUE(Xdotool({"type", "--delay", "60", "kadal"}));
+  ASSERT_TRUE(Xdotool({"key", "--delay", "60", "Escape", "Left"}));
+  ASSERT_TRUE(Xdotool({"type", "--delay", "60", "a "}));
+  EXPECT_TRUE(typed("வனக்கம் \\nகடல் \\nஅம்மநன் கடஅ ல்", 9)) << window.Output() << session.log();
+  // A click into the text keeps the word being typed: GTK 3 puts it where it
+  // was, GTK 4 (which tells of the click only after moving the caret) where
+  // the click put the caret, at the start of the first line here.
+  ASSERT_TRUE(Xdotool({"type", "--delay", "60", "nandri"}));
+  ASSERT_TRUE(velmor::testing::PollUntil([&] { return KeysHandled(session.log()) >= keys + 6; })) << session.log();
+  keys += 6;
+  ASSERT_TRUE(Xdotool({"mousemove", "--window", id, "4", "4", "click", "1"}));
+  EXPECT_TRUE(window.WaitForOutput(std::string("text: ") + GetParam().click + "\n"))
+      << window.Output() << session.log();
+  velmor::testing::SaveScreenScreenshot(std::string("TypingWhileTheEngineLags.") + GetParam().name + ".Click");
+}
+
+const LagCase kLagCases[] = {
+    {"Gtk3", false, "வனக்கம் \\nகடல் \\nஅம்மநன் கடஅ நன்றில்"},
+    {"Gtk4", true, "நன்றிவனக்கம் \\nகடல் \\nஅம்மநன் கடஅ ல்"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Clients, TypingWhileTheEngineLags, ::testing::ValuesIn(kLagCases),
+                         [](const ::testing::TestParamInfo<LagCase>& info) { return info.param.name; });
 
 TEST(GtkTyping, LeavingAFieldWhileATypewriterSignWaitsLeavesNoPlaceholder) {
   auto preferences = platform::PreferencesSuite::Open(kInputMethodPreferencesSuite);

@@ -177,8 +177,18 @@ class XimTyping : public ::testing::Test {
   }
   // Types the keys (xdotool's "type") and waits until the engine has them.
   bool type(const std::string& keys) {
+    if (keys.empty()) return true;
     m_keys += static_cast<int>(keys.size());
     return Xdotool({"type", "--delay", "60", keys}) && m_desktop.waitForEngineLog("IBus key ", m_keys);
+  }
+  // Presses the keys (xdotool's key names) and waits until the engine has
+  // them.
+  bool press(const std::vector<std::string>& keys) {
+    std::vector<std::string> arguments = {"key", "--delay", "60"};
+    arguments.insert(arguments.end(), keys.begin(), keys.end());
+    // A chord ("ctrl+u") presses its modifier too.
+    for (const std::string& key : keys) m_keys += 1 + static_cast<int>(std::count(key.begin(), key.end(), '+'));
+    return Xdotool(arguments) && m_desktop.waitForEngineLog("IBus key ", m_keys);
   }
   std::string log() { return m_desktop.session().log(); }
 
@@ -251,6 +261,42 @@ TEST_F(XimTyping, AWordIbusDroppedComesBackWhenTheTerminalHasTheFocusAgain) {
   velmor::testing::SaveScreenScreenshot("XimTyping.BackInTheTerminalAfterIbusDroppedTheWord");
   EXPECT_EQ(other.committedText(), "");
   EXPECT_EQ(plain.line(), "");
+}
+
+// IBus's XIM server answers the terminal with a key the engine passes on at
+// once, and only then hands on the word the engine committed while handling
+// it: the engine hands such a key on itself, after the word. Each key below
+// ends the word being typed and reaches the terminal after it (a shell would
+// otherwise run its command without the last word, or complete before it).
+// Escape first hides the suggestions, among which the arrows and Home would
+// choose.
+TEST_F(XimTyping, AKeyThatEndsAWordReachesTheTerminalAfterTheWord) {
+  struct Case {
+    const char* word;
+    std::vector<std::string> keys;  // xdotool key names
+    const char* after;              // typed after the keys
+    const char* line;               // what the terminal's line gains
+  };
+  const Case cases[] = {
+      {"nandri", {"Return"}, "kadal ", "நன்றி\nகடல் "},
+      {"nandri", {"Tab"}, "", "நன்றி\t"},
+      {"nandri", {"Escape", "Left"}, "", "நன்றி\x1b[D"},
+      {"nandri", {"Escape", "Home"}, "", "நன்றி\x1b[H"},
+      {"nandri", {"Escape", "Delete"}, "", "நன்றி\x1b[3~"},
+      {"nandri", {"ctrl+u"}, "", "நன்றி\x15"},
+      {"pa", {"Escape"}, "thu", ""},  // the word goes on after Escape
+      {"", {"Return"}, "", "பது\n"},
+  };
+  std::string expected;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word + std::string(" ") + c.keys.front());
+    ASSERT_TRUE(type(c.word)) << log();
+    ASSERT_TRUE(press(c.keys)) << log();
+    ASSERT_TRUE(type(c.after)) << log();
+    expected += c.line;
+    ASSERT_TRUE(m_terminal->waitForLine(expected)) << m_terminal->line() << "\n" << log();
+  }
+  velmor::testing::SaveScreenScreenshot("XimTyping.KeysAfterTheirWords");
 }
 
 // The pixels of the rectangle that show ink (darker than mid-grey): the
