@@ -92,6 +92,14 @@ void AppShell::showToast(const ToastRequest& request) {
 
 void AppShell::showAlert(const std::string& title, const std::string& message, std::function<bool()> stillDue) {
   std::erase_if(m_state->alerts, [](const wxWeakRef<AlertWindow>& alert) { return !alert; });
+  // The same alert still on screen (the same key pressed again, the same
+  // trouble met again) is not shown a second time over it.
+  const wxString wantedTitle = wxString::FromUTF8(title), wantedMessage = wxString::FromUTF8(message);
+  for (const auto& alert : m_state->alerts) {
+    if (alert && !alert->IsBeingDeleted() && alert->IsShown() && alert->title() == wantedTitle &&
+        alert->message() == wantedMessage)
+      return;
+  }
   m_state->alerts.emplace_back(new AlertWindow(title, message, std::move(stillDue)));
 }
 

@@ -33,7 +33,9 @@ class AppShell : public PlatformShell {
   void showToast(const ToastRequest& request) override;
   // Shows the alert and returns: it stays, above the other windows and
   // without taking the keyboard, until the person clicks its OK (logged as
-  // "OK button was clicked") or closes it, or `stillDue` answers false.
+  // "OK button was clicked") or closes it, or `stillDue` answers false. An
+  // alert with the same title and message as one still shown is not shown
+  // again.
   void showAlert(const std::string& title, const std::string& message, std::function<bool()> stillDue = {}) override;
   // Every settings window of every controller is the one settings window of
   // the program; a controller's close() hides it only while that controller

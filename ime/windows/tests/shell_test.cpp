@@ -10,6 +10,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -127,6 +128,29 @@ TEST(Alert, ClosesByItselfOnceItsTroubleIsOver) {
   EXPECT_TRUE(velmor::testing::WaitFor([&] { return shell.alerts().empty(); }));
   EXPECT_NE(log.Text().find("The alert's trouble is over: it closes"), std::string::npos) << log.Text();
   EXPECT_TRUE(velmor::testing::WaitFor([] { return !velmor::testing::FindWindowTitled("Velmor Kivra"); }));
+}
+
+// Alerts do not pile up: the same alert asked for again while it shows
+// (Alt+Backspace pressed three times on a full blacklist) shows once;
+// another alert still shows beside it, and once it is closed the same alert
+// shows again.
+TEST(Alert, TheSameAlertStillShownIsNotShownAgain) {
+  AppShell shell;
+  for (int i = 0; i < 3; ++i) shell.showAlert("Velmor Kivra", "Blacklist is full!");
+  ASSERT_EQ(shell.alerts().size(), 1u);
+  AlertWindow* first = shell.alerts()[0];
+  shell.showAlert("Velmor Kivra", "New words cannot be saved.");
+  shell.showAlert("Another title", "Blacklist is full!");
+  EXPECT_EQ(shell.alerts().size(), 3u);
+  ASSERT_TRUE(velmor::testing::WaitFor([first] { return first->IsShownOnScreen(); }));
+  wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+  click.SetEventObject(first->okButton());
+  first->okButton()->GetEventHandler()->ProcessEvent(click);
+  shell.showAlert("Velmor Kivra", "Blacklist is full!");
+  EXPECT_TRUE(velmor::testing::WaitFor([&] { return shell.alerts().size() == 3u; }));
+  std::vector<wxString> messages;
+  for (AlertWindow* alert : shell.alerts()) messages.push_back(alert->message());
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), "Blacklist is full!"), 2);
 }
 
 // Shown alerts are closed with the shell, and ask nothing afterwards.
