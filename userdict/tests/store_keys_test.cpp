@@ -142,5 +142,36 @@ TEST(StoreKeys, KeyingAConnectionKeepsThisProcesssHoldOnTheFile) {
   EXPECT_NE(std::find(words.begin(), words.end(), "பொது"), words.end());  // the other process's pair
 }
 
+// The files this process has open.
+std::size_t OpenDescriptors() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
+// Each keying reads the file's salt through a connection of its own, which it
+// closes: a store opened and closed again and again (each program opens
+// several connections, the learning worker one more after each trouble)
+// leaves no descriptor behind.
+TEST(StoreKeys, OpeningAndClosingTheStoreLeavesNoFileOpen) {
+  setenv("VELMOR_USERDICT_KEY", kPassphrase, 1);
+  const std::string path = TestFile("kivrauser.data");
+  {
+    QuorinUserDictionary store;
+    ASSERT_TRUE(store.initialize(path));
+    ASSERT_GT(store.addWord(L"அம்மா", std::nullopt, 1, 0, std::nullopt, 0), 0);
+  }
+  const std::size_t before = OpenDescriptors();
+  for (int i = 0; i < 200; ++i) {
+    QuorinUserDictionary store;
+    ASSERT_TRUE(store.initialize(path)) << i;
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(KeyStoreConnection(other, path), SQLITE_OK);
+    sqlite3_close(other);
+  }
+  EXPECT_EQ(OpenDescriptors(), before);
+}
+
 }  // namespace
 }  // namespace velmor::userdict::testing

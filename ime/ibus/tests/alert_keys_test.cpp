@@ -4,8 +4,9 @@
 // saved at a word's commit. None of them takes the keyboard from the window
 // the person types in: on a desktop with a window manager, the keys typed
 // while an alert shows reach the text window as Tamil, the Space and Return
-// typed there close nothing, the text window keeps the focus, and the alert
-// stays until it is clicked (or, for the full disk, its trouble is over).
+// typed there close nothing, the text window keeps the focus (also once the
+// alert's message was clicked), and the alert stays until its OK is clicked
+// (or, for the full disk, its trouble is over).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -132,6 +133,16 @@ class TypingDesktop {
                                          << focused.value_or(0) << ", the active window " << active.value_or(0);
   }
 
+  // Clicks the alert's message (its middle, away from OK), as a person
+  // clicks a window to read it.
+  ::testing::AssertionResult clickMessage(const x11::TopLevel& alert) {
+    const x11::ScreenRect rect = x11::ShownRectOf(alert.id).value_or(alert.rect);
+    if (!Xdotool({"mousemove", "--sync", std::to_string(rect.x + rect.width / 2),
+                  std::to_string(rect.y + rect.height / 2), "click", "1"}))
+      return ::testing::AssertionFailure() << "xdotool could not click";
+    return ::testing::AssertionSuccess();
+  }
+
   // Clicks the alert's OK button (across its foot) and waits until it is
   // gone.
   ::testing::AssertionResult clickOk(const x11::TopLevel& alert) {
@@ -227,6 +238,16 @@ TEST(EngineAlerts, TakeNoKeysFromTheWindowThePersonTypesIn) {
       EXPECT_TRUE(x11::ShownRectOf(alert->id).has_value()) << "the alert closed while the person typed";
       EXPECT_TRUE(desktop.typingWindowHasTheKeyboard());
       velmor::testing::SaveScreenScreenshot("EngineAlerts.WhileTyping." + std::to_string(&round - rounds + 1));
+      // A click into the alert elsewhere than on OK gives it no keyboard
+      // either: the next word and its blank go to the window, and the alert
+      // stays.
+      ASSERT_TRUE(desktop.clickMessage(*alert));
+      velmor::testing::RunEventLoopFor(300);
+      ASSERT_TRUE(desktop.typeKeys("nandri "));
+      text += "நன்றி ";
+      ASSERT_TRUE(desktop.textBecomes(text));
+      EXPECT_TRUE(x11::ShownRectOf(alert->id).has_value()) << "the alert closed after it was clicked";
+      EXPECT_TRUE(desktop.typingWindowHasTheKeyboard());
       if (round.goesByItself) {
         fs::remove(*folder / "filler");
         ASSERT_TRUE(PollUntil([&] { return !x11::ShownRectOf(alert->id).has_value(); })) << desktop.log();
