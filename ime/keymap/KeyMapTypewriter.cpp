@@ -81,7 +81,8 @@ bool LayoutRule(KivraKeyMapState& s, std::int32_t key, std::int32_t prevKey, Out
       s.vowelChar = 'I';
       return true;
     }
-    if (prevKey == '{' && (key == '{' || key == '+')) {
+    // The pair makes ூ only of the ு its first key typed.
+    if (prevKey == '{' && (key == '{' || key == '+') && s.lastCompositionChar == static_cast<std::int32_t>(kSignU)) {
       out.Set(kSignUU);
       s.vowelChar = 'U';
       return true;
@@ -248,11 +249,8 @@ int FurtherSignKey(KivraKeyMapState& s, const LayoutRows& rows, int pos, Output&
   }
   if (s.prevKeyType != SYLLABLE_KEY && s.prevKeyType != FIRST_CONSO) {
     // No consonant for the sign (after கா, ஸ்ரீ, உ, ...): the key types
-    // nothing and, like a sign key that types nothing, pairs with no key
-    // after it (Velmor Bamini's "{" "{" would make ூ of a ு that is not
-    // there).
+    // nothing, and the key translator leaves the sequence as it was.
     out.Clear();
-    s.prevKeyType = FRESH_SEQ;
     return 0;
   }
   out.Set(GetCompoundString(s.lastConsoChar, s.vowelChar));

@@ -151,13 +151,18 @@ void KeyTranslatorKivraWindows::noteTypingOrder(std::u16string_view composition,
   m_orderedText = std::move(text);
 }
 
+KeyTranslatorKivraWindows::WaitingSign KeyTranslatorKivraWindows::sequenceNow(std::u16string_view composition) const {
+  WaitingSign sequence;
+  sequence.text = composition;
+  sequence.state = m_keyMap.state();
+  sequence.prevKeyCode = prevKeyCode;
+  std::copy(std::begin(prevTranslation), std::end(prevTranslation), sequence.prevTranslation);
+  return sequence;
+}
+
 void KeyTranslatorKivraWindows::noteWaitingSign(std::u16string_view composition) {
   std::erase_if(m_waitingSigns, [&](const WaitingSign& w) { return w.text.size() >= composition.size(); });
-  WaitingSign& waiting = m_waitingSigns.emplace_back();
-  waiting.text = composition;
-  waiting.state = m_keyMap.state();
-  waiting.prevKeyCode = prevKeyCode;
-  std::copy(std::begin(prevTranslation), std::end(prevTranslation), waiting.prevTranslation);
+  m_waitingSigns.push_back(sequenceNow(composition));
 }
 
 void KeyTranslatorKivraWindows::resumeWaitingSign(const WaitingSign& waiting) {
@@ -220,8 +225,9 @@ std::u16string KeyTranslatorKivraWindows::translateCompositionInString(std::u16s
   }
   if (composition != m_orderedText) m_waitingSigns.clear();
   std::erase_if(m_waitingSigns, [&](const WaitingSign& w) { return w.text.size() > composition.size(); });
-  const bool signWaits = m_keyMap.IsCurrentKeyboardWytiwyg() && EndsWithPlaceholder(composition);
-  if (signWaits) noteWaitingSign(composition);
+  const bool typewriter = m_keyMap.IsCurrentKeyboardWytiwyg();
+  if (typewriter && EndsWithPlaceholder(composition)) noteWaitingSign(composition);
+  const WaitingSign before = sequenceNow(composition);
 
   const int instruction = m_keyMap.GetCharStringForKey(keyCode, prevKeyCode, translatedString);
   log::Debug(kTranslatorLog, [&] {
@@ -259,10 +265,11 @@ std::u16string KeyTranslatorKivraWindows::translateCompositionInString(std::u16s
 
   const std::u16string result = ResultText(instruction != 0 || removed > 0, removed, added);
   noteTypingOrder(composition, result, added);
-  if (signWaits && removed == 0 && added.empty()) {
-    // The key typed nothing: the sign still waits, and the key after it
-    // meets the sequence as if this key had not been typed.
-    resumeWaitingSign(m_waitingSigns.back());
+  if (typewriter && removed == 0 && added.empty()) {
+    // The key typed nothing, and changes nothing: the key after it meets the
+    // sequence as if this key had not been typed (a sign that waits for its
+    // consonant still waits; a sign key typed in vain pairs with no key).
+    resumeWaitingSign(before);
     return result;
   }
 

@@ -78,6 +78,8 @@ class KeyTranslatorKivraWindows final : public KeyTranslator {
     std::int32_t prevKeyCode = 0;
     char32_t prevTranslation[kKeyOutputSize] = {};
   };
+  // The sequence as it stands now, before a key typed after `composition`.
+  WaitingSign sequenceNow(std::u16string_view composition) const;
   void noteWaitingSign(std::u16string_view composition);
   void resumeWaitingSign(const WaitingSign& waiting);
 
@@ -101,10 +103,11 @@ class KeyTranslatorKivraWindows final : public KeyTranslator {
   std::u16string m_orderedText;
   std::vector<std::size_t> m_signsAfterConsonant;
   // The sequence at each sign of the composition that waited for its
-  // consonant when the next key came, shortest text first. A key that types
-  // nothing there, and a Backspace in reverse typing order that takes the
-  // consonant again, go back to it: the sign waits as it did, for the key
-  // that follows as for the key that came.
+  // consonant when the next key came, shortest text first. A Backspace in
+  // reverse typing order that takes the consonant again goes back to it: the
+  // sign waits as it did, for the key that follows as for the key that came.
+  // (A key of a typewriter layout that types nothing, there or anywhere,
+  // leaves the sequence as it was before it.)
   std::vector<WaitingSign> m_waitingSigns;
 };
 

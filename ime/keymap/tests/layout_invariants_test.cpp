@@ -639,6 +639,62 @@ TEST(LayoutInvariants, AKeyThatTypesNothingWhileASignWaitsChangesNothing) {
   EXPECT_GT(sequences, 5 * 3 * 10 * 94);
 }
 
+// In every typewriter layout a key that types nothing changes nothing,
+// wherever it is typed: after any key, every key typed next gives what it
+// gives without it. In Velmor Bamini, which joins some keys with the key after
+// them (a second "{" makes ூ of the ு the first typed), so do those pairs ("O
+// P { {" types ழூ as "O { {" does).
+TEST(LayoutInvariants, AKeyThatTypesNothingChangesNothing) {
+  const std::vector<NotatedKey> pool = PrintableKeys();
+  int sequences = 0, ignoredKeys = 0;
+  for (const Layout& layout : kTypewriterLayouts) {
+    Typist typist(layout.id, /*reverseDelete=*/false);
+    // Velmor Bamini joins pairs of keys: its sign and further-sign keys and
+    // doubled vowel keys with the second keys of its pairs.
+    const bool bamini = layout.id == kLayoutVelmorBamini;
+    const std::string_view firsts = bamini ? "inNhpP;_+[]{}:m,cvx" : "", seconds = "pP{+nNhm,cvx";
+    std::vector<const NotatedKey*> contexts = {nullptr};
+    for (const NotatedKey& key : pool) contexts.push_back(&key);
+    std::vector<std::string> findings;
+    for (const NotatedKey* context : contexts) {
+      const std::u16string before = typist.Text({context});
+      // What each key, and each pairing key with the key after it, types
+      // after the context: made once the context has a key that types
+      // nothing.
+      std::map<std::pair<const NotatedKey*, const NotatedKey*>, std::u16string> without;
+      const auto expected = [&](const NotatedKey* key, const NotatedKey* next) -> const std::u16string& {
+        auto found = without.find({key, next});
+        if (found == without.end())
+          found = without.emplace(std::pair{key, next}, typist.Text({context, key, next})).first;
+        return found->second;
+      };
+      for (const NotatedKey& ignored : pool) {
+        if (typist.Text({context, &ignored}) != before || !typist.LastKeyTypedNothing()) continue;
+        ++ignoredKeys;
+        const auto check = [&](const NotatedKey* key, const NotatedKey* next) {
+          ++sequences;
+          const std::u16string text = typist.Text({context, &ignored, key, next});
+          if (text != expected(key, next))
+            findings.push_back("\"" + Written({context, &ignored, key, next}) +
+                               "\": " + text::utf16ToUtf8Lenient(text) + " (without \"" + ignored.written +
+                               "\": " + text::utf16ToUtf8Lenient(expected(key, next)) + ")");
+        };
+        for (const NotatedKey& key : pool) {
+          check(&key, nullptr);
+          if (firsts.find(key.written) == std::string_view::npos) continue;
+          for (const NotatedKey& next : pool)
+            if (seconds.find(next.written) != std::string_view::npos) check(&key, &next);
+        }
+      }
+    }
+    std::string shown;
+    for (std::size_t f = 0; f < findings.size() && f < 5; ++f) shown += "\n  " + findings[f];
+    EXPECT_TRUE(findings.empty()) << layout.name << ": " << findings.size() << " sequences differ" << shown;
+  }
+  EXPECT_GT(ignoredKeys, 5 * 94);
+  EXPECT_GT(sequences, 5 * 94 * 94);
+}
+
 // Where a vowel sign (or the pulli) directly follows another: text no key
 // sequence may leave; npos when none does.
 std::size_t SignAfterASign(std::u16string_view text) {

@@ -397,6 +397,9 @@ TEST(TypingTypewriters, SignKeyAfterShriTypesNothing) {
       {8, "= { +", {"ஸ்ரீ", "", ""}, "ஸ்ரீ"},
       {8, "f p { {", {"க", "ி", "", ""}, "கி"},
       {8, "c { {", {"உ", "", ""}, "உ"},
+      // A key that types nothing (ீ's key after ழு) changes nothing: the pair
+      // after it still makes ூ of ழு's ு.
+      {8, "O P { {", {"ழு", "", "␡2ழு", "␡1ூ"}, "ழூ"},
       // Its ு keys followed by ூ's key make ூ of their ு; its "C" types ஊ,
       // which no key replaces.
       {8, "J h", {"து", "␡1ூ"}, "தூ"},
