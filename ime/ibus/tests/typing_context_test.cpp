@@ -456,10 +456,12 @@ TEST_F(XimTyping, ASignAfterBackspaceIntoCommittedTextFollowsItsPulli) {
 // committed text the sign key sees the pulli before the caret.
 //
 // The sign key is typed once the window shows the Backspace's deletion, as a
-// person's next key comes: GTK hands the keys the engine passes on back to
-// the text asynchronously and resets the input context after its deletion,
-// so a key that reaches the engine before that reset (on a heavily loaded
-// machine) would have its shown word cleared by it.
+// person's next key comes. (GTK hands the keys the engine passes on back to
+// the text on its own main loop: a key that reaches the engine before GTK
+// has acted on the Backspace, on a heavily loaded machine, comes with GTK's
+// text from before the Backspace, which the engine does not use; it goes by
+// what it knows of the text itself, which is nothing once the caret has
+// moved away and back.)
 TEST(GtkSurroundingText, ASignAfterBackspaceIntoCommittedTextFollowsItsPulli) {
   struct Case {
     const char* layout;
