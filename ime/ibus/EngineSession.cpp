@@ -22,6 +22,33 @@ constexpr std::size_t kRememberedContexts = 16;
 // application's has.
 constexpr char kIbusStandInClient[] = "fake";
 
+PassedKey::Kind KindOfPassedKey(const KeyEvent& event) {
+  using Kind = PassedKey::Kind;
+  const PassedKeyEdit edit = EditOfPassedKey(event);
+  if (edit.kind == PassedKeyEdit::Kind::None) return Kind::None;
+  switch (event.keyCode) {
+    case kReturnKeyCode:
+    case kEnterKeyCode:
+      return Kind::LineEnd;
+    case kTabKeyCode:
+    case kDeleteKeyCode:
+    case kForwardDeleteKeyCode:
+    case kLeftArrowKeyCode:
+    case kRightArrowKeyCode:
+    case kUpArrowKeyCode:
+    case kDownArrowKeyCode:
+    case kHomeKeyCode:
+    case kEndKeyCode:
+    case kPageUpKeyCode:
+    case kPageDownKeyCode:
+      return Kind::Edit;
+    default:
+      // Characters typed in English mode too: a text field types them
+      // without a reset.
+      return Kind::Other;
+  }
+}
+
 }  // namespace
 
 EngineSession::EngineSession(EngineService& service, IBusEngine* engine) : m_service(service), m_engine(engine) {
@@ -155,12 +182,9 @@ void EngineSession::reset() {
   if (!context) return;
   log::Debug(kImeLog, "IBus reset");
   IbusClient& client = *context->client;
-  if (client.awaitingClient()) {
-    // The client acted on the key passed on to it; the word typed since
-    // goes on.
-    client.clientActed();
-    return;
-  }
+  // The client acted on the key passed on to it; the word typed since goes
+  // on.
+  if (client.clientReset()) return;
   // The stand-in for a click elsewhere: IBus has committed the shown word
   // (or the toolkit has, for a click into the text); the controller ends it.
   // A client that dropped it has it from the controller.
@@ -195,8 +219,7 @@ bool EngineSession::processKeyEvent(std::uint32_t keyval, std::uint32_t keycode,
   IbusClient& client = *context->client;
   client.beginKey();
   bool consumed = context->controller->handle(*event);
-  if (!consumed && fromClient)
-    consumed = client.passOn({keyval, keycode, state, EditOfPassedKey(*event).kind != PassedKeyEdit::Kind::None});
+  if (!consumed && fromClient) consumed = client.passOn({keyval, keycode, state, KindOfPassedKey(*event)});
   client.endKey();
   m_service.keyHandled();
   refreshModeProperty();

@@ -123,21 +123,27 @@ void IbusClient::flushKey() {
 
 bool IbusClient::passOn(const PassedKey& key) {
   if (!m_engine || m_handedOver) return false;
+  using Kind = PassedKey::Kind;
   // What was held goes into the field before a key the client acts on (a
   // modifier key's own press changes nothing there).
-  if (key.editsText) releaseHeld();
+  if (key.kind != Kind::None) {
+    releaseHeld();
+    m_passedSinceReset = key.kind;
+  }
   if (m_forwardsPassedKeys && m_committedThisKey) {
     flushKey();
     ibus_engine_forward_key_event(m_engine, key.keyval, key.keycode, key.state);
     return true;
   }
-  if (m_reinjectsPassedKeys && key.editsText) awaitClient();
+  if (m_reinjectsPassedKeys && key.kind != Kind::None && !m_noResetAfter[static_cast<std::size_t>(key.kind)])
+    awaitClient(key.kind);
   return false;
 }
 
-void IbusClient::awaitClient() {
+void IbusClient::awaitClient(PassedKey::Kind kind) {
   stopAwaiting();
   m_awaitingClient = true;
+  m_awaited = kind;
   m_awaitStart = std::chrono::steady_clock::now();
   m_surrounding.reset();
   m_awaitTimer = g_timeout_add(static_cast<guint>(kPassedKeyWait.count()), AwaitEnded, this);
@@ -151,6 +157,7 @@ int IbusClient::AwaitEnded(void* self) {
   if (client->m_resetOnItsWay && client->m_resetOnItsWay() && waited < 2 * kPassedKeyWait) return G_SOURCE_CONTINUE;
   client->m_awaitTimer = 0;
   log::Debug(kImeLog, "The client has not reset since the key passed on: the held text goes to it");
+  client->m_noResetAfter[static_cast<std::size_t>(client->m_awaited)] = true;
   client->releaseHeld();
   return G_SOURCE_REMOVE;
 }
@@ -171,8 +178,11 @@ void IbusClient::releaseHeld() {
   commit(held);
 }
 
-void IbusClient::clientActed() {
-  if (!m_awaitingClient) return;
+bool IbusClient::clientReset() {
+  // A reset after a kind of key: the client resets after such keys.
+  m_noResetAfter[static_cast<std::size_t>(m_passedSinceReset)] = false;
+  m_passedSinceReset = PassedKey::Kind::None;
+  if (!m_awaitingClient) return false;
   stopAwaiting();
   const std::u16string held = std::move(m_held);
   m_held.clear();
@@ -181,6 +191,7 @@ void IbusClient::clientActed() {
   m_sentPreedit.reset();
   updatePreedit(m_markedText);
   if (!held.empty()) commit(held);
+  return true;
 }
 
 void IbusClient::sendPreedit(const std::u16string& text) {
@@ -258,9 +269,12 @@ void IbusClient::setClientName(const std::string& clientName) {
   // copy of it before it lets the context go.
   const bool itself = clientName.rfind("gtk", 0) == 0 || clientName == "QIBusInputContext";
   m_leavesTheWordToIbus = !clientName.empty() && !itself;
-  // Both hand a key passed on back to the application on their own main
-  // loop; IBus's XIM server at once, ahead of the texts committed with it.
-  m_reinjectsPassedKeys = itself;
+  // GTK's input modules hand a key passed on back to the application on
+  // their own main loop, and neither they nor IBus commit the shown word on a
+  // reset that follows it. (Qt's hands it back so too, but IBus commits the
+  // shown word on its resets: its context is left as it was.) IBus's XIM
+  // server answers at once, ahead of the texts committed with the key.
+  m_reinjectsPassedKeys = clientName.rfind("gtk", 0) == 0;
   m_forwardsPassedKeys = clientName == "xim";
   m_dropsShownWordOnReset = clientName.rfind("gtk4-im", 0) == 0;
 }

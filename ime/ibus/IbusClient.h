@@ -26,8 +26,8 @@
 //   Return after a word would arrive before the word. In XIM clients a key
 //   passed on after a commit is handed on by the engine itself, after the
 //   commit (IBus's forward-key-event), and answered as taken.
-// - GTK's and Qt's input modules hand a key passed on back to the
-//   application later, on their own main loop. Keys typed meanwhile reach
+// - GTK's input modules hand a key passed on back to the application
+//   later, on their own main loop. Keys typed meanwhile reach
 //   the engine first; texts committed for them would overtake the key, and
 //   the application's reset of the input context once it has acted on the
 //   key (GTK's text views reset after every edit) comes after them. So after
@@ -41,8 +41,15 @@
 //   went.) What the client told of its text meanwhile was told before it
 //   acted on the key, and is not used. The awaiting ends also with the next
 //   key passed on (the held texts go before it), or after kPassedKeyWait.
+//   Not every client resets after every such key (a terminal never does, a
+//   one-line field not after Return): a kind of key after which the client
+//   let that time pass without a reset is not awaited in that context again,
+//   until a reset follows such a key there. (A click meanwhile, which GTK 3
+//   answers by committing the text shown itself, would otherwise be taken
+//   for the client's reset, and the held text come twice.)
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -126,7 +133,13 @@ inline constexpr std::chrono::milliseconds kPassedKeyWait{2000};
 // A key the engine passes on to its client, as IBus gave it.
 struct PassedKey {
   std::uint32_t keyval = 0, keycode = 0, state = 0;
-  bool editsText = false;  // the key types, deletes or moves the caret in a text field
+  // What a text field does with it: nothing (a modifier key's own press),
+  // ends the line (Return), edits the text or moves the caret, which GTK's
+  // text fields follow with a reset (Tab, Backspace, Delete, the arrows,
+  // Home, End, the pages), or something else (a character typed in English
+  // mode, Escape, function keys, Control shortcuts).
+  enum class Kind { None, LineEnd, Edit, Other };
+  Kind kind = Kind::None;
 };
 
 // The text before the selection, or before the caret when nothing is
@@ -163,6 +176,7 @@ class IbusClient final : public InputClient {
   void attach(IBusEngine* engine) {
     stopAwaiting();
     m_held.clear();
+    m_passedSinceReset = PassedKey::Kind::None;
     m_engine = engine;
     m_handedOver = false;
     m_sentPreedit.reset();
@@ -203,9 +217,9 @@ class IbusClient final : public InputClient {
   bool passOn(const PassedKey& key);
   // Whether the engine awaits the client acting on a key passed on.
   bool awaitingClient() const { return m_awaitingClient; }
-  // The client reset its context while awaited: it has acted on the key
-  // passed on. The word goes on; what was held is committed.
-  void clientActed();
+  // The client reset its context. True when it was awaited: it has acted on
+  // the key passed on; the word goes on, and what was held is committed.
+  bool clientReset();
   // Whether a reset of the client's (one that is not the awaited client's)
   // drops the word shown, so that the engine commits it: GTK 4's input
   // module neither commits it itself nor leaves it to IBus, even on a click.
@@ -239,7 +253,7 @@ class IbusClient final : public InputClient {
   void sendCommit(const std::u16string& text);
   // Sends what the key has collected so far.
   void flushKey();
-  void awaitClient();
+  void awaitClient(PassedKey::Kind kind);
   void stopAwaiting();
   // Ends the awaiting: the word shown alone, the held texts committed.
   void releaseHeld();
@@ -253,10 +267,16 @@ class IbusClient final : public InputClient {
   bool m_handedOver = false;
   bool m_leavesTheWordToIbus = false;
   bool m_forwardsPassedKeys = false;   // XIM
-  bool m_reinjectsPassedKeys = false;  // GTK's and Qt's input modules
+  bool m_reinjectsPassedKeys = false;  // GTK's input modules
   bool m_dropsShownWordOnReset = false;
   bool m_committedThisKey = false;
   bool m_awaitingClient = false;
+  PassedKey::Kind m_awaited = PassedKey::Kind::None;
+  // The kind of the last key passed on since the client's last reset.
+  PassedKey::Kind m_passedSinceReset = PassedKey::Kind::None;
+  // The kinds of key after which the client was seen not to reset (indexed
+  // by Kind).
+  std::array<bool, 4> m_noResetAfter{};
   std::u16string m_held;  // committed while the client is awaited, not sent yet
   unsigned m_awaitTimer = 0;
   std::chrono::steady_clock::time_point m_awaitStart;

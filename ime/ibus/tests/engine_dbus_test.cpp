@@ -151,6 +151,55 @@ TEST_F(EngineOverDbus, ResetAndFocusOutEndTheWordAsTypedOnce) {
   EXPECT_EQ(m_client->committedText(), "நன்க");
 }
 
+// GTK's and Qt's input modules hand a key the engine passes on back to the
+// application later; the texts committed for the keys typed after it wait
+// until the client has acted on it (its reset), showing meanwhile, and the
+// word being typed goes on. A kind of key after which the client lets two
+// seconds go by without a reset (a one-line field's Return) is not awaited
+// there again; another kind still is.
+TEST_F(EngineOverDbus, TextsTypedAfterAKeyPassedOnWaitForTheClientToActOnIt) {
+  IbusTestClient gtk("gtk3-im:kivra-test");
+  ASSERT_TRUE(gtk.connected());
+  ASSERT_TRUE(gtk.selectEngine("velmorkivra")) << m_session.log();
+  ASSERT_TRUE(gtk.waitFor([&] { return !gtk.properties.empty(); })) << m_session.log();
+  gtk.focusOut();
+  gtk.properties.clear();
+  gtk.focusIn();
+  ASSERT_TRUE(gtk.waitFor([&] { return !gtk.properties.empty(); })) << m_session.log();
+  const auto typed = [&](const std::string& keys) {
+    for (const char key : keys) gtk.press(static_cast<unsigned char>(key));
+  };
+  const auto committed = [&](const std::string& text, int timeoutMs = velmor::testing::kPatienceMs) {
+    return gtk.waitFor([&] { return gtk.committedText() == text; }, timeoutMs);
+  };
+  typed("nan");
+  EXPECT_FALSE(gtk.press(IBUS_KEY_Return));
+  ASSERT_TRUE(committed("நன்")) << gtk.committedText();
+  typed("ka pa");
+  // The blank ended க: it shows ahead of the word, and is not committed yet.
+  ASSERT_TRUE(gtk.waitFor([&] { return gtk.preedit == "க ப" && gtk.preeditVisible; })) << gtk.preedit;
+  EXPECT_FALSE(committed("நன்க ", 500)) << gtk.committedText();
+  gtk.reset();  // GTK's, once it has the line end
+  ASSERT_TRUE(committed("நன்க ")) << gtk.committedText();
+  ASSERT_TRUE(gtk.waitFor([&] { return gtk.preedit == "ப" && gtk.preeditVisible; })) << gtk.preedit;
+
+  // No reset comes after this Return: what was held goes after two seconds.
+  EXPECT_FALSE(gtk.press(IBUS_KEY_Return));
+  typed("ka ");
+  EXPECT_FALSE(committed("நன்க பக ", 500)) << gtk.committedText();
+  ASSERT_TRUE(committed("நன்க பக ", 2 * velmor::testing::kPatienceMs)) << gtk.committedText();
+  // From then on its words after a Return go at once; after a Backspace
+  // they still wait for the reset.
+  EXPECT_FALSE(gtk.press(IBUS_KEY_Return));
+  typed("ka ");
+  ASSERT_TRUE(committed("நன்க பக க ", 1000)) << gtk.committedText();
+  EXPECT_FALSE(gtk.press(IBUS_KEY_BackSpace));
+  typed("ka ");
+  EXPECT_FALSE(committed("நன்க பக க க ", 500)) << gtk.committedText();
+  gtk.reset();
+  EXPECT_TRUE(committed("நன்க பக க க ")) << gtk.committedText();
+}
+
 TEST_F(EngineOverDbus, PageDownShowsTheSecondPageInTheLookupTable) {
   m_client->type("nan");
   ASSERT_TRUE(waitForPreedit("நன்"));

@@ -80,6 +80,12 @@ void OnPreedit(IBusInputContext*, IBusText* text, guint cursor, gboolean visible
   ++client->textSignals;
 }
 
+// What a client that commits the shown word itself receives.
+void OnPreeditWithMode(IBusInputContext* context, IBusText* text, guint cursor, gboolean visible, guint,
+                       gpointer self) {
+  OnPreedit(context, text, cursor, visible, self);
+}
+
 void OnShowPreedit(IBusInputContext*, gpointer self) { static_cast<IbusTestClient*>(self)->preeditVisible = true; }
 void OnHidePreedit(IBusInputContext*, gpointer self) { static_cast<IbusTestClient*>(self)->preeditVisible = false; }
 
@@ -208,7 +214,7 @@ std::string PrivateIbusSession::log() const {
   return text.str();
 }
 
-IbusTestClient::IbusTestClient() {
+IbusTestClient::IbusTestClient(const std::string& clientName) {
   static const bool initialised = (ibus_init(), true);
   (void)initialised;
   const auto end = Clock::now() + std::chrono::milliseconds(velmor::testing::kPatienceMs);
@@ -220,8 +226,11 @@ IbusTestClient::IbusTestClient() {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   if (!m_bus) return;
-  m_context = ibus_bus_create_input_context(m_bus, "kivra-test");
+  m_context = ibus_bus_create_input_context(m_bus, clientName.c_str());
   if (!m_context) return;
+  // GTK's input module commits the shown word itself (IBus does not, on a
+  // reset or the loss of the focus).
+  if (clientName.rfind("gtk", 0) == 0) ibus_input_context_set_client_commit_preedit(m_context, TRUE);
   // A key's answer waits on the engine, which a busy machine can keep for
   // longer than D-Bus's 25 seconds: the client waits as the daemon does.
   g_dbus_proxy_set_default_timeout(G_DBUS_PROXY(m_context), velmor::testing::kPatienceMs);
@@ -229,6 +238,7 @@ IbusTestClient::IbusTestClient() {
       m_context, IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_FOCUS | IBUS_CAP_LOOKUP_TABLE | IBUS_CAP_PROPERTY);
   g_signal_connect(m_context, "commit-text", G_CALLBACK(OnCommit), this);
   g_signal_connect(m_context, "update-preedit-text", G_CALLBACK(OnPreedit), this);
+  g_signal_connect(m_context, "update-preedit-text-with-mode", G_CALLBACK(OnPreeditWithMode), this);
   g_signal_connect(m_context, "show-preedit-text", G_CALLBACK(OnShowPreedit), this);
   g_signal_connect(m_context, "hide-preedit-text", G_CALLBACK(OnHidePreedit), this);
   g_signal_connect(m_context, "update-lookup-table", G_CALLBACK(OnLookupTable), this);

@@ -75,7 +75,10 @@ struct PropertyState {
 // An application's input context on the session's IBus.
 class IbusTestClient {
  public:
-  IbusTestClient();
+  // `clientName` is what the context tells IBus it is ("gtk3-im:<program>"
+  // for GTK's input module, which commits the shown word itself); IBus tells
+  // the engine from its second focus on.
+  explicit IbusTestClient(const std::string& clientName = "kivra-test");
   ~IbusTestClient();
   IbusTestClient(const IbusTestClient&) = delete;
   IbusTestClient& operator=(const IbusTestClient&) = delete;
