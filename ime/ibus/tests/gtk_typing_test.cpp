@@ -65,18 +65,32 @@ bool Overlap(const velmor::testing::x11::ScreenRect& a, const velmor::testing::x
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+// Waits for the program's window and focuses it: its id, or "" (with a
+// failure) when it did not come up.
+std::string FocusWindowOf(ChildProgram& window) {
+  if (!window.WaitForOutput("ready: ")) {
+    ADD_FAILURE() << "the window did not come up: " << window.Errors();
+    return "";
+  }
+  std::optional<velmor::testing::x11::TopLevel> shown;
+  if (!velmor::testing::PollUntil(
+          [&] { return (shown = velmor::testing::x11::FindTopLevelWindowOf(window.Pid())).has_value(); })) {
+    ADD_FAILURE() << "the window is not shown";
+    return "";
+  }
+  const std::string id = std::to_string(shown->id);
+  EXPECT_TRUE(Xdotool({"windowfocus", "--sync", id}));
+  return id;
+}
+
 TEST(GtkTyping, TamilTypedIntoAGtkTextWindowThroughIbus) {
   PrivateIbusSession session({BuildComponentFolder()}, {{"GTK_IM_MODULE", "ibus"}, {"LANG", "C.UTF-8"}});
   ASSERT_TRUE(session.started()) << session.log();
   ASSERT_TRUE(SetGlobalEngine("velmorkivra")) << session.log();
 
   ChildProgram window(TypingWindowProgram(), {"--report"});
-  ASSERT_TRUE(window.WaitForOutput("ready: ")) << window.Errors();
-  std::optional<velmor::testing::x11::TopLevel> shown;
-  ASSERT_TRUE(velmor::testing::PollUntil(
-      [&] { return (shown = velmor::testing::x11::FindTopLevelWindowOf(window.Pid())).has_value(); }));
-  const std::string id = std::to_string(shown->id);
-  ASSERT_TRUE(Xdotool({"windowfocus", "--sync", id}));
+  const std::string id = FocusWindowOf(window);
+  ASSERT_FALSE(id.empty());
 
   ASSERT_TRUE(Xdotool({"type", "--delay", "60", "nandri"}));
   ASSERT_TRUE(window.WaitForOutput("preedit: நன்றி\n")) << window.Output() << session.log();
@@ -133,12 +147,8 @@ TEST_P(TypingWhileTheEngineLags, KeysTypedAfterAKeyPassedOnKeepTheirPlace) {
   const bool gtk4 = GetParam().gtk4;
   ChildProgram window(gtk4 ? TypingWindowGtk4() : TypingWindowProgram(),
                       gtk4 ? std::vector<std::string>{} : std::vector<std::string>{"--report"});
-  ASSERT_TRUE(window.WaitForOutput("ready: ")) << window.Errors();
-  std::optional<velmor::testing::x11::TopLevel> shown;
-  ASSERT_TRUE(velmor::testing::PollUntil(
-      [&] { return (shown = velmor::testing::x11::FindTopLevelWindowOf(window.Pid())).has_value(); }));
-  const std::string id = std::to_string(shown->id);
-  ASSERT_TRUE(Xdotool({"windowfocus", "--sync", id}));
+  const std::string id = FocusWindowOf(window);
+  ASSERT_FALSE(id.empty());
   // GTK 4's input module joins IBus once the window has the focus.
   ASSERT_TRUE(velmor::testing::PollUntil([&] { return session.log().find("IBus caret ") != std::string::npos; }))
       << session.log() << window.Output();
