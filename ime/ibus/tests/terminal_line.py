@@ -26,10 +26,20 @@ def main():
         # The line, and below it its characters' code points: a terminal
         # draws Tamil one character a cell, without joining the signs. The
         # code points first, so that the cursor is left at the line's end.
-        # A terminal of one row shows the line alone.
-        shown = line.replace("\n", "\u21b5")
+        # A terminal of one row shows the line alone; the code points of a
+        # long line are the last ones that fit in the rows below it.
+        # Line ends and other control characters (Tab, Escape's sequences)
+        # show as their pictures, so that the terminal draws the line as
+        # typed rather than acting on them.
+        shown = "".join(
+            "\u21b5" if ch == "\n" else chr(0x2400 + ord(ch)) if ord(ch) < 0x20 else ch for ch in line
+        )
+        size = os.get_terminal_size(fd)
         points = " ".join("%04X" % ord(ch) for ch in line)
-        below = "\r\n" + points if os.get_terminal_size(fd).lines > 1 else ""
+        room = (size.lines - 1) * size.columns - 1
+        if len(points) > room:
+            points = points[len(points) - room:]
+        below = "\r\n" + points if size.lines > 1 else ""
         sys.stdout.write("\x1b[H\x1b[J" + below + "\x1b[H" + shown)
         sys.stdout.flush()
         with open(path + ".new", "w", encoding="utf-8") as out:

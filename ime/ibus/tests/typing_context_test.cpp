@@ -287,6 +287,9 @@ TEST_F(XimTyping, AKeyThatEndsAWordReachesTheTerminalAfterTheWord) {
       {"pa", {"Escape"}, "thu", ""},  // the word goes on after Escape
       {"", {"Return"}, "", "பது\n"},
   };
+  // Escape hides the suggestions only where they show: once the predictor
+  // has started, a key that acts on them waits for them.
+  ASSERT_TRUE(m_desktop.waitForEngineLog("Predictor Initialized!")) << log();
   std::string expected;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word + std::string(" ") + c.keys.front());
