@@ -151,11 +151,19 @@ void IbusClient::awaitClient(PassedKey::Kind kind) {
 
 int IbusClient::AwaitEnded(void* self) {
   auto* client = static_cast<IbusClient*>(self);
-  // A reset that has arrived is the client's answer: it is handled first
-  // (however long the engine took to come to it), up to twice the wait.
-  const auto waited = std::chrono::steady_clock::now() - client->m_awaitStart;
-  if (client->m_resetOnItsWay && client->m_resetOnItsWay() && waited < 2 * kPassedKeyWait) return G_SOURCE_CONTINUE;
   client->m_awaitTimer = 0;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - client->m_awaitStart < kPassedKeyWaitAtMost) {
+    // A reset that has arrived is the client's answer: it is handled first,
+    // however long the engine took to come to it. A client still sending
+    // keys may not have come to the key passed on yet.
+    auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(kPassedKeyWait - (now - client->m_lastKey));
+    if (client->m_resetOnItsWay && client->m_resetOnItsWay()) wait = std::max(wait, std::chrono::milliseconds(20));
+    if (wait.count() > 0) {
+      client->m_awaitTimer = g_timeout_add(static_cast<guint>(wait.count()), AwaitEnded, client);
+      return G_SOURCE_REMOVE;
+    }
+  }
   log::Debug(kImeLog, "The client has not reset since the key passed on: the held text goes to it");
   client->m_noResetAfter[static_cast<std::size_t>(client->m_awaited)] = true;
   client->releaseHeld();

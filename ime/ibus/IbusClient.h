@@ -40,7 +40,10 @@
 //   turn the candidates' page: that word goes on where the client's caret
 //   went.) What the client told of its text meanwhile was told before it
 //   acted on the key, and is not used. The awaiting ends also with the next
-//   key passed on (the held texts go before it), or after kPassedKeyWait.
+//   key passed on (the held texts go before it), or once the client has sent
+//   no key for kPassedKeyWait (GTK 4 acts on a key passed on only once it
+//   has the answers to the keys typed after it), kPassedKeyWaitAtMost after
+//   the key at the latest.
 //   Not every client resets after every such key (a terminal never does, a
 //   one-line field not after Return): a kind of key after which the client
 //   let that time pass without a reset is not awaited in that context again,
@@ -124,11 +127,13 @@ std::optional<Rect> CaretLineRect(const CaretLocation& caret, double primaryHeig
 // the caret's now.
 CaretLocation WordLine(const CaretLocation& wordStart, const CaretLocation& caret);
 
-// The longest the engine awaits a client acting on a key passed on to it
-// (see above): longer than a busy desktop's application takes to act on a
-// key; a client that never resets (a terminal) shows the texts committed
-// meanwhile as part of the shown word for that long.
+// How long the engine awaits a client acting on a key passed on to it (see
+// above) once the client sends no more keys: longer than a busy desktop's
+// application takes to act on a key; and the longest in all. A client that
+// never resets (a terminal) shows the texts committed meanwhile as part of
+// the shown word for that long, the first time.
 inline constexpr std::chrono::milliseconds kPassedKeyWait{2000};
+inline constexpr std::chrono::milliseconds kPassedKeyWaitAtMost{10000};
 
 // A key the engine passes on to its client, as IBus gave it.
 struct PassedKey {
@@ -207,6 +212,7 @@ class IbusClient final : public InputClient {
   void setCaret(const CaretLocation& caret);
   // The messages of one key: collected from beginKey on, sent by endKey.
   void beginKey() {
+    m_lastKey = std::chrono::steady_clock::now();
     m_batching = true;
     m_committedThisKey = false;
   }
@@ -280,6 +286,7 @@ class IbusClient final : public InputClient {
   std::u16string m_held;  // committed while the client is awaited, not sent yet
   unsigned m_awaitTimer = 0;
   std::chrono::steady_clock::time_point m_awaitStart;
+  std::chrono::steady_clock::time_point m_lastKey;  // the client's last key
   std::function<bool()> m_resetOnItsWay;
   std::u16string m_handedOverText;
   std::u16string m_owedWord;
