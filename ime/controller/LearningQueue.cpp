@@ -3,6 +3,12 @@
 #include "ime/controller/ControllerLog.h"
 
 namespace velmor::ime {
+namespace {
+
+// How many times in a row a burst's fold is tried.
+constexpr int kFoldTries = 5;
+
+}  // namespace
 
 LearningQueue::LearningQueue(PredictorOpener openPredictor, std::unique_ptr<StoreWriteLockWaiter> lockWaiter,
                              LearningQueueOptions options)
@@ -152,8 +158,13 @@ bool LearningQueue::waitForWork(std::unique_lock<std::mutex>& lock) {
       if (!more || m_jobs.empty()) {
         m_foldAsked = false;
         lock.unlock();
-        fold();
+        const bool folded = fold();
         lock.lock();
+        if (folded || ++m_failedFolds >= kFoldTries) {
+          m_failedFolds = 0;
+        } else {
+          m_foldDue = true;
+        }
       }
       continue;
     }
@@ -179,9 +190,9 @@ void LearningQueue::setHeld(bool held) {
   m_idle.notify_all();
 }
 
-void LearningQueue::fold() {
+bool LearningQueue::fold() {
   m_foldDue = false;
-  if (m_lockWaiter) m_lockWaiter->FoldWriteAheadLog();
+  return !m_lockWaiter || m_lockWaiter->FoldWriteAheadLog();
 }
 
 LearningQueue::Outcome LearningQueue::attempt(const std::function<void(PredictionEngine&)>& call) {

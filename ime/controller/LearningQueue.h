@@ -22,7 +22,9 @@
 // more: on a nearly full disk the log is often what fills it), and before
 // each retry of kept jobs; also once the queue is idle after another
 // connection's write it is told of. So the log never grows without bound, and
-// once space returns the kept words are written.
+// once space returns the kept words are written. A fold at a burst's end that
+// could not be done (another connection still read from the log, on a busy
+// machine) is tried again after the fold delay, a few times.
 #pragma once
 
 #include <chrono>
@@ -132,13 +134,15 @@ class LearningQueue {
   bool write(const LearningJob& job);
   Outcome attempt(const std::function<void(PredictionEngine&)>& call);
   void setHeld(bool held);
-  void fold();
+  // Whether the log was folded back.
+  bool fold();
 
   PredictorOpener m_openPredictor;
   std::unique_ptr<StoreWriteLockWaiter> m_lockWaiter;
   LearningQueueOptions m_options;
   std::shared_ptr<PredictionEngine> m_predictor;  // the worker's; used on the worker thread only
   bool m_foldDue = false;                         // worker thread only
+  int m_failedFolds = 0;                          // worker thread only: in a row, at a burst's end
   bool m_finalTry = false;                        // worker thread only: kept jobs tried once more at the end
   // Worker thread only: writing works again after jobs were kept; the
   // trouble is over once the job numbered `m_lastKept` is written.

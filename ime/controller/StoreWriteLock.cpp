@@ -19,9 +19,10 @@ class UserDictionaryLockWaiter final : public StoreWriteLockWaiter {
     return result;
   }
 
-  void FoldWriteAheadLog() override {
-    if (!m_lock.foldWriteAheadLog())
-      log::Info(kImeLog, "The user dictionary's write-ahead log could not be folded back");
+  bool FoldWriteAheadLog() override {
+    if (m_lock.foldWriteAheadLog()) return true;
+    log::Info(kImeLog, "The user dictionary's write-ahead log could not be folded back");
+    return false;
   }
 
   std::uintmax_t WriteAheadLogBytes() override { return m_lock.writeAheadLogBytes(); }

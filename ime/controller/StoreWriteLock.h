@@ -22,8 +22,9 @@ class StoreWriteLockWaiter {
   virtual Result WaitUntilWritable() = 0;
   // Folds the store's write-ahead log back into the database (after a burst
   // of learning, and when a write failed), so that the log's file stays
-  // small and gives back the space it held.
-  virtual void FoldWriteAheadLog() = 0;
+  // small and gives back the space it held. False when it could not be
+  // (another connection still reads from the log).
+  virtual bool FoldWriteAheadLog() = 0;
   // The size of the write-ahead log's file in bytes (0 when there is none).
   virtual std::uintmax_t WriteAheadLogBytes() = 0;
 };

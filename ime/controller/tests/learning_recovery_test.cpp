@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ime/controller/LearningQueue.h"
@@ -45,20 +46,27 @@ class Events {
 };
 
 // The store's lock is always free; the log grows by `bytesPerWrite` with each
-// write and is emptied by a fold.
+// write and is emptied by a fold, but for the first `foldFailures` folds.
 class RecordingWaiter final : public StoreWriteLockWaiter {
  public:
-  RecordingWaiter(Events& events, std::uintmax_t bytesPerWrite) : m_events(events), m_bytesPerWrite(bytesPerWrite) {}
+  RecordingWaiter(Events& events, std::uintmax_t bytesPerWrite, int foldFailures = 0)
+      : m_events(events), m_bytesPerWrite(bytesPerWrite), m_foldFailures(foldFailures) {}
   Result WaitUntilWritable() override { return Result::Free; }
-  void FoldWriteAheadLog() override {
+  bool FoldWriteAheadLog() override {
     m_events.add("fold");
+    if (m_foldFailures > 0) {
+      --m_foldFailures;
+      return false;
+    }
     m_logBytes = 0;
+    return true;
   }
   std::uintmax_t WriteAheadLogBytes() override { return m_logBytes += m_bytesPerWrite; }
 
  private:
   Events& m_events;
   std::uintmax_t m_bytesPerWrite;
+  int m_foldFailures;
   std::uintmax_t m_logBytes = 0;
 };
 
@@ -200,6 +208,34 @@ TEST(LearningRecovery, AFoldAskedForIsDoneOnceTheQueueIsIdle) {
     EXPECT_TRUE(PollUntil([&] { return events.all().size() >= 5; }, kWait));
   }
   EXPECT_EQ(events.all(), (std::vector<std::string>{"learn கலை", "fold", "fold", "learn பால்", "fold"}));
+}
+
+// A burst's fold that finds the log still in use (another connection reading
+// from it, on a busy machine) is tried again after the fold delay, until it
+// is done, five times at most.
+TEST(LearningRecovery, ABurstsFoldThatCannotBeDoneIsTriedAgain) {
+  const struct {
+    int foldFailures;
+    std::size_t folds;
+  } cases[] = {{2, 3}, {100, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.foldFailures);
+    Events events;
+    auto engine = std::make_shared<RecordingEngine>(events, 0);
+    LearningQueueOptions options;
+    options.foldDelay = std::chrono::milliseconds(20);
+    {
+      LearningQueue queue([engine] { return engine; }, std::make_unique<RecordingWaiter>(events, 1, c.foldFailures),
+                          options);
+      queue.enqueue({u"கலை", 0, false, u"", u"", false, false});
+      EXPECT_TRUE(queue.drain());
+      EXPECT_TRUE(PollUntil([&] { return events.all().size() >= 1 + c.folds; }, kWait));
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));  // no more folds come
+    }
+    std::vector<std::string> expected = {"learn கலை"};
+    expected.insert(expected.end(), c.folds, "fold");
+    EXPECT_EQ(events.all(), expected);
+  }
 }
 
 // A notice is shown only if its trouble still lasts when it reaches the
