@@ -27,11 +27,16 @@ add_custom_target(velmor_sanitized_tests)
 # GCC 12 sees std::string's operator+ inlined from a precompiled header as
 # writing out of bounds (known false positives of its -Warray-bounds and
 # -Wstringop-overflow at -O2), so test programs built by GCC leave those out.
+# Under the sanitizers, VELMOR_SANITIZED_BUILD tells the tests whose checks
+# are exhaustive to sample them.
 function(velmor_test_options target)
   velmor_warnings(${target})
   target_compile_options(${target} PRIVATE -O0 $<$<CONFIG:Debug,RelWithDebInfo>:-g1>
                                            $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds>
                                            $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overflow>)
+  if(VELMOR_SANITIZE)
+    target_compile_definitions(${target} PRIVATE VELMOR_SANITIZED_BUILD)
+  endif()
 endfunction()
 
 # velmor_add_gtest(<name> [GUI] SOURCES ... [LIBS ...] [ENV VAR=value ...] [LABELS ...]

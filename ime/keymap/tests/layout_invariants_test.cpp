@@ -141,9 +141,21 @@ constexpr Layout kTypewriterLayouts[] = {
     {kLayoutTnTypewriter, "TN Typewriter"},
 };
 
+// The sanitizers' build runs the exhaustive checks on every eighth case: the
+// same code, at the pace its instrumentation allows (the plain build runs
+// them whole).
+#ifdef VELMOR_SANITIZED_BUILD
+constexpr int kSample = 8;
+#else
+constexpr int kSample = 1;
+#endif
+
+// Whether the key of the pool is one of the cases checked.
+bool Sampled(const std::vector<NotatedKey>& pool, const NotatedKey& key) { return (&key - pool.data()) % kSample == 0; }
+
 // Sequences per layout, Backspace mode and kind of client; with nine layouts,
 // both Backspace modes and both kinds of client, over 200,000 in all.
-constexpr int kSequencesEach = 5600;
+constexpr int kSequencesEach = 5600 / kSample;
 
 struct Finding {
   std::string what;
@@ -221,8 +233,8 @@ TEST(LayoutInvariants, RandomSequencesKeepEveryTextWellFormed) {
       }
     }
   }
-  EXPECT_GE(sequences, 200000);
-  EXPECT_GE(acrossCommits, 100000);
+  EXPECT_GE(sequences, 200000 / kSample);
+  EXPECT_GE(acrossCommits, 100000 / kSample);
   EXPECT_GE(layoutsWithBareSigns, 3);  // Kivra, Tamil99 and Inscript at least
 }
 
@@ -567,6 +579,7 @@ TEST(LayoutInvariants, ReverseTypingOrderLeavesTheSignWaitingAsItsKeyDid) {
           const std::u16string taken = typist.Text({k, pulli, &sign, &consonant});
           if (taken.size() < 2 || taken.back() != waiting.back() || !IsConsonant(taken[taken.size() - 2])) continue;
           for (const NotatedKey& key : pool) {
+            if (!Sampled(pool, key)) continue;
             ++sequences;
             const std::u16string expected = typist.Text({k, pulli, &sign, &key});
             const std::u16string text = typist.Text({k, pulli, &sign, &consonant, &backspace, &key});
@@ -582,7 +595,7 @@ TEST(LayoutInvariants, ReverseTypingOrderLeavesTheSignWaitingAsItsKeyDid) {
     for (std::size_t f = 0; f < findings.size() && f < 5; ++f) shown += "\n  " + findings[f];
     EXPECT_TRUE(findings.empty()) << layout.name << ": " << findings.size() << " sequences differ" << shown;
   }
-  EXPECT_GT(sequences, 5 * 3 * 20 * 94);
+  EXPECT_GT(sequences, 5 * 3 * 20 * 94 / kSample);
   EXPECT_EQ(afterKa, 5);
 }
 
@@ -620,6 +633,7 @@ TEST(LayoutInvariants, AKeyThatTypesNothingWhileASignWaitsChangesNothing) {
           if (with(&ignored, nullptr) != before || !typist.LastKeyTypedNothing()) continue;
           ++ignoredKeys;
           for (const NotatedKey& key : pool) {
+            if (!Sampled(pool, key)) continue;
             ++sequences;
             const std::u16string expected = with(&key, nullptr), text = with(&ignored, &key);
             if (text != expected) {
@@ -636,7 +650,7 @@ TEST(LayoutInvariants, AKeyThatTypesNothingWhileASignWaitsChangesNothing) {
     EXPECT_TRUE(findings.empty()) << layout.name << ": " << findings.size() << " sequences differ" << shown;
   }
   EXPECT_GT(ignoredKeys, 5 * 3 * 10);
-  EXPECT_GT(sequences, 5 * 3 * 10 * 94);
+  EXPECT_GT(sequences, 5 * 3 * 10 * 94 / kSample);
 }
 
 // In every typewriter layout a key that types nothing changes nothing,
@@ -654,7 +668,8 @@ TEST(LayoutInvariants, AKeyThatTypesNothingChangesNothing) {
     const bool bamini = layout.id == kLayoutVelmorBamini;
     const std::string_view firsts = bamini ? "inNhpP;_+[]{}:m,cvx" : "", seconds = "pP{+nNhm,cvx";
     std::vector<const NotatedKey*> contexts = {nullptr};
-    for (const NotatedKey& key : pool) contexts.push_back(&key);
+    for (const NotatedKey& key : pool)
+      if (Sampled(pool, key)) contexts.push_back(&key);
     std::vector<std::string> findings;
     for (const NotatedKey* context : contexts) {
       const std::u16string before = typist.Text({context});
@@ -691,8 +706,8 @@ TEST(LayoutInvariants, AKeyThatTypesNothingChangesNothing) {
     for (std::size_t f = 0; f < findings.size() && f < 5; ++f) shown += "\n  " + findings[f];
     EXPECT_TRUE(findings.empty()) << layout.name << ": " << findings.size() << " sequences differ" << shown;
   }
-  EXPECT_GT(ignoredKeys, 5 * 94);
-  EXPECT_GT(sequences, 5 * 94 * 94);
+  EXPECT_GT(ignoredKeys, 5 * 94 / kSample);
+  EXPECT_GT(sequences, 5 * 94 * 94 / kSample);
 }
 
 // Where a vowel sign (or the pulli) directly follows another: text no key
