@@ -66,7 +66,10 @@ IbusClient::IbusClient(std::string description, std::function<double()> primaryH
       m_primaryHeight(std::move(primaryHeight)),
       m_documentLineOf(std::move(documentLineOf)) {}
 
-IbusClient::~IbusClient() { stopAwaiting(); }
+IbusClient::~IbusClient() {
+  stopAwaiting();
+  stopGivingBack();
+}
 
 void IbusClient::setCaret(const CaretLocation& caret) {
   log::Debug(kImeLog, [&] {
@@ -288,10 +291,30 @@ void IbusClient::setClientName(const std::string& clientName) {
 }
 
 void IbusClient::giveBackOwedWord() {
+  stopGivingBack();
+  if (!m_engine || m_owedWord.empty()) return;
+  m_giveBackTimer = g_timeout_add(
+      static_cast<guint>(kFocusSettles.count()),
+      [](void* self) {
+        auto* client = static_cast<IbusClient*>(self);
+        client->m_giveBackTimer = 0;
+        client->sendOwedWord();
+        return G_SOURCE_REMOVE;
+      },
+      this);
+}
+
+void IbusClient::sendOwedWord() {
+  stopGivingBack();
   if (!m_engine || m_owedWord.empty()) return;
   const std::u16string word = std::move(m_owedWord);
   m_owedWord.clear();
   sendCommit(word);
+}
+
+void IbusClient::stopGivingBack() {
+  if (m_giveBackTimer) g_source_remove(m_giveBackTimer);
+  m_giveBackTimer = 0;
 }
 
 void IbusClient::askForSurroundingText() {

@@ -134,6 +134,9 @@ CaretLocation WordLine(const CaretLocation& wordStart, const CaretLocation& care
 // the shown word for that long, the first time.
 inline constexpr std::chrono::milliseconds kPassedKeyWait{2000};
 inline constexpr std::chrono::milliseconds kPassedKeyWaitAtMost{10000};
+// How long a context keeps the focus before a word IBus dropped is given
+// back to it (see IbusClient::giveBackOwedWord).
+inline constexpr std::chrono::milliseconds kFocusSettles{500};
 
 // A key the engine passes on to its client, as IBus gave it.
 struct PassedKey {
@@ -180,6 +183,7 @@ class IbusClient final : public InputClient {
   // The engine that now serves this context (none while it has no focus).
   void attach(IBusEngine* engine) {
     stopAwaiting();
+    stopGivingBack();
     m_held.clear();
     m_passedSinceReset = PassedKey::Kind::None;
     m_engine = engine;
@@ -208,10 +212,17 @@ class IbusClient final : public InputClient {
   // IBus dropped this word instead of putting it into the field: it is
   // committed once this context has the focus again (giveBackOwedWord).
   void oweWord(const std::u16string& word) { m_owedWord += word; }
+  // Called as the context gains the focus: the word owed goes to the client
+  // once the focus has stayed for kFocusSettles, or with the client's next
+  // key, whichever comes first. A click often moves the focus in and out
+  // again at once; a word committed in that moment reaches IBus after it has
+  // moved on, and IBus drops it once more.
   void giveBackOwedWord();
   void setCaret(const CaretLocation& caret);
   // The messages of one key: collected from beginKey on, sent by endKey.
   void beginKey() {
+    // A key from the client: the focus is with it.
+    if (!m_owedWord.empty()) sendOwedWord();
     m_lastKey = std::chrono::steady_clock::now();
     m_batching = true;
     m_committedThisKey = false;
@@ -264,6 +275,8 @@ class IbusClient final : public InputClient {
   // Ends the awaiting: the word shown alone, the held texts committed.
   void releaseHeld();
   static int AwaitEnded(void* self);
+  void sendOwedWord();
+  void stopGivingBack();
 
   std::string m_description;
   std::function<double()> m_primaryHeight;
@@ -285,6 +298,7 @@ class IbusClient final : public InputClient {
   std::array<bool, 4> m_noResetAfter{};
   std::u16string m_held;  // committed while the client is awaited, not sent yet
   unsigned m_awaitTimer = 0;
+  unsigned m_giveBackTimer = 0;
   std::chrono::steady_clock::time_point m_awaitStart;
   std::chrono::steady_clock::time_point m_lastKey;  // the client's last key
   std::function<bool()> m_resetOnItsWay;

@@ -236,7 +236,7 @@ TEST_F(EngineOverDbus, EachContextKeepsItsWordWhenTheFocusMoves) {
   EXPECT_EQ(other.committedText(), "கடல்");
 }
 
-TEST_F(EngineOverDbus, AWordIbusDropsAsAnotherContextTakesTheFocusFirstComesBackOnReturn) {
+TEST_F(EngineOverDbus, AWordIbusDropsAsAnotherContextTakesTheFocusFirstComesBackOnceTheFocusStays) {
   // The test's client leaves the shown word to IBus when it loses the focus,
   // as XIM clients do; IBus names it to the engine from its second focus on.
   m_client->focusOut();
@@ -260,6 +260,24 @@ TEST_F(EngineOverDbus, AWordIbusDropsAsAnotherContextTakesTheFocusFirstComesBack
   // into its field. Back in the first field, the word is given to it, once.
   other.focusOut();
   ASSERT_TRUE(other.waitFor([&] { return other.committedText() == "க"; })) << other.committedText();
+  // A click moves the focus in and out again at once: a word given back in
+  // that moment would reach IBus once it has moved on, and be dropped again.
+  // (The engine, stopped, comes to the focus-in only after IBus has had the
+  // focus-out, as on a busy machine.)
+  const std::optional<pid_t> engine = m_session.engineProcess("VelmorKivra");
+  ASSERT_TRUE(engine.has_value()) << m_session.log();
+  {
+    struct Stopped {
+      pid_t engine;
+      ~Stopped() { kill(engine, SIGCONT); }
+    } stopped{*engine};
+    ASSERT_EQ(kill(*engine, SIGSTOP), 0);
+    m_client->focusIn();
+    m_client->focusOut();
+    other.waitFor([] { return false; }, 300);
+  }
+  other.waitFor([] { return false; }, 300);
+  EXPECT_EQ(m_client->committedText(), "") << m_session.log();
   m_client->focusIn();
   ASSERT_TRUE(waitForCommitted("நன்")) << m_client->committedText() << m_session.log();
   // Typing goes on.
