@@ -44,6 +44,17 @@ bool ClickInto(unsigned long window) {
   return Xdotool({"mousemove", "--window", std::to_string(window), "40", "30", "click", "1"});
 }
 
+// A click into another window a moment after the last key, as a person's
+// comes. IBus's XIM server hands each key's release back to the terminal
+// once the engine has answered it; on a busy machine a click within moments
+// of the last key takes the focus before that, and the first key typed on
+// the terminal's return was then seen to reach it untranslated, past the
+// input method.
+bool ClickAwayAfterTyping(unsigned long window) {
+  velmor::testing::RunEventLoopFor(300);
+  return ClickInto(window);
+}
+
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -223,7 +234,7 @@ TEST_F(XimTyping, TheWordBeingTypedIsNotLostWhenAnotherWindowTakesTheFocus) {
     // Every key handled: the word is the engine's composition, shown by
     // IBus, not in the terminal yet.
     ASSERT_TRUE(type(round.keys)) << log();
-    ASSERT_TRUE(ClickInto(*otherWindow));
+    ASSERT_TRUE(ClickAwayAfterTyping(*otherWindow));
     velmor::testing::RunEventLoopFor(200);
     velmor::testing::SaveScreenScreenshot(std::string("XimTyping.AfterTheFocusLeft.") + round.keys);
     ASSERT_TRUE(focusTerminal()) << log();
@@ -246,7 +257,7 @@ TEST_F(XimTyping, AWordIbusDroppedComesBackWhenTheTerminalHasTheFocusAgain) {
   IbusTestClient other;
   ASSERT_TRUE(other.connected());
   ASSERT_TRUE(other.waitFor([&] { return !other.properties.empty(); })) << log();
-  ASSERT_TRUE(ClickInto(plain.window()));
+  ASSERT_TRUE(ClickAwayAfterTyping(plain.window()));
   other.focusOut();
   other.waitFor([] { return false; }, 300);
   velmor::testing::RunEventLoopFor(200);
