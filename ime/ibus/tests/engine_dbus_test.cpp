@@ -267,13 +267,12 @@ TEST_F(EngineOverDbus, AWordIbusDropsAsAnotherContextTakesTheFocusFirstComesBack
   const std::optional<pid_t> engine = m_session.engineProcess("VelmorKivra");
   ASSERT_TRUE(engine.has_value()) << m_session.log();
   {
-    struct Stopped {
-      pid_t engine;
-      ~Stopped() { kill(engine, SIGCONT); }
-    } stopped{*engine};
-    ASSERT_EQ(kill(*engine, SIGSTOP), 0);
+    const StoppedProcess stopped(*engine);
+    ASSERT_TRUE(stopped.stopped());
     m_client->focusIn();
     m_client->focusOut();
+    // IBus moves the engine to its own context of no application a moment
+    // after the focus-out.
     other.waitFor([] { return false; }, 300);
   }
   other.waitFor([] { return false; }, 300);

@@ -2,7 +2,6 @@
 // window whose input module is IBus hands them to the private session's
 // IBus, and the engine's words come back into the window's text.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -164,10 +163,6 @@ TEST_P(TypingWhileTheEngineLags, KeysTypedAfterAKeyPassedOnKeepTheirPlace) {
 
   const std::optional<pid_t> engine = session.engineProcess("VelmorKivra");
   ASSERT_TRUE(engine.has_value()) << session.log();
-  struct Resume {
-    pid_t engine;
-    ~Resume() { kill(engine, SIGCONT); }
-  } resume{*engine};
   struct Round {
     const char* key;      // pressed while the engine is stopped
     const char* letters;  // typed then, after the key
@@ -184,12 +179,14 @@ TEST_P(TypingWhileTheEngineLags, KeysTypedAfterAKeyPassedOnKeepTheirPlace) {
   };
   for (const Round& round : rounds) {
     SCOPED_TRACE(round.key + std::string(" ") + round.letters);
-    ASSERT_EQ(kill(*engine, SIGSTOP), 0);
-    ASSERT_TRUE(Xdotool({"key", round.key}));
-    ASSERT_TRUE(Xdotool({"type", "--delay", "60", round.letters}));
-    // The keys reach the engine's connection while it is stopped.
-    velmor::testing::RunEventLoopFor(700);
-    ASSERT_EQ(kill(*engine, SIGCONT), 0);
+    {
+      const StoppedProcess stopped(*engine);
+      ASSERT_TRUE(stopped.stopped());
+      ASSERT_TRUE(Xdotool({"key", round.key}));
+      ASSERT_TRUE(Xdotool({"type", "--delay", "60", round.letters}));
+      // The keys reach the engine's connection while it is stopped.
+      velmor::testing::RunEventLoopFor(700);
+    }
     ASSERT_TRUE(Xdotool({"type", "--delay", "60", round.after}));
     EXPECT_TRUE(typed(round.text, 1 + std::string(round.letters).size() + std::string(round.after).size()))
         << window.Output() << session.log();

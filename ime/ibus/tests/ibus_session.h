@@ -5,6 +5,7 @@
 // Nothing of the user's own IBus or D-Bus session is touched.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -56,6 +57,23 @@ class PrivateIbusSession {
 
 // The build's component folder (the engine's component file).
 std::filesystem::path BuildComponentFolder();
+
+// Holds a process stopped (SIGSTOP), as a busy machine holds an engine, for
+// as long as it lives.
+class StoppedProcess {
+ public:
+  explicit StoppedProcess(pid_t pid) : m_pid(pid), m_stopped(kill(pid, SIGSTOP) == 0) {}
+  ~StoppedProcess() {
+    if (m_stopped) kill(m_pid, SIGCONT);
+  }
+  StoppedProcess(const StoppedProcess&) = delete;
+  StoppedProcess& operator=(const StoppedProcess&) = delete;
+  bool stopped() const { return m_stopped; }
+
+ private:
+  pid_t m_pid;
+  bool m_stopped;
+};
 
 // Whether the process has ended: gone, or a zombie nobody has reaped yet (an
 // engine whose daemon was killed is no child of the test's).
