@@ -26,6 +26,7 @@ inline constexpr std::uint16_t kEscapeKeyCode = 53;
 inline constexpr std::uint16_t kRightCommandKeyCode = 54;
 inline constexpr std::uint16_t kCommandKeyCode = 55;
 inline constexpr std::uint16_t kShiftKeyCode = 56;
+inline constexpr std::uint16_t kCapsLockKeyCode = 57;
 inline constexpr std::uint16_t kOptionKeyCode = 58;
 inline constexpr std::uint16_t kControlKeyCode = 59;
 inline constexpr std::uint16_t kRightShiftKeyCode = 60;
@@ -41,7 +42,9 @@ inline constexpr std::uint16_t kLeftArrowKeyCode = 123;
 inline constexpr std::uint16_t kRightArrowKeyCode = 124;
 inline constexpr std::uint16_t kDownArrowKeyCode = 125;
 inline constexpr std::uint16_t kUpArrowKeyCode = 126;
-// Every other key: its characters say what it is.
+// Every other key: its characters say what it is. A modifier key with no
+// code of its own (Hyper, AltGr, Num Lock, the group keys) gives a
+// flags-changed event with this code.
 inline constexpr std::uint16_t kOtherKeyCode = 0xFFFF;
 
 // The event mask the controller asks for: key-down and flags-changed events.

@@ -37,12 +37,50 @@ constexpr SpecialKeySymbol kSpecialKeys[] = {
     {0x0020, kSpaceKeyCode, u' '},
 };
 
+// Every key that only changes what the other keys type, or how: none of them
+// types anything into the application, so none ends the word being typed.
+// Shift, Control, Option and Command set their flags, which the keys typed
+// while they are held carry too (ModifierFlagsFromXState); the others set
+// none: a key typed while one of them is held or locked brings the
+// characters it makes.
 constexpr ModifierKeySymbol kModifierKeys[] = {
-    {0xffe1, kShiftKeyCode, kShiftFlag},     {0xffe2, kRightShiftKeyCode, kShiftFlag},
-    {0xffe3, kControlKeyCode, kControlFlag}, {0xffe4, kRightControlKeyCode, kControlFlag},
-    {0xffe7, kOptionKeyCode, kOptionFlag},   {0xffe8, kRightOptionKeyCode, kOptionFlag},    // Meta
-    {0xffe9, kOptionKeyCode, kOptionFlag},   {0xffea, kRightOptionKeyCode, kOptionFlag},    // Alt
-    {0xffeb, kCommandKeyCode, kCommandFlag}, {0xffec, kRightCommandKeyCode, kCommandFlag},  // Super
+    {0xffe1, kShiftKeyCode, kShiftFlag},           // Shift_L
+    {0xffe2, kRightShiftKeyCode, kShiftFlag},      // Shift_R
+    {0xffe3, kControlKeyCode, kControlFlag},       // Control_L
+    {0xffe4, kRightControlKeyCode, kControlFlag},  // Control_R
+    {0xffe7, kOptionKeyCode, kOptionFlag},         // Meta_L
+    {0xffe8, kRightOptionKeyCode, kOptionFlag},    // Meta_R
+    {0xffe9, kOptionKeyCode, kOptionFlag},         // Alt_L
+    {0xffea, kRightOptionKeyCode, kOptionFlag},    // Alt_R
+    {0xffeb, kCommandKeyCode, kCommandFlag},       // Super_L
+    {0xffec, kRightCommandKeyCode, kCommandFlag},  // Super_R
+    {0xffed, kOtherKeyCode, 0},                    // Hyper_L
+    {0xffee, kOtherKeyCode, 0},                    // Hyper_R
+    // The locks.
+    {0xffe5, kCapsLockKeyCode, 0},  // Caps_Lock
+    {0xffe6, kOtherKeyCode, 0},     // Shift_Lock
+    {0xff7f, kOtherKeyCode, 0},     // Num_Lock
+    {0xff14, kOtherKeyCode, 0},     // Scroll_Lock
+    // The level, latch, lock and group keys (AltGr is ISO_Level3_Shift).
+    {0xff7e, kOtherKeyCode, 0},  // Mode_switch, also ISO_Group_Shift
+    {0xfe01, kOtherKeyCode, 0},  // ISO_Lock
+    {0xfe02, kOtherKeyCode, 0},  // ISO_Level2_Latch
+    {0xfe03, kOtherKeyCode, 0},  // ISO_Level3_Shift
+    {0xfe04, kOtherKeyCode, 0},  // ISO_Level3_Latch
+    {0xfe05, kOtherKeyCode, 0},  // ISO_Level3_Lock
+    {0xfe06, kOtherKeyCode, 0},  // ISO_Group_Latch
+    {0xfe07, kOtherKeyCode, 0},  // ISO_Group_Lock
+    {0xfe08, kOtherKeyCode, 0},  // ISO_Next_Group
+    {0xfe09, kOtherKeyCode, 0},  // ISO_Next_Group_Lock
+    {0xfe0a, kOtherKeyCode, 0},  // ISO_Prev_Group
+    {0xfe0b, kOtherKeyCode, 0},  // ISO_Prev_Group_Lock
+    {0xfe0c, kOtherKeyCode, 0},  // ISO_First_Group
+    {0xfe0d, kOtherKeyCode, 0},  // ISO_First_Group_Lock
+    {0xfe0e, kOtherKeyCode, 0},  // ISO_Last_Group
+    {0xfe0f, kOtherKeyCode, 0},  // ISO_Last_Group_Lock
+    {0xfe11, kOtherKeyCode, 0},  // ISO_Level5_Shift
+    {0xfe12, kOtherKeyCode, 0},  // ISO_Level5_Latch
+    {0xfe13, kOtherKeyCode, 0},  // ISO_Level5_Lock
 };
 
 }  // namespace

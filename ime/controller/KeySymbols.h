@@ -39,16 +39,19 @@ struct ModifierKeySymbol {
   std::uint32_t flag;  // the modifier flag it sets while held
 };
 
-// Shift, Control, Alt and Meta (Option), Super (Command), left and right.
+// Every modifier key: Shift, Control, Alt and Meta (Option), Super (Command),
+// left and right, and those with no flag here: Hyper, the locks (Caps_Lock,
+// Shift_Lock, Num_Lock, Scroll_Lock), Mode_switch and the ISO level, latch,
+// lock and group keys (AltGr among them).
 std::span<const ModifierKeySymbol> ModifierKeySymbols();
 
 // The controller's modifier flags for an X modifier state.
 std::uint32_t ModifierFlagsFromXState(std::uint32_t state);
 
 // The key event for an X key event: `unicode` is the character the key symbol
-// types (0 when none). A modifier key pressed gives a flags-changed event with
-// the flags held after the press; every release (modifier keys included)
-// gives nothing, and the front end passes it on.
+// types (0 when none). A modifier key pressed (a lock key too) gives a
+// flags-changed event with the flags held after the press; every release
+// (modifier keys included) gives nothing, and the front end passes it on.
 std::optional<KeyEvent> KeyEventFromKeySymbol(std::uint32_t keySymbol, char32_t unicode, std::uint32_t state);
 
 }  // namespace velmor::ime

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ime/controller/GraphemeCount.h"
+#include "ime/controller/KeySymbols.h"
 #include "ime/controller/LearningRules.h"
 #include "ime/controller/tests/controller_fixture.h"
 #include "ime/keymap/CompositionEdit.h"
@@ -20,7 +21,16 @@ struct TypingRow {
   std::vector<std::pair<std::string, SettingValue>> settings = {};
 };
 
-class KeyHandling : public ControllerTest {};
+class KeyHandling : public ControllerTest {
+ protected:
+  // A key as an X front end delivers it: its key symbol and the modifier
+  // state before the press. The controller's answer.
+  bool PressKeySymbol(std::uint32_t keySymbol, std::uint32_t state = 0) {
+    const std::optional<KeyEvent> event = KeyEventFromKeySymbol(keySymbol, 0, state);
+    EXPECT_TRUE(event.has_value()) << keySymbol;
+    return event && m_session->press(*event);
+  }
+};
 
 TEST_F(KeyHandling, CompositionCommitsAndPassedKeys) {
   const TypingRow rows[] = {
@@ -169,6 +179,105 @@ TEST_F(KeyHandling, CommandPressCommitsAndHidesTheWindow) {
   Type("a");
   EXPECT_FALSE(Press("<SHIFT>"));
   EXPECT_EQ(Marked(), "அ");
+}
+
+// Every modifier key pressed alone in the middle of a word, with its
+// suggestions on screen: it types nothing, so the word, its page and its
+// selection stay as they are and the key goes on to the application. Only
+// Command (Super) pressed alone ends the word and hides the suggestions.
+TEST_F(KeyHandling, AModifierOrLockKeyPressedAloneLeavesTheWord) {
+  constexpr std::uint32_t kSuperL = 0xffeb, kSuperR = 0xffec;
+  const struct Row {
+    const char* name;
+    std::uint32_t keySymbol;
+  } rows[] = {
+      {"Shift_L", 0xffe1},
+      {"Shift_R", 0xffe2},
+      {"Control_L", 0xffe3},
+      {"Control_R", 0xffe4},
+      {"Caps_Lock", 0xffe5},
+      {"Shift_Lock", 0xffe6},
+      {"Meta_L", 0xffe7},
+      {"Meta_R", 0xffe8},
+      {"Alt_L", 0xffe9},
+      {"Alt_R", 0xffea},
+      {"Super_L", kSuperL},
+      {"Super_R", kSuperR},
+      {"Hyper_L", 0xffed},
+      {"Hyper_R", 0xffee},
+      {"Num_Lock", 0xff7f},
+      {"Scroll_Lock", 0xff14},
+      {"Mode_switch", 0xff7e},
+      {"ISO_Lock", 0xfe01},
+      {"ISO_Level2_Latch", 0xfe02},
+      {"ISO_Level3_Shift", 0xfe03},
+      {"ISO_Level3_Latch", 0xfe04},
+      {"ISO_Level3_Lock", 0xfe05},
+      {"ISO_Group_Latch", 0xfe06},
+      {"ISO_Group_Lock", 0xfe07},
+      {"ISO_Next_Group", 0xfe08},
+      {"ISO_Next_Group_Lock", 0xfe09},
+      {"ISO_Prev_Group", 0xfe0a},
+      {"ISO_Prev_Group_Lock", 0xfe0b},
+      {"ISO_First_Group", 0xfe0c},
+      {"ISO_First_Group_Lock", 0xfe0d},
+      {"ISO_Last_Group", 0xfe0e},
+      {"ISO_Last_Group_Lock", 0xfe0f},
+      {"ISO_Level5_Shift", 0xfe11},
+      {"ISO_Level5_Latch", 0xfe12},
+      {"ISO_Level5_Lock", 0xfe13},
+  };
+  const std::vector<std::string> page = {"கல்", "கடல்", "கண்", "கதை", "கரை", "கனி"};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const bool endsTheWord = row.keySymbol == kSuperL || row.keySymbol == kSuperR;
+    Start();
+    std::vector<Prediction> predictions;
+    for (const std::string& word : page) predictions.push_back(P(word));
+    m_fake->setWords("க்", predictions);
+    Type("k <DOWN> <RIGHT>");  // the second candidate chosen
+    ASSERT_TRUE(Window().isVisible());
+    EXPECT_FALSE(PressKeySymbol(row.keySymbol));
+    if (endsTheWord) {
+      EXPECT_EQ(Marked(), "");
+      EXPECT_EQ(Text(), "க்");
+      EXPECT_FALSE(Window().isVisible());
+      continue;
+    }
+    EXPECT_EQ(Marked(), "க்");
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(Shown(), std::vector<std::string>(page.begin(), page.begin() + 5));
+    EXPECT_EQ(Window().selectedIndex(), 1);
+    // The word goes on where it was: the vowel joins the consonant.
+    Type("a l <SPACE>");
+    EXPECT_EQ(Text(), "கல் ");
+  }
+}
+
+// Caps Lock pressed twice between two keys of a syllable: the syllable is
+// made as if the lock had not been touched.
+TEST_F(KeyHandling, CapsLockPressedTwiceInsideASyllableLeavesIt) {
+  constexpr std::uint32_t kCapsLock = 0xffe5;
+  const struct Row {
+    const char* layout;
+    const char* before;
+    const char* after;
+    const char* text;
+  } rows[] = {
+      {"Kivra", "k a", "a l <SPACE>", "கால் "},
+      {"New Typewriter", "D", ": <SPACE>", "னூ "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.layout);
+    Start({{"keyboardLayout", std::string(row.layout)}});
+    Type(row.before);
+    const std::string marked = Marked();
+    EXPECT_FALSE(PressKeySymbol(kCapsLock));              // on
+    EXPECT_FALSE(PressKeySymbol(kCapsLock, kXLockMask));  // off again
+    EXPECT_EQ(Marked(), marked);
+    Type(row.after);
+    EXPECT_EQ(Text(), row.text);
+  }
 }
 
 // Two input contexts of one engine process, each with its controller: keys

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ime/controller/KeySymbols.h"
+#include "ime/controller/TextBeforeCaret.h"
 
 namespace velmor::ime {
 namespace {
@@ -60,6 +61,38 @@ TEST(KeySymbols, AModifierPressIsAFlagsChangeAndReleasesGiveNothing) {
   EXPECT_EQ(alt->modifierFlags, kOptionFlag | kShiftFlag);
   EXPECT_FALSE(KeyEventFromKeySymbol(0xffeb, 0, kXSuperMask | kXReleaseMask).has_value());
   EXPECT_FALSE(KeyEventFromKeySymbol('a', U'a', kXReleaseMask).has_value());
+}
+
+// Lock, level and group keys set no flag of their own: the event carries the
+// flags of the state held before the press, and a text field does nothing
+// with it.
+TEST(KeySymbols, LockAndLevelKeysAreFlagsChangesOfTheHeldModifiers) {
+  const struct Row {
+    const char* name;
+    std::uint32_t keySymbol;
+    std::uint32_t state;
+    std::uint16_t keyCode;
+    std::uint32_t flags;
+  } rows[] = {
+      {"Caps_Lock", 0xffe5, 0, kCapsLockKeyCode, 0},
+      {"Caps_Lock with Control", 0xffe5, kXControlMask | kXLockMask, kCapsLockKeyCode, kControlFlag},
+      {"Num_Lock with Shift", 0xff7f, kXShiftMask, kOtherKeyCode, kShiftFlag},
+      {"Scroll_Lock", 0xff14, 0, kOtherKeyCode, 0},
+      {"ISO_Level3_Shift (AltGr)", 0xfe03, 0, kOtherKeyCode, 0},
+      {"Hyper_L with Alt", 0xffed, kXMod1Mask, kOtherKeyCode, kOptionFlag},
+      {"ISO_Next_Group", 0xfe08, 0, kOtherKeyCode, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto event = KeyEventFromKeySymbol(row.keySymbol, 0, row.state);
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->type, EventType::FlagsChanged);
+    EXPECT_EQ(event->keyCode, row.keyCode);
+    EXPECT_EQ(event->modifierFlags, row.flags);
+    EXPECT_FALSE(event->characters.has_value());
+    EXPECT_EQ(EditOfPassedKey(*event).kind, PassedKeyEdit::Kind::None);
+    EXPECT_FALSE(KeyEventFromKeySymbol(row.keySymbol, 0, row.state | kXReleaseMask).has_value());
+  }
 }
 
 }  // namespace
