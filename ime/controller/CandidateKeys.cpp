@@ -50,14 +50,17 @@ InputController::Answer InputController::candidateSelectionHandler(const KeyEven
     case kRightArrowKeyCode:
       if (!vertical) window.selectNextCandidate();
       return true;
+    // The page keys turn the page on screen and go no further, as the arrows
+    // do: passed on, they would move the client's caret (or reach a
+    // terminal) while the word is still being typed.
     case kPageUpKeyCode:
       if (window.curPage() > 1) window.setCurPage(window.curPage() - 1);
-      log::Debug(kImeLog, "   returning nil to pass the event");
-      return std::nullopt;
+      log::Debug(kImeLog, "   page key: returning true");
+      return true;
     case kPageDownKeyCode:
       if (window.hasNext()) window.setCurPage(window.curPage() + 1);
-      log::Debug(kImeLog, "   returning nil to pass the event");
-      return std::nullopt;
+      log::Debug(kImeLog, "   page key: returning true");
+      return true;
     default:
       return std::nullopt;
   }

@@ -22,20 +22,16 @@ bool InputController::handle(const KeyEvent& event) {
       &InputController::candidateActionHandler, &InputController::suggestionsKeysHandler,
       &InputController::spaceKeyHandler,        &InputController::characterHandler,
   };
-  // The page keys turn a page on screen and go on with the word.
-  const bool turnsThePage = (event.keyCode == kPageUpKeyCode || event.keyCode == kPageDownKeyCode) &&
-                            !event.has(kShiftFlag | kControlFlag | kOptionFlag | kCommandFlag) &&
-                            m_candidatesWindow.isVisible();
   for (Handler handler : kHandlers) {
     if (const Answer answer = (this->*handler)(event)) return *answer;
   }
   // The client receives the key (the handlers answer nothing else than
   // "consumed"). A key it acts on (one that types, deletes or moves the
-  // caret: arrows, Home, End, Delete, function keys, Control shortcuts)
-  // ends the word first, so that the word is in the text before the key's
-  // edit: a client that resets once its text changed drops the word it
-  // shows, and one that receives keys at once puts the key before it.
-  if (!m_typedString.empty() && !turnsThePage && EditOfPassedKey(event).kind != PassedKeyEdit::Kind::None) {
+  // caret: arrows, pages, Home, End, Delete, function keys, Control
+  // shortcuts) ends the word first, so that the word is in the text before
+  // the key's edit: a client that resets once its text changed drops the
+  // word it shows, and one that receives keys at once puts the key before it.
+  if (!m_typedString.empty() && EditOfPassedKey(event).kind != PassedKeyEdit::Kind::None) {
     m_pulliWasDeleted = false;
     commitAsTyped();
   }

@@ -30,6 +30,7 @@ Size HeadlessSurface::fittingSize(const CandidatePageView& page) {
 void HeadlessSurface::update(const CandidatePageView& page) {
   m_calls.push_back("update");
   m_page = page;
+  m_pagesGiven.push_back(page);
   // The window takes the view's size and keeps its top-left corner.
   const Size size = layout().size;
   if (size == m_frame.size) return;

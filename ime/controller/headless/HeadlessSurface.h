@@ -42,6 +42,8 @@ class HeadlessSurface final : public CandidateSurface {
   void click(double x, double y);
   // Calls in order ("fittingSize", "update", "setTopLeft", "orderFront", "orderOut").
   const std::vector<std::string>& calls() const { return m_calls; }
+  // Every page given by "update", in order.
+  const std::vector<CandidatePageView>& pagesGiven() const { return m_pagesGiven; }
 
  private:
   TextMeasurer m_measure;
@@ -51,6 +53,7 @@ class HeadlessSurface final : public CandidateSurface {
   Rect m_frame;
   bool m_visible = false;
   std::vector<std::string> m_calls;
+  std::vector<CandidatePageView> m_pagesGiven;
 };
 
 }  // namespace velmor::ime::headless

@@ -65,15 +65,54 @@ TEST_F(CandidateKeys, ArrowsInAVerticalList) {
   EXPECT_EQ(Selected(), 4);
 }
 
-TEST_F(CandidateKeys, PageKeysTurnThePageAndPassOn) {
-  StartWithCandidates();
-  EXPECT_FALSE(Press("<PGDN>"));
-  EXPECT_EQ(Shown(), kPage2);
-  EXPECT_FALSE(Press("<PGDN>"));  // the last page: nothing changes
-  EXPECT_EQ(Shown(), kPage2);
-  EXPECT_FALSE(Press("<PGUP>"));
-  EXPECT_EQ(Shown(), kPage1);
-  EXPECT_EQ(m_session->client().passedKeys().size(), 3u);
+// While the suggestions show, the page keys turn their page and go no
+// further, as the arrows do; with a modifier held, or with no suggestions on
+// screen, a page key is one the application acts on: it ends the word and
+// goes on.
+TEST_F(CandidateKeys, PageKeys) {
+  const struct Row {
+    const char* before;  // typed after அ, before the key
+    const char* key;
+    bool consumed;
+    std::vector<Words> pagesTurnedTo;  // the pages the key put on screen
+    const char* marked;
+    const char* text;
+  } rows[] = {
+      {"", "<PGDN>", true, {kPage2}, "அ", ""},
+      {"<PGDN>", "<PGUP>", true, {kPage1}, "அ", ""},
+      {"<PGDN>", "<PGDN>", true, {}, "அ", ""},  // the last page: nothing changes
+      {"", "<PGUP>", true, {}, "அ", ""},        // the first page: nothing changes
+      {"<RIGHT>", "<PGDN>", true, {kPage2}, "அ", ""},
+      // No suggestions on screen.
+      {"<ESC>", "<PGDN>", false, {}, "", "அ"},
+      {"<ESC>", "<PGUP>", false, {}, "", "அ"},
+      // A modifier held: the page stays and the word ends.
+      {"", "<CTRL-PGDN>", false, {}, "", "அ"},
+      {"", "<SHIFT-PGDN>", false, {}, "", "அ"},
+      {"", "<OPT-PGDN>", false, {}, "", "அ"},
+      {"", "<CMD-PGDN>", false, {}, "", "அ"},
+      {"<PGDN>", "<SHIFT-PGUP>", false, {}, "", "அ"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.before) + " " + row.key);
+    StartWithCandidates();
+    Type(row.before);
+    const std::size_t pagesBefore = m_session->surface().pagesGiven().size();
+    const std::size_t passedBefore = m_session->client().passedKeys().size();
+    EXPECT_EQ(Press(row.key), row.consumed);
+    std::vector<Words> turnedTo;
+    const auto& given = m_session->surface().pagesGiven();
+    for (std::size_t i = pagesBefore; i < given.size(); ++i) {
+      Words page;
+      for (const Candidate& c : given[i].candidates) page.push_back(text::utf16ToUtf8(c.text));
+      if (!page.empty()) turnedTo.push_back(page);
+    }
+    EXPECT_EQ(turnedTo, row.pagesTurnedTo);
+    EXPECT_EQ(Marked(), row.marked);
+    EXPECT_EQ(Text(), row.text);
+    EXPECT_EQ(Window().isVisible(), row.consumed);
+    EXPECT_EQ(m_session->client().passedKeys().size(), passedBefore + (row.consumed ? 0 : 1));
+  }
 }
 
 TEST_F(CandidateKeys, DigitsChooseOnlyAmongTheCandidatesOnScreen) {

@@ -73,6 +73,7 @@ TEST_F(KeyHandling, CompositionCommitsAndPassedKeys) {
       {"k a <HOME>", "", "க"},
       {"k a <DEL>", "", "க"},
       {"k a <PGDN>", "", "க"},  // no page on screen to turn
+      {"k a <PGUP>", "", "க"},
       // English mode: every key reaches the client; the toggle commits first.
       {"a <CMD-OPT:`> b c", "", "அbc"},
       {"a <CMD-OPT:`> b <CMD-OPT:`> a", "அ", "அb"},
