@@ -5,11 +5,11 @@
 // the person hears of the trouble only while words wait.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ime/controller/LearningQueue.h"
@@ -46,27 +46,31 @@ class Events {
 };
 
 // The store's lock is always free; the log grows by `bytesPerWrite` with each
-// write and is emptied by a fold, but for the first `foldFailures` folds.
+// write and is emptied by a fold, but for the folds told to fail.
 class RecordingWaiter final : public StoreWriteLockWaiter {
  public:
-  RecordingWaiter(Events& events, std::uintmax_t bytesPerWrite, int foldFailures = 0)
-      : m_events(events), m_bytesPerWrite(bytesPerWrite), m_foldFailures(foldFailures) {}
+  RecordingWaiter(Events& events, std::uintmax_t bytesPerWrite) : m_events(events), m_bytesPerWrite(bytesPerWrite) {}
+  // The next `count` folds fail (the log still in use), those after them are
+  // done.
+  void failFolds(int count) { m_foldFailures = count; }
   Result WaitUntilWritable() override { return Result::Free; }
   bool FoldWriteAheadLog() override {
-    m_events.add("fold");
-    if (m_foldFailures > 0) {
-      --m_foldFailures;
-      return false;
+    const int failures = m_foldFailures;
+    if (failures > 0) {
+      m_foldFailures = failures - 1;
+    } else {
+      m_logBytes = 0;
     }
-    m_logBytes = 0;
-    return true;
+    // Told last: once the test sees the fold, it may set the next ones.
+    m_events.add("fold");
+    return failures <= 0;
   }
   std::uintmax_t WriteAheadLogBytes() override { return m_logBytes += m_bytesPerWrite; }
 
  private:
   Events& m_events;
   std::uintmax_t m_bytesPerWrite;
-  int m_foldFailures;
+  std::atomic<int> m_foldFailures = 0;  // set by the test while the worker waits
   std::uintmax_t m_logBytes = 0;
 };
 
@@ -212,28 +216,44 @@ TEST(LearningRecovery, AFoldAskedForIsDoneOnceTheQueueIsIdle) {
 
 // A burst's fold that finds the log still in use (another connection reading
 // from it, on a busy machine) is tried again after the fold delay, until it
-// is done, five times at most.
+// is done, five times at most in a row. A fold done (or given up) starts the
+// count anew: a later burst's fold gets its five tries too.
 TEST(LearningRecovery, ABurstsFoldThatCannotBeDoneIsTriedAgain) {
+  struct Burst {
+    int foldFailures;   // the folds that fail before one is done
+    std::size_t folds;  // the folds tried at its end
+  };
   const struct {
-    int foldFailures;
-    std::size_t folds;
-  } cases[] = {{2, 3}, {100, 5}};
+    const char* name;
+    std::vector<Burst> bursts;
+  } cases[] = {
+      {"done at the third try", {{2, 3}}},
+      {"never done", {{100, 5}}},
+      {"done at the fourth try, then at the fifth", {{3, 4}, {4, 5}}},
+      {"given up, then done at the fifth try", {{100, 5}, {4, 5}}},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.foldFailures);
+    SCOPED_TRACE(c.name);
     Events events;
     auto engine = std::make_shared<RecordingEngine>(events, 0);
     LearningQueueOptions options;
     options.foldDelay = std::chrono::milliseconds(20);
+    auto waiter = std::make_unique<RecordingWaiter>(events, 1);
+    RecordingWaiter& store = *waiter;
+    std::vector<std::string> expected;
     {
-      LearningQueue queue([engine] { return engine; }, std::make_unique<RecordingWaiter>(events, 1, c.foldFailures),
-                          options);
-      queue.enqueue({u"கலை", 0, false, u"", u"", false, false});
-      EXPECT_TRUE(queue.drain());
-      EXPECT_TRUE(PollUntil([&] { return events.all().size() >= 1 + c.folds; }, kWait));
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));  // no more folds come
+      LearningQueue queue([engine] { return engine; }, std::move(waiter), options);
+      for (const Burst& burst : c.bursts) {
+        store.failFolds(burst.foldFailures);
+        queue.enqueue({u"கலை", 0, false, u"", u"", false, false});
+        EXPECT_TRUE(queue.drain());
+        expected.push_back("learn கலை");
+        expected.insert(expected.end(), burst.folds, "fold");
+        EXPECT_TRUE(PollUntil([&] { return events.all().size() >= expected.size(); }, kWait));
+        // No more folds come for this burst.
+        EXPECT_FALSE(PollUntil([&] { return events.all().size() > expected.size(); }, 200));
+      }
     }
-    std::vector<std::string> expected = {"learn கலை"};
-    expected.insert(expected.end(), c.folds, "fold");
     EXPECT_EQ(events.all(), expected);
   }
 }

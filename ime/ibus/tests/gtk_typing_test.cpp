@@ -12,6 +12,7 @@
 #include "ime/controller/PreferenceKeys.h"
 #include "ime/ibus/tests/desktop_support.h"
 #include "ime/ibus/tests/ibus_session.h"
+#include "ime/ibus/tests/typing_window.h"
 #include "ime/services/InputMethodPreferences.h"
 #include "platform/preferences_suite.h"
 #include "testing/child_program.h"
@@ -64,24 +65,6 @@ bool Overlap(const velmor::testing::x11::ScreenRect& a, const velmor::testing::x
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-// Waits for the program's window and focuses it: its id, or "" (with a
-// failure) when it did not come up.
-std::string FocusWindowOf(ChildProgram& window) {
-  if (!window.WaitForOutput("ready: ")) {
-    ADD_FAILURE() << "the window did not come up: " << window.Errors();
-    return "";
-  }
-  std::optional<velmor::testing::x11::TopLevel> shown;
-  if (!velmor::testing::PollUntil(
-          [&] { return (shown = velmor::testing::x11::FindTopLevelWindowOf(window.Pid())).has_value(); })) {
-    ADD_FAILURE() << "the window is not shown";
-    return "";
-  }
-  const std::string id = std::to_string(shown->id);
-  EXPECT_TRUE(Xdotool({"windowfocus", "--sync", id}));
-  return id;
-}
-
 TEST(GtkTyping, TamilTypedIntoAGtkTextWindowThroughIbus) {
   PrivateIbusSession session({BuildComponentFolder()}, {{"GTK_IM_MODULE", "ibus"}, {"LANG", "C.UTF-8"}});
   ASSERT_TRUE(session.started()) << session.log();
@@ -114,6 +97,24 @@ TEST(GtkTyping, TamilTypedIntoAGtkTextWindowThroughIbus) {
   ASSERT_TRUE(Xdotool({"type", "--delay", "60", "nan"}));
   ASSERT_TRUE(window.WaitForOutput("preedit: நன்\n")) << window.Output();
   EXPECT_EQ(window.Output().find("கடல்கடல்"), std::string::npos) << window.Output();
+}
+
+// A one-line field (a GtkEntry): Return ends the word as typed, then
+// activates the field; no line end reaches its text.
+TEST(GtkTyping, ReturnInAOneLineFieldEndsTheWordWithoutALineEnd) {
+  PrivateIbusSession session({BuildComponentFolder()}, {{"GTK_IM_MODULE", "ibus"}, {"LANG", "C.UTF-8"}});
+  ASSERT_TRUE(session.started()) << session.log();
+  ASSERT_TRUE(SetGlobalEngine("velmorkivra")) << session.log();
+
+  ChildProgram window(TypingWindowProgram(), {"--report", "--single-line"});
+  ASSERT_FALSE(FocusWindowOf(window).empty());
+
+  ASSERT_TRUE(Xdotool({"type", "--delay", "60", "nandri"}));
+  ASSERT_TRUE(window.WaitForOutput("preedit: நன்றி\n")) << window.Output() << session.log();
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  ASSERT_TRUE(window.WaitForOutput("activate: \n")) << window.Output() << session.log();
+  EXPECT_EQ(LastReported(window.Output(), "text"), "நன்றி") << window.Output();
+  EXPECT_EQ(window.Output().find("\\n"), std::string::npos) << window.Output();
 }
 
 // A key the engine passes on (Return, Backspace) goes back to GTK's text on

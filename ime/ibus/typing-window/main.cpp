@@ -2,11 +2,13 @@
 // input method, for `make run` and the typing tests. Its text goes through
 // the toolkit's input module (GTK_IM_MODULE=ibus) like any application's.
 //
-//   kivra-typing-window [--report]
+//   kivra-typing-window [--report] [--single-line]
 //
 // With --report every change is written to standard output, one line each:
 // "text: " and the window's text, "preedit: " and the input method's shown
-// word (line ends written as \n).
+// word (line ends written as \n). --single-line gives a one-line field (a
+// GtkEntry) instead of the multi-line text (a GtkTextView): Return activates
+// it ("activate: " with --report) and adds no line end.
 #include <glib-object.h>
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -22,6 +24,7 @@
 extern "C" {
 typedef struct _GtkWidget GtkWidget;
 GType gtk_bin_get_type(void);
+GType gtk_entry_get_type(void);
 GType gtk_text_view_get_type(void);
 GtkWidget* gtk_bin_get_child(void* bin);
 }
@@ -41,23 +44,32 @@ void Report(const char* what, const std::string& text) {
 }
 
 void OnPreeditChanged(GtkWidget*, gchar* preedit, gpointer) { Report("preedit", preedit ? preedit : ""); }
+void OnEntryActivated(GtkWidget*, gpointer) { Report("activate", ""); }
 
 class TypingFrame : public wxFrame {
  public:
-  explicit TypingFrame(bool report) : wxFrame(nullptr, wxID_ANY, "Velmor Kivra typing", wxDefaultPosition, {640, 300}) {
-    m_text = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE);
+  TypingFrame(bool report, bool singleLine)
+      : wxFrame(nullptr, wxID_ANY, "Velmor Kivra typing", wxDefaultPosition, {640, singleLine ? 120 : 300}) {
+    m_text = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                            singleLine ? 0 : wxTE_MULTILINE);
     wxFont font = m_text->GetFont();
     font.SetPointSize(20);
     m_text->SetFont(font);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_text, 1, wxEXPAND);
+    sizer->Add(m_text, singleLine ? 0 : 1, wxEXPAND);
     SetSizer(sizer);
     if (!report) return;
     m_text->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { Report("text", m_text->GetValue().utf8_string()); });
+    void* handle = m_text->GetHandle();
+    // The one-line control is an entry.
+    if (IsA(handle, gtk_entry_get_type())) {
+      g_signal_connect(handle, "preedit-changed", G_CALLBACK(OnPreeditChanged), nullptr);
+      g_signal_connect(handle, "activate", G_CALLBACK(OnEntryActivated), nullptr);
+      return;
+    }
     // The multi-line control is a text view inside a scrolled window.
-    void* scrolled = m_text->GetHandle();
-    if (IsA(scrolled, gtk_bin_get_type()))
-      if (GtkWidget* view = gtk_bin_get_child(scrolled); IsA(view, gtk_text_view_get_type()))
+    if (IsA(handle, gtk_bin_get_type()))
+      if (GtkWidget* view = gtk_bin_get_child(handle); IsA(view, gtk_text_view_get_type()))
         g_signal_connect(view, "preedit-changed", G_CALLBACK(OnPreeditChanged), nullptr);
   }
   void focusText() { m_text->SetFocus(); }
@@ -71,16 +83,19 @@ class TypingApp : public wxApp {
   bool OnInit() override {
     velmor::app::InstallLogTarget("kivra-typing-window");
     bool report = false;
+    bool singleLine = false;
     for (int i = 1; i < argc; ++i) {
       const std::string arg = argv[i].utf8_string();
       if (arg == "--report") {
         report = true;
+      } else if (arg == "--single-line") {
+        singleLine = true;
       } else {
-        std::fprintf(stderr, "Usage: kivra-typing-window [--report]\n");
+        std::fprintf(stderr, "Usage: kivra-typing-window [--report] [--single-line]\n");
         return false;
       }
     }
-    auto* frame = new TypingFrame(report);
+    auto* frame = new TypingFrame(report, singleLine);
     frame->Show();
     frame->Raise();
     frame->focusText();

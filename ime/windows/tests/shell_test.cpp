@@ -9,6 +9,7 @@
 #include <wx/image.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <atomic>
@@ -26,9 +27,11 @@
 #include "ime/windows/SettingsFrame.h"
 #include "ime/windows/ToastWindow.h"
 #include "ime/windows/tests/windows_test_support.h"
+#include "shared/app/StartUpCare.h"
 #include "testing/captured_log.h"
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
+#include "testing/x11_screen.h"
 
 namespace velmor::ime::testing {
 namespace {
@@ -151,6 +154,53 @@ TEST(Alert, TheSameAlertStillShownIsNotShownAgain) {
   std::vector<wxString> messages;
   for (AlertWindow* alert : shell.alerts()) messages.push_back(alert->message());
   EXPECT_EQ(std::count(messages.begin(), messages.end(), "Blacklist is full!"), 2);
+}
+
+// Once closed as a person closes it (its OK button, or the window's close
+// box) and gone, the same alert shows again when asked for: the full
+// blacklist met again after its alert was read is told again. (The second
+// case's message, a settings file in a Tamil home folder, shows that a long
+// mixed line fits the alert in its screenshot.)
+TEST(Alert, TheSameAlertClosedShowsAgain) {
+  namespace x11 = velmor::testing::x11;
+  const wxString settings = wxString::FromUTF8("/home/கலைச்செல்வி/.config/velmor/group.com.velmor.kivra.json");
+  const struct {
+    const char* name;
+    std::string message;
+    bool closeBox;  // closed with the close box, not the OK button
+  } cases[] = {
+      {"AfterOk", "Blacklist is full! Manage it from\nVelmor Kivra Settings", false},
+      {"AfterCloseBox", app::DamagedSettingsMessage(settings, settings + ".damaged").utf8_string(), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppShell shell;
+    std::optional<x11::TopLevel> shown;
+    const auto onScreen = [&] { return (shown = x11::FindTopLevelWindow("Velmor Kivra")).has_value(); };
+    // No alert of an earlier test or case is left.
+    ASSERT_TRUE(velmor::testing::WaitFor([&] { return !onScreen(); }));
+    shell.showAlert("Velmor Kivra", c.message);
+    ASSERT_EQ(shell.alerts().size(), 1u);
+    const wxWeakRef<AlertWindow> first = shell.alerts()[0];
+    ASSERT_TRUE(velmor::testing::WaitFor([&] { return onScreen() && first->IsShownOnScreen(); }));
+    if (c.closeBox) {
+      ASSERT_TRUE(x11::Close(shown->id));
+    } else {
+      velmor::testing::ClickOn(first->okButton());
+    }
+    // Destroyed, not only hidden: the window is deleted and the X server
+    // shows it no more.
+    ASSERT_TRUE(velmor::testing::WaitFor([&] { return !first && !onScreen(); }));
+    EXPECT_TRUE(shell.alerts().empty());
+
+    shell.showAlert("Velmor Kivra", c.message);
+    ASSERT_EQ(shell.alerts().size(), 1u);
+    EXPECT_EQ(shell.alerts()[0]->message(), wxString::FromUTF8(c.message));
+    ASSERT_TRUE(velmor::testing::WaitFor(onScreen));
+    velmor::testing::RunEventLoopFor(300);
+    velmor::testing::SaveScreenshot(wxRect(shown->rect.x, shown->rect.y, shown->rect.width, shown->rect.height),
+                                    std::string("Alert.ShownAgain") + c.name);
+  }
 }
 
 // Shown alerts are closed with the shell, and ask nothing afterwards.

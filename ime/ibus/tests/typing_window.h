@@ -1,0 +1,51 @@
+// A typing window started by a test: shown and given the keyboard focus, and
+// what it reported on its standard output. For GUI test programs (velmor_add_gtest GUI): the window is found on the X
+// server through testing/x11_screen.h, which they link.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "ime/ibus/tests/desktop_support.h"
+#include "testing/child_program.h"
+#include "testing/x11_screen.h"
+
+namespace velmor::ime::ibus::testing {
+
+// Waits for the program's window ("ready: " on its output, then its shown
+// top-level window) and focuses it: its id, or "" (with a failure) when it
+// did not come up.
+inline std::string FocusWindowOf(velmor::testing::ChildProgram& window) {
+  if (!window.WaitForOutput("ready: ")) {
+    ADD_FAILURE() << "the window did not come up: " << window.Errors();
+    return "";
+  }
+  std::optional<velmor::testing::x11::TopLevel> shown;
+  if (!velmor::testing::PollUntil(
+          [&] { return (shown = velmor::testing::x11::FindTopLevelWindowOf(window.Pid())).has_value(); })) {
+    ADD_FAILURE() << "the window is not shown";
+    return "";
+  }
+  const std::string id = std::to_string(shown->id);
+  EXPECT_TRUE(Xdotool({"windowfocus", "--sync", id}));
+  return id;
+}
+
+// What the window's last "<what>: " line says ("text", "preedit"), or nothing
+// when it wrote none.
+inline std::optional<std::string> LastReported(const std::string& output, const std::string& what) {
+  const std::string key = what + ": ";
+  std::optional<std::string> last;
+  for (std::size_t start = 0; start < output.size();) {
+    std::size_t end = output.find('\n', start);
+    if (end == std::string::npos) break;  // a line still being written
+    if (output.compare(start, key.size(), key) == 0) last = output.substr(start + key.size(), end - start - key.size());
+    start = end + 1;
+  }
+  return last;
+}
+
+}  // namespace velmor::ime::ibus::testing
