@@ -117,6 +117,9 @@ void EngineSession::focusIn(const std::string& id, const std::string& clientName
   m_hasFocus = true;
   current.lastFocus = ++m_focusCount;
   current.client->attach(m_engine);
+  // IBus tells the capabilities again only when they differ from the last
+  // context's.
+  current.client->setCapabilities(m_engine->client_capabilities);
   current.client->askForSurroundingText();
   current.client->giveBackOwedWord();
   m_service.setFocusedEngine(m_engine);
@@ -198,6 +201,11 @@ void EngineSession::reset() {
 void EngineSession::setCursorLocation(int x, int y, int width, int height) {
   if (!m_hasFocus) return;
   if (Context* context = focused()) context->client->setCaret({x, y, width, height});
+}
+
+void EngineSession::setCapabilities(std::uint32_t capabilities) {
+  if (!m_hasFocus) return;
+  if (Context* context = focused()) context->client->setCapabilities(capabilities);
 }
 
 void EngineSession::setSurroundingText(const std::string& text, unsigned cursor, unsigned anchor) {

@@ -41,6 +41,8 @@ class EngineSession {
   // (IbusClient): the word goes on.
   void reset();
   void setCursorLocation(int x, int y, int width, int height);
+  // The focused client's capabilities (IBus's IBUS_CAP_ flags).
+  void setCapabilities(std::uint32_t capabilities);
   // The focused client's surrounding text (UTF-8; caret and anchor in
   // characters).
   void setSurroundingText(const std::string& text, unsigned cursor, unsigned anchor);

@@ -111,6 +111,15 @@ void IbusClient::commit(const std::u16string& text) {
   m_pendingCommit += text;
 }
 
+void IbusClient::beginKey() {
+  if (!m_owedWord.empty()) sendOwedWord();
+  m_lastKey = std::chrono::steady_clock::now();
+  m_batching = true;
+  m_committedThisKey = false;
+  // What an awaiting that ran out left held goes first.
+  if (m_due.empty()) releaseHeld();
+}
+
 void IbusClient::endKey() {
   m_batching = false;
   flushKey();
@@ -124,84 +133,126 @@ void IbusClient::flushKey() {
   m_pendingCommit.clear();
 }
 
+bool IbusClient::takesForwardedKeys() const { return !(m_capabilities & IBUS_CAP_SYNC_PROCESS_KEY); }
+
+bool IbusClient::leavesTheWordToIbus() const {
+  if (m_named) return m_leavesTheWordToIbus;
+  return !(m_capabilities & (IBUS_CAP_SYNC_PROCESS_KEY | IBUS_CAP_SURROUNDING_TEXT));
+}
+
+bool IbusClient::dropsShownWordOnReset() const {
+  if (m_named) return m_dropsShownWordOnReset;
+  // GTK 4's module on X11 reports its whole window as the caret.
+  return (m_capabilities & IBUS_CAP_SYNC_PROCESS_KEY) && m_caret.height > kTallestCaretLine;
+}
+
 bool IbusClient::passOn(const PassedKey& key) {
   if (!m_engine || m_handedOver) return false;
   using Kind = PassedKey::Kind;
-  // What was held goes into the field before a key the client acts on (a
-  // modifier key's own press changes nothing there).
-  if (key.kind != Kind::None) {
-    releaseHeld();
-    m_passedSinceReset = key.kind;
-  }
-  if (m_forwardsPassedKeys && m_committedThisKey) {
+  if (takesForwardedKeys()) {
+    // After everything the key committed and showed, in the same stream.
+    // The mark tells an input module that hands it to its application that
+    // the input method has had it.
     flushKey();
-    ibus_engine_forward_key_event(m_engine, key.keyval, key.keycode, key.state);
+    ibus_engine_forward_key_event(m_engine, key.keyval, key.keycode, key.state | IBUS_FORWARD_MASK);
     return true;
   }
-  if (m_reinjectsPassedKeys && key.kind != Kind::None && !m_noResetAfter[static_cast<std::size_t>(key.kind)])
-    awaitClient(key.kind);
+  // A modifier key's own press changes nothing in the field.
+  if (key.kind == Kind::None) return false;
+  // The key acts on the text with what was held in it.
+  releaseHeld();
+  m_passedSinceReset = key.kind;
+  if (m_afterKey[Index(key.kind)] == AfterKey::DoesNotReset) return false;
+  // The client tells its text anew with what the key committed.
+  m_due.push_back(
+      {key.kind, std::chrono::steady_clock::now(), m_committedThisKey, m_committedThisKey ? std::nullopt : m_lastTold});
+  m_surrounding.reset();
+  if (m_due.size() == 1) restartAwaitTimer();
   return false;
 }
 
-void IbusClient::awaitClient(PassedKey::Kind kind) {
-  stopAwaiting();
-  m_awaitingClient = true;
-  m_awaited = kind;
-  m_awaitStart = std::chrono::steady_clock::now();
-  m_surrounding.reset();
-  m_awaitTimer = g_timeout_add(static_cast<guint>(kPassedKeyWait.count()), AwaitEnded, this);
+void IbusClient::restartAwaitTimer() {
+  if (m_awaitTimer) g_source_remove(m_awaitTimer);
+  m_awaitTimer = 0;
+  if (m_due.empty()) return;
+  const auto wait = m_afterKey[Index(m_due.front().kind)] == AfterKey::Resets ? kPassedKeyWaitAtMost : kPassedKeyWait;
+  m_awaitTimer = g_timeout_add(static_cast<guint>(wait.count()), AwaitEnded, this);
 }
 
 int IbusClient::AwaitEnded(void* self) {
+  using std::chrono::milliseconds;
   auto* client = static_cast<IbusClient*>(self);
   client->m_awaitTimer = 0;
+  if (client->m_due.empty()) return G_SOURCE_REMOVE;
+  const DueReset due = client->m_due.front();
   const auto now = std::chrono::steady_clock::now();
-  if (now - client->m_awaitStart < kPassedKeyWaitAtMost) {
-    // A reset that has arrived is the client's answer: it is handled first,
-    // however long the engine took to come to it. A client still sending
-    // keys may not have come to the key passed on yet.
-    auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(kPassedKeyWait - (now - client->m_lastKey));
-    if (client->m_resetOnItsWay && client->m_resetOnItsWay()) wait = std::max(wait, std::chrono::milliseconds(20));
+  if (now - due.passed < kPassedKeyWaitAtMost) {
+    // Where the client reset after such a key last time, it is awaited
+    // until the bound. A reset that has arrived is the client's answer: it
+    // is handled first, however long the engine took to come to it. A
+    // client still sending keys may not have come to the key passed on yet.
+    auto wait = client->m_afterKey[Index(due.kind)] == AfterKey::Resets
+                    ? std::chrono::duration_cast<milliseconds>(kPassedKeyWaitAtMost - (now - due.passed))
+                    : std::chrono::duration_cast<milliseconds>(kPassedKeyWait - (now - client->m_lastKey));
+    if (client->m_resetOnItsWay && client->m_resetOnItsWay()) wait = std::max(wait, milliseconds(20));
     if (wait.count() > 0) {
       client->m_awaitTimer = g_timeout_add(static_cast<guint>(wait.count()), AwaitEnded, client);
       return G_SOURCE_REMOVE;
     }
   }
-  log::Debug(kImeLog, "The client has not reset since the key passed on: the held text goes to it");
-  client->m_noResetAfter[static_cast<std::size_t>(client->m_awaited)] = true;
-  client->releaseHeld();
+  log::Debug(kImeLog, "The client has not reset since the key passed on: not awaited any longer");
+  client->m_afterKey[Index(due.kind)] = AfterKey::DoesNotReset;
+  client->m_due.pop_front();
+  // With no key awaited, what was held stays shown: it goes to the client
+  // with its next key (or into the field by the client's own hand, if it
+  // loses the focus first).
+  client->restartAwaitTimer();
   return G_SOURCE_REMOVE;
 }
 
 void IbusClient::stopAwaiting() {
-  m_awaitingClient = false;
+  m_due.clear();
+  m_held.clear();
   if (m_awaitTimer) g_source_remove(m_awaitTimer);
   m_awaitTimer = 0;
 }
 
 void IbusClient::releaseHeld() {
-  if (!m_awaitingClient) return;
-  stopAwaiting();
+  if (m_held.empty()) return;
   const std::u16string held = std::move(m_held);
   m_held.clear();
-  if (held.empty()) return;
+  // The word shown alone, the held texts before it in the field.
   updatePreedit(m_markedText);
   commit(held);
 }
 
 bool IbusClient::clientReset() {
-  // A reset after a kind of key: the client resets after such keys.
-  m_noResetAfter[static_cast<std::size_t>(m_passedSinceReset)] = false;
-  m_passedSinceReset = PassedKey::Kind::None;
-  if (!m_awaitingClient) return false;
-  stopAwaiting();
-  const std::u16string held = std::move(m_held);
-  m_held.clear();
+  using Kind = PassedKey::Kind;
+  const Kind passed = m_passedSinceReset;
+  m_passedSinceReset = Kind::None;
   // IBus dropped its copy of the preedit on the reset (the client still
   // draws its own): the word is shown anew.
+  if (!m_due.empty()) {
+    // The client has acted on the oldest key awaited; once it has acted on
+    // the last, what was committed after it goes into the field. The word
+    // goes on.
+    m_afterKey[Index(m_due.front().kind)] = AfterKey::Resets;
+    m_due.pop_front();
+    restartAwaitTimer();
+    m_sentPreedit.reset();
+    if (m_due.empty()) releaseHeld();
+    updatePreedit(m_markedText);
+    return true;
+  }
+  // A reset after such a key: the client resets after it.
+  if (passed != Kind::None) m_afterKey[Index(passed)] = AfterKey::Resets;
+  // Late, after a key passed on without being awaited (or after the wait
+  // ran out), in a client that never commits the shown word on a reset: its
+  // own for that key.
+  if ((passed == Kind::None && m_held.empty()) || !dropsShownWordOnReset()) return false;
   m_sentPreedit.reset();
+  releaseHeld();
   updatePreedit(m_markedText);
-  if (!held.empty()) commit(held);
   return true;
 }
 
@@ -242,16 +293,18 @@ void IbusClient::insertText(const std::u16string& text, TextRange) {
     return;
   }
   if (!m_engine) return;
-  if (m_awaitingClient) {
+  if (!m_due.empty()) {
     // Sent once the client has acted on the key passed on before it; shown
     // ahead of the word meanwhile.
     m_held += text;
-    if (!text.empty()) m_committedThisKey = true;
     updatePreedit(u"");
     return;
   }
+  // Texts left held go first.
+  const std::u16string committed = std::move(m_held) + text;
+  m_held.clear();
   updatePreedit(u"");
-  if (!text.empty()) commit(text);
+  if (!committed.empty()) commit(committed);
 }
 
 void IbusClient::sendCommit(const std::u16string& text) {
@@ -275,18 +328,12 @@ std::optional<Rect> IbusClient::lineRectForCharacter(std::size_t) {
 }
 
 void IbusClient::setClientName(const std::string& clientName) {
+  m_named = true;
   // GTK's input modules name themselves "gtk3-im:<program>" (and "gtk4-im",
   // "gtk-im") and commit the shown word themselves; Qt's commits its own
   // copy of it before it lets the context go.
   const bool itself = clientName.rfind("gtk", 0) == 0 || clientName == "QIBusInputContext";
-  m_leavesTheWordToIbus = !clientName.empty() && !itself;
-  // GTK's input modules hand a key passed on back to the application on
-  // their own main loop, and neither they nor IBus commit the shown word on a
-  // reset that follows it. (Qt's hands it back so too, but IBus commits the
-  // shown word on its resets: its context is left as it was.) IBus's XIM
-  // server answers at once, ahead of the texts committed with the key.
-  m_reinjectsPassedKeys = clientName.rfind("gtk", 0) == 0;
-  m_forwardsPassedKeys = clientName == "xim";
+  m_leavesTheWordToIbus = !itself;
   m_dropsShownWordOnReset = clientName.rfind("gtk4-im", 0) == 0;
 }
 
@@ -326,13 +373,38 @@ void IbusClient::askForSurroundingText() {
 }
 
 void IbusClient::setSurroundingText(std::string text, unsigned cursor, unsigned anchor) {
-  // Told before the client acted on the key passed on.
-  if (m_awaitingClient) return;
-  m_surrounding = SurroundingText{std::move(text), cursor, anchor};
+  const SurroundingText told{std::move(text), cursor, anchor};
+  m_lastTold = told;
+  const bool awaited = !m_due.empty();
+  while (!m_due.empty()) {
+    DueReset& due = m_due.front();
+    if (due.echoDue || !due.before) {
+      // The client's text with what was committed along with the key, from
+      // before it acts on the key.
+      due.echoDue = false;
+      due.before = told;
+      break;
+    }
+    if (*due.before == told) break;
+    // The client has acted on the key (and did not reset as it did).
+    log::Debug(kImeLog, "The client told its text after the key passed on, without a reset");
+    m_afterKey[Index(due.kind)] = AfterKey::DoesNotReset;
+    m_due.pop_front();
+  }
+  if (awaited && m_due.empty()) {
+    restartAwaitTimer();
+    releaseHeld();
+    return;
+  }
+  // Told before the client acted on the key passed on, or without the texts
+  // held.
+  if (!m_due.empty() || !m_held.empty()) return;
+  m_surrounding = told;
 }
 
 std::optional<std::u16string> IbusClient::textBeforeCaret() {
-  if (!m_engine || !(m_engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) || !m_surrounding || m_awaitingClient)
+  if (!m_engine || !(m_engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) || !m_surrounding || !m_due.empty() ||
+      !m_held.empty())
     return std::nullopt;
   return TextBeforeSelection(m_surrounding->text, m_surrounding->cursor, m_surrounding->anchor);
 }

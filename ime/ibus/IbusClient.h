@@ -20,41 +20,64 @@
 // owed instead, and given to this context when it has the focus again.
 //
 // A key the engine passes on must reach the application in its place among
-// the texts the engine commits. Two kinds of client lose that order:
-// - IBus's XIM server answers the application with a key passed on at once,
-//   before it hands on the texts the engine committed while handling it:
-//   Return after a word would arrive before the word. In XIM clients a key
-//   passed on after a commit is handed on by the engine itself, after the
-//   commit (IBus's forward-key-event), and answered as taken.
-// - GTK's input modules hand a key passed on back to the application
-//   later, on their own main loop. Keys typed meanwhile reach
-//   the engine first; texts committed for them would overtake the key, and
-//   the application's reset of the input context once it has acted on the
-//   key (GTK's text views reset after every edit) comes after them. So after
-//   a key that edits the text or moves the caret is passed on, the client is
-//   awaited: texts committed meanwhile are held and shown ahead of the word,
-//   and the first reset is taken as the client's for that key: no shown text
-//   went into the field with it (neither GTK nor IBus commits on such a
-//   reset), so the word goes on, and what was held is committed. (The
-//   controller ends the word before such a key, but for the page keys that
-//   turn the candidates' page: that word goes on where the client's caret
-//   went.) What the client told of its text meanwhile was told before it
-//   acted on the key, and is not used. The awaiting ends also with the next
-//   key passed on (the held texts go before it), or once the client has sent
-//   no key for kPassedKeyWait (GTK 4 acts on a key passed on only once it
-//   has the answers to the keys typed after it), kPassedKeyWaitAtMost after
-//   the key at the latest.
+// the texts the engine commits. IBus offers two ways of handing it on, and
+// the client's capabilities tell which one it takes:
+// - Every client that does not declare IBUS_CAP_SYNC_PROCESS_KEY takes keys
+//   the engine hands on itself (IBus's forward-key-event): they travel with
+//   the texts committed, in one stream, and reach the application in that
+//   order however busy the machine is. Such a key is answered as taken.
+//   (A key answered as not taken would overtake texts still on their way:
+//   IBus's XIM server hands it to the application at once, ahead of the
+//   texts committed for this key and the one before.)
+// - GTK's input modules declare that capability: a forwarded key other than
+//   a character would never reach their text. A key answered as not taken
+//   they hand back to the application later, on their own main loop; keys
+//   typed meanwhile reach the engine first. Texts committed for them would
+//   overtake the key, and the application's reset of the input context once
+//   it has acted on the key (GTK's text views reset after every edit) would
+//   come while their word is shown. So after a key that edits the text or
+//   moves the caret is passed on, the client is awaited: texts committed
+//   meanwhile are held and shown ahead of the word, and the first reset is
+//   taken as the client's for that key: no shown text went into the field
+//   with it (neither GTK nor IBus commits on such a reset), so the word goes
+//   on, and what was held is committed. What the client told of its text
+//   meanwhile was told before it acted on the key, and is not used.
+//   A client that offers its text (GTK's modules do, where the application
+//   tells it) tells it again before each key it sends once it has acted on
+//   the key passed on, and after each text committed to it: a report that
+//   differs from what it told before it acted on the key says it has, with
+//   no reset before (a client that resets does it as it acts on the key).
+//   The next key passed on acts on the text with what was held in it: that
+//   goes into the field before it, and the client's answers are awaited in
+//   the order of the keys.
 //   Not every client resets after every such key (a terminal never does, a
-//   one-line field not after Return): a kind of key after which the client
-//   let that time pass without a reset is not awaited in that context again,
-//   until a reset follows such a key there. (A click meanwhile, which GTK 3
-//   answers by committing the text shown itself, would otherwise be taken
-//   for the client's reset, and the held text come twice.)
+//   one-line field not after Return, a text view not after a Return that
+//   follows its last reset with nothing typed in between). The awaiting of a
+//   key ends with its reset, or by time:
+//   where the context reset after the last such kind of key, once
+//   kPassedKeyWaitAtMost has passed since the key, however long the
+//   application takes to come to it; elsewhere once the client has sent no
+//   key for kPassedKeyWait (GTK 4 acts on a key passed on only once it has
+//   the answers to the keys typed after it). A wait that runs out leaves
+//   that kind of key unawaited in that context until a reset follows such a
+//   key there again. What was held then goes with the client's next key,
+//   before it, and stays shown until then: it reaches the field in the order
+//   of the client's own messages, and never twice (the client puts the text
+//   it shows into the field itself when it loses the focus).
+//   A reset that comes after a key passed on without being awaited is the
+//   client's late one for that key where the client never commits the shown
+//   word on a reset (GTK 4): the word goes on, as the person typed it.
+//
+// Until IBus names the client (it does not, in the window that has the focus
+// as the engine starts), its kind comes from what it tells: the capability
+// above (GTK's modules), and a caret as tall as a whole window (GTK 4 on
+// X11).
 #pragma once
 
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -128,10 +151,10 @@ std::optional<Rect> CaretLineRect(const CaretLocation& caret, double primaryHeig
 CaretLocation WordLine(const CaretLocation& wordStart, const CaretLocation& caret);
 
 // How long the engine awaits a client acting on a key passed on to it (see
-// above) once the client sends no more keys: longer than a busy desktop's
-// application takes to act on a key; and the longest in all. A client that
-// never resets (a terminal) shows the texts committed meanwhile as part of
-// the shown word for that long, the first time.
+// above): in a context not known to reset after such a key, until the
+// client has sent no key for this long (longer than a busy desktop's
+// application takes to act on a key); in all, at most this long after the
+// key.
 inline constexpr std::chrono::milliseconds kPassedKeyWait{2000};
 inline constexpr std::chrono::milliseconds kPassedKeyWaitAtMost{10000};
 // How long a context keeps the focus before a word IBus dropped is given
@@ -172,24 +195,30 @@ class IbusClient final : public InputClient {
   // `clientName` is the name IBus gives the application's side of the
   // context ("xim", "gtk3-im:<program>", ...), when it tells.
   void setClientName(const std::string& clientName);
+  // The client's capabilities (IBus's IBUS_CAP_ flags), as IBus tells them.
+  void setCapabilities(unsigned capabilities) { m_capabilities = capabilities; }
   // Tells whether a reset is on its way to the engine, not yet handled: the
   // awaiting of a client ends with that reset rather than by time.
   void setResetOnItsWay(std::function<bool()> resetOnItsWay) { m_resetOnItsWay = std::move(resetOnItsWay); }
-  // Whether the application is known to leave the shown word to IBus when
-  // the context loses the focus (XIM, and any client other than GTK's and
-  // Qt's input modules, which put it into the field themselves); false while
-  // IBus has not named the client.
-  bool leavesTheWordToIbus() const { return m_leavesTheWordToIbus; }
+  // Whether the application leaves the shown word to IBus when the context
+  // loses the focus (XIM, and any client other than GTK's and Qt's input
+  // modules, which put it into the field themselves). A client IBus has not
+  // named: one that offers neither its text nor the capability of GTK's
+  // modules (as XIM's contexts).
+  bool leavesTheWordToIbus() const;
+  // Whether the client takes the keys the engine hands on itself, in their
+  // place among the texts committed (see above).
+  bool takesForwardedKeys() const;
   // The engine that now serves this context (none while it has no focus).
   void attach(IBusEngine* engine) {
     stopAwaiting();
     stopGivingBack();
-    m_held.clear();
     m_passedSinceReset = PassedKey::Kind::None;
     m_engine = engine;
     m_handedOver = false;
     m_sentPreedit.reset();
     m_surrounding.reset();
+    m_lastTold.reset();
   }
   IBusEngine* engine() const { return m_engine; }
   // Between these two calls IBus has taken the shown word (the context lost
@@ -198,7 +227,6 @@ class IbusClient final : public InputClient {
   void handOver() {
     // Texts held for a client awaited are part of the preedit it takes.
     stopAwaiting();
-    m_held.clear();
     m_handedOver = true;
     m_handedOverText.clear();
     m_sentPreedit.reset();  // IBus takes the preedit and clears it
@@ -220,27 +248,26 @@ class IbusClient final : public InputClient {
   void giveBackOwedWord();
   void setCaret(const CaretLocation& caret);
   // The messages of one key: collected from beginKey on, sent by endKey.
-  void beginKey() {
-    // A key from the client: the focus is with it.
-    if (!m_owedWord.empty()) sendOwedWord();
-    m_lastKey = std::chrono::steady_clock::now();
-    m_batching = true;
-    m_committedThisKey = false;
-  }
+  // A key from the client: the focus is with it, and it has acted on what it
+  // was sent before; what the end of an awaiting left held goes first.
+  void beginKey();
   void endKey();
   // The key being handled goes on to the application. True when the engine
-  // has taken it to hand on itself (in an XIM client, after what the key
-  // committed): the key is then answered as taken.
+  // hands it on itself, after what the key committed and showed: the key is
+  // then answered as taken.
   bool passOn(const PassedKey& key);
-  // Whether the engine awaits the client acting on a key passed on.
-  bool awaitingClient() const { return m_awaitingClient; }
-  // The client reset its context. True when it was awaited: it has acted on
-  // the key passed on; the word goes on, and what was held is committed.
+  // Whether texts committed are held for the client acting on a key passed
+  // on.
+  bool awaitingClient() const { return !m_due.empty(); }
+  // The client reset its context. True when the reset is the client's own
+  // for a key passed on (awaited, or late where the client never commits
+  // the shown word on a reset): the word goes on, and what was held is
+  // committed.
   bool clientReset();
-  // Whether a reset of the client's (one that is not the awaited client's)
-  // drops the word shown, so that the engine commits it: GTK 4's input
-  // module neither commits it itself nor leaves it to IBus, even on a click.
-  bool dropsShownWordOnReset() const { return m_dropsShownWordOnReset; }
+  // Whether a reset of the client's that is none of those drops the word
+  // shown, so that the engine commits it: GTK 4's input module neither
+  // commits it itself nor leaves it to IBus, even on a click.
+  bool dropsShownWordOnReset() const;
 
   void setMarkedText(const std::u16string& text, TextRange selection, TextRange replacement) override;
   // The preedit IBus is given is the committable text: IBus inserts it by
@@ -251,8 +278,9 @@ class IbusClient final : public InputClient {
   std::optional<Rect> lineRectForCharacter(std::size_t index) override;
   // The text before the caret of the surrounding text IBus last gave for
   // this context since it gained the focus; none before that, when the
-  // client does not offer surrounding text (XIM), or while the client is
-  // awaited (it told its text before acting on the key passed on).
+  // client does not offer surrounding text (XIM), or while texts are held
+  // for it (it told its text before acting on the key passed on, or without
+  // the texts held).
   std::optional<std::u16string> textBeforeCaret() override;
   std::string description() const override { return m_description; }
 
@@ -270,13 +298,15 @@ class IbusClient final : public InputClient {
   void sendCommit(const std::u16string& text);
   // Sends what the key has collected so far.
   void flushKey();
-  void awaitClient(PassedKey::Kind kind);
+  // Ends the awaiting and drops what is held.
   void stopAwaiting();
-  // Ends the awaiting: the word shown alone, the held texts committed.
+  void restartAwaitTimer();
+  // The texts held go to the client: the word shown alone, they committed.
   void releaseHeld();
   static int AwaitEnded(void* self);
   void sendOwedWord();
   void stopGivingBack();
+  static std::size_t Index(PassedKey::Kind kind) { return static_cast<std::size_t>(kind); }
 
   std::string m_description;
   std::function<double()> m_primaryHeight;
@@ -284,22 +314,37 @@ class IbusClient final : public InputClient {
   std::u16string m_markedText;  // the word shown, as IBus shows it
   IBusEngine* m_engine = nullptr;
   bool m_handedOver = false;
+  bool m_named = false;  // IBus has named the client
   bool m_leavesTheWordToIbus = false;
-  bool m_forwardsPassedKeys = false;   // XIM
-  bool m_reinjectsPassedKeys = false;  // GTK's input modules
   bool m_dropsShownWordOnReset = false;
-  bool m_committedThisKey = false;
-  bool m_awaitingClient = false;
-  PassedKey::Kind m_awaited = PassedKey::Kind::None;
+  unsigned m_capabilities = 0;
   // The kind of the last key passed on since the client's last reset.
   PassedKey::Kind m_passedSinceReset = PassedKey::Kind::None;
-  // The kinds of key after which the client was seen not to reset (indexed
-  // by Kind).
-  std::array<bool, 4> m_noResetAfter{};
-  std::u16string m_held;  // committed while the client is awaited, not sent yet
+  // What the client was last seen to do after each kind of key (indexed by
+  // Kind): nothing known, a reset, no reset within the wait.
+  enum class AfterKey { Unknown, Resets, DoesNotReset };
+  std::array<AfterKey, 4> m_afterKey{};
+  // The keys passed on whose reset is awaited, oldest first.
+  struct SurroundingText {
+    std::string text;
+    unsigned cursor = 0, anchor = 0;
+    bool operator==(const SurroundingText&) const = default;
+  };
+  struct DueReset {
+    PassedKey::Kind kind;
+    std::chrono::steady_clock::time_point passed;
+    // The client is yet to tell its text with what the engine committed
+    // along with the key.
+    bool echoDue = false;
+    // Its text as it was before it acted on the key (none: not told yet).
+    std::optional<SurroundingText> before;
+  };
+  std::deque<DueReset> m_due;
+  // The texts committed since the last key passed on while its reset is
+  // awaited, and left when the awaiting ran out, not sent yet.
+  std::u16string m_held;
   unsigned m_awaitTimer = 0;
   unsigned m_giveBackTimer = 0;
-  std::chrono::steady_clock::time_point m_awaitStart;
   std::chrono::steady_clock::time_point m_lastKey;  // the client's last key
   std::function<bool()> m_resetOnItsWay;
   std::u16string m_handedOverText;
@@ -309,11 +354,9 @@ class IbusClient final : public InputClient {
   std::optional<std::u16string> m_pendingPreedit;  // during a key: to be shown before what follows
   std::u16string m_pendingCommit;                  // during a key: committed texts not yet sent
   std::optional<std::u16string> m_sentPreedit;     // what IBus shows (none: not known)
-  struct SurroundingText {
-    std::string text;
-    unsigned cursor = 0, anchor = 0;
-  };
   std::optional<SurroundingText> m_surrounding;
+  std::optional<SurroundingText> m_lastTold;  // the client's last report of its text
+  bool m_committedThisKey = false;
   CaretLocation m_caret;
   CaretLocation m_wordStart;  // the caret when the shown word began
 };

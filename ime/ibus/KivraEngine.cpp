@@ -59,6 +59,11 @@ void SetCursorLocation(IBusEngine* engine, gint x, gint y, gint width, gint heig
   if (EngineSession* session = SessionOf(engine)) session->setCursorLocation(x, y, width, height);
 }
 
+void SetCapabilities(IBusEngine* engine, guint capabilities) {
+  IBUS_ENGINE_CLASS(velmor_kivra_engine_parent_class)->set_capabilities(engine, capabilities);
+  if (EngineSession* session = SessionOf(engine)) session->setCapabilities(capabilities);
+}
+
 void SetSurroundingText(IBusEngine* engine, IBusText* text, guint cursor, guint anchor) {
   IBUS_ENGINE_CLASS(velmor_kivra_engine_parent_class)->set_surrounding_text(engine, text, cursor, anchor);
   if (EngineSession* session = SessionOf(engine))
@@ -107,6 +112,7 @@ void velmor_kivra_engine_class_init(VelmorKivraEngineClass* klass) {
   engine->enable = Enable;
   engine->disable = Disable;
   engine->set_cursor_location = SetCursorLocation;
+  engine->set_capabilities = SetCapabilities;
   engine->set_surrounding_text = SetSurroundingText;
   engine->property_activate = PropertyActivate;
   engine->candidate_clicked = CandidateClicked;

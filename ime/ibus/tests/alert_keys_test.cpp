@@ -21,6 +21,7 @@
 #include "ime/ibus/tests/desktop_support.h"
 #include "ime/ibus/tests/ibus_session.h"
 #include "ime/ibus/tests/store_support.h"
+#include "ime/ibus/tests/typing_window.h"
 #include "testing/child_program.h"
 #include "testing/gui_test_support.h"
 #include "testing/small_disk.h"
@@ -103,9 +104,11 @@ class TypingDesktop {
     return run.empty() || type(run);
   }
 
-  // Waits until the window's whole text is `text`.
+  // Waits until the window shows `text`: its text, and the words the engine
+  // holds for it while it is yet to act on a line end, shown at its end.
   ::testing::AssertionResult textBecomes(const std::string& text) {
-    if (m_window->WaitForOutput("text: " + Reported(text) + "\n")) return ::testing::AssertionSuccess();
+    if (PollUntil([&] { return ShownText(m_window->Output()) == Reported(text); }))
+      return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the window's text did not become \"" << Reported(text) << "\"; it was:\n"
                                          << m_window->Output() << log();
   }

@@ -94,8 +94,10 @@ TEST_F(EngineOverDbus, BackspaceEditsTheWordThenReachesTheApplication) {
   EXPECT_TRUE(m_client->press(IBUS_KEY_BackSpace));
   EXPECT_TRUE(m_client->press(IBUS_KEY_BackSpace));
   EXPECT_TRUE(m_client->waitFor([&] { return m_client->preedit.empty() || !m_client->preeditVisible; }));
-  // Nothing left to edit: the application deletes in its own text.
-  EXPECT_FALSE(m_client->press(IBUS_KEY_BackSpace));
+  // Nothing left to edit: the application deletes in its own text (the
+  // engine hands the key on itself).
+  EXPECT_TRUE(m_client->press(IBUS_KEY_BackSpace));
+  EXPECT_TRUE(m_client->waitFor([&] { return m_client->received == "<BackSpace>"; })) << m_client->received;
   settle();
   EXPECT_TRUE(m_client->commits.empty()) << m_client->committedText();
 }
@@ -103,8 +105,8 @@ TEST_F(EngineOverDbus, BackspaceEditsTheWordThenReachesTheApplication) {
 TEST_F(EngineOverDbus, ReturnCommitsTheWordAndReachesTheApplication) {
   m_client->type("nan");
   ASSERT_TRUE(waitForPreedit("நன்"));
-  EXPECT_FALSE(m_client->press(IBUS_KEY_Return));
-  ASSERT_TRUE(waitForCommitted("நன்")) << m_client->committedText();
+  EXPECT_TRUE(m_client->press(IBUS_KEY_Return));
+  ASSERT_TRUE(m_client->waitFor([&] { return m_client->received == "நன்<Return>"; })) << m_client->received;
 }
 
 TEST_F(EngineOverDbus, PressingSuperAloneEndsTheWordAndPassesOn) {
@@ -112,12 +114,12 @@ TEST_F(EngineOverDbus, PressingSuperAloneEndsTheWordAndPassesOn) {
   ASSERT_TRUE(waitForPreedit("நன்"));
   // IBus reports the modifiers held before the press: none here. The engine
   // adds the pressed one, so the controller sees Command held.
-  EXPECT_FALSE(m_client->press(IBUS_KEY_Super_L));
-  ASSERT_TRUE(waitForCommitted("நன்")) << m_client->committedText();
+  EXPECT_TRUE(m_client->press(IBUS_KEY_Super_L));
+  ASSERT_TRUE(m_client->waitFor([&] { return m_client->received == "நன்<Super_L>"; })) << m_client->received;
   // Shift alone changes nothing.
   m_client->type("ka");
   ASSERT_TRUE(waitForPreedit("க")) << m_client->preedit;
-  EXPECT_FALSE(m_client->press(IBUS_KEY_Shift_L));
+  EXPECT_TRUE(m_client->press(IBUS_KEY_Shift_L));
   settle();
   EXPECT_EQ(m_client->committedText(), "நன்");
   EXPECT_EQ(m_client->preedit, "க");
@@ -151,53 +153,164 @@ TEST_F(EngineOverDbus, ResetAndFocusOutEndTheWordAsTypedOnce) {
   EXPECT_EQ(m_client->committedText(), "நன்க");
 }
 
-// GTK's and Qt's input modules hand a key the engine passes on back to the
+// A client that takes keys forwarded (every one but GTK's input modules:
+// XIM's, Qt's) has each key the engine passes on handed on by the engine in
+// its place among the texts, and answered as taken; nothing is held.
+TEST_F(EngineOverDbus, KeysPassedOnAreHandedOnAmongTheTextsWhereTheClientTakesThem) {
+  for (const char* name : {"xim", "QIBusInputContext"}) {
+    SCOPED_TRACE(name);
+    IbusTestClient client(name);
+    ASSERT_TRUE(client.connected());
+    ASSERT_TRUE(client.waitFor([&] { return !client.properties.empty(); })) << m_session.log();
+    client.type("nan");
+    EXPECT_TRUE(client.press(IBUS_KEY_Return));
+    client.type("ka ");
+    EXPECT_TRUE(client.press(IBUS_KEY_Tab));
+    EXPECT_TRUE(client.press(IBUS_KEY_BackSpace));
+    EXPECT_TRUE(client.waitFor([&] { return client.received == "நன்<Return>க <Tab><BackSpace>"; })) << client.received;
+    client.focusOut();
+  }
+}
+
+// GTK's input modules hand a key the engine passes on back to the
 // application later; the texts committed for the keys typed after it wait
 // until the client has acted on it (its reset), showing meanwhile, and the
-// word being typed goes on. A kind of key after which the client lets two
-// seconds go by without a reset (a one-line field's Return) is not awaited
-// there again; another kind still is.
+// word being typed goes on. The engine awaits a client as long as it takes
+// where it has reset after such a key before; elsewhere until it has sent no
+// key for two seconds, and that kind of key is not awaited there again
+// until a reset follows one. What is left held goes with the client's next
+// key, before it, and shows until then.
 TEST_F(EngineOverDbus, TextsTypedAfterAKeyPassedOnWaitForTheClientToActOnIt) {
-  IbusTestClient gtk("gtk3-im:kivra-test");
-  ASSERT_TRUE(gtk.connected());
-  ASSERT_TRUE(gtk.selectEngine("velmorkivra")) << m_session.log();
-  ASSERT_TRUE(gtk.waitFor([&] { return !gtk.properties.empty(); })) << m_session.log();
-  gtk.focusOut();
-  gtk.properties.clear();
-  gtk.focusIn();
-  ASSERT_TRUE(gtk.waitFor([&] { return !gtk.properties.empty(); })) << m_session.log();
-  const auto typed = [&](const std::string& keys) {
-    for (const char key : keys) gtk.press(static_cast<unsigned char>(key));
+  const auto typed = [](IbusTestClient& client, const std::string& keys) {
+    for (const char key : keys) client.press(static_cast<unsigned char>(key));
   };
-  const auto committed = [&](const std::string& text, int timeoutMs = velmor::testing::kPatienceMs) {
-    return gtk.waitFor([&] { return gtk.committedText() == text; }, timeoutMs);
+  const auto shows = [](IbusTestClient& client, const std::string& preedit) {
+    return client.waitFor([&] { return client.preedit == preedit && client.preeditVisible; });
   };
-  typed("nan");
-  EXPECT_FALSE(gtk.press(IBUS_KEY_Return));
-  ASSERT_TRUE(committed("நன்")) << gtk.committedText();
-  typed("ka pa");
+  const auto committed = [](IbusTestClient& client, const std::string& text,
+                            int timeoutMs = velmor::testing::kPatienceMs) {
+    return client.waitFor([&] { return client.committedText() == text; }, timeoutMs);
+  };
+  // A text view, which resets once it has acted on the key.
+  IbusTestClient view("gtk3-im:kivra-view");
+  ASSERT_TRUE(view.connected());
+  ASSERT_TRUE(view.waitFor([&] { return !view.properties.empty(); })) << m_session.log();
+  typed(view, "nan");
+  EXPECT_FALSE(view.press(IBUS_KEY_Return));
+  ASSERT_TRUE(committed(view, "நன்")) << view.committedText();
+  typed(view, "ka pa");
   // The blank ended க: it shows ahead of the word, and is not committed yet.
-  ASSERT_TRUE(gtk.waitFor([&] { return gtk.preedit == "க ப" && gtk.preeditVisible; })) << gtk.preedit;
-  EXPECT_FALSE(committed("நன்க ", 500)) << gtk.committedText();
-  gtk.reset();  // GTK's, once it has the line end
-  ASSERT_TRUE(committed("நன்க ")) << gtk.committedText();
-  ASSERT_TRUE(gtk.waitFor([&] { return gtk.preedit == "ப" && gtk.preeditVisible; })) << gtk.preedit;
+  ASSERT_TRUE(shows(view, "க ப")) << view.preedit;
+  EXPECT_FALSE(committed(view, "நன்க ", 500)) << view.committedText();
+  view.reset();  // GTK's, once it has the line end
+  ASSERT_TRUE(committed(view, "நன்க ")) << view.committedText();
+  // The word goes on, shown alone.
+  ASSERT_TRUE(shows(view, "ப")) << view.preedit;
+  // It has reset after a Return: a slow one is awaited past two seconds.
+  EXPECT_FALSE(view.press(IBUS_KEY_Return));
+  typed(view, "ka ");
+  EXPECT_FALSE(committed(view, "நன்க பக ", 3000)) << view.committedText();
+  EXPECT_TRUE(shows(view, "க ")) << view.preedit;
+  view.reset();
+  ASSERT_TRUE(committed(view, "நன்க பக ")) << view.committedText();
+  view.focusOut();
 
-  // No reset comes after this Return: what was held goes after two seconds.
-  EXPECT_FALSE(gtk.press(IBUS_KEY_Return));
-  typed("ka ");
-  EXPECT_FALSE(committed("நன்க பக ", 500)) << gtk.committedText();
-  ASSERT_TRUE(committed("நன்க பக ", 2 * velmor::testing::kPatienceMs)) << gtk.committedText();
+  // A one-line field, which never resets after Return.
+  IbusTestClient field("gtk3-im:kivra-field");
+  ASSERT_TRUE(field.connected());
+  ASSERT_TRUE(field.waitFor([&] { return !field.properties.empty(); })) << m_session.log();
+  typed(field, "nan");
+  EXPECT_FALSE(field.press(IBUS_KEY_Return));
+  typed(field, "ka ");
+  ASSERT_TRUE(shows(field, "க ")) << field.preedit;
+  // Two seconds without a key: the awaiting is over, but what was held
+  // stays shown until the field's next key takes it along, before its own.
+  field.waitFor([] { return false; }, 2500);
+  EXPECT_EQ(field.committedText(), "நன்");
+  EXPECT_EQ(field.preedit, "க ");
+  typed(field, "pa");
+  ASSERT_TRUE(committed(field, "நன்க ", 1500)) << field.committedText();
+  ASSERT_TRUE(shows(field, "ப")) << field.preedit;
   // From then on its words after a Return go at once; after a Backspace
   // they still wait for the reset.
-  EXPECT_FALSE(gtk.press(IBUS_KEY_Return));
-  typed("ka ");
-  ASSERT_TRUE(committed("நன்க பக க ", 1000)) << gtk.committedText();
-  EXPECT_FALSE(gtk.press(IBUS_KEY_BackSpace));
-  typed("ka ");
-  EXPECT_FALSE(committed("நன்க பக க க ", 500)) << gtk.committedText();
-  gtk.reset();
-  EXPECT_TRUE(committed("நன்க பக க க ")) << gtk.committedText();
+  EXPECT_FALSE(field.press(IBUS_KEY_Return));
+  typed(field, "ka ");
+  ASSERT_TRUE(committed(field, "நன்க பக ", 1000)) << field.committedText();
+  EXPECT_FALSE(field.press(IBUS_KEY_BackSpace));
+  typed(field, "ka ");
+  EXPECT_FALSE(committed(field, "நன்க பக க ", 500)) << field.committedText();
+  field.reset();
+  ASSERT_TRUE(committed(field, "நன்க பக க ")) << field.committedText();
+  // A reset after a Return there: its Returns are awaited again.
+  EXPECT_FALSE(field.press(IBUS_KEY_Return));
+  field.reset();
+  EXPECT_FALSE(field.press(IBUS_KEY_Return));
+  typed(field, "ka ");
+  EXPECT_FALSE(committed(field, "நன்க பக க க ", 500)) << field.committedText();
+  // Leaving it, the field puts what it shows into its text itself: the
+  // engine never sends the held text after it.
+  field.focusOut();
+  field.waitFor([] { return false; }, 500);
+  EXPECT_EQ(field.committedText(), "நன்க பக க ");
+}
+
+// A GTK client that tells its text (before each key it sends, and after each
+// text committed to it) tells by it that it has acted on a key passed on:
+// what was held for it goes into the field then, and a client that acted on
+// such a key without a reset is not awaited after it again.
+TEST_F(EngineOverDbus, AClientThatTellsItsTextIsAwaitedUntilItTellsItHasActedOnTheKey) {
+  IbusTestClient view("gtk3-im:kivra-view");
+  ASSERT_TRUE(view.connected());
+  ASSERT_TRUE(view.waitFor([&] { return !view.properties.empty(); })) << m_session.log();
+  view.setSurroundingText("", 0);
+  view.type("nan");
+  EXPECT_FALSE(view.press(IBUS_KEY_Return));
+  ASSERT_TRUE(view.waitFor([&] { return view.committedText() == "நன்"; })) << view.committedText();
+  view.setSurroundingText("நன்", 3);  // with the word committed
+  view.type("ka ");
+  ASSERT_TRUE(view.waitFor([&] { return view.preedit == "க " && view.preeditVisible; })) << view.preedit;
+  view.waitFor([] { return false; }, 300);
+  EXPECT_EQ(view.committedText(), "நன்");
+  // The line end is in: the caret's line is the new one.
+  view.setSurroundingText("", 0);
+  ASSERT_TRUE(view.waitFor([&] { return view.committedText() == "நன்க "; }, 1000)) << view.committedText();
+  EXPECT_TRUE(view.waitFor([&] { return view.preedit.empty() || !view.preeditVisible; }));
+  // No reset came: the next Return's words go at once.
+  EXPECT_FALSE(view.press(IBUS_KEY_Return));
+  view.type("pa ");
+  EXPECT_TRUE(view.waitFor([&] { return view.committedText() == "நன்க ப "; }, 1000)) << view.committedText();
+}
+
+// GTK 4's input module commits the shown word neither itself nor through
+// IBus on a reset: the engine commits it on a click's reset. A reset that
+// comes after a key passed on without being awaited is GTK's late one for
+// that key, not a click: the word being typed goes on, as typed.
+TEST_F(EngineOverDbus, ALateResetAfterAKeyPassedOnNeverSplitsAWord) {
+  IbusTestClient view("gtk4-im:kivra-view");
+  ASSERT_TRUE(view.connected());
+  ASSERT_TRUE(view.waitFor([&] { return !view.properties.empty(); })) << m_session.log();
+  const auto typed = [&](const std::string& keys) {
+    for (const char key : keys) view.press(static_cast<unsigned char>(key));
+  };
+  const auto committed = [&](const std::string& text) {
+    return view.waitFor([&] { return view.committedText() == text; });
+  };
+  typed("thu ");
+  ASSERT_TRUE(committed("து ")) << view.committedText();
+  // This Return gets no reset: the next ones are not awaited.
+  EXPECT_FALSE(view.press(IBUS_KEY_Return));
+  view.waitFor([] { return false; }, 2500);
+  EXPECT_FALSE(view.press(IBUS_KEY_Return));
+  typed("n");
+  ASSERT_TRUE(view.waitFor([&] { return view.preedit == "ந்"; })) << view.preedit;
+  view.reset();  // GTK's, for the Return, late
+  typed("andri ");
+  ASSERT_TRUE(committed("து நன்றி ")) << view.committedText();
+  // A click's reset with no key passed since: the word ends where it is.
+  typed("kadal");
+  ASSERT_TRUE(view.waitFor([&] { return view.preedit == "கடல்"; })) << view.preedit;
+  view.reset();
+  ASSERT_TRUE(committed("து நன்றி கடல்")) << view.committedText();
 }
 
 TEST_F(EngineOverDbus, PageDownShowsTheSecondPageInTheLookupTable) {
@@ -324,9 +437,10 @@ TEST_F(EngineOverDbus, TheModeItemSwitchesToEnglishAndBack) {
   ASSERT_TRUE(m_client->waitFor([&] { return m_client->properties[0].state == PROP_STATE_UNCHECKED; }));
   EXPECT_EQ(m_client->properties[0].label, "English Mode (Super+Alt+` to toggle)");
   // English: letters reach the application untouched.
-  EXPECT_FALSE(m_client->press(IBUS_KEY_k));
+  EXPECT_TRUE(m_client->press(IBUS_KEY_k));
   settle();
   EXPECT_TRUE(m_client->preedit.empty() || !m_client->preeditVisible);
+  EXPECT_EQ(m_client->received, "நன்<k><Shift_L>");
 
   // Command+Option+grave switches back, and the menu follows.
   EXPECT_TRUE(m_client->press(IBUS_KEY_grave, IBUS_MOD4_MASK | IBUS_MOD1_MASK));
@@ -363,8 +477,8 @@ TEST(EngineSwitch, SwitchingToAnotherEngineLeavesTheWordInTheFieldOnce) {
   // Back to Velmor Kivra: typing goes on.
   ASSERT_TRUE(client.selectEngine("velmorkivra")) << session.log();
   client.type("nan");
-  EXPECT_FALSE(client.press(IBUS_KEY_Return));
-  EXPECT_TRUE(client.waitFor([&] { return client.committedText() == "நன்நன்"; })) << client.committedText();
+  EXPECT_TRUE(client.press(IBUS_KEY_Return));
+  EXPECT_TRUE(client.waitFor([&] { return client.received == "நன்நன்<Return>"; })) << client.received;
 }
 
 // Nothing typed: the report goes out a while after the start.

@@ -111,24 +111,49 @@ TEST(IbusClient, TheCandidateWindowGoesBelowTheDescentOfAnXimSpotsLine) {
             (Rect{{62, 1000 - 35 - kAssumedDocumentLine.descent}, {0, kAssumedDocumentLine.height}}));
 }
 
-TEST(IbusClient, OnlyGtksAndQtsInputModulesPutTheShownWordIntoTheFieldThemselves) {
+// What the engine does with a client depends on its kind: whether it takes
+// the keys the engine hands on itself (all but GTK's input modules, which
+// declare it), whether it puts the shown word into the field itself when it
+// loses the focus (GTK's and Qt's modules), whether a reset drops the shown
+// word (GTK 4's). IBus names the client, but not in the window that has the
+// focus as the engine starts: there its capabilities tell, and its caret (a
+// whole window: GTK 4 on X11).
+TEST(IbusClient, TheClientsKindComesFromItsNameOrWhatItTells) {
+  constexpr unsigned kXim = IBUS_CAP_FOCUS | IBUS_CAP_PREEDIT_TEXT;
+  constexpr unsigned kGtk = kXim | IBUS_CAP_SURROUNDING_TEXT | IBUS_CAP_SYNC_PROCESS_KEY;
+  constexpr unsigned kQt = kXim | IBUS_CAP_SURROUNDING_TEXT;
+  constexpr CaretLocation kLine{50, 100, 0, 20}, kWindow{50, 100, 50, 300}, kSpot{50, 100, 0, 0};
   struct Case {
-    const char* clientName;
-    bool leavesTheWordToIbus;
+    const char* clientName;  // "": not named
+    unsigned capabilities;
+    CaretLocation caret;
+    bool takesForwardedKeys, leavesTheWordToIbus, dropsShownWordOnReset;
   };
   const Case cases[] = {
-      {"xim", true},
-      {"gtk3-im:gedit", false},
-      {"gtk4-im:gnome-text-editor", false},
-      {"gtk-im:prog", false},
-      {"QIBusInputContext", false},
-      {"", false},  // not named: not known to leave it
-      {"fcitx5-ibus-frontend", true},
+      {"xim", kXim, kSpot, true, true, false},
+      {"gtk3-im:gedit", kGtk, kLine, false, false, false},
+      {"gtk4-im:gnome-text-editor", kGtk, kWindow, false, false, true},
+      {"gtk-im:prog", kGtk, kLine, false, false, false},
+      {"QIBusInputContext", kQt, kLine, true, false, false},
+      {"fcitx5-ibus-frontend", kXim, kLine, true, true, false},
+      // GTK's module in its synchronous mode declares nothing, and takes
+      // forwarded keys.
+      {"gtk3-im:gedit", kXim | IBUS_CAP_SURROUNDING_TEXT, kLine, true, false, false},
+      // Not named: what it tells.
+      {"", kXim, kSpot, true, true, false},
+      {"", kGtk, kLine, false, false, false},
+      {"", kGtk, kWindow, false, false, true},
+      {"", kQt, kLine, true, false, false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.clientName + "\" " + std::to_string(c.capabilities));
     IbusClient client("test", [] { return 1000.0; });
-    client.setClientName(c.clientName);
-    EXPECT_EQ(client.leavesTheWordToIbus(), c.leavesTheWordToIbus) << '"' << c.clientName << '"';
+    if (*c.clientName) client.setClientName(c.clientName);
+    client.setCapabilities(c.capabilities);
+    client.setCaret(c.caret);
+    EXPECT_EQ(client.takesForwardedKeys(), c.takesForwardedKeys);
+    EXPECT_EQ(client.leavesTheWordToIbus(), c.leavesTheWordToIbus);
+    EXPECT_EQ(client.dropsShownWordOnReset(), c.dropsShownWordOnReset);
   }
 }
 

@@ -154,10 +154,12 @@ TEST_P(TypingWhileTheEngineLags, KeysTypedAfterAKeyPassedOnKeepTheirPlace) {
       << session.log() << window.Output();
 
   std::size_t keys = 0;
+  // The window shows the text: words the engine holds while the window has
+  // not acted on a key passed on show at its end.
   const auto typed = [&](const std::string& text, std::size_t count) {
     keys += count;
     return velmor::testing::PollUntil([&] { return KeysHandled(session.log()) >= keys; }) &&
-           window.WaitForOutput("text: " + text + "\n");
+           velmor::testing::PollUntil([&] { return ShownText(window.Output()) == text; });
   };
   ASSERT_TRUE(Xdotool({"type", "--delay", "60", "vanakkam "}));
   ASSERT_TRUE(typed("வனக்கம் ", 9)) << window.Output() << session.log();
@@ -199,13 +201,14 @@ TEST_P(TypingWhileTheEngineLags, KeysTypedAfterAKeyPassedOnKeepTheirPlace) {
   ASSERT_TRUE(Xdotool({"type", "--delay", "60", "kadal"}));
   ASSERT_TRUE(Xdotool({"key", "--delay", "60", "Escape", "Left"}));
   ASSERT_TRUE(Xdotool({"type", "--delay", "60", "a "}));
-  EXPECT_TRUE(typed("வனக்கம் \\nகடல் \\nஅம்மநன் கடஅ ல்", 9)) << window.Output() << session.log();
   // A click into the text keeps the word being typed: GTK 3 puts it where it
   // was, GTK 4 (which tells of the click only after moving the caret) where
-  // the click put the caret, at the start of the first line here.
+  // the click put the caret, at the start of the first line here. (What the
+  // engine may still hold for the window goes before the next word.)
   ASSERT_TRUE(Xdotool({"type", "--delay", "60", "nandri"}));
-  ASSERT_TRUE(velmor::testing::PollUntil([&] { return KeysHandled(session.log()) >= keys + 6; })) << session.log();
-  keys += 6;
+  ASSERT_TRUE(velmor::testing::PollUntil([&] { return KeysHandled(session.log()) >= keys + 9 + 6; })) << session.log();
+  keys += 9 + 6;
+  EXPECT_TRUE(window.WaitForOutput("text: வனக்கம் \\nகடல் \\nஅம்மநன் கடஅ ல்\n")) << window.Output() << session.log();
   ASSERT_TRUE(Xdotool({"mousemove", "--window", id, "4", "4", "click", "1"}));
   EXPECT_TRUE(window.WaitForOutput(std::string("text: ") + GetParam().click + "\n"))
       << window.Output() << session.log();

@@ -69,7 +69,14 @@ std::string TextOf(IBusText* text) { return text && text->text ? text->text : ""
 void OnCommit(IBusInputContext*, IBusText* text, gpointer self) {
   auto* client = static_cast<IbusTestClient*>(self);
   client->commits.push_back(TextOf(text));
+  client->received += TextOf(text);
   ++client->textSignals;
+}
+
+void OnForwardKeyEvent(IBusInputContext*, guint keyval, guint, guint state, gpointer self) {
+  auto* client = static_cast<IbusTestClient*>(self);
+  client->forwarded.push_back(keyval);
+  if (!(state & IBUS_RELEASE_MASK)) client->received += "<" + std::string(ibus_keyval_name(keyval)) + ">";
 }
 
 void OnPreedit(IBusInputContext*, IBusText* text, guint cursor, gboolean visible, gpointer self) {
@@ -229,14 +236,19 @@ IbusTestClient::IbusTestClient(const std::string& clientName) {
   m_context = ibus_bus_create_input_context(m_bus, clientName.c_str());
   if (!m_context) return;
   // GTK's input module commits the shown word itself (IBus does not, on a
-  // reset or the loss of the focus).
-  if (clientName.rfind("gtk", 0) == 0) ibus_input_context_set_client_commit_preedit(m_context, TRUE);
+  // reset or the loss of the focus), and hands keys answered as not taken
+  // back to its application later (it takes no key forwarded in their
+  // place).
+  const bool gtk = clientName.rfind("gtk", 0) == 0;
+  if (gtk) ibus_input_context_set_client_commit_preedit(m_context, TRUE);
   // A key's answer waits on the engine, which a busy machine can keep for
   // longer than D-Bus's 25 seconds: the client waits as the daemon does.
   g_dbus_proxy_set_default_timeout(G_DBUS_PROXY(m_context), velmor::testing::kPatienceMs);
-  ibus_input_context_set_capabilities(
-      m_context, IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_FOCUS | IBUS_CAP_LOOKUP_TABLE | IBUS_CAP_PROPERTY);
+  ibus_input_context_set_capabilities(m_context, IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_FOCUS | IBUS_CAP_LOOKUP_TABLE |
+                                                     IBUS_CAP_PROPERTY |
+                                                     (gtk ? IBUS_CAP_SURROUNDING_TEXT | IBUS_CAP_SYNC_PROCESS_KEY : 0));
   g_signal_connect(m_context, "commit-text", G_CALLBACK(OnCommit), this);
+  g_signal_connect(m_context, "forward-key-event", G_CALLBACK(OnForwardKeyEvent), this);
   g_signal_connect(m_context, "update-preedit-text", G_CALLBACK(OnPreedit), this);
   g_signal_connect(m_context, "update-preedit-text-with-mode", G_CALLBACK(OnPreeditWithMode), this);
   g_signal_connect(m_context, "show-preedit-text", G_CALLBACK(OnShowPreedit), this);
@@ -298,6 +310,10 @@ void IbusTestClient::focusIn() { ibus_input_context_focus_in(m_context); }
 void IbusTestClient::focusOut() { ibus_input_context_focus_out(m_context); }
 void IbusTestClient::setCursorLocation(int x, int y, int width, int height) {
   ibus_input_context_set_cursor_location(m_context, x, y, width, height);
+}
+void IbusTestClient::setSurroundingText(const std::string& text, unsigned cursor) {
+  IBusText* surrounding = ibus_text_new_from_string(text.c_str());
+  ibus_input_context_set_surrounding_text(m_context, surrounding, cursor, cursor);
 }
 void IbusTestClient::activateProperty(const std::string& key, unsigned state) {
   ibus_input_context_property_activate(m_context, key.c_str(), state);

@@ -94,8 +94,9 @@ struct PropertyState {
 class IbusTestClient {
  public:
   // `clientName` is what the context tells IBus it is ("gtk3-im:<program>"
-  // for GTK's input module, which commits the shown word itself); IBus tells
-  // the engine from its second focus on.
+  // for GTK's input module, which commits the shown word itself, offers its
+  // text and takes no forwarded keys, as the client then does too); IBus
+  // tells the engine from its second focus on.
   explicit IbusTestClient(const std::string& clientName = "kivra-test");
   ~IbusTestClient();
   IbusTestClient(const IbusTestClient&) = delete;
@@ -116,6 +117,9 @@ class IbusTestClient {
   void focusIn();
   void focusOut();
   void setCursorLocation(int x, int y, int width, int height);
+  // Tells the context's text around the caret (UTF-8; the caret in
+  // characters), as an input module does before each key.
+  void setSurroundingText(const std::string& text, unsigned cursor);
   void activateProperty(const std::string& key, unsigned state);
 
   // Runs the main loop until the condition holds (true) or the time is up.
@@ -129,6 +133,11 @@ class IbusTestClient {
   bool preeditVisible = false;
   std::vector<std::string> commits;
   std::string committedText() const;
+  // The keys the engine handed on itself (their keyvals, releases too).
+  std::vector<unsigned> forwarded;
+  // The texts committed and the keys pressed that the engine handed on, in
+  // the order they came ("<Return>" for a key).
+  std::string received;
   std::vector<std::string> lookupTable;
   bool lookupTableVisible = false;
   // The preedit shown when the lookup table came: the text its candidates

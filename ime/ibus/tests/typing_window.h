@@ -1,6 +1,7 @@
 // A typing window started by a test: shown and given the keyboard focus, and
-// what it reported on its standard output. For GUI test programs (velmor_add_gtest GUI): the window is found on the X
-// server through testing/x11_screen.h, which they link.
+// what it reported on its standard output. For GUI test programs
+// (velmor_add_gtest GUI): the window is found on the X server through
+// testing/x11_screen.h, which they link.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -46,6 +47,13 @@ inline std::optional<std::string> LastReported(const std::string& output, const 
     start = end + 1;
   }
   return last;
+}
+
+// What the window shows, from what it reported: its text with the input
+// method's shown word at its end (where the caret is while a person types
+// on), as reported (line ends written as \n).
+inline std::string ShownText(const std::string& output) {
+  return LastReported(output, "text").value_or("") + LastReported(output, "preedit").value_or("");
 }
 
 }  // namespace velmor::ime::ibus::testing
