@@ -99,7 +99,6 @@ void IbusClient::updatePreedit(const std::u16string& word) {
 }
 
 void IbusClient::commit(const std::u16string& text) {
-  if (!text.empty()) m_committedThisKey = true;
   if (!m_batching) {
     sendCommit(text);
     return;
@@ -115,7 +114,6 @@ void IbusClient::beginKey() {
   if (!m_owedWord.empty()) sendOwedWord();
   m_lastKey = std::chrono::steady_clock::now();
   m_batching = true;
-  m_committedThisKey = false;
   // What an awaiting that ran out left held goes first.
   if (m_due.empty()) releaseHeld();
 }
@@ -163,9 +161,10 @@ bool IbusClient::passOn(const PassedKey& key) {
   releaseHeld();
   m_passedSinceReset = key.kind;
   if (m_afterKey[Index(key.kind)] == AfterKey::DoesNotReset) return false;
-  // The client tells its text anew with what the key committed.
-  m_due.push_back(
-      {key.kind, std::chrono::steady_clock::now(), m_committedThisKey, m_committedThisKey ? std::nullopt : m_lastTold});
+  // Its text before it acts on the key: the last it told, unless texts
+  // committed since (with this key too) are yet to be told.
+  const bool toBeTold = m_reportsDue > 0 || !m_pendingCommit.empty();
+  m_due.push_back({key.kind, std::chrono::steady_clock::now(), toBeTold ? std::nullopt : m_lastTold});
   m_surrounding.reset();
   if (m_due.size() == 1) restartAwaitTimer();
   return false;
@@ -309,6 +308,7 @@ void IbusClient::insertText(const std::u16string& text, TextRange) {
 
 void IbusClient::sendCommit(const std::u16string& text) {
   if (!m_engine) return;
+  ++m_reportsDue;
   const std::string utf8 = text::utf16ToUtf8Lenient(text);
   IBusText* commit = ibus_text_new_from_string(utf8.c_str());
   g_object_ref_sink(commit);
@@ -373,19 +373,30 @@ void IbusClient::askForSurroundingText() {
 }
 
 void IbusClient::setSurroundingText(std::string text, unsigned cursor, unsigned anchor) {
+  log::Debug(kImeLog, [&] {
+    return "IBus surrounding text '" + text + "' " + std::to_string(cursor) + " " + std::to_string(anchor) + " (" +
+           std::to_string(m_reportsDue) + " commits to tell)";
+  });
   const SurroundingText told{std::move(text), cursor, anchor};
   m_lastTold = told;
   const bool awaited = !m_due.empty();
+  if (m_reportsDue > 0) {
+    // Its text with a text committed to it. Once it has told every one, it
+    // is its text from before it acts on the keys awaited (it has them
+    // after those texts).
+    if (--m_reportsDue == 0)
+      for (DueReset& due : m_due)
+        if (!due.before) due.before = told;
+  }
   while (!m_due.empty()) {
     DueReset& due = m_due.front();
-    if (due.echoDue || !due.before) {
-      // The client's text with what was committed along with the key, from
-      // before it acts on the key.
-      due.echoDue = false;
-      due.before = told;
+    if (!due.before) {
+      if (m_reportsDue == 0) due.before = told;
       break;
     }
-    if (*due.before == told) break;
+    // Where the context reset after this kind of key, its reset is awaited:
+    // a text view may tell its text anew before it acts on the key.
+    if (*due.before == told || m_afterKey[Index(due.kind)] == AfterKey::Resets) break;
     // The client has acted on the key (and did not reset as it did).
     log::Debug(kImeLog, "The client told its text after the key passed on, without a reset");
     m_afterKey[Index(due.kind)] = AfterKey::DoesNotReset;

@@ -43,10 +43,11 @@
 //   on, and what was held is committed. What the client told of its text
 //   meanwhile was told before it acted on the key, and is not used.
 //   A client that offers its text (GTK's modules do, where the application
-//   tells it) tells it again before each key it sends once it has acted on
-//   the key passed on, and after each text committed to it: a report that
-//   differs from what it told before it acted on the key says it has, with
-//   no reset before (a client that resets does it as it acts on the key).
+//   tells it) tells it after each text committed to it, and anew whenever it
+//   changed before each key it sends or as a word begins: a report that
+//   differs from its text before it acted on the key, with the texts
+//   committed to it, says it has, with no reset (a client that resets does
+//   it as it acts on the key, before it tells anything more).
 //   The next key passed on acts on the text with what was held in it: that
 //   goes into the field before it, and the client's answers are awaited in
 //   the order of the keys.
@@ -219,6 +220,7 @@ class IbusClient final : public InputClient {
     m_sentPreedit.reset();
     m_surrounding.reset();
     m_lastTold.reset();
+    m_reportsDue = 0;
   }
   IBusEngine* engine() const { return m_engine; }
   // Between these two calls IBus has taken the shown word (the context lost
@@ -333,10 +335,8 @@ class IbusClient final : public InputClient {
   struct DueReset {
     PassedKey::Kind kind;
     std::chrono::steady_clock::time_point passed;
-    // The client is yet to tell its text with what the engine committed
-    // along with the key.
-    bool echoDue = false;
-    // Its text as it was before it acted on the key (none: not told yet).
+    // The client's text as it was before it acted on the key, with what the
+    // engine committed until then (none: not told yet).
     std::optional<SurroundingText> before;
   };
   std::deque<DueReset> m_due;
@@ -356,7 +356,9 @@ class IbusClient final : public InputClient {
   std::optional<std::u16string> m_sentPreedit;     // what IBus shows (none: not known)
   std::optional<SurroundingText> m_surrounding;
   std::optional<SurroundingText> m_lastTold;  // the client's last report of its text
-  bool m_committedThisKey = false;
+  // Texts committed whose report (the client tells its text after each one)
+  // has not come yet.
+  unsigned m_reportsDue = 0;
   CaretLocation m_caret;
   CaretLocation m_wordStart;  // the caret when the shown word began
 };

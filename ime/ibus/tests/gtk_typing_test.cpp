@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "ime/controller/PreferenceKeys.h"
@@ -126,10 +127,15 @@ TEST(GtkTyping, ReturnInAOneLineFieldEndsTheWordWithoutALineEnd) {
 // busy machine holds it, and goes on once they have all been sent to it;
 // the first round is the first Return of a fresh engine. Every letter must
 // reach the text, after the key. A key such as an arrow ends the word being
-// typed before the text's caret moves, and a click keeps the word.
+// typed before the text's caret moves, the page keys turn the suggestions'
+// page and leave the word where it is, and a click keeps the word.
+// The window that has the focus as the engine starts (a person picks the
+// input method with the text field focused, as after every login) is served
+// as every other one, though IBus does not name its client to the engine.
 struct LagCase {
   const char* name;
   bool gtk4;
+  bool firstWindow;   // the engine is picked while the window has the focus
   const char* click;  // the text after the last round's click: where the word goes
 };
 
@@ -143,12 +149,25 @@ TEST_P(TypingWhileTheEngineLags, KeysTypedAfterAKeyPassedOnKeepTheirPlace) {
       {BuildComponentFolder()},
       {{"GTK_IM_MODULE", "ibus"}, {"LANG", "C.UTF-8"}, {"VELMOR_DEBUG", "1"}, {"VELMOR_LOG_STDERR", "1"}});
   ASSERT_TRUE(session.started()) << session.log();
-  ASSERT_TRUE(SetGlobalEngine("velmorkivra")) << session.log();
+  const bool firstWindow = GetParam().firstWindow;
+  const std::string standIn = FocusedInputContext();  // IBus's own, with no window yet
+  if (!firstWindow) {
+    ASSERT_TRUE(SetGlobalEngine("velmorkivra")) << session.log();
+  }
   const bool gtk4 = GetParam().gtk4;
   ChildProgram window(gtk4 ? TypingWindowGtk4() : TypingWindowProgram(),
                       gtk4 ? std::vector<std::string>{} : std::vector<std::string>{"--report"});
   const std::string id = FocusWindowOf(window);
   ASSERT_FALSE(id.empty());
+  if (firstWindow) {
+    // Once the window's input module has joined IBus (a context has the
+    // focus), the engine is picked for it.
+    ASSERT_TRUE(velmor::testing::PollUntil([&] {
+      const std::string focused = FocusedInputContext();
+      return !focused.empty() && focused != standIn;
+    })) << session.log();
+    ASSERT_TRUE(SetGlobalEngine("velmorkivra")) << session.log();
+  }
   // GTK 4's input module joins IBus once the window has the focus.
   ASSERT_TRUE(velmor::testing::PollUntil([&] { return session.log().find("IBus caret ") != std::string::npos; }))
       << session.log() << window.Output();
@@ -196,6 +215,16 @@ TEST_P(TypingWhileTheEngineLags, KeysTypedAfterAKeyPassedOnKeepTheirPlace) {
   }
   velmor::testing::SaveScreenScreenshot(std::string("TypingWhileTheEngineLags.") + GetParam().name);
 
+  // The page keys turn the suggestions' page: the word stays where it is
+  // typed, and goes on.
+  ASSERT_TRUE(velmor::testing::PollUntil([&] {
+    return session.log().find("Predictor Initialized!") != std::string::npos;
+  })) << session.log();
+  ASSERT_TRUE(Xdotool({"type", "--delay", "60", "k"}));
+  ASSERT_TRUE(Xdotool({"key", "--delay", "60", "Next", "Prior"}));
+  ASSERT_TRUE(Xdotool({"type", "--delay", "60", "a "}));
+  EXPECT_TRUE(typed("வனக்கம் \\nகடல் \\nஅம்மநன் க ", 5)) << window.Output() << session.log();
+
   // An arrow ends the word before the caret moves over it (Escape first
   // hides the suggestions, among which it would choose).
   ASSERT_TRUE(Xdotool({"type", "--delay", "60", "kadal"}));
@@ -208,16 +237,24 @@ TEST_P(TypingWhileTheEngineLags, KeysTypedAfterAKeyPassedOnKeepTheirPlace) {
   ASSERT_TRUE(Xdotool({"type", "--delay", "60", "nandri"}));
   ASSERT_TRUE(velmor::testing::PollUntil([&] { return KeysHandled(session.log()) >= keys + 9 + 6; })) << session.log();
   keys += 9 + 6;
-  EXPECT_TRUE(window.WaitForOutput("text: வனக்கம் \\nகடல் \\nஅம்மநன் கடஅ ல்\n")) << window.Output() << session.log();
+  EXPECT_TRUE(window.WaitForOutput("text: வனக்கம் \\nகடல் \\nஅம்மநன் க கடஅ ல்\n")) << window.Output() << session.log();
   ASSERT_TRUE(Xdotool({"mousemove", "--window", id, "4", "4", "click", "1"}));
   EXPECT_TRUE(window.WaitForOutput(std::string("text: ") + GetParam().click + "\n"))
       << window.Output() << session.log();
   velmor::testing::SaveScreenScreenshot(std::string("TypingWhileTheEngineLags.") + GetParam().name + ".Click");
+  if (firstWindow) {
+    // The engine served the window as it first had it, unnamed: no focus
+    // came since.
+    std::istringstream log(session.log());
+    for (std::string line; std::getline(log, line);) EXPECT_EQ(line.find("IBus focus in /"), std::string::npos) << line;
+  }
 }
 
 const LagCase kLagCases[] = {
-    {"Gtk3", false, "வனக்கம் \\nகடல் \\nஅம்மநன் கடஅ நன்றில்"},
-    {"Gtk4", true, "நன்றிவனக்கம் \\nகடல் \\nஅம்மநன் கடஅ ல்"},
+    {"Gtk3", false, false, "வனக்கம் \\nகடல் \\nஅம்மநன் க கடஅ நன்றில்"},
+    {"Gtk4", true, false, "நன்றிவனக்கம் \\nகடல் \\nஅம்மநன் க கடஅ ல்"},
+    {"Gtk3FirstWindow", false, true, "வனக்கம் \\nகடல் \\nஅம்மநன் க கடஅ நன்றில்"},
+    {"Gtk4FirstWindow", true, true, "நன்றிவனக்கம் \\nகடல் \\nஅம்மநன் க கடஅ ல்"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Clients, TypingWhileTheEngineLags, ::testing::ValuesIn(kLagCases),

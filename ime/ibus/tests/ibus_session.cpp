@@ -152,6 +152,20 @@ bool SetGlobalEngine(const std::string& name, int timeoutMs) {
   return false;
 }
 
+std::string FocusedInputContext() {
+  static const bool initialised = (ibus_init(), true);
+  (void)initialised;
+  IBusBus* bus = ibus_bus_new();
+  std::string path;
+  if (ibus_bus_is_connected(bus)) {
+    gchar* focused = ibus_bus_current_input_context(bus);
+    if (focused) path = focused;
+    g_free(focused);
+  }
+  g_object_unref(bus);
+  return path;
+}
+
 PrivateIbusSession::PrivateIbusSession(const std::vector<fs::path>& componentFolders, const Environment& environment) {
   m_folder = platform::MakePrivateTempDir("kivra-ibus");
   std::string components;

@@ -84,6 +84,11 @@ bool ProcessEnded(pid_t pid);
 // refused or does not answer.
 bool SetGlobalEngine(const std::string& name, int timeoutMs = velmor::testing::kPatienceMs);
 
+// The object path of the input context that has the focus in the session's
+// IBus ("" when IBus does not tell): IBus's own stand-in context while no
+// application's has it.
+std::string FocusedInputContext();
+
 struct PropertyState {
   std::string key, label;
   int type = 0;
