@@ -70,7 +70,9 @@ class XimDesktop {
       : m_session({BuildComponentFolder()}, Environment(environment)) {}
 
   // False (with a failure) when IBus or its XIM server did not come up.
-  bool start() {
+  // `selectEngine` false: no engine is picked yet (IBus serves the contexts
+  // with none until the test picks it).
+  bool start(bool selectEngine = true) {
     EXPECT_TRUE(m_session.started()) << m_session.log();
     if (!m_session.started()) return false;
     m_xim = std::make_unique<ChildProgram>("/usr/libexec/ibus-x11");
@@ -81,6 +83,7 @@ class XimDesktop {
       return xprop.Output().find("@server=ibus") != std::string::npos;
     });
     EXPECT_TRUE(ready) << m_xim->Errors() << m_session.log();
+    if (!selectEngine) return ready;
     const bool engine = ready && SetGlobalEngine("velmorkivra");
     EXPECT_TRUE(engine) << m_session.log();
     return engine;
@@ -158,13 +161,29 @@ class Terminal {
 
 // A desktop with a window manager, IBus and its XIM server, and a terminal
 // that asks IBus for its input; the terminal has the focus at the start.
+// With `firstWindow`, the engine is picked only once the terminal has the
+// focus, as a person picks the input method after login: IBus starts the
+// engine for the terminal's context without naming its client, and no focus
+// change follows.
 class XimTyping : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { setUp(false); }
+  void setUp(bool firstWindow) {
     ASSERT_TRUE(m_windowManager.Running());
-    ASSERT_TRUE(m_desktop.start());
+    ASSERT_TRUE(m_desktop.start(!firstWindow));
+    const std::string standIn = FocusedInputContext();  // IBus's own, with no window yet
     m_terminal = std::make_unique<Terminal>("kivra-xim-terminal", 20);
-    ASSERT_TRUE(focusTerminal());
+    if (!firstWindow) {
+      ASSERT_TRUE(focusTerminal());
+      return;
+    }
+    ASSERT_TRUE(ClickInto(m_terminal->window()));
+    ASSERT_TRUE(PollUntil([&] {
+      const std::string focused = FocusedInputContext();
+      return !focused.empty() && focused != standIn;
+    })) << log();
+    ASSERT_TRUE(SetGlobalEngine("velmorkivra")) << log();
+    ASSERT_TRUE(m_desktop.waitForEngineLog("activateServer: client IBus input context (no id)")) << log();
   }
 
   // Clicks into the terminal and waits until the engine serves it (its
@@ -280,8 +299,14 @@ TEST_F(XimTyping, AWordIbusDroppedComesBackWhenTheTerminalHasTheFocusAgain) {
 // ends the word being typed and reaches the terminal after it (a shell would
 // otherwise run its command without the last word, or complete before it).
 // Escape first hides the suggestions, among which the arrows and Home would
-// choose.
-TEST_F(XimTyping, AKeyThatEndsAWordReachesTheTerminalAfterTheWord) {
+// choose; while they show, the page keys turn their page and go no further.
+// The same in the window the engine first serves (see XimTyping).
+class XimKeys : public XimTyping, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override { setUp(GetParam()); }
+};
+
+TEST_P(XimKeys, AKeyThatEndsAWordReachesTheTerminalAfterTheWord) {
   struct Case {
     const char* word;
     std::vector<std::string> keys;  // xdotool key names
@@ -297,21 +322,67 @@ TEST_F(XimTyping, AKeyThatEndsAWordReachesTheTerminalAfterTheWord) {
       {"nandri", {"ctrl+u"}, "", "நன்றி\x15"},
       {"pa", {"Escape"}, "thu", ""},  // the word goes on after Escape
       {"", {"Return"}, "", "பது\n"},
+      // The page keys while the suggestions show: the word goes on.
+      {"nandri", {"Prior"}, "kadal ", "நன்றிகடல் "},
+      {"nandri", {"Next", "Prior"}, " ", "நன்றி "},
+      // With the suggestions hidden, a page key ends the word.
+      {"nandri", {"Escape", "Prior"}, "kadal ", "நன்றி\x1b[5~கடல் "},
   };
   // Escape hides the suggestions only where they show: once the predictor
   // has started, a key that acts on them waits for them.
   ASSERT_TRUE(m_desktop.waitForEngineLog("Predictor Initialized!")) << log();
   std::string expected;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.word + std::string(" ") + c.keys.front());
+    SCOPED_TRACE(c.word + std::string(" ") + c.keys.back());
     ASSERT_TRUE(type(c.word)) << log();
     ASSERT_TRUE(press(c.keys)) << log();
     ASSERT_TRUE(type(c.after)) << log();
     expected += c.line;
     ASSERT_TRUE(m_terminal->waitForLine(expected)) << m_terminal->line() << "\n" << log();
   }
-  velmor::testing::SaveScreenScreenshot("XimTyping.KeysAfterTheirWords");
+  velmor::testing::SaveScreenScreenshot(std::string("XimTyping.KeysAfterTheirWords") + (GetParam() ? ".First" : ""));
 }
+
+// A key typed right after a word's blank reaches the terminal after the
+// word, however late the engine comes to them: here it is held stopped while
+// the word, the key and the next word are typed at the fastest pace, as a
+// busy machine holds it, and goes on once they have all been sent to it.
+TEST_P(XimKeys, AKeyRightAfterAWordsBlankReachesTheTerminalAfterIt) {
+  struct Case {
+    const char* key;   // xdotool key name
+    const char* line;  // what the terminal's line gains
+  };
+  const Case cases[] = {
+      {"Return", "கடல் \nஅம்ம "},
+      {"Tab", "கடல் \tஅம்ம "},
+      {"BackSpace", "கடல்அம்ம "},
+      {"Left", "கடல் \x1b[Dஅம்ம "},
+  };
+  const std::optional<pid_t> engine = m_desktop.session().engineProcess("VelmorKivra");
+  ASSERT_TRUE(engine.has_value()) << log();
+  std::string expected;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    {
+      const StoppedProcess stopped(*engine);
+      ASSERT_TRUE(stopped.stopped());
+      ASSERT_TRUE(Xdotool({"type", "--delay", "1", "kadal "}));
+      ASSERT_TRUE(Xdotool({"key", "--delay", "1", c.key}));
+      ASSERT_TRUE(Xdotool({"type", "--delay", "1", "amma "}));
+      // The keys reach the engine's connection while it is stopped.
+      velmor::testing::RunEventLoopFor(500);
+    }
+    m_keys += 12;
+    ASSERT_TRUE(m_desktop.waitForEngineLog("IBus key ", m_keys)) << log();
+    expected += c.line;
+    ASSERT_TRUE(m_terminal->waitForLine(expected)) << m_terminal->line() << "\n" << log();
+  }
+  velmor::testing::SaveScreenScreenshot(std::string("XimTyping.KeysAfterABlank") + (GetParam() ? ".First" : ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, XimKeys, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "TheFirstTheEngineServes" : "AfterTheFirst";
+});
 
 // The pixels of the rectangle that show ink (darker than mid-grey): the
 // terminal's text and cursor on its white background.
