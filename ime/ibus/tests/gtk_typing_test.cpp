@@ -132,11 +132,16 @@ TEST(GtkTyping, ReturnInAOneLineFieldEndsTheWordWithoutALineEnd) {
 // The window that has the focus as the engine starts (a person picks the
 // input method with the text field focused, as after every login) is served
 // as every other one, though IBus does not name its client to the engine.
+// Qt's IBus plugin takes the keys the engine hands on itself; the click is
+// left out there (Qt commits the shown word on a click and IBus commits it
+// again, which lies outside the engine).
+enum class Client { Gtk3, Gtk4, Qt5 };
+
 struct LagCase {
   const char* name;
-  bool gtk4;
+  Client client;
   bool firstWindow;   // the engine is picked while the window has the focus
-  const char* click;  // the text after the last round's click: where the word goes
+  const char* click;  // the text after the last round's click: where the word goes (none: no click)
 };
 
 void PrintTo(const LagCase& c, std::ostream* os) { *os << c.name; }
@@ -145,18 +150,23 @@ class TypingWhileTheEngineLags : public ::testing::TestWithParam<LagCase> {};
 
 TEST_P(TypingWhileTheEngineLags, KeysTypedAfterAKeyPassedOnKeepTheirPlace) {
   // The engine's debug log tells when it has handled a key.
-  PrivateIbusSession session(
-      {BuildComponentFolder()},
-      {{"GTK_IM_MODULE", "ibus"}, {"LANG", "C.UTF-8"}, {"VELMOR_DEBUG", "1"}, {"VELMOR_LOG_STDERR", "1"}});
+  PrivateIbusSession session({BuildComponentFolder()}, {{"GTK_IM_MODULE", "ibus"},
+                                                        {"QT_IM_MODULE", "ibus"},
+                                                        {"QT_QPA_PLATFORM", "xcb"},
+                                                        {"LANG", "C.UTF-8"},
+                                                        {"VELMOR_DEBUG", "1"},
+                                                        {"VELMOR_LOG_STDERR", "1"}});
   ASSERT_TRUE(session.started()) << session.log();
   const bool firstWindow = GetParam().firstWindow;
   const std::string standIn = FocusedInputContext();  // IBus's own, with no window yet
   if (!firstWindow) {
     ASSERT_TRUE(SetGlobalEngine("velmorkivra")) << session.log();
   }
-  const bool gtk4 = GetParam().gtk4;
-  ChildProgram window(gtk4 ? TypingWindowGtk4() : TypingWindowProgram(),
-                      gtk4 ? std::vector<std::string>{} : std::vector<std::string>{"--report"});
+  const Client client = GetParam().client;
+  ChildProgram window(client == Client::Gtk4  ? TypingWindowGtk4()
+                      : client == Client::Qt5 ? TypingWindowQt5()
+                                              : TypingWindowProgram(),
+                      client == Client::Gtk3 ? std::vector<std::string>{"--report"} : std::vector<std::string>{});
   const std::string id = FocusWindowOf(window);
   ASSERT_FALSE(id.empty());
   if (firstWindow) {
@@ -168,7 +178,7 @@ TEST_P(TypingWhileTheEngineLags, KeysTypedAfterAKeyPassedOnKeepTheirPlace) {
     })) << session.log();
     ASSERT_TRUE(SetGlobalEngine("velmorkivra")) << session.log();
   }
-  // GTK 4's input module joins IBus once the window has the focus.
+  // GTK 4's and Qt's input modules join IBus once the window has the focus.
   ASSERT_TRUE(velmor::testing::PollUntil([&] { return session.log().find("IBus caret ") != std::string::npos; }))
       << session.log() << window.Output();
 
@@ -238,10 +248,14 @@ TEST_P(TypingWhileTheEngineLags, KeysTypedAfterAKeyPassedOnKeepTheirPlace) {
   ASSERT_TRUE(velmor::testing::PollUntil([&] { return KeysHandled(session.log()) >= keys + 9 + 6; })) << session.log();
   keys += 9 + 6;
   EXPECT_TRUE(window.WaitForOutput("text: வனக்கம் \\nகடல் \\nஅம்மநன் க கடஅ ல்\n")) << window.Output() << session.log();
-  ASSERT_TRUE(Xdotool({"mousemove", "--window", id, "4", "4", "click", "1"}));
-  EXPECT_TRUE(window.WaitForOutput(std::string("text: ") + GetParam().click + "\n"))
+  EXPECT_TRUE(velmor::testing::PollUntil([&] { return LastReported(window.Output(), "preedit") == "நன்றி"; }))
       << window.Output() << session.log();
-  velmor::testing::SaveScreenScreenshot(std::string("TypingWhileTheEngineLags.") + GetParam().name + ".Click");
+  if (GetParam().click) {
+    ASSERT_TRUE(Xdotool({"mousemove", "--window", id, "4", "4", "click", "1"}));
+    EXPECT_TRUE(window.WaitForOutput(std::string("text: ") + GetParam().click + "\n"))
+        << window.Output() << session.log();
+    velmor::testing::SaveScreenScreenshot(std::string("TypingWhileTheEngineLags.") + GetParam().name + ".Click");
+  }
   if (firstWindow) {
     // The engine served the window as it first had it, unnamed: no focus
     // came since.
@@ -251,10 +265,12 @@ TEST_P(TypingWhileTheEngineLags, KeysTypedAfterAKeyPassedOnKeepTheirPlace) {
 }
 
 const LagCase kLagCases[] = {
-    {"Gtk3", false, false, "வனக்கம் \\nகடல் \\nஅம்மநன் க கடஅ நன்றில்"},
-    {"Gtk4", true, false, "நன்றிவனக்கம் \\nகடல் \\nஅம்மநன் க கடஅ ல்"},
-    {"Gtk3FirstWindow", false, true, "வனக்கம் \\nகடல் \\nஅம்மநன் க கடஅ நன்றில்"},
-    {"Gtk4FirstWindow", true, true, "நன்றிவனக்கம் \\nகடல் \\nஅம்மநன் க கடஅ ல்"},
+    {"Gtk3", Client::Gtk3, false, "வனக்கம் \\nகடல் \\nஅம்மநன் க கடஅ நன்றில்"},
+    {"Gtk4", Client::Gtk4, false, "நன்றிவனக்கம் \\nகடல் \\nஅம்மநன் க கடஅ ல்"},
+    {"Qt5", Client::Qt5, false, nullptr},
+    {"Gtk3FirstWindow", Client::Gtk3, true, "வனக்கம் \\nகடல் \\nஅம்மநன் க கடஅ நன்றில்"},
+    {"Gtk4FirstWindow", Client::Gtk4, true, "நன்றிவனக்கம் \\nகடல் \\nஅம்மநன் க கடஅ ல்"},
+    {"Qt5FirstWindow", Client::Qt5, true, nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(Clients, TypingWhileTheEngineLags, ::testing::ValuesIn(kLagCases),

@@ -21,10 +21,6 @@ namespace {
 
 using velmor::testing::ChildProgram;
 
-std::filesystem::path TypingWindowQt5() {
-  return std::filesystem::path(std::getenv("VELMOR_BINARY_DIR")) / "ime" / "ibus" / "kivra-typing-window-qt5";
-}
-
 // The session Qt's windows type into: Qt's IBus plugin on X11, and the
 // engine's debug log, which tells when a window's input context has the
 // focus.

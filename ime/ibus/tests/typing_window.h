@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -15,6 +17,11 @@
 #include "testing/x11_screen.h"
 
 namespace velmor::ime::ibus::testing {
+
+// The Qt 5 typing window (Qt's own IBus plugin as its input method).
+inline std::filesystem::path TypingWindowQt5() {
+  return std::filesystem::path(std::getenv("VELMOR_BINARY_DIR")) / "ime" / "ibus" / "kivra-typing-window-qt5";
+}
 
 // Waits for the program's window ("ready: " on its output, then its shown
 // top-level window) and focuses it: its id, or "" (with a failure) when it
