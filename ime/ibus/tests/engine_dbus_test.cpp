@@ -321,12 +321,14 @@ TEST_F(EngineOverDbus, PageDownShowsTheSecondPageInTheLookupTable) {
     return m_client->lookupTableVisible && m_client->lookupTablePreedit == "நன்" && m_client->lookupTable.size() == 5;
   }));
   const std::vector<std::string> first = m_client->lookupTable;
-  // The page keys turn the page and still reach the application.
-  m_client->press(IBUS_KEY_Page_Down);
+  // The page keys turn the page and go no further: the word stays shown.
+  EXPECT_TRUE(m_client->press(IBUS_KEY_Page_Down));
   ASSERT_TRUE(m_client->waitFor([&] { return m_client->lookupTable != first; })) << m_session.log();
   EXPECT_LE(m_client->lookupTable.size(), 2u);  // seven candidates at most: two on the second page
-  m_client->press(IBUS_KEY_Page_Up);
+  EXPECT_TRUE(m_client->press(IBUS_KEY_Page_Up));
   EXPECT_TRUE(m_client->waitFor([&] { return m_client->lookupTable == first; }));
+  EXPECT_EQ(m_client->preedit, "நன்");
+  EXPECT_EQ(m_client->committedText(), "");
 }
 
 TEST_F(EngineOverDbus, EachContextKeepsItsWordWhenTheFocusMoves) {
