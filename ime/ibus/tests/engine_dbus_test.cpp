@@ -116,13 +116,41 @@ TEST_F(EngineOverDbus, PressingSuperAloneEndsTheWordAndPassesOn) {
   // adds the pressed one, so the controller sees Command held.
   EXPECT_TRUE(m_client->press(IBUS_KEY_Super_L));
   ASSERT_TRUE(m_client->waitFor([&] { return m_client->received == "நன்<Super_L>"; })) << m_client->received;
-  // Shift alone changes nothing.
-  m_client->type("ka");
-  ASSERT_TRUE(waitForPreedit("க")) << m_client->preedit;
-  EXPECT_TRUE(m_client->press(IBUS_KEY_Shift_L));
-  settle();
-  EXPECT_EQ(m_client->committedText(), "நன்");
-  EXPECT_EQ(m_client->preedit, "க");
+}
+
+// Every other modifier or lock key types nothing into the application: the
+// word goes on as if it had not been pressed (Kivra: "ka", the key, "al"
+// gives கால், not கஅல்). A lock key's second press turns its lock off again.
+TEST_F(EngineOverDbus, AModifierOrLockKeyPressedAloneLeavesTheWord) {
+  struct Case {
+    const char* name;
+    unsigned keyval;
+    unsigned state;  // the modifiers IBus reports held before the press
+  };
+  const Case cases[] = {
+      {"Shift_L", IBUS_KEY_Shift_L, 0},
+      {"Control_R", IBUS_KEY_Control_R, 0},
+      {"Alt_L", IBUS_KEY_Alt_L, 0},
+      {"Meta_L", IBUS_KEY_Meta_L, 0},
+      {"Hyper_L", IBUS_KEY_Hyper_L, 0},
+      {"ISO_Level3_Shift", IBUS_KEY_ISO_Level3_Shift, 0},
+      {"Mode_switch", IBUS_KEY_Mode_switch, 0},
+      {"Caps_Lock", IBUS_KEY_Caps_Lock, 0},
+      {"Caps_Lock off", IBUS_KEY_Caps_Lock, IBUS_LOCK_MASK},
+      {"Num_Lock", IBUS_KEY_Num_Lock, 0},
+      {"Num_Lock off", IBUS_KEY_Num_Lock, IBUS_MOD2_MASK},
+      {"Scroll_Lock", IBUS_KEY_Scroll_Lock, 0},
+  };
+  std::string committed;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_client->type("ka");
+    ASSERT_TRUE(waitForPreedit("க")) << m_client->preedit;
+    m_client->press(c.keyval, c.state);
+    m_client->type("al ");
+    committed += "கால் ";
+    ASSERT_TRUE(waitForCommitted(committed)) << m_client->committedText() << m_session.log();
+  }
 }
 
 TEST_F(EngineOverDbus, ADigitCommitsThatCandidateOfThePageWithABlank) {

@@ -322,6 +322,9 @@ TEST_P(XimKeys, AKeyThatEndsAWordReachesTheTerminalAfterTheWord) {
       {"nandri", {"ctrl+u"}, "", "நன்றி\x15"},
       {"pa", {"Escape"}, "thu", ""},  // the word goes on after Escape
       {"", {"Return"}, "", "பது\n"},
+      // Caps Lock types nothing: the word goes on as if it had not been
+      // pressed (its second press turns the lock off again).
+      {"ka", {"Caps_Lock", "Caps_Lock"}, "al ", "கால் "},
       // The page keys while the suggestions show: the word goes on.
       {"nandri", {"Prior"}, "kadal ", "நன்றிகடல் "},
       {"nandri", {"Next", "Prior"}, " ", "நன்றி "},
