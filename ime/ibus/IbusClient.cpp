@@ -163,7 +163,7 @@ bool IbusClient::passOn(const PassedKey& key) {
   if (m_afterKey[Index(key.kind)] == AfterKey::DoesNotReset) return false;
   // Its text before it acts on the key: the last it told, unless texts
   // committed since (with this key too) are yet to be told.
-  const bool toBeTold = m_reportsDue > 0 || !m_pendingCommit.empty();
+  const bool toBeTold = !m_echoesDue.empty() || !m_pendingCommit.empty();
   m_due.push_back({key.kind, std::chrono::steady_clock::now(), toBeTold ? std::nullopt : m_lastTold});
   m_surrounding.reset();
   if (m_due.size() == 1) restartAwaitTimer();
@@ -308,7 +308,7 @@ void IbusClient::insertText(const std::u16string& text, TextRange) {
 
 void IbusClient::sendCommit(const std::u16string& text) {
   if (!m_engine) return;
-  ++m_reportsDue;
+  if (!text.empty()) m_echoesDue.push_back(text);
   const std::string utf8 = text::utf16ToUtf8Lenient(text);
   IBusText* commit = ibus_text_new_from_string(utf8.c_str());
   g_object_ref_sink(commit);
@@ -375,23 +375,32 @@ void IbusClient::askForSurroundingText() {
 void IbusClient::setSurroundingText(std::string text, unsigned cursor, unsigned anchor) {
   log::Debug(kImeLog, [&] {
     return "IBus surrounding text '" + text + "' " + std::to_string(cursor) + " " + std::to_string(anchor) + " (" +
-           std::to_string(m_reportsDue) + " commits to tell)";
+           std::to_string(m_echoesDue.size()) + " commits to tell)";
   });
   const SurroundingText told{std::move(text), cursor, anchor};
   m_lastTold = told;
   const bool awaited = !m_due.empty();
-  if (m_reportsDue > 0) {
-    // Its text with a text committed to it. Once it has told every one, it
-    // is its text from before it acts on the keys awaited (it has them
-    // after those texts).
-    if (--m_reportsDue == 0)
-      for (DueReset& due : m_due)
-        if (!due.before) due.before = told;
+  if (!m_echoesDue.empty()) {
+    // Its text with a text committed to it: that text ends at the caret (a
+    // report told before the client had it, or of its own change, does
+    // not). Each such text comes after those committed before it. Once it
+    // has told the last one, it is its text from before it acts on the keys
+    // awaited (it has them after those texts).
+    const std::optional<std::u16string> before = TextBeforeSelection(told.text, told.cursor, told.anchor);
+    for (auto echo = m_echoesDue.end(); before && echo != m_echoesDue.begin();) {
+      --echo;
+      if (!before->ends_with(*echo)) continue;
+      m_echoesDue.erase(m_echoesDue.begin(), echo + 1);
+      if (m_echoesDue.empty())
+        for (DueReset& due : m_due)
+          if (!due.before) due.before = told;
+      break;
+    }
   }
   while (!m_due.empty()) {
     DueReset& due = m_due.front();
     if (!due.before) {
-      if (m_reportsDue == 0) due.before = told;
+      if (m_echoesDue.empty()) due.before = told;
       break;
     }
     // Where the context reset after this kind of key, its reset is awaited:

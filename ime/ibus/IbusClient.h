@@ -44,10 +44,12 @@
 //   meanwhile was told before it acted on the key, and is not used.
 //   A client that offers its text (GTK's modules do, where the application
 //   tells it) tells it after each text committed to it, and anew whenever it
-//   changed before each key it sends or as a word begins: a report that
-//   differs from its text before it acted on the key, with the texts
-//   committed to it, says it has, with no reset (a client that resets does
-//   it as it acts on the key, before it tells anything more).
+//   changed before each key it sends or as a word begins (so a report can
+//   come before a text committed has reached it; the one after it ends
+//   with that text at the caret). Where the context has not reset after
+//   such a key, a report that differs from its text before it acted on the
+//   key, with the texts committed to it, says it has, with no reset (a
+//   client that resets does it as it acts on the key).
 //   The next key passed on acts on the text with what was held in it: that
 //   goes into the field before it, and the client's answers are awaited in
 //   the order of the keys.
@@ -220,7 +222,7 @@ class IbusClient final : public InputClient {
     m_sentPreedit.reset();
     m_surrounding.reset();
     m_lastTold.reset();
-    m_reportsDue = 0;
+    m_echoesDue.clear();
   }
   IBusEngine* engine() const { return m_engine; }
   // Between these two calls IBus has taken the shown word (the context lost
@@ -357,8 +359,8 @@ class IbusClient final : public InputClient {
   std::optional<SurroundingText> m_surrounding;
   std::optional<SurroundingText> m_lastTold;  // the client's last report of its text
   // Texts committed whose report (the client tells its text after each one)
-  // has not come yet.
-  unsigned m_reportsDue = 0;
+  // has not come yet, oldest first.
+  std::deque<std::u16string> m_echoesDue;
   CaretLocation m_caret;
   CaretLocation m_wordStart;  // the caret when the shown word began
 };
