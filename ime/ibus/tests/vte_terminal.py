@@ -18,9 +18,10 @@ import sys
 
 import gi
 
+gi.require_version("Gdk", "3.0")
 gi.require_version("Gtk", "3.0")
 gi.require_version("Vte", "2.91")
-from gi.repository import GLib, Gtk, Pango, Vte  # noqa: E402
+from gi.repository import Gdk, GLib, Gtk, Pango, Vte  # noqa: E402
 
 
 def main():
@@ -34,8 +35,10 @@ def main():
     terminal = Vte.Terminal()
     terminal.set_font(Pango.FontDescription("Noto Sans Mono 14"))
     terminal.set_size(72, 4)
-    # A steady cursor: the terminal looks the same from one moment to the
-    # next in a screenshot.
+    # Black on white, as xterm draws it, with a steady cursor: a screenshot
+    # shows the terminal apart from the black screen around it, the same from
+    # one moment to the next.
+    terminal.set_colors(Gdk.RGBA(0, 0, 0, 1), Gdk.RGBA(1, 1, 1, 1), None)
     terminal.set_cursor_blink_mode(Vte.CursorBlinkMode.OFF)
     window.add(terminal)
     window.connect("delete-event", Gtk.main_quit)

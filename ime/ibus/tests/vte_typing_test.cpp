@@ -76,7 +76,9 @@ class VteTerminal {
   // it: its window's id, or "" (with a failure).
   std::string focus() {
     std::string id = FocusWindowOf(m_program);
-    EXPECT_TRUE(PollUntil([&] { return fs::exists(m_line); })) << m_program.Errors();
+    if (!id.empty()) {
+      EXPECT_TRUE(PollUntil([&] { return fs::exists(m_line); })) << m_program.Errors();
+    }
     return id;
   }
   std::string line() const { return ReadText(m_line); }
