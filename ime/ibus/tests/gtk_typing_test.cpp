@@ -226,7 +226,8 @@ TEST_P(GtkOneLineField, WordsTypedAfterReturnGoInOnceWhenTheFocusLeaves) {
     }
   }
   EXPECT_TRUE(typed) << output;
-  EXPECT_EQ(other.Output().find("text: "), std::string::npos) << other.Output();
+  // Nothing typed in the field reaches the window clicked.
+  EXPECT_EQ(other.Output().find("text: "), std::string::npos) << other.Output() << output << m_session.log();
 }
 
 const OneLineField kOneLineFields[] = {

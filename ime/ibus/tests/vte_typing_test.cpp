@@ -170,18 +170,29 @@ TEST_P(VteTyping, KeysReachTheTerminalInTheOrderTyped) {
   }
   VteTerminal terminal("kivra-vte-terminal");
   ASSERT_FALSE(terminal.focus().empty()) << terminal.errors();
+  // The terminal's input module has joined IBus: its context has the focus.
+  std::string context;
+  ASSERT_TRUE(PollUntil([&] {
+    context = FocusedInputContext();
+    return !context.empty() && context != standIn;
+  })) << session.log();
   if (picked == Picked::WhileTheTerminalHasTheFocus) {
-    // Once the terminal's input module has joined IBus (a context has the
-    // focus), the engine is picked for it.
-    ASSERT_TRUE(PollUntil([&] {
-      const std::string focused = FocusedInputContext();
-      return !focused.empty() && focused != standIn;
-    })) << session.log();
     ASSERT_TRUE(SetGlobalEngine("velmorkivra")) << session.log();
   }
-  // The engine serves the terminal once it has its caret; the suggestions
-  // show once the predictor is up (Escape and the page keys act on them).
-  ASSERT_TRUE(PollUntil([&] { return session.log().find("IBus caret ") != std::string::npos; }))
+  // The engine serves the terminal once it has the terminal's caret. Picked
+  // first, it served IBus's stand-in before: the caret counts once the
+  // terminal's context has gained the focus. Picked while the terminal has
+  // the focus, the terminal's is the first context it serves (IBus does
+  // not tell it which one that is). The suggestions show once the predictor
+  // is up (Escape and the page keys act on them).
+  const std::string focusIn =
+      picked == Picked::BeforeTheTerminal ? "IBus focus in " + context + " " : std::string("IBus focus in ");
+  ASSERT_TRUE(PollUntil([&] {
+    const std::string log = session.log();
+    const std::size_t focus = log.find(focusIn);
+    return focus != std::string::npos && log.find("IBus caret ", focus) != std::string::npos;
+  })) << context
+      << "\n"
       << session.log() << terminal.errors();
   ASSERT_TRUE(PollUntil([&] { return session.log().find("Predictor Initialized!") != std::string::npos; }))
       << session.log();
