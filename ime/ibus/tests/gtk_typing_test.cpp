@@ -121,6 +121,8 @@ class GtkOneLineField : public ::testing::TestWithParam<OneLineField> {
       {{"GTK_IM_MODULE", "ibus"}, {"LANG", "C.UTF-8"}, {"VELMOR_DEBUG", "1"}, {"VELMOR_LOG_STDERR", "1"}}};
   // IBus's own context, which has the focus while no window's has it.
   std::string m_standIn = FocusedInputContext();
+  // The field's context, once startField has it.
+  std::string m_fieldContext;
 
   // Starts the field's program, focuses its window (framed by the window
   // manager, if one runs) and waits until the engine serves it: GTK 4's
@@ -157,6 +159,7 @@ class GtkOneLineField : public ::testing::TestWithParam<OneLineField> {
       return focus != std::string::npos && log.find("IBus caret ", focus) != std::string::npos;
     });
     EXPECT_TRUE(served) << context << "\n" << m_session.log() << field->Errors();
+    m_fieldContext = context;
     return served ? std::move(field) : nullptr;
   }
 };
@@ -200,13 +203,19 @@ TEST_P(GtkOneLineField, WordsTypedAfterReturnGoInOnceWhenTheFocusLeaves) {
   ASSERT_TRUE(window);
 
   const std::string all = "நன்றிகடல் அம்ம ";
-  ASSERT_TRUE(Xdotool({"key", "--delay", "60", "n", "a",     "n", "d", "r", "i", "Return", "k",
-                       "a",   "d",       "a",  "l", "space", "a", "m", "m", "a", "space"}));
-  // A moment after the last key, as a person's click comes.
+  std::vector<std::string> keys = {"key", "--delay", "60"};
+  for (const char c : std::string("nandri\nkadal amma "))
+    keys.push_back(c == '\n' ? "Return" : c == ' ' ? "space" : std::string(1, c));
+  ASSERT_TRUE(Xdotool(keys));
+  // Once the field shows every word (on a busy machine, a click before
+  // that leaves out letters not shown yet), and a moment later, as a
+  // person's click comes.
+  ASSERT_TRUE(window->WaitForOutput("shown: " + all + "\n")) << window->Output() << m_session.log();
   velmor::testing::RunEventLoopFor(300);
   ASSERT_TRUE(Xdotool({"mousemove", "--window", std::to_string(*otherWindow), "40", "30", "click", "1"}));
-  ASSERT_TRUE(velmor::testing::PollUntil([&] { return m_session.log().find("IBus focus out") != std::string::npos; }))
-      << m_session.log();
+  ASSERT_TRUE(velmor::testing::PollUntil([&] {
+    return m_session.log().find("IBus focus out " + m_fieldContext + "\n") != std::string::npos;
+  })) << m_session.log();
   EXPECT_TRUE(window->WaitForOutput("text: " + all + "\n")) << window->Output() << m_session.log();
   // A while after the click: nothing comes back, nothing goes in again.
   velmor::testing::RunEventLoopFor(3000);
