@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -100,23 +101,150 @@ TEST(GtkTyping, TamilTypedIntoAGtkTextWindowThroughIbus) {
   EXPECT_EQ(window.Output().find("கடல்கடல்"), std::string::npos) << window.Output();
 }
 
-// A one-line field (a GtkEntry): Return ends the word as typed, then
-// activates the field; no line end reaches its text.
-TEST(GtkTyping, ReturnInAOneLineFieldEndsTheWordWithoutALineEnd) {
-  PrivateIbusSession session({BuildComponentFolder()}, {{"GTK_IM_MODULE", "ibus"}, {"LANG", "C.UTF-8"}});
-  ASSERT_TRUE(session.started()) << session.log();
-  ASSERT_TRUE(SetGlobalEngine("velmorkivra")) << session.log();
+// A one-line field (a GtkEntry) in GTK 3 and GTK 4, each reporting its
+// text, the shown word and what it shows.
+struct OneLineField {
+  const char* name;
+  std::filesystem::path (*program)();
+  std::vector<std::string> arguments;
+  const char* title;
+};
 
-  ChildProgram window(TypingWindowProgram(), {"--report", "--single-line"});
-  ASSERT_FALSE(FocusWindowOf(window).empty());
+void PrintTo(const OneLineField& field, std::ostream* os) { *os << field.name; }
+
+class GtkOneLineField : public ::testing::TestWithParam<OneLineField> {
+ protected:
+  // The engine's debug log tells when it has handled a key and when a
+  // context loses the focus.
+  PrivateIbusSession m_session{
+      {BuildComponentFolder()},
+      {{"GTK_IM_MODULE", "ibus"}, {"LANG", "C.UTF-8"}, {"VELMOR_DEBUG", "1"}, {"VELMOR_LOG_STDERR", "1"}}};
+  // IBus's own context, which has the focus while no window's has it.
+  std::string m_standIn = FocusedInputContext();
+  // The field's context, once startField has it.
+  std::string m_fieldContext;
+
+  // Starts the field's program, focuses its window (framed by the window
+  // manager, if one runs) and waits until the engine serves it: GTK 4's
+  // input module joins IBus once the window has the focus, and keys before
+  // that would reach the field itself.
+  std::unique_ptr<ChildProgram> startField() {
+    const std::string before = FocusedInputContext();  // another window's, or IBus's stand-in
+    auto field = std::make_unique<ChildProgram>(GetParam().program(), GetParam().arguments);
+    if (!field->WaitForOutput("ready: ")) {
+      ADD_FAILURE() << "the window did not come up: " << field->Errors();
+      return nullptr;
+    }
+    const bool managed = velmor::testing::x11::WindowManagerRunning();
+    std::optional<unsigned long> id;
+    if (!velmor::testing::PollUntil([&] {
+          if (managed) {
+            id = velmor::testing::x11::ManagedWindowOf(field->Pid(), GetParam().title);
+          } else if (const auto shown = velmor::testing::x11::FindTopLevelWindowOf(field->Pid())) {
+            id = shown->id;
+          }
+          return id.has_value();
+        })) {
+      ADD_FAILURE() << "the window is not shown";
+      return nullptr;
+    }
+    EXPECT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(*id)}));
+    // The field's own context has the focus, and the engine has its caret.
+    std::string context;
+    const bool served = velmor::testing::PollUntil([&] {
+      context = FocusedInputContext();
+      if (context.empty() || context == before || context == m_standIn) return false;
+      const std::string log = m_session.log();
+      const std::size_t focus = log.find("IBus focus in " + context + " ");
+      return focus != std::string::npos && log.find("IBus caret ", focus) != std::string::npos;
+    });
+    EXPECT_TRUE(served) << context << "\n" << m_session.log() << field->Errors();
+    m_fieldContext = context;
+    return served ? std::move(field) : nullptr;
+  }
+};
+
+// Return ends the word as typed, then activates the field; no line end
+// reaches its text.
+TEST_P(GtkOneLineField, ReturnEndsTheWordWithoutALineEnd) {
+  ASSERT_TRUE(m_session.started()) << m_session.log();
+  ASSERT_TRUE(SetGlobalEngine("velmorkivra")) << m_session.log();
+  const std::unique_ptr<ChildProgram> window = startField();
+  ASSERT_TRUE(window);
 
   ASSERT_TRUE(Xdotool({"type", "--delay", "60", "nandri"}));
-  ASSERT_TRUE(window.WaitForOutput("preedit: நன்றி\n")) << window.Output() << session.log();
+  ASSERT_TRUE(window->WaitForOutput("preedit: நன்றி\n")) << window->Output() << m_session.log();
   ASSERT_TRUE(Xdotool({"key", "Return"}));
-  ASSERT_TRUE(window.WaitForOutput("activate: \n")) << window.Output() << session.log();
-  EXPECT_EQ(LastReported(window.Output(), "text"), "நன்றி") << window.Output();
-  EXPECT_EQ(window.Output().find("\\n"), std::string::npos) << window.Output();
+  ASSERT_TRUE(window->WaitForOutput("activate: \n")) << window->Output() << m_session.log();
+  EXPECT_EQ(LastReported(window->Output(), "text"), "நன்றி") << window->Output();
+  EXPECT_EQ(window->Output().find("\\n"), std::string::npos) << window->Output();
 }
+
+// A one-line field does not tell the input method that it has acted on
+// Return (it neither resets nor changes its text): the words typed after
+// Return are shown after the field's text while the engine awaits it. A
+// click into another window a moment later ends them there: the field's
+// text holds every word once, and from the moment it showed them all the
+// field never shows one of them missing or twice, also a while after the click
+// (when the engine's awaiting of the field would have run out).
+TEST_P(GtkOneLineField, WordsTypedAfterReturnGoInOnceWhenTheFocusLeaves) {
+  // Under a window manager, which gives the focus to the window clicked.
+  velmor::testing::WindowManager windowManager;
+  ASSERT_TRUE(windowManager.Running());
+  ASSERT_TRUE(m_session.started()) << m_session.log();
+  ASSERT_TRUE(SetGlobalEngine("velmorkivra")) << m_session.log();
+  ChildProgram other(TypingWindowProgram(), {"--report"});
+  ASSERT_TRUE(other.WaitForOutput("ready: ")) << other.Errors();
+  std::optional<unsigned long> otherWindow;
+  ASSERT_TRUE(velmor::testing::PollUntil([&] {
+    return (otherWindow = velmor::testing::x11::ManagedWindowOf(other.Pid(), "Velmor Kivra typing")).has_value();
+  }));
+  const std::unique_ptr<ChildProgram> window = startField();
+  ASSERT_TRUE(window);
+
+  const std::string all = "நன்றிகடல் அம்ம ";
+  std::vector<std::string> keys = {"key", "--delay", "60"};
+  for (const char c : std::string("nandri\nkadal amma "))
+    keys.push_back(c == '\n' ? "Return" : c == ' ' ? "space" : std::string(1, c));
+  ASSERT_TRUE(Xdotool(keys));
+  // Once the field shows every word (on a busy machine, a click before
+  // that leaves out letters not shown yet), and a moment later, as a
+  // person's click comes.
+  ASSERT_TRUE(window->WaitForOutput("shown: " + all + "\n")) << window->Output() << m_session.log();
+  velmor::testing::RunEventLoopFor(300);
+  ASSERT_TRUE(Xdotool({"mousemove", "--window", std::to_string(*otherWindow), "40", "30", "click", "1"}));
+  ASSERT_TRUE(velmor::testing::PollUntil([&] {
+    return m_session.log().find("IBus focus out " + m_fieldContext + "\n") != std::string::npos;
+  })) << m_session.log();
+  EXPECT_TRUE(window->WaitForOutput("text: " + all + "\n")) << window->Output() << m_session.log();
+  // A while after the click: nothing comes back, nothing goes in again.
+  velmor::testing::RunEventLoopFor(3000);
+  velmor::testing::SaveScreenScreenshot(std::string("GtkOneLineField.AfterTheClick.") + GetParam().name);
+
+  const std::string output = window->Output();
+  EXPECT_EQ(LastReported(output, "text"), all) << output << m_session.log();
+  EXPECT_EQ(LastReported(output, "shown"), all) << output;
+  // What the field showed, from the first time it showed every word.
+  std::istringstream lines(output);
+  bool typed = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("shown: ")) continue;
+    typed = typed || line == "shown: " + all;
+    if (typed) {
+      EXPECT_EQ(line, "shown: " + all) << output << m_session.log();
+    }
+  }
+  // Nothing typed in the field reaches the window clicked.
+  EXPECT_EQ(other.Output().find("text: "), std::string::npos) << other.Output() << output << m_session.log();
+}
+
+const OneLineField kOneLineFields[] = {
+    {"Gtk3", TypingWindowProgram, {"--report", "--single-line"}, "Velmor Kivra typing"},
+    {"Gtk4", TypingWindowGtk4, {"--single-line"}, "Velmor Kivra typing (GTK 4)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Clients, GtkOneLineField, ::testing::ValuesIn(kOneLineFields),
+                         [](const ::testing::TestParamInfo<OneLineField>& info) { return info.param.name; });
 
 // A key the engine passes on (Return, Backspace) goes back to GTK's text on
 // GTK's own main loop, and GTK resets the input context once it has acted on

@@ -3,15 +3,22 @@
 // tells the input method where its caret is differently from GTK 3.
 //
 //   kivra-typing-window-gtk4 [--font-size PIXELS] [--header-bar] [--dark]
+//                            [--single-line]
 //
 // --header-bar gives the window a header bar as its title bar, as most GTK 4
 // applications have (GTK then draws the window's frame itself).
 // Writes every change to standard output, one line each: "ready: " once
 // shown, "text: " and the view's text, "preedit: " and the input method's
-// shown word (line ends written as \n), and, once a shown word is laid out,
+// shown word (line ends written as \n), "shown: " and the text with the
+// shown word at the caret once GTK has handled what came at once (what the
+// view shows as it is drawn: GTK's input module clears the shown word before
+// it puts it into the text), and, once a shown word is laid out,
 // "preedit-line: X Y WIDTH HEIGHT", the screen rectangle (X11 root window
 // pixels) of the line that holds it. The text is drawn in pure black on white
 // (white on black with --dark), so that the screen can be searched for it.
+// --single-line gives a one-line field (a GtkEntry) instead of the text
+// view: Return activates it ("activate: ") and adds no line end; it reports
+// no "preedit-line: ".
 #include <X11/Xlib.h>
 #include <gdk/x11/gdkx.h>
 #include <gtk/gtk.h>
@@ -24,9 +31,12 @@ namespace {
 
 struct Typing {
   GtkWidget* window = nullptr;
-  GtkTextView* view = nullptr;
+  GtkTextView* view = nullptr;   // none in a one-line field
+  GtkEditable* entry = nullptr;  // the one-line field
   std::string preedit;
-  guint reportLine = 0;  // the pending report of the preedit's line
+  guint reportLine = 0;   // the pending report of the preedit's line
+  guint reportShown = 0;  // the pending report of what the field shows
+  std::string shown;      // what was last reported shown
   bool done = false;
 };
 
@@ -41,7 +51,7 @@ void Report(const char* what, const std::string& text) {
 gboolean ReportLine(gpointer data) {
   auto* typing = static_cast<Typing*>(data);
   typing->reportLine = 0;
-  if (typing->preedit.empty()) return G_SOURCE_REMOVE;
+  if (typing->preedit.empty() || !typing->view) return G_SOURCE_REMOVE;
   GtkTextBuffer* buffer = gtk_text_view_get_buffer(typing->view);
   GtkTextIter caret;
   gtk_text_buffer_get_iter_at_mark(buffer, &caret, gtk_text_buffer_get_insert(buffer));
@@ -70,22 +80,60 @@ gboolean ReportLine(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
-void OnPreeditChanged(GtkTextView*, const char* preedit, gpointer data) {
+// The field's text with the shown word at the caret.
+gboolean ReportShown(gpointer data) {
+  auto* typing = static_cast<Typing*>(data);
+  typing->reportShown = 0;
+  std::string text;
+  int caret = 0;
+  if (typing->entry) {
+    text = gtk_editable_get_text(typing->entry);
+    caret = gtk_editable_get_position(typing->entry);
+  } else {
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(typing->view);
+    GtkTextIter start, end, at;
+    gtk_text_buffer_get_bounds(buffer, &start, &end);
+    char* all = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+    text = all;
+    g_free(all);
+    gtk_text_buffer_get_iter_at_mark(buffer, &at, gtk_text_buffer_get_insert(buffer));
+    caret = gtk_text_iter_get_offset(&at);
+  }
+  const std::size_t split = static_cast<std::size_t>(g_utf8_offset_to_pointer(text.c_str(), caret) - text.c_str());
+  const std::string shown = text.substr(0, split) + typing->preedit + text.substr(split);
+  if (shown != typing->shown) Report("shown", typing->shown = shown);
+  return G_SOURCE_REMOVE;
+}
+
+void ShownChanged(Typing* typing) {
+  if (!typing->reportShown) typing->reportShown = g_idle_add(ReportShown, typing);
+}
+
+void OnPreeditChanged(GtkWidget*, const char* preedit, gpointer data) {
   auto* typing = static_cast<Typing*>(data);
   typing->preedit = preedit ? preedit : "";
   Report("preedit", typing->preedit);
+  ShownChanged(typing);
   // Once GTK has laid the view out and drawn it.
   if (typing->reportLine) g_source_remove(typing->reportLine);
   typing->reportLine = g_idle_add_full(GDK_PRIORITY_REDRAW + 10, ReportLine, typing, nullptr);
 }
 
-void OnChanged(GtkTextBuffer* buffer, gpointer) {
+void OnChanged(GtkTextBuffer* buffer, gpointer data) {
   GtkTextIter start, end;
   gtk_text_buffer_get_bounds(buffer, &start, &end);
   char* text = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
   Report("text", text);
   g_free(text);
+  ShownChanged(static_cast<Typing*>(data));
 }
+
+void OnEntryChanged(GtkEditable* entry, gpointer data) {
+  Report("text", gtk_editable_get_text(entry));
+  ShownChanged(static_cast<Typing*>(data));
+}
+
+void OnEntryActivated(GtkEntry*, gpointer) { Report("activate", ""); }
 
 void OnMapped(GtkWidget*, gpointer) { Report("ready", ""); }
 
@@ -100,6 +148,7 @@ int main(int argc, char** argv) {
   int fontSize = 0;  // GTK's default font
   bool dark = false;
   bool headerBar = false;
+  bool singleLine = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--font-size" && i + 1 < argc) {
@@ -108,8 +157,11 @@ int main(int argc, char** argv) {
       dark = true;
     } else if (arg == "--header-bar") {
       headerBar = true;
+    } else if (arg == "--single-line") {
+      singleLine = true;
     } else {
-      std::fprintf(stderr, "Usage: kivra-typing-window-gtk4 [--font-size PIXELS] [--header-bar] [--dark]\n");
+      std::fprintf(stderr,
+                   "Usage: kivra-typing-window-gtk4 [--font-size PIXELS] [--header-bar] [--dark] [--single-line]\n");
       return 2;
     }
   }
@@ -122,29 +174,42 @@ int main(int argc, char** argv) {
   Typing typing;
   typing.window = gtk_window_new();
   gtk_window_set_title(GTK_WINDOW(typing.window), "Velmor Kivra typing (GTK 4)");
-  gtk_window_set_default_size(GTK_WINDOW(typing.window), 640, 300);
+  gtk_window_set_default_size(GTK_WINDOW(typing.window), 640, singleLine ? 120 : 300);
   if (headerBar) gtk_window_set_titlebar(GTK_WINDOW(typing.window), gtk_header_bar_new());
-  GtkWidget* scrolled = gtk_scrolled_window_new();
-  GtkWidget* view = gtk_text_view_new();
-  typing.view = GTK_TEXT_VIEW(view);
-  gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(scrolled), view);
-  gtk_window_set_child(GTK_WINDOW(typing.window), scrolled);
+  GtkWidget* field = nullptr;
+  if (singleLine) {
+    field = gtk_entry_new();
+    typing.entry = GTK_EDITABLE(field);
+    gtk_widget_set_valign(field, GTK_ALIGN_START);
+    gtk_window_set_child(GTK_WINDOW(typing.window), field);
+    // The entry's text (a GtkText inside it) shows the input method's word.
+    g_signal_connect(gtk_editable_get_delegate(GTK_EDITABLE(field)), "preedit-changed", G_CALLBACK(OnPreeditChanged),
+                     &typing);
+    g_signal_connect(field, "changed", G_CALLBACK(OnEntryChanged), &typing);
+    g_signal_connect(field, "activate", G_CALLBACK(OnEntryActivated), nullptr);
+  } else {
+    GtkWidget* scrolled = gtk_scrolled_window_new();
+    field = gtk_text_view_new();
+    typing.view = GTK_TEXT_VIEW(field);
+    gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(scrolled), field);
+    gtk_window_set_child(GTK_WINDOW(typing.window), scrolled);
+    g_signal_connect(field, "preedit-changed", G_CALLBACK(OnPreeditChanged), &typing);
+    g_signal_connect(gtk_text_view_get_buffer(typing.view), "changed", G_CALLBACK(OnChanged), &typing);
+  }
 
-  std::string css = dark ? "textview, textview text { color: #ffffff; background-color: #000000; }"
-                         : "textview, textview text { color: #000000; background-color: #ffffff; }";
-  if (fontSize > 0) css += " textview { font-size: " + std::to_string(fontSize) + "px; }";
+  std::string css = dark ? "textview, textview text, entry { color: #ffffff; background-color: #000000; }"
+                         : "textview, textview text, entry { color: #000000; background-color: #ffffff; }";
+  if (fontSize > 0) css += " textview, entry { font-size: " + std::to_string(fontSize) + "px; }";
   GtkCssProvider* provider = gtk_css_provider_new();
   gtk_css_provider_load_from_data(provider, css.c_str(), -1);
   gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(provider),
                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   g_object_unref(provider);
 
-  g_signal_connect(view, "preedit-changed", G_CALLBACK(OnPreeditChanged), &typing);
-  g_signal_connect(gtk_text_view_get_buffer(typing.view), "changed", G_CALLBACK(OnChanged), nullptr);
   g_signal_connect(typing.window, "map", G_CALLBACK(OnMapped), nullptr);
   g_signal_connect(typing.window, "close-request", G_CALLBACK(OnClose), &typing);
   gtk_window_present(GTK_WINDOW(typing.window));
-  gtk_widget_grab_focus(view);
+  gtk_widget_grab_focus(field);
   while (!typing.done) g_main_context_iteration(nullptr, TRUE);
   return 0;
 }

@@ -6,7 +6,10 @@
 //
 // With --report every change is written to standard output, one line each:
 // "text: " and the window's text, "preedit: " and the input method's shown
-// word (line ends written as \n). --single-line gives a one-line field (a
+// word (line ends written as \n), and "shown: " and the text with the shown
+// word at the caret once GTK has handled what came at once (what the window
+// shows as it is drawn: GTK's input module clears the shown word before it
+// puts it into the text). --single-line gives a one-line field (a
 // GtkEntry) instead of the multi-line text (a GtkTextView): Return activates
 // it ("activate: " with --report) and adds no line end.
 #include <glib-object.h>
@@ -15,6 +18,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -43,7 +47,6 @@ void Report(const char* what, const std::string& text) {
   std::fflush(stdout);
 }
 
-void OnPreeditChanged(GtkWidget*, gchar* preedit, gpointer) { Report("preedit", preedit ? preedit : ""); }
 void OnEntryActivated(GtkWidget*, gpointer) { Report("activate", ""); }
 
 class TypingFrame : public wxFrame {
@@ -59,23 +62,52 @@ class TypingFrame : public wxFrame {
     sizer->Add(m_text, singleLine ? 0 : 1, wxEXPAND);
     SetSizer(sizer);
     if (!report) return;
-    m_text->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { Report("text", m_text->GetValue().utf8_string()); });
+    m_text->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+      Report("text", m_text->GetValue().utf8_string());
+      shownChanged();
+    });
     void* handle = m_text->GetHandle();
     // The one-line control is an entry.
     if (IsA(handle, gtk_entry_get_type())) {
-      g_signal_connect(handle, "preedit-changed", G_CALLBACK(OnPreeditChanged), nullptr);
+      g_signal_connect(handle, "preedit-changed", G_CALLBACK(OnPreeditChanged), this);
       g_signal_connect(handle, "activate", G_CALLBACK(OnEntryActivated), nullptr);
       return;
     }
     // The multi-line control is a text view inside a scrolled window.
     if (IsA(handle, gtk_bin_get_type()))
       if (GtkWidget* view = gtk_bin_get_child(handle); IsA(view, gtk_text_view_get_type()))
-        g_signal_connect(view, "preedit-changed", G_CALLBACK(OnPreeditChanged), nullptr);
+        g_signal_connect(view, "preedit-changed", G_CALLBACK(OnPreeditChanged), this);
+  }
+  ~TypingFrame() override {
+    if (m_reportShown) g_source_remove(m_reportShown);
   }
   void focusText() { m_text->SetFocus(); }
 
  private:
+  static void OnPreeditChanged(GtkWidget*, gchar* preedit, gpointer self) {
+    auto* frame = static_cast<TypingFrame*>(self);
+    frame->m_preedit = preedit ? preedit : "";
+    Report("preedit", frame->m_preedit);
+    frame->shownChanged();
+  }
+  void shownChanged() {
+    if (!m_reportShown) m_reportShown = g_idle_add(ReportShown, this);
+  }
+  // The text with the shown word at the caret.
+  static gboolean ReportShown(gpointer self) {
+    auto* frame = static_cast<TypingFrame*>(self);
+    frame->m_reportShown = 0;
+    const wxString text = frame->m_text->GetValue();
+    const long caret = std::min<long>(frame->m_text->GetInsertionPoint(), static_cast<long>(text.length()));
+    const std::string shown = text.Left(caret).utf8_string() + frame->m_preedit + text.Mid(caret).utf8_string();
+    if (shown != frame->m_shown) Report("shown", frame->m_shown = shown);
+    return G_SOURCE_REMOVE;
+  }
+
   wxTextCtrl* m_text;
+  std::string m_preedit;    // the input method's shown word
+  std::string m_shown;      // what was last reported shown
+  guint m_reportShown = 0;  // the pending report of what the window shows
 };
 
 class TypingApp : public wxApp {
