@@ -397,6 +397,22 @@ void IbusClient::setSurroundingText(std::string text, unsigned cursor, unsigned 
       break;
     }
   }
+  if (!m_held.empty() && !m_due.empty() && m_due.front().before && *m_due.front().before != told) {
+    // The texts held, shown with the word, are at the caret though the
+    // engine has not committed them: the client has put what it showed into
+    // its text itself, as it does when it loses the focus. They are in the
+    // field; committed again they would come twice, or reach the window
+    // that takes the focus.
+    const std::u16string shown = m_held + m_markedText;
+    const SurroundingText& was = *m_due.front().before;
+    const std::optional<std::u16string> now = TextBeforeSelection(told.text, told.cursor, told.anchor);
+    const std::optional<std::u16string> then = TextBeforeSelection(was.text, was.cursor, was.anchor);
+    if (now && now->ends_with(shown) && !(then && then->ends_with(shown))) {
+      log::Debug(kImeLog, "The client put the texts held into its field itself");
+      stopAwaiting();
+      return;
+    }
+  }
   while (!m_due.empty()) {
     DueReset& due = m_due.front();
     if (!due.before) {

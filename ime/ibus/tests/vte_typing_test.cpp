@@ -215,6 +215,15 @@ TEST_P(VteTyping, KeysReachTheTerminalInTheOrderTyped) {
     velmor::testing::RunEventLoopFor(700);
   }
   EXPECT_TRUE(PollUntil([&] { return Occurrences(session.log(), "IBus key ") >= keys; })) << session.log();
+  // VTE never tells that it has acted on a key passed on: once the engine
+  // stops waiting for it, the words typed after the key stay shown, and go
+  // to the terminal before the next key typed there (a letter here, which
+  // begins a word of its own).
+  ASSERT_TRUE(PollUntil([&] {
+    return terminal.line() == c.line || session.log().find("not awaited any longer") != std::string::npos;
+  })) << session.log();
+  ASSERT_TRUE(Xdotool({"key", "a"}));
+  EXPECT_TRUE(PollUntil([&] { return Occurrences(session.log(), "IBus key ") >= keys + 1; })) << session.log();
   EXPECT_TRUE(terminal.waitForLine(c.line)) << "got:      " << ::testing::PrintToString(terminal.line()) << "\n"
                                             << "expected: " << ::testing::PrintToString(std::string(c.line)) << "\n"
                                             << session.log();
