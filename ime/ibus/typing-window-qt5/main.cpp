@@ -45,33 +45,24 @@ class PreeditReport {
   QString m_last;
 };
 
-class TypingTextEdit : public QTextEdit {
+// A Qt text control that reports the input method's shown word.
+template <class Control>
+class Typing : public Control {
  public:
-  using QTextEdit::QTextEdit;
+  using Control::Control;
 
  protected:
   void inputMethodEvent(QInputMethodEvent* event) override {
     m_preedit.seen(event);
-    QTextEdit::inputMethodEvent(event);
+    Control::inputMethodEvent(event);
   }
 
  private:
   PreeditReport m_preedit;
 };
 
-class TypingLineEdit : public QLineEdit {
- public:
-  using QLineEdit::QLineEdit;
-
- protected:
-  void inputMethodEvent(QInputMethodEvent* event) override {
-    m_preedit.seen(event);
-    QLineEdit::inputMethodEvent(event);
-  }
-
- private:
-  PreeditReport m_preedit;
-};
+using TypingTextEdit = Typing<QTextEdit>;
+using TypingLineEdit = Typing<QLineEdit>;
 
 }  // namespace
 
