@@ -339,15 +339,27 @@ TEST_P(TypingWhileTheEngineLags, KeysTypedAfterAKeyPassedOnKeepTheirPlace) {
   };
   for (const Round& round : rounds) {
     SCOPED_TRACE(round.key + std::string(" ") + round.letters);
+    // The letters typed once the engine goes on follow the others as a
+    // person's do, without a pause: their xdotool starts while the engine
+    // is stopped (on a busy machine starting it can take seconds, and a
+    // pause of two seconds tells the engine that a context not yet known to
+    // reset after the key never will).
+    std::optional<velmor::testing::ChildProgram> after;
     {
       const StoppedProcess stopped(*engine);
       ASSERT_TRUE(stopped.stopped());
       ASSERT_TRUE(Xdotool({"key", round.key}));
       ASSERT_TRUE(Xdotool({"type", "--delay", "60", round.letters}));
+      if (*round.after) {
+        after.emplace("/usr/bin/xdotool",
+                      std::vector<std::string>{"sleep", "1", "type", "--delay", "60", round.after});
+      }
       // The keys reach the engine's connection while it is stopped.
       velmor::testing::RunEventLoopFor(700);
     }
-    ASSERT_TRUE(Xdotool({"type", "--delay", "60", round.after}));
+    if (after) {
+      ASSERT_EQ(after->WaitForExit(), 0);
+    }
     EXPECT_TRUE(typed(round.text, 1 + std::string(round.letters).size() + std::string(round.after).size()))
         << window.Output() << session.log();
   }
