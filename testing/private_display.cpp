@@ -50,8 +50,11 @@ void StartPrivateDisplay() {
     const int quiet = ::open("/dev/null", O_WRONLY);
     if (quiet >= 0) ::dup2(quiet, 2);
     const std::string fd = std::to_string(pipeFds[1]);
+    // No auto-repeat: on a busy machine a key's release typed by xdotool can
+    // come later than the repeat delay, and the server would type the key
+    // again and again.
     ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-terminate",
-             static_cast<char*>(nullptr));
+             "-r", static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(pipeFds[1]);
