@@ -10,7 +10,7 @@ namespace {
 
 // The window id xdotool printed, when it succeeded.
 std::optional<unsigned long> WindowFrom(const std::vector<std::string>& arguments) {
-  velmor::testing::ChildProgram xdotool("/usr/bin/xdotool", arguments);
+  velmor::testing::ChildProgram xdotool(kXdotoolProgram, arguments);
   if (xdotool.WaitForExit() != 0) return std::nullopt;
   const std::string output = xdotool.Output();
   char* end = nullptr;
@@ -22,7 +22,7 @@ std::optional<unsigned long> WindowFrom(const std::vector<std::string>& argument
 }  // namespace
 
 bool Xdotool(std::vector<std::string> arguments) {
-  velmor::testing::ChildProgram xdotool("/usr/bin/xdotool", std::move(arguments));
+  velmor::testing::ChildProgram xdotool(kXdotoolProgram, std::move(arguments));
   return xdotool.WaitForExit() == 0;
 }
 

@@ -13,6 +13,9 @@ namespace velmor::ime::ibus::testing {
 // The title of the engine's alerts.
 inline constexpr char kAlertTitle[] = "Velmor Kivra";
 
+// xdotool, for a test that starts it itself and goes on while it types.
+inline constexpr char kXdotoolProgram[] = "/usr/bin/xdotool";
+
 // Runs xdotool with the arguments; whether it succeeded.
 bool Xdotool(std::vector<std::string> arguments);
 

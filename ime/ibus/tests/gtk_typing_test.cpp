@@ -351,7 +351,7 @@ TEST_P(TypingWhileTheEngineLags, KeysTypedAfterAKeyPassedOnKeepTheirPlace) {
       ASSERT_TRUE(Xdotool({"key", round.key}));
       ASSERT_TRUE(Xdotool({"type", "--delay", "60", round.letters}));
       if (*round.after) {
-        after.emplace("/usr/bin/xdotool", std::vector<std::string>{"sleep", "1", "type", "--delay", "60", round.after});
+        after.emplace(kXdotoolProgram, std::vector<std::string>{"sleep", "1", "type", "--delay", "60", round.after});
       }
       // The keys reach the engine's connection while it is stopped.
       velmor::testing::RunEventLoopFor(700);
