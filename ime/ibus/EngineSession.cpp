@@ -229,6 +229,7 @@ bool EngineSession::processKeyEvent(std::uint32_t keyval, std::uint32_t keycode,
   bool consumed = context->controller->handle(*event);
   if (!consumed && fromClient) consumed = client.passOn({keyval, keycode, state, KindOfPassedKey(*event)});
   client.endKey();
+  log::Debug(kImeLog, [&] { return std::string("IBus answers ") + (consumed ? "taken" : "not taken"); });
   m_service.keyHandled();
   refreshModeProperty();
   return consumed;

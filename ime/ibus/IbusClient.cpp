@@ -152,6 +152,8 @@ bool IbusClient::passOn(const PassedKey& key) {
     // The mark tells an input module that hands it to its application that
     // the input method has had it.
     flushKey();
+    log::Debug(kImeLog,
+               [&] { return "IBus forwards " + std::to_string(key.keyval) + " state " + std::to_string(key.state); });
     ibus_engine_forward_key_event(m_engine, key.keyval, key.keycode, key.state | IBUS_FORWARD_MASK);
     return true;
   }
@@ -258,6 +260,7 @@ bool IbusClient::clientReset() {
 void IbusClient::sendPreedit(const std::u16string& text) {
   if (!m_engine || (m_sentPreedit && *m_sentPreedit == text)) return;
   m_sentPreedit = text;
+  log::Debug(kImeLog, [&] { return "IBus shows '" + text::utf16ToUtf8Lenient(text) + "'"; });
   const std::string utf8 = text::utf16ToUtf8Lenient(text);
   IBusText* preedit = ibus_text_new_from_string(utf8.c_str());
   // IBus counts preedit positions in characters (code points).
@@ -308,6 +311,7 @@ void IbusClient::insertText(const std::u16string& text, TextRange) {
 
 void IbusClient::sendCommit(const std::u16string& text) {
   if (!m_engine) return;
+  log::Debug(kImeLog, [&] { return "IBus commits '" + text::utf16ToUtf8Lenient(text) + "'"; });
   if (!text.empty()) m_echoesDue.push_back(text);
   const std::string utf8 = text::utf16ToUtf8Lenient(text);
   IBusText* commit = ibus_text_new_from_string(utf8.c_str());
