@@ -88,8 +88,11 @@ InputController::Answer InputController::characterHandler(const KeyEvent& event)
 InputController::Answer InputController::optionLayer(const KeyEvent& event, char32_t key) {
   // Only the layer's own keys: Option with Backspace, Return, Tab or any
   // other key ends the word and goes on to the client, so no control
-  // character is ever committed.
-  if (!IsOptionLayerKey(key)) {
+  // character is ever committed. On Linux Alt with a letter opens the
+  // application's menus and runs its shortcuts: it goes on too, as Control
+  // shortcuts do (the letter would otherwise land in the text).
+  const bool letter = (key >= U'a' && key <= U'z') || (key >= U'A' && key <= U'Z');
+  if (!IsOptionLayerKey(key) || letter) {
     if (!m_typedString.empty()) commitAsTyped();
     return std::nullopt;
   }

@@ -131,7 +131,20 @@ void IbusClient::flushKey() {
   m_pendingCommit.clear();
 }
 
-bool IbusClient::takesForwardedKeys() const { return !(m_capabilities & IBUS_CAP_SYNC_PROCESS_KEY); }
+bool IbusClient::takesForwardedKeys() const {
+  const bool sync = m_capabilities & IBUS_CAP_SYNC_PROCESS_KEY;
+  // GTK 2 and 3's module in its synchronous mode hands a forwarded key to
+  // its application's event queue; GTK 4's would drop one that is not a
+  // character, and Qt's builds its own key from a forwarded one (crashing on
+  // Control with a key that is not a Latin-1 one, and past the application's
+  // shortcuts).
+  if (m_named && m_clientKind == ClientKind::Gtk) return !sync;
+  if (m_named && (m_clientKind == ClientKind::Gtk4 || m_clientKind == ClientKind::Qt)) return false;
+  if (m_named && m_clientKind == ClientKind::Xim) return true;
+  // IBus's XIM server tells neither its text nor the capability of GTK's
+  // modules; Qt's plugin and GTK's modules tell their text.
+  return !(m_capabilities & (IBUS_CAP_SYNC_PROCESS_KEY | IBUS_CAP_SURROUNDING_TEXT));
+}
 
 bool IbusClient::leavesTheWordToIbus() const {
   if (m_named) return m_leavesTheWordToIbus;
@@ -157,6 +170,12 @@ bool IbusClient::passOn(const PassedKey& key) {
     ibus_engine_forward_key_event(m_engine, key.keyval, key.keycode, key.state | IBUS_FORWARD_MASK);
     return true;
   }
+  // Other clients hand a key answered as not taken back to the application
+  // in the order of what reached them: Qt's plugin, as it gets the answer
+  // after the texts committed before it. GTK's modules (which declare the
+  // capability) hand it back on their own main loop, after texts committed
+  // since: the client is awaited.
+  if (!(m_capabilities & IBUS_CAP_SYNC_PROCESS_KEY)) return false;
   // A modifier key's own press changes nothing in the field.
   if (key.kind == Kind::None) return false;
   // The key acts on the text with what was held in it.
@@ -336,9 +355,15 @@ void IbusClient::setClientName(const std::string& clientName) {
   // GTK's input modules name themselves "gtk3-im:<program>" (and "gtk4-im",
   // "gtk-im") and commit the shown word themselves; Qt's commits its own
   // copy of it before it lets the context go.
-  const bool itself = clientName.rfind("gtk", 0) == 0 || clientName == "QIBusInputContext";
+  m_clientKind = clientName.rfind("gtk4-im", 0) == 0 ? ClientKind::Gtk4
+                 : clientName.rfind("gtk", 0) == 0   ? ClientKind::Gtk
+                 : clientName == "QIBusInputContext" ? ClientKind::Qt
+                 : clientName == "xim"               ? ClientKind::Xim
+                                                     : ClientKind::Other;
+  const bool itself =
+      m_clientKind == ClientKind::Gtk || m_clientKind == ClientKind::Gtk4 || m_clientKind == ClientKind::Qt;
   m_leavesTheWordToIbus = !itself;
-  m_dropsShownWordOnReset = clientName.rfind("gtk4-im", 0) == 0;
+  m_dropsShownWordOnReset = m_clientKind == ClientKind::Gtk4;
 }
 
 void IbusClient::giveBackOwedWord() {

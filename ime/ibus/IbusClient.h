@@ -20,17 +20,25 @@
 // owed instead, and given to this context when it has the focus again.
 //
 // A key the engine passes on must reach the application in its place among
-// the texts the engine commits. IBus offers two ways of handing it on, and
-// the client's capabilities tell which one it takes:
-// - Every client that does not declare IBUS_CAP_SYNC_PROCESS_KEY takes keys
-//   the engine hands on itself (IBus's forward-key-event): they travel with
-//   the texts committed, in one stream, and reach the application in that
-//   order however busy the machine is. Such a key is answered as taken.
-//   (A key answered as not taken would overtake texts still on their way:
-//   IBus's XIM server hands it to the application at once, ahead of the
-//   texts committed for this key and the one before.)
-// - GTK's input modules declare that capability: a forwarded key other than
-//   a character would never reach their text. A key answered as not taken
+// the texts the engine commits, and do there what it does without an input
+// method. IBus offers two ways of handing it on, and the kind of client
+// tells which one it takes:
+// - IBus's XIM server (which tells neither the client's text nor the
+//   capability below) takes keys the engine hands on itself (IBus's
+//   forward-key-event): they travel with the texts committed, in one
+//   stream, and reach the application in that order however busy the
+//   machine is. Such a key is answered as taken. (A key answered as not
+//   taken would overtake texts still on their way: the XIM server hands it
+//   to the application at once, ahead of the texts committed for this key
+//   and the one before.)
+// - Qt's plugin gets the answer to a key after the texts committed before
+//   it, and hands a key answered as not taken back to the application
+//   then, as the toolkit's own (its shortcuts and menus see it). A key it
+//   is forwarded it builds anew, past the shortcuts; with Control and a key
+//   that is not a Latin-1 one (an arrow, Backspace) Qt 5 crashes there. It
+//   is answered, never forwarded.
+// - GTK's input modules declare IBUS_CAP_SYNC_PROCESS_KEY: a forwarded key
+//   other than a character would never reach GTK 4's text. A key answered as not taken
 //   they hand back to the application later, on their own main loop; keys
 //   typed meanwhile reach the engine first. Texts committed for them would
 //   overtake the key, and the application's reset of the input context once
@@ -319,6 +327,9 @@ class IbusClient final : public InputClient {
   IBusEngine* m_engine = nullptr;
   bool m_handedOver = false;
   bool m_named = false;  // IBus has named the client
+  // What IBus named it.
+  enum class ClientKind { Other, Xim, Gtk, Gtk4, Qt };
+  ClientKind m_clientKind = ClientKind::Other;
   bool m_leavesTheWordToIbus = false;
   bool m_dropsShownWordOnReset = false;
   unsigned m_capabilities = 0;

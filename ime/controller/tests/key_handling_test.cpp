@@ -52,11 +52,19 @@ TEST_F(KeyHandling, CompositionCommitsAndPassedKeys) {
       {"k a <TAB>", "", "க\t"},
       // Backspace on an empty composition reaches the client.
       {"a . <BS>", "", "அ"},
-      // The Option layer appends its character and ends the word.
+      // The Option layer appends its character and ends the word: the
+      // Tamil digits, punctuation, Kivra's backslash.
       {"a <OPT:1>", "", "அ௧"},
-      {"<OPT:k>", "", "k"},
-      {"<OPT-SHIFT:k>", "", "K"},
-      {"<OPT-SHIFT:1>", "", "!"},
+      {"k a <OPT:\\>", "", "க\\"},
+      {"a <OPT:.>", "", "அ."},
+      // Alt with a letter opens the application's menu or runs its shortcut:
+      // the word ends and the key goes on, typing nothing.
+      {"a m m A <OPT:f>", "", "அம்மா"},
+      {"<OPT:k>", "", ""},
+      {"k a <OPT-SHIFT:k>", "", "க"},
+      // Shift with a digit gives its sign (X's "exclam"), no key of the
+      // layer: it goes on the same way.
+      {"a <OPT-SHIFT:1>", "", "அ"},
       // Option with a key outside the layer ends the word and goes on: no
       // control character is committed.
       {"a <OPT-RET>", "", "அ\n"},

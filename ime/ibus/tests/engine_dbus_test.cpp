@@ -181,21 +181,40 @@ TEST_F(EngineOverDbus, ResetAndFocusOutEndTheWordAsTypedOnce) {
   EXPECT_EQ(m_client->committedText(), "நன்க");
 }
 
-// A client that takes keys forwarded (every one but GTK's input modules:
-// XIM's, Qt's) has each key the engine passes on handed on by the engine in
-// its place among the texts, and answered as taken; nothing is held.
-TEST_F(EngineOverDbus, KeysPassedOnAreHandedOnAmongTheTextsWhereTheClientTakesThem) {
-  for (const char* name : {"xim", "QIBusInputContext"}) {
-    SCOPED_TRACE(name);
-    IbusTestClient client(name);
+// IBus's XIM server has each key the engine passes on handed on by the
+// engine in its place among the texts, and answered as taken; nothing is
+// held. Qt's plugin is answered: it hands the key back to its application
+// once the answer comes, after the texts committed before it; nothing is
+// forwarded to it (it would build its own key, past the application's
+// shortcuts, and crash on Control with an arrow).
+TEST_F(EngineOverDbus, KeysPassedOnReachTheClientAmongTheTexts) {
+  struct Case {
+    const char* name;
+    bool forwarded;
+  };
+  for (const Case c : {Case{"xim", true}, Case{"QIBusInputContext", false}}) {
+    SCOPED_TRACE(c.name);
+    IbusTestClient client(c.name);
     ASSERT_TRUE(client.connected());
     ASSERT_TRUE(client.waitFor([&] { return !client.properties.empty(); })) << m_session.log();
+    // What the client has when each answer comes: keys answered as not
+    // taken are the application's from then on.
+    const auto press = [&](unsigned keyval, unsigned state = 0) {
+      const bool taken = client.press(keyval, state);
+      if (!taken) client.received += "<" + std::string(ibus_keyval_name(keyval)) + ">";
+      return taken;
+    };
     client.type("nan");
-    EXPECT_TRUE(client.press(IBUS_KEY_Return));
+    EXPECT_EQ(press(IBUS_KEY_Return), c.forwarded);
     client.type("ka ");
-    EXPECT_TRUE(client.press(IBUS_KEY_Tab));
-    EXPECT_TRUE(client.press(IBUS_KEY_BackSpace));
-    EXPECT_TRUE(client.waitFor([&] { return client.received == "நன்<Return>க <Tab><BackSpace>"; })) << client.received;
+    EXPECT_EQ(press(IBUS_KEY_Tab), c.forwarded);
+    EXPECT_EQ(press(IBUS_KEY_BackSpace), c.forwarded);
+    EXPECT_EQ(press(IBUS_KEY_Right, IBUS_CONTROL_MASK), c.forwarded);
+    EXPECT_TRUE(client.waitFor([&] { return client.received == "நன்<Return>க <Tab><BackSpace><Right>"; }))
+        << client.received;
+    if (!c.forwarded) {
+      EXPECT_TRUE(client.forwarded.empty());
+    }
     client.focusOut();
   }
 }

@@ -112,8 +112,7 @@ TEST(IbusClient, TheCandidateWindowGoesBelowTheDescentOfAnXimSpotsLine) {
 }
 
 // What the engine does with a client depends on its kind: whether it takes
-// the keys the engine hands on itself (all but GTK's input modules, which
-// declare it), whether it puts the shown word into the field itself when it
+// the keys the engine hands on itself (IBus's XIM server), whether it puts the shown word into the field itself when it
 // loses the focus (GTK's and Qt's modules), whether a reset drops the shown
 // word (GTK 4's). IBus names the client, but not in the window that has the
 // focus as the engine starts: there its capabilities tell, and its caret (a
@@ -134,16 +133,19 @@ TEST(IbusClient, TheClientsKindComesFromItsNameOrWhatItTells) {
       {"gtk3-im:gedit", kGtk, kLine, false, false, false},
       {"gtk4-im:gnome-text-editor", kGtk, kWindow, false, false, true},
       {"gtk-im:prog", kGtk, kLine, false, false, false},
-      {"QIBusInputContext", kQt, kLine, true, false, false},
+      // Qt builds a key of its own from a forwarded one: never.
+      {"QIBusInputContext", kQt, kLine, false, false, false},
       {"fcitx5-ibus-frontend", kXim, kLine, true, true, false},
-      // GTK's module in its synchronous mode declares nothing, and takes
-      // forwarded keys.
+      // GTK 3's module in its synchronous mode declares nothing, and puts a
+      // forwarded key into its application's queue; GTK 4's drops one that
+      // is not a character.
       {"gtk3-im:gedit", kXim | IBUS_CAP_SURROUNDING_TEXT, kLine, true, false, false},
+      {"gtk4-im:gnome-text-editor", kXim | IBUS_CAP_SURROUNDING_TEXT, kWindow, false, false, true},
       // Not named: what it tells.
       {"", kXim, kSpot, true, true, false},
       {"", kGtk, kLine, false, false, false},
       {"", kGtk, kWindow, false, false, true},
-      {"", kQt, kLine, true, false, false},
+      {"", kQt, kLine, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.clientName + "\" " + std::to_string(c.capabilities));

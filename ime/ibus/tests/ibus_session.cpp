@@ -258,9 +258,13 @@ IbusTestClient::IbusTestClient(const std::string& clientName) {
   // A key's answer waits on the engine, which a busy machine can keep for
   // longer than D-Bus's 25 seconds: the client waits as the daemon does.
   g_dbus_proxy_set_default_timeout(G_DBUS_PROXY(m_context), velmor::testing::kPatienceMs);
+  // Qt's plugin offers its text too, without GTK's capability.
+  const bool qt = clientName == "QIBusInputContext";
   ibus_input_context_set_capabilities(m_context, IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_FOCUS | IBUS_CAP_LOOKUP_TABLE |
                                                      IBUS_CAP_PROPERTY |
-                                                     (gtk ? IBUS_CAP_SURROUNDING_TEXT | IBUS_CAP_SYNC_PROCESS_KEY : 0));
+                                                     (gtk  ? IBUS_CAP_SURROUNDING_TEXT | IBUS_CAP_SYNC_PROCESS_KEY
+                                                      : qt ? IBUS_CAP_SURROUNDING_TEXT
+                                                           : 0));
   g_signal_connect(m_context, "commit-text", G_CALLBACK(OnCommit), this);
   g_signal_connect(m_context, "forward-key-event", G_CALLBACK(OnForwardKeyEvent), this);
   g_signal_connect(m_context, "update-preedit-text", G_CALLBACK(OnPreedit), this);

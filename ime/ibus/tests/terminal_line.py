@@ -6,7 +6,9 @@ of text as a shell's line editor does (Backspace or Delete removes the last
 character, Return keeps a line end), shows it with its code points below it
 (when the terminal has a second row) and the cursor at its end (where an input method's spot is), and after
 every change writes it (UTF-8) to the file named by the first argument,
-replaced atomically so that a reader never sees half of it.
+replaced atomically so that a reader never sees half of it. Every byte the
+terminal sends is also added to that file's name with ".bytes" after it, as
+it comes (what a key sends there, whatever the line editor makes of it).
 """
 import codecs
 import os
@@ -46,11 +48,13 @@ def main():
             out.write(line)
         os.replace(path + ".new", path)
 
+    raw = open(path + ".bytes", "ab", buffering=0)
     show()
     while True:
         data = os.read(fd, 1024)
         if not data:
             return
+        raw.write(data)
         for ch in decoder.decode(data):
             if ch in ("\x7f", "\x08"):
                 line = line[:-1]

@@ -11,10 +11,13 @@
 // Writes every change to standard output, one line each: "ready: " once
 // shown, "text: " and the field's text, "preedit: " and the input method's
 // shown word whenever it changes (line ends written as \n), and in the
-// one-line field "activate: " when Return activates it.
+// one-line field "activate: " when Return activates it; "key: " with the
+// keysym (hexadecimal) and the Shift, Control and Alt modifiers (X's state
+// bits) of each key press that reaches the field (past the input method).
 #include <QApplication>
 #include <QFont>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QString>
@@ -61,6 +64,21 @@ class Typing : public Control {
   PreeditReport m_preedit;
 };
 
+// Reports the key presses that reach the field.
+class KeyReport : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<const QKeyEvent*>(event);
+      Report("key", QString::asprintf("0x%x %u", key->nativeVirtualKey(), key->nativeModifiers() & (0x1 | 0x4 | 0x8)));
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 using TypingTextEdit = Typing<QTextEdit>;
 using TypingLineEdit = Typing<QLineEdit>;
 
@@ -94,6 +112,7 @@ int main(int argc, char** argv) {
     QObject::connect(edit, &QTextEdit::textChanged, [edit] { Report("text", edit->toPlainText()); });
     field = edit;
   }
+  field->installEventFilter(new KeyReport(field));
   QFont font = field->font();
   font.setPointSize(20);
   field->setFont(font);

@@ -9,7 +9,10 @@
 // word (line ends written as \n), and "shown: " and the text with the shown
 // word at the caret once GTK has handled what came at once (what the window
 // shows as it is drawn: GTK's input module clears the shown word before it
-// puts it into the text). --single-line gives a one-line field (a
+// puts it into the text), and "key: " with the keysym (hexadecimal) and the
+// Shift, Control and Alt modifiers (X's state bits) of each key press the
+// text acts on (one the input method passed on, or every one when the input
+// module is not IBus's). --single-line gives a one-line field (a
 // GtkEntry) instead of the multi-line text (a GtkTextView): Return activates
 // it ("activate: " with --report) and adds no line end.
 #include <glib-object.h>
@@ -20,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "shared/app/AppLogging.h"
@@ -31,7 +35,14 @@ GType gtk_bin_get_type(void);
 GType gtk_entry_get_type(void);
 GType gtk_text_view_get_type(void);
 GtkWidget* gtk_bin_get_child(void* bin);
+int gdk_event_get_keyval(const void* event, unsigned* keyval);
+int gdk_event_get_state(const void* event, unsigned* state);
 }
+
+// IBus's mark on a key its input module hands back to the application (one
+// the input method did not take, or forwarded).
+constexpr unsigned kIbusHandedBack = 1u << 25;
+constexpr unsigned kShiftControlAlt = 0x1 | 0x4 | 0x8;
 
 namespace velmor::ime {
 namespace {
@@ -48,6 +59,22 @@ void Report(const char* what, const std::string& text) {
 }
 
 void OnEntryActivated(GtkWidget*, gpointer) { Report("activate", ""); }
+
+gboolean OnKeyPress(GtkWidget*, void* event, gpointer) {
+  static const bool ibus = [] {
+    const char* module = std::getenv("GTK_IM_MODULE");
+    return module && std::string(module) == "ibus";
+  }();
+  unsigned keyval = 0, state = 0;
+  if (!gdk_event_get_keyval(event, &keyval) || !gdk_event_get_state(event, &state)) return FALSE;
+  // IBus's module hands a key to the input method first; the text acts on
+  // it once it comes back.
+  if (ibus && !(state & kIbusHandedBack)) return FALSE;
+  char line[64];
+  std::snprintf(line, sizeof line, "0x%x %u", keyval, state & kShiftControlAlt);
+  Report("key", line);
+  return FALSE;
+}
 
 class TypingFrame : public wxFrame {
  public:
@@ -69,14 +96,17 @@ class TypingFrame : public wxFrame {
     void* handle = m_text->GetHandle();
     // The one-line control is an entry.
     if (IsA(handle, gtk_entry_get_type())) {
+      g_signal_connect(handle, "key-press-event", G_CALLBACK(OnKeyPress), nullptr);
       g_signal_connect(handle, "preedit-changed", G_CALLBACK(OnPreeditChanged), this);
       g_signal_connect(handle, "activate", G_CALLBACK(OnEntryActivated), nullptr);
       return;
     }
     // The multi-line control is a text view inside a scrolled window.
     if (IsA(handle, gtk_bin_get_type()))
-      if (GtkWidget* view = gtk_bin_get_child(handle); IsA(view, gtk_text_view_get_type()))
+      if (GtkWidget* view = gtk_bin_get_child(handle); IsA(view, gtk_text_view_get_type())) {
+        g_signal_connect(view, "key-press-event", G_CALLBACK(OnKeyPress), nullptr);
         g_signal_connect(view, "preedit-changed", G_CALLBACK(OnPreeditChanged), this);
+      }
   }
   ~TypingFrame() override {
     if (m_reportShown) g_source_remove(m_reportShown);
