@@ -22,36 +22,10 @@ constexpr std::size_t kRememberedContexts = 16;
 // application's has.
 constexpr char kIbusStandInClient[] = "fake";
 
-PassedKey::Kind KindOfPassedKey(const KeyEvent& event) {
-  using Kind = PassedKey::Kind;
-  const PassedKeyEdit edit = EditOfPassedKey(event);
-  if (edit.kind == PassedKeyEdit::Kind::None) return Kind::None;
-  switch (event.keyCode) {
-    case kReturnKeyCode:
-    case kEnterKeyCode:
-      return Kind::LineEnd;
-    case kTabKeyCode:
-    case kDeleteKeyCode:
-    case kForwardDeleteKeyCode:
-    case kLeftArrowKeyCode:
-    case kRightArrowKeyCode:
-    case kUpArrowKeyCode:
-    case kDownArrowKeyCode:
-    case kHomeKeyCode:
-    case kEndKeyCode:
-    case kPageUpKeyCode:
-    case kPageDownKeyCode:
-      return Kind::Edit;
-    default:
-      // Characters typed in English mode too: a text field types them
-      // without a reset.
-      return Kind::Other;
-  }
-}
-
 }  // namespace
 
-EngineSession::EngineSession(EngineService& service, IBusEngine* engine) : m_service(service), m_engine(engine) {
+EngineSession::EngineSession(EngineService& service, IBusEngine* engine)
+    : m_service(service), m_engine(engine), m_port(engine) {
   m_service.add(this);
 }
 
@@ -61,10 +35,7 @@ EngineSession::~EngineSession() {
 }
 
 void EngineSession::releaseControllers() {
-  for (auto& [id, context] : m_contexts) {
-    if (context.active && context.controller) handedOver(context, [&] { context.controller->deactivateServer(); });
-    context.controller.reset();
-  }
+  for (auto& [id, context] : m_contexts) context.session->release();
   m_contexts.clear();
   m_hasFocus = false;
   if (m_service.focusedEngine() == m_engine) m_service.setFocusedEngine(nullptr);
@@ -77,11 +48,11 @@ EngineSession::Context& EngineSession::context(const std::string& id, const std:
   const std::string description = "IBus input context " + (id.empty() ? std::string("(no id)") : id) +
                                   (clientName.empty() ? std::string() : " of " + clientName);
   EngineService& service = m_service;
-  context.client = std::make_unique<IbusClient>(
+  auto client = std::make_unique<IbusClient>(
       description, [&service] { return service.primaryScreenHeight(); },
       [&service](std::u16string_view text) { return service.documentLine(text); });
-  context.client->setResetOnItsWay([&service] { return service.resetOnItsWay(); });
-  context.controller = m_service.server().createController(*context.client);
+  client->setResetOnItsWay([&service] { return service.resetOnItsWay(); });
+  context.session = std::make_unique<ContextSession>(std::move(client), m_service.server());
   return context;
 }
 
@@ -95,35 +66,17 @@ EngineSession::Context* EngineSession::focused() {
   return found == m_contexts.end() ? nullptr : &found->second;
 }
 
-void EngineSession::activate(Context& context) {
-  if (context.active || !m_enabled) return;
-  context.active = true;
-  context.controller->activateServer();
-}
-
-void EngineSession::deactivate(Context& context) {
-  if (!context.active) return;
-  context.active = false;
-  context.controller->deactivateServer();
-}
-
 void EngineSession::focusIn(const std::string& id, const std::string& clientName) {
   log::Debug(kImeLog, [&] { return "IBus focus in " + id + " of " + clientName; });
   if (m_hasFocus && m_focusedId != id) focusOut(m_focusedId);
   settleWordLeftWithIbus(clientName);
   Context& current = context(id, clientName);
-  if (!clientName.empty()) current.client->setClientName(clientName);
   m_focusedId = id;
   m_hasFocus = true;
   current.lastFocus = ++m_focusCount;
-  current.client->attach(m_engine);
-  // IBus tells the capabilities again only when they differ from the last
-  // context's.
-  current.client->setCapabilities(m_engine->client_capabilities);
-  current.client->askForSurroundingText();
-  current.client->giveBackOwedWord();
+  current.session->focusIn(&m_port, m_engine->client_capabilities, clientName);
   m_service.setFocusedEngine(m_engine);
-  activate(current);
+  if (m_enabled) current.session->activate();
   registerProperties();
   forgetOldContexts();
 }
@@ -137,12 +90,9 @@ void EngineSession::focusOut(const std::string& id) {
   if (found == m_contexts.end() && m_hasFocus && m_focusedId.empty()) found = m_contexts.find(m_focusedId);
   if (found == m_contexts.end()) return;
   const std::string known = found->first;
-  Context& context = found->second;
-  // IBus puts the shown word into the field that had the focus; the
-  // controller still ends the word (learning it) without sending it again.
-  const std::u16string word = handedOver(context, [&] { deactivate(context); });
-  if (!word.empty() && context.client->leavesTheWordToIbus()) m_wordLeftWithIbus = LeftWord{known, word};
-  context.client->attach(nullptr);
+  ContextSession& context = *found->second.session;
+  const std::u16string word = context.focusOut();
+  if (!word.empty() && context.client().leavesTheWordToIbus()) m_wordLeftWithIbus = LeftWord{known, word};
   if (m_hasFocus && m_focusedId == known) {
     m_hasFocus = false;
     if (m_service.focusedEngine() == m_engine) m_service.setFocusedEngine(nullptr);
@@ -159,14 +109,14 @@ void EngineSession::settleWordLeftWithIbus(const std::string& nextClientName) {
   auto found = m_contexts.find(left.context);
   if (found == m_contexts.end()) return;
   log::Debug(kImeLog, "The word being typed was dropped by IBus when the focus moved: given back on return");
-  found->second.client->oweWord(left.word);
+  found->second.session->client().oweWord(left.word);
 }
 
 void EngineSession::enable() {
   log::Debug(kImeLog, "IBus enable");
   m_enabled = true;
   if (m_hasFocus)
-    if (Context* context = focused()) activate(*context);
+    if (Context* context = focused()) context->session->activate();
 }
 
 void EngineSession::disable() {
@@ -174,65 +124,42 @@ void EngineSession::disable() {
   // Switching the engine off, IBus puts the shown word into the field.
   m_wordLeftWithIbus.reset();
   if (m_hasFocus)
-    if (Context* context = focused()) handedOver(*context, [&] { deactivate(*context); });
+    if (Context* context = focused()) context->session->disable();
   m_enabled = false;
 }
 
 void EngineSession::reset() {
   m_service.resetHandled();
   if (!m_hasFocus) return;
-  Context* context = focused();
-  if (!context) return;
-  log::Debug(kImeLog, "IBus reset");
-  IbusClient& client = *context->client;
-  // The client acted on the key passed on to it; the word typed since goes
-  // on.
-  if (client.clientReset()) return;
-  // The stand-in for a click elsewhere: IBus has committed the shown word
-  // (or the toolkit has, for a click into the text); the controller ends it.
-  // A client that dropped it has it from the controller.
-  if (client.dropsShownWordOnReset()) {
-    context->controller->handleGlobalMouseEvent();
-    return;
-  }
-  handedOver(*context, [&] { context->controller->handleGlobalMouseEvent(); });
+  if (Context* context = focused()) context->session->reset();
 }
 
 void EngineSession::setCursorLocation(int x, int y, int width, int height) {
   if (!m_hasFocus) return;
-  if (Context* context = focused()) context->client->setCaret({x, y, width, height});
+  if (Context* context = focused()) context->session->client().setCaret({x, y, width, height});
 }
 
 void EngineSession::setCapabilities(std::uint32_t capabilities) {
+  log::Debug(kImeLog, [&] { return "IBus capabilities " + std::to_string(capabilities); });
   if (!m_hasFocus) return;
-  if (Context* context = focused()) context->client->setCapabilities(capabilities);
+  if (Context* context = focused()) context->session->client().setCapabilities(capabilities);
 }
 
 void EngineSession::setSurroundingText(const std::string& text, unsigned cursor, unsigned anchor) {
   if (!m_hasFocus) return;
-  if (Context* context = focused()) context->client->setSurroundingText(text, cursor, anchor);
+  if (Context* context = focused()) context->session->client().setSurroundingText(text, cursor, anchor);
 }
 
 bool EngineSession::processKeyEvent(std::uint32_t keyval, std::uint32_t keycode, std::uint32_t state, bool fromClient) {
   if (state & IBUS_RELEASE_MASK) m_service.shell().releaseAnswered();  // answered below: no key takes a release
-  const std::optional<KeyEvent> event = KeyEventFromKeySymbol(keyval, ibus_keyval_to_unicode(keyval), state);
-  if (!event) return false;
   Context* context = focused();
   if (!context) return false;
-  activate(*context);
-  log::Debug(kImeLog, [&] {
-    return "IBus key " + std::to_string(keyval) + " code " + std::to_string(keycode) + " state " +
-           std::to_string(state);
-  });
-  IbusClient& client = *context->client;
-  client.beginKey();
-  bool consumed = context->controller->handle(*event);
-  if (!consumed && fromClient) consumed = client.passOn({keyval, keycode, state, KindOfPassedKey(*event)});
-  client.endKey();
-  log::Debug(kImeLog, [&] { return std::string("IBus answers ") + (consumed ? "taken" : "not taken"); });
+  if (m_enabled) context->session->activate();
+  const std::optional<bool> consumed = context->session->key(keyval, keycode, state, fromClient);
+  if (!consumed) return false;
   m_service.keyHandled();
   refreshModeProperty();
-  return consumed;
+  return *consumed;
 }
 
 void EngineSession::pressKeySymbol(std::uint32_t keyval) {
@@ -252,18 +179,17 @@ void EngineSession::propertyActivate(const std::string& name, std::uint32_t stat
   Context* context = focused();
   if (!context) return;
   // A toggle reports the state it goes to; the same state again changes nothing.
-  if (*action == MenuAction::toggleTranslateKeys &&
-      (state == PROP_STATE_CHECKED) == context->controller->translateKeys())
-    return;
-  context->controller->perform(*action);
+  InputController& controller = context->session->controller();
+  if (*action == MenuAction::toggleTranslateKeys && (state == PROP_STATE_CHECKED) == controller.translateKeys()) return;
+  controller.perform(*action);
   refreshModeProperty();
 }
 
 void EngineSession::registerProperties() {
   Context* context = focused();
   if (!context) return;
-  const InputMenu menu = context->controller->menu();
-  m_shownMode = context->controller->translateKeys();
+  const InputMenu menu = context->session->controller().menu();
+  m_shownMode = context->session->controller().translateKeys();
   IBusPropList* properties = MenuProperties(menu);
   g_object_ref_sink(properties);
   ibus_engine_register_properties(m_engine, properties);
@@ -273,7 +199,7 @@ void EngineSession::registerProperties() {
 void EngineSession::refreshModeProperty() {
   auto found = m_contexts.find(m_focusedId);
   if (!m_hasFocus || found == m_contexts.end()) return;
-  InputController& controller = *found->second.controller;
+  InputController& controller = found->second.session->controller();
   if (controller.translateKeys() == m_shownMode) return;
   m_shownMode = controller.translateKeys();
   if (IBusProperty* property = ModeProperty(controller.menu())) {
@@ -291,8 +217,7 @@ void EngineSession::forgetOldContexts() {
       if (oldest == m_contexts.end() || it->second.lastFocus < oldest->second.lastFocus) oldest = it;
     }
     if (oldest == m_contexts.end()) return;
-    Context& old = oldest->second;
-    handedOver(old, [&] { deactivate(old); });
+    oldest->second.session->release();
     m_contexts.erase(oldest);
   }
 }

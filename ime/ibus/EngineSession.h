@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "ime/controller/InputController.h"
-#include "ime/ibus/IbusClient.h"
+#include "ime/ibus/ContextPort.h"
+#include "ime/ibus/ContextSession.h"
 
 typedef struct _IBusEngine IBusEngine;
 
@@ -56,24 +56,12 @@ class EngineSession {
 
  private:
   struct Context {
-    std::unique_ptr<IbusClient> client;
-    std::unique_ptr<InputController> controller;
-    bool active = false;
+    std::unique_ptr<ContextSession> session;
     std::uint64_t lastFocus = 0;
   };
 
   Context& context(const std::string& id, const std::string& clientName);
   Context* focused();
-  void activate(Context& context);
-  void deactivate(Context& context);
-  // Runs a controller operation that ends the word which IBus has already
-  // put into the field.
-  template <typename Operation>
-  std::u16string handedOver(Context& context, Operation operation) {
-    context.client->handOver();
-    operation();
-    return context.client->takeBack();
-  }
   // The word a context left with IBus when it lost the focus. IBus put it
   // into the field when the context reported losing the focus: it then
   // gives the engine to its own stand-in context ("fake", which has the
@@ -88,6 +76,7 @@ class EngineSession {
 
   EngineService& m_service;
   IBusEngine* m_engine;
+  IbusEnginePort m_port;  // what sends to the focused context's client
   std::map<std::string, Context> m_contexts;
   std::string m_focusedId;
   bool m_hasFocus = false;

@@ -61,10 +61,11 @@ std::optional<std::u16string> TextBeforeSelection(std::string_view text, unsigne
 }
 
 IbusClient::IbusClient(std::string description, std::function<double()> primaryHeight,
-                       std::function<DocumentLine(std::u16string_view)> documentLineOf)
+                       std::function<DocumentLine(std::u16string_view)> documentLineOf, EngineClock& clock)
     : m_description(std::move(description)),
       m_primaryHeight(std::move(primaryHeight)),
-      m_documentLineOf(std::move(documentLineOf)) {}
+      m_documentLineOf(std::move(documentLineOf)),
+      m_clock(clock) {}
 
 IbusClient::~IbusClient() {
   stopAwaiting();
@@ -81,7 +82,7 @@ void IbusClient::setCaret(const CaretLocation& caret) {
 }
 
 void IbusClient::updatePreedit(const std::u16string& word) {
-  if (!m_engine || m_handedOver) return;
+  if (!m_port || m_handedOver) return;
   // Texts held for an awaited client show ahead of the word.
   const std::u16string text = m_held + word;
   if (!m_batching) {
@@ -112,7 +113,7 @@ void IbusClient::commit(const std::u16string& text) {
 
 void IbusClient::beginKey() {
   if (!m_owedWord.empty()) sendOwedWord();
-  m_lastKey = std::chrono::steady_clock::now();
+  m_lastKey = m_clock.now();
   m_batching = true;
   // What an awaiting that ran out left held goes first.
   if (m_due.empty()) releaseHeld();
@@ -158,7 +159,7 @@ bool IbusClient::dropsShownWordOnReset() const {
 }
 
 bool IbusClient::passOn(const PassedKey& key) {
-  if (!m_engine || m_handedOver) return false;
+  if (!m_port || m_handedOver) return false;
   using Kind = PassedKey::Kind;
   if (takesForwardedKeys()) {
     // After everything the key committed and showed, in the same stream.
@@ -167,7 +168,7 @@ bool IbusClient::passOn(const PassedKey& key) {
     flushKey();
     log::Debug(kImeLog,
                [&] { return "IBus forwards " + std::to_string(key.keyval) + " state " + std::to_string(key.state); });
-    ibus_engine_forward_key_event(m_engine, key.keyval, key.keycode, key.state | IBUS_FORWARD_MASK);
+    m_port->forwardKey(key.keyval, key.keycode, key.state | IBUS_FORWARD_MASK);
     return true;
   }
   // Other clients hand a key answered as not taken back to the application
@@ -185,55 +186,53 @@ bool IbusClient::passOn(const PassedKey& key) {
   // Its text before it acts on the key: the last it told, unless texts
   // committed since (with this key too) are yet to be told.
   const bool toBeTold = !m_echoesDue.empty() || !m_pendingCommit.empty();
-  m_due.push_back({key.kind, std::chrono::steady_clock::now(), toBeTold ? std::nullopt : m_lastTold});
+  m_due.push_back({key.kind, m_clock.now(), toBeTold ? std::nullopt : m_lastTold});
   m_surrounding.reset();
   if (m_due.size() == 1) restartAwaitTimer();
   return false;
 }
 
 void IbusClient::restartAwaitTimer() {
-  if (m_awaitTimer) g_source_remove(m_awaitTimer);
+  m_clock.cancel(m_awaitTimer);
   m_awaitTimer = 0;
   if (m_due.empty()) return;
   const auto wait = m_afterKey[Index(m_due.front().kind)] == AfterKey::Resets ? kPassedKeyWaitAtMost : kPassedKeyWait;
-  m_awaitTimer = g_timeout_add(static_cast<guint>(wait.count()), AwaitEnded, this);
+  m_awaitTimer = m_clock.schedule(wait, [this] { awaitEnded(); });
 }
 
-int IbusClient::AwaitEnded(void* self) {
+void IbusClient::awaitEnded() {
   using std::chrono::milliseconds;
-  auto* client = static_cast<IbusClient*>(self);
-  client->m_awaitTimer = 0;
-  if (client->m_due.empty()) return G_SOURCE_REMOVE;
-  const DueReset due = client->m_due.front();
-  const auto now = std::chrono::steady_clock::now();
+  m_awaitTimer = 0;
+  if (m_due.empty()) return;
+  const DueReset due = m_due.front();
+  const auto now = m_clock.now();
   if (now - due.passed < kPassedKeyWaitAtMost) {
     // Where the client reset after such a key last time, it is awaited
     // until the bound. A reset that has arrived is the client's answer: it
     // is handled first, however long the engine took to come to it. A
     // client still sending keys may not have come to the key passed on yet.
-    auto wait = client->m_afterKey[Index(due.kind)] == AfterKey::Resets
+    auto wait = m_afterKey[Index(due.kind)] == AfterKey::Resets
                     ? std::chrono::duration_cast<milliseconds>(kPassedKeyWaitAtMost - (now - due.passed))
-                    : std::chrono::duration_cast<milliseconds>(kPassedKeyWait - (now - client->m_lastKey));
-    if (client->m_resetOnItsWay && client->m_resetOnItsWay()) wait = std::max(wait, milliseconds(20));
+                    : std::chrono::duration_cast<milliseconds>(kPassedKeyWait - (now - m_lastKey));
+    if (m_resetOnItsWay && m_resetOnItsWay()) wait = std::max(wait, milliseconds(20));
     if (wait.count() > 0) {
-      client->m_awaitTimer = g_timeout_add(static_cast<guint>(wait.count()), AwaitEnded, client);
-      return G_SOURCE_REMOVE;
+      m_awaitTimer = m_clock.schedule(wait, [this] { awaitEnded(); });
+      return;
     }
   }
   log::Debug(kImeLog, "The client has not reset since the key passed on: not awaited any longer");
-  client->m_afterKey[Index(due.kind)] = AfterKey::DoesNotReset;
-  client->m_due.pop_front();
+  m_afterKey[Index(due.kind)] = AfterKey::DoesNotReset;
+  m_due.pop_front();
   // With no key awaited, what was held stays shown: it goes to the client
   // with its next key (or into the field by the client's own hand, if it
   // loses the focus first).
-  client->restartAwaitTimer();
-  return G_SOURCE_REMOVE;
+  restartAwaitTimer();
 }
 
 void IbusClient::stopAwaiting() {
   m_due.clear();
   m_held.clear();
-  if (m_awaitTimer) g_source_remove(m_awaitTimer);
+  m_clock.cancel(m_awaitTimer);
   m_awaitTimer = 0;
 }
 
@@ -277,17 +276,10 @@ bool IbusClient::clientReset() {
 }
 
 void IbusClient::sendPreedit(const std::u16string& text) {
-  if (!m_engine || (m_sentPreedit && *m_sentPreedit == text)) return;
+  if (!m_port || (m_sentPreedit && *m_sentPreedit == text)) return;
   m_sentPreedit = text;
   log::Debug(kImeLog, [&] { return "IBus shows '" + text::utf16ToUtf8Lenient(text) + "'"; });
-  const std::string utf8 = text::utf16ToUtf8Lenient(text);
-  IBusText* preedit = ibus_text_new_from_string(utf8.c_str());
-  // IBus counts preedit positions in characters (code points).
-  const guint length = ibus_text_get_length(preedit);
-  if (length > 0) ibus_text_append_attribute(preedit, IBUS_ATTR_TYPE_UNDERLINE, IBUS_ATTR_UNDERLINE_SINGLE, 0, length);
-  g_object_ref_sink(preedit);
-  ibus_engine_update_preedit_text_with_mode(m_engine, preedit, length, length > 0, IBUS_ENGINE_PREEDIT_COMMIT);
-  g_object_unref(preedit);
+  m_port->showPreedit(text);
 }
 
 void IbusClient::setMarkedText(const std::u16string& text, TextRange, TextRange) {
@@ -313,7 +305,7 @@ void IbusClient::insertText(const std::u16string& text, TextRange) {
     m_handedOverText += text;
     return;
   }
-  if (!m_engine) return;
+  if (!m_port) return;
   if (!m_due.empty()) {
     // Sent once the client has acted on the key passed on before it; shown
     // ahead of the word meanwhile.
@@ -329,14 +321,10 @@ void IbusClient::insertText(const std::u16string& text, TextRange) {
 }
 
 void IbusClient::sendCommit(const std::u16string& text) {
-  if (!m_engine) return;
+  if (!m_port) return;
   log::Debug(kImeLog, [&] { return "IBus commits '" + text::utf16ToUtf8Lenient(text) + "'"; });
   if (!text.empty()) m_echoesDue.push_back(text);
-  const std::string utf8 = text::utf16ToUtf8Lenient(text);
-  IBusText* commit = ibus_text_new_from_string(utf8.c_str());
-  g_object_ref_sink(commit);
-  ibus_engine_commit_text(m_engine, commit);
-  g_object_unref(commit);
+  m_port->commitText(text);
 }
 
 std::optional<Rect> IbusClient::lineRectForCharacter(std::size_t) {
@@ -368,37 +356,28 @@ void IbusClient::setClientName(const std::string& clientName) {
 
 void IbusClient::giveBackOwedWord() {
   stopGivingBack();
-  if (!m_engine || m_owedWord.empty()) return;
-  m_giveBackTimer = g_timeout_add(
-      static_cast<guint>(kFocusSettles.count()),
-      [](void* self) {
-        auto* client = static_cast<IbusClient*>(self);
-        client->m_giveBackTimer = 0;
-        client->sendOwedWord();
-        return G_SOURCE_REMOVE;
-      },
-      this);
+  if (!m_port || m_owedWord.empty()) return;
+  m_giveBackTimer = m_clock.schedule(kFocusSettles, [this] {
+    m_giveBackTimer = 0;
+    sendOwedWord();
+  });
 }
 
 void IbusClient::sendOwedWord() {
   stopGivingBack();
-  if (!m_engine || m_owedWord.empty()) return;
+  if (!m_port || m_owedWord.empty()) return;
   const std::u16string word = std::move(m_owedWord);
   m_owedWord.clear();
   sendCommit(word);
 }
 
 void IbusClient::stopGivingBack() {
-  if (m_giveBackTimer) g_source_remove(m_giveBackTimer);
+  m_clock.cancel(m_giveBackTimer);
   m_giveBackTimer = 0;
 }
 
 void IbusClient::askForSurroundingText() {
-  if (!m_engine) return;
-  IBusText* text = nullptr;
-  guint cursor = 0, anchor = 0;
-  ibus_engine_get_surrounding_text(m_engine, &text, &cursor, &anchor);
-  if (text) g_object_unref(text);
+  if (m_port) m_port->requireSurroundingText();
 }
 
 void IbusClient::setSurroundingText(std::string text, unsigned cursor, unsigned anchor) {
@@ -468,8 +447,7 @@ void IbusClient::setSurroundingText(std::string text, unsigned cursor, unsigned 
 }
 
 std::optional<std::u16string> IbusClient::textBeforeCaret() {
-  if (!m_engine || !(m_engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) || !m_surrounding || !m_due.empty() ||
-      !m_held.empty())
+  if (!m_port || !(m_capabilities & IBUS_CAP_SURROUNDING_TEXT) || !m_surrounding || !m_due.empty() || !m_held.empty())
     return std::nullopt;
   return TextBeforeSelection(m_surrounding->text, m_surrounding->cursor, m_surrounding->anchor);
 }

@@ -95,8 +95,7 @@
 #include <string_view>
 
 #include "ime/controller/InputClient.h"
-
-typedef struct _IBusEngine IBusEngine;
+#include "ime/ibus/ContextPort.h"
 
 namespace velmor::ime::ibus {
 
@@ -197,7 +196,8 @@ class IbusClient final : public InputClient {
   // `documentLineOf` a line of a text in a document, for an application that
   // reports its whole text view or a baseline (none: kAssumedDocumentLine).
   IbusClient(std::string description, std::function<double()> primaryHeight,
-             std::function<DocumentLine(std::u16string_view)> documentLineOf = {});
+             std::function<DocumentLine(std::u16string_view)> documentLineOf = {},
+             EngineClock& clock = MainLoopClock());
 
   ~IbusClient() override;
   IbusClient(const IbusClient&) = delete;
@@ -220,19 +220,20 @@ class IbusClient final : public InputClient {
   // Whether the client takes the keys the engine hands on itself, in their
   // place among the texts committed (see above).
   bool takesForwardedKeys() const;
-  // The engine that now serves this context (none while it has no focus).
-  void attach(IBusEngine* engine) {
+  // What sends to the context's client while the engine serves it (none
+  // while it has no focus).
+  void attach(ContextPort* port) {
     stopAwaiting();
     stopGivingBack();
     m_passedSinceReset = PassedKey::Kind::None;
-    m_engine = engine;
+    m_port = port;
     m_handedOver = false;
     m_sentPreedit.reset();
     m_surrounding.reset();
     m_lastTold.reset();
     m_echoesDue.clear();
   }
-  IBusEngine* engine() const { return m_engine; }
+  ContextPort* port() const { return m_port; }
   // Between these two calls IBus has taken the shown word (the context lost
   // the focus, was reset, or the engine was switched off): insertions and
   // preedit changes are not sent.
@@ -315,7 +316,7 @@ class IbusClient final : public InputClient {
   void restartAwaitTimer();
   // The texts held go to the client: the word shown alone, they committed.
   void releaseHeld();
-  static int AwaitEnded(void* self);
+  void awaitEnded();
   void sendOwedWord();
   void stopGivingBack();
   static std::size_t Index(PassedKey::Kind kind) { return static_cast<std::size_t>(kind); }
@@ -324,7 +325,8 @@ class IbusClient final : public InputClient {
   std::function<double()> m_primaryHeight;
   std::function<DocumentLine(std::u16string_view)> m_documentLineOf;
   std::u16string m_markedText;  // the word shown, as IBus shows it
-  IBusEngine* m_engine = nullptr;
+  EngineClock& m_clock;
+  ContextPort* m_port = nullptr;
   bool m_handedOver = false;
   bool m_named = false;  // IBus has named the client
   // What IBus named it.
@@ -347,7 +349,7 @@ class IbusClient final : public InputClient {
   };
   struct DueReset {
     PassedKey::Kind kind;
-    std::chrono::steady_clock::time_point passed;
+    EngineClock::TimePoint passed;
     // The client's text as it was before it acted on the key, with what the
     // engine committed until then (none: not told yet).
     std::optional<SurroundingText> before;
@@ -358,7 +360,7 @@ class IbusClient final : public InputClient {
   std::u16string m_held;
   unsigned m_awaitTimer = 0;
   unsigned m_giveBackTimer = 0;
-  std::chrono::steady_clock::time_point m_lastKey;  // the client's last key
+  EngineClock::TimePoint m_lastKey;  // the client's last key
   std::function<bool()> m_resetOnItsWay;
   std::u16string m_handedOverText;
   std::u16string m_owedWord;
