@@ -317,11 +317,15 @@ TEST(TypingTypewriters, OptionKeyAfterAWaitingSignTakesItsPlace) {
       {9, "i <OPT:9> <SPACE>", {"\u200Bை", "␡2\u241F௯", kNo}, "௯ "},
       {9, "k a y i <OPT:7> <SPACE>", {"ம", "ய", "ல", "\u200Bை", "␡2\u241F௭", kNo}, "மயல௭ "},
       {4, "b <OPT:1> f <SPACE>", {"\u200Bெ", "␡2\u241F௧", "க", kNo}, "௧க "},
-      {4, "b <OPT:a>", {"\u200Bெ", "␡2a"}, "a"},
+      {4, "b <OPT:.>", {"\u200Bெ", "␡2."}, "."},
       {3, "e <OPT:0>", {"\u200Bெ", "␡2\u241F௦"}, "௦"},
-      {8, "n <OPT:e> f", {"\u200Bெ", "␡2e", "க"}, "eக"},
+      {8, "n <OPT:/> f", {"\u200Bெ", "␡2/", "க"}, "/க"},
       // A sign typed before its consonant waits the same way.
-      {5, "f % <OPT:k>", {"க", "\u200Bு", "␡2k"}, "கk"},
+      {5, "f % <OPT:;>", {"க", "\u200Bு", "␡2;"}, "க;"},
+      // Alt with a letter is the application's (a menu, a shortcut): the
+      // word ends, without the sign still waiting, and the key goes on.
+      {4, "b <OPT:a>", {"\u200Bெ", kNo}, ""},
+      {5, "f % <OPT:k>", {"க", "\u200Bு", kNo}, "க"},
       // Without a waiting sign the character follows the text.
       {4, "b f <OPT:1>", {"\u200Bெ", "␡2கெ", "௧"}, "கெ௧"},
   };
