@@ -3,6 +3,7 @@
 #include <ibus.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "ime/controller/ControllerLog.h"
 #include "shared/text/StringConvert.h"
@@ -14,6 +15,14 @@ bool IsNoCaret(const CaretLocation& caret) {
 }
 
 bool IsBaseline(const CaretLocation& caret) { return caret.height <= 0 && !IsNoCaret(caret); }
+
+bool OnAnotherLine(const CaretLocation& was, const CaretLocation& now) {
+  const auto isLine = [](const CaretLocation& caret) {
+    return !IsNoCaret(caret) && caret.height > 0 && caret.height <= kTallestCaretLine;
+  };
+  if (!isLine(was) || !isLine(now)) return false;
+  return 2 * std::abs(now.y - was.y) > std::max(was.height, now.height);
+}
 
 std::optional<Rect> CaretLineRect(const CaretLocation& caret, double primaryHeight, const DocumentLine& documentLine) {
   if (IsNoCaret(caret)) return std::nullopt;
@@ -77,8 +86,18 @@ void IbusClient::setCaret(const CaretLocation& caret) {
     return "IBus caret " + std::to_string(caret.x) + " " + std::to_string(caret.y) + " " + std::to_string(caret.width) +
            " " + std::to_string(caret.height);
   });
+  const CaretLocation was = m_caret;
   m_caret = caret;
   if (!m_composing) m_wordStart = caret;
+  if (!OnAnotherLine(was, caret)) return;
+  // The caret gone to another line: the client has acted on a key. One it
+  // has acted on before may take it there yet; else the key awaited (a text
+  // view's Return, which it need not follow with a reset).
+  if (m_lineChangesOwed > 0) {
+    --m_lineChangesOwed;
+    return;
+  }
+  if (!m_due.empty() && OnAnotherLine(m_due.front().caret, caret)) clientActed("its caret went to another line", true);
 }
 
 void IbusClient::updatePreedit(const std::u16string& word) {
@@ -114,6 +133,7 @@ void IbusClient::commit(const std::u16string& text) {
 void IbusClient::beginKey() {
   if (!m_owedWord.empty()) sendOwedWord();
   m_lastKey = m_clock.now();
+  m_actedOn.reset();
   m_batching = true;
   // What an awaiting that ran out left held goes first.
   if (m_due.empty()) releaseHeld();
@@ -182,11 +202,19 @@ bool IbusClient::passOn(const PassedKey& key) {
   // The key acts on the text with what was held in it.
   releaseHeld();
   m_passedSinceReset = key.kind;
-  if (m_afterKey[Index(key.kind)] == AfterKey::DoesNotReset) return false;
+  // GTK 4 acts on a key it is answered for as it has the answer (GTK 3 on
+  // its main loop, later): a key that neither edits nor moves the caret (a
+  // function key, Escape, a shortcut) is not awaited there, so no word waits
+  // on one across a click.
+  if (key.kind == Kind::Other && dropsShownWordOnReset()) return false;
+  if (m_afterKey[Index(key.kind)] == AfterKey::ShowsNothing) return false;
   // Its text before it acts on the key: the last it told, unless texts
   // committed since (with this key too) are yet to be told.
   const bool toBeTold = !m_echoesDue.empty() || !m_pendingCommit.empty();
-  m_due.push_back({key.kind, m_clock.now(), toBeTold ? std::nullopt : m_lastTold});
+  const bool changesLine = key.kind == Kind::LineEnd || key.keyval == IBUS_KEY_Up || key.keyval == IBUS_KEY_Down ||
+                           key.keyval == IBUS_KEY_Page_Up || key.keyval == IBUS_KEY_Page_Down ||
+                           key.keyval == IBUS_KEY_KP_Up || key.keyval == IBUS_KEY_KP_Down;
+  m_due.push_back({key.kind, m_clock.now(), toBeTold ? std::nullopt : m_lastTold, m_caret, changesLine});
   m_surrounding.reset();
   if (m_due.size() == 1) restartAwaitTimer();
   return false;
@@ -196,7 +224,7 @@ void IbusClient::restartAwaitTimer() {
   m_clock.cancel(m_awaitTimer);
   m_awaitTimer = 0;
   if (m_due.empty()) return;
-  const auto wait = m_afterKey[Index(m_due.front().kind)] == AfterKey::Resets ? kPassedKeyWaitAtMost : kPassedKeyWait;
+  const auto wait = m_afterKey[Index(m_due.front().kind)] == AfterKey::Shows ? kPassedKeyWaitAtMost : kPassedKeyWait;
   m_awaitTimer = m_clock.schedule(wait, [this] { awaitEnded(); });
 }
 
@@ -204,14 +232,14 @@ void IbusClient::awaitEnded() {
   using std::chrono::milliseconds;
   m_awaitTimer = 0;
   if (m_due.empty()) return;
-  const DueReset due = m_due.front();
+  const DueKey due = m_due.front();
   const auto now = m_clock.now();
   if (now - due.passed < kPassedKeyWaitAtMost) {
-    // Where the client reset after such a key last time, it is awaited
+    // Where the client showed acting on such a key last time, it is awaited
     // until the bound. A reset that has arrived is the client's answer: it
     // is handled first, however long the engine took to come to it. A
     // client still sending keys may not have come to the key passed on yet.
-    auto wait = m_afterKey[Index(due.kind)] == AfterKey::Resets
+    auto wait = m_afterKey[Index(due.kind)] == AfterKey::Shows
                     ? std::chrono::duration_cast<milliseconds>(kPassedKeyWaitAtMost - (now - due.passed))
                     : std::chrono::duration_cast<milliseconds>(kPassedKeyWait - (now - m_lastKey));
     if (m_resetOnItsWay && m_resetOnItsWay()) wait = std::max(wait, milliseconds(20));
@@ -220,13 +248,35 @@ void IbusClient::awaitEnded() {
       return;
     }
   }
-  log::Debug(kImeLog, "The client has not reset since the key passed on: not awaited any longer");
-  m_afterKey[Index(due.kind)] = AfterKey::DoesNotReset;
-  m_due.pop_front();
-  // With no key awaited, what was held stays shown: it goes to the client
-  // with its next key (or into the field by the client's own hand, if it
-  // loses the focus first).
+  log::Debug(kImeLog, "The client has shown nothing of the key passed on: not awaited any longer");
+  // Such a key is not awaited in this context again until it shows acting
+  // on one.
+  m_afterKey[Index(due.kind)] = AfterKey::ShowsNothing;
+  popDue(false);
   restartAwaitTimer();
+  // With no key awaited, what was held goes into the field.
+  if (m_due.empty()) releaseHeld();
+}
+
+void IbusClient::popDue(bool byItsCaret) {
+  // A key that takes the caret to another line shows it there later, but
+  // where its caret is what showed it.
+  if (m_due.front().changesLine && !byItsCaret) ++m_lineChangesOwed;
+  m_due.pop_front();
+}
+
+void IbusClient::clientActed(const char* how, bool byItsCaret) {
+  if (m_due.empty()) return;
+  log::Debug(kImeLog, [&] { return std::string("The client has acted on the key passed on: ") + how; });
+  const DueKey due = m_due.front();
+  m_afterKey[Index(due.kind)] = AfterKey::Shows;
+  popDue(byItsCaret);
+  // A client that resets for the key does it as it acts on it, right with
+  // what showed it: a reset before its next key is still the key's.
+  m_passedSinceReset = PassedKey::Kind::None;
+  m_actedOn = m_clock.now();
+  restartAwaitTimer();
+  if (m_due.empty()) releaseHeld();
 }
 
 void IbusClient::stopAwaiting() {
@@ -249,26 +299,44 @@ bool IbusClient::clientReset() {
   using Kind = PassedKey::Kind;
   const Kind passed = m_passedSinceReset;
   m_passedSinceReset = Kind::None;
+  const std::optional<EngineClock::TimePoint> actedOn = m_actedOn;
+  m_actedOn.reset();
+  if (m_shownTaken) {
+    // The client put what it showed into its field itself (GTK 3's module
+    // does on a click): the word ends there.
+    m_shownTaken = false;
+    return false;
+  }
   // IBus dropped its copy of the preedit on the reset (the client still
-  // draws its own): the word is shown anew.
-  if (!m_due.empty()) {
+  // draws its own): the word is shown anew. A text field resets for a key
+  // that edits or moves the caret, not for others (a function key, a
+  // character typed in English mode): with one of those awaited, the reset
+  // is none of its.
+  if (!m_due.empty() && m_due.front().kind != PassedKey::Kind::Other) {
     // The client has acted on the oldest key awaited; once it has acted on
     // the last, what was committed after it goes into the field. The word
     // goes on.
-    m_afterKey[Index(m_due.front().kind)] = AfterKey::Resets;
-    m_due.pop_front();
+    m_afterKey[Index(m_due.front().kind)] = AfterKey::Shows;
+    popDue(false);
     restartAwaitTimer();
     m_sentPreedit.reset();
     if (m_due.empty()) releaseHeld();
     updatePreedit(m_markedText);
     return true;
   }
+  // Right after its caret or its text showed it acting on a key, before its
+  // next key: the reset it makes for that key.
+  if (actedOn && m_clock.now() - *actedOn <= kResetFollowsAction) {
+    m_sentPreedit.reset();
+    updatePreedit(m_held + m_markedText);
+    return true;
+  }
   // A reset after such a key: the client resets after it.
-  if (passed != Kind::None) m_afterKey[Index(passed)] = AfterKey::Resets;
+  if (passed != Kind::None) m_afterKey[Index(passed)] = AfterKey::Shows;
   // Late, after a key passed on without being awaited (or after the wait
-  // ran out), in a client that never commits the shown word on a reset: its
-  // own for that key.
-  if ((passed == Kind::None && m_held.empty()) || !dropsShownWordOnReset()) return false;
+  // ran out), with nothing shown of the key since, in a client that never
+  // commits the shown word on a reset: its own for that key.
+  if (passed == Kind::None || !dropsShownWordOnReset()) return false;
   m_sentPreedit.reset();
   releaseHeld();
   updatePreedit(m_markedText);
@@ -400,46 +468,40 @@ void IbusClient::setSurroundingText(std::string text, unsigned cursor, unsigned 
       if (!before->ends_with(*echo)) continue;
       m_echoesDue.erase(m_echoesDue.begin(), echo + 1);
       if (m_echoesDue.empty())
-        for (DueReset& due : m_due)
+        for (DueKey& due : m_due)
           if (!due.before) due.before = told;
       break;
     }
   }
-  if (!m_held.empty() && !m_due.empty() && m_due.front().before && *m_due.front().before != told) {
-    // The texts held, shown with the word, are at the caret though the
-    // engine has not committed them: the client has put what it showed into
-    // its text itself, as it does when it loses the focus. They are in the
-    // field; committed again they would come twice, or reach the window
-    // that takes the focus.
-    const std::u16string shown = m_held + m_markedText;
+  const std::u16string shown = m_held + m_markedText;
+  if (!shown.empty() && !m_due.empty() && m_due.front().before && *m_due.front().before != told) {
+    // What the client was shown (texts held and the word) is at the caret
+    // though the engine has not committed it: the client has put it into
+    // its text itself, as it does when it loses the focus or is clicked
+    // into (GTK 3's module). It is in the field; committed again it would
+    // come twice, or reach the window that takes the focus, and the word
+    // ends there.
     const SurroundingText& was = *m_due.front().before;
     const std::optional<std::u16string> now = TextBeforeSelection(told.text, told.cursor, told.anchor);
     const std::optional<std::u16string> then = TextBeforeSelection(was.text, was.cursor, was.anchor);
     if (now && now->ends_with(shown) && !(then && then->ends_with(shown))) {
-      log::Debug(kImeLog, "The client put the texts held into its field itself");
+      log::Debug(kImeLog, "The client put what it was shown into its field itself");
       stopAwaiting();
+      m_shownTaken = true;
       return;
     }
   }
   while (!m_due.empty()) {
-    DueReset& due = m_due.front();
+    DueKey& due = m_due.front();
     if (!due.before) {
       if (m_echoesDue.empty()) due.before = told;
       break;
     }
-    // Where the context reset after this kind of key, its reset is awaited:
-    // a text view may tell its text anew before it acts on the key.
-    if (*due.before == told || m_afterKey[Index(due.kind)] == AfterKey::Resets) break;
-    // The client has acted on the key (and did not reset as it did).
-    log::Debug(kImeLog, "The client told its text after the key passed on, without a reset");
-    m_afterKey[Index(due.kind)] = AfterKey::DoesNotReset;
-    m_due.pop_front();
+    if (*due.before == told) break;
+    // Its text changed since the key: the client has acted on it.
+    clientActed("it told its text changed");
   }
-  if (awaited && m_due.empty()) {
-    restartAwaitTimer();
-    releaseHeld();
-    return;
-  }
+  if (awaited && m_due.empty()) return;
   // Told before the client acted on the key passed on, or without the texts
   // held.
   if (!m_due.empty() || !m_held.empty()) return;

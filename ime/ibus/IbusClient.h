@@ -136,6 +136,9 @@ inline constexpr DocumentLine kAssumedDocumentLine{kAssumedTextViewLine, 12};
 bool IsNoCaret(const CaretLocation& caret);
 // Whether the location is a baseline rather than a line.
 bool IsBaseline(const CaretLocation& caret);
+// Whether `now` is a caret on another line than `was` (both lines of text,
+// not a baseline nor a whole window): more than half a line above or below.
+bool OnAnotherLine(const CaretLocation& was, const CaretLocation& now);
 
 // The controller's rectangle (y upwards from the bottom of the screen whose
 // top is at y = 0 and whose height is `primaryHeight`) of an IBus caret
@@ -167,6 +170,9 @@ CaretLocation WordLine(const CaretLocation& wordStart, const CaretLocation& care
 // key.
 inline constexpr std::chrono::milliseconds kPassedKeyWait{2000};
 inline constexpr std::chrono::milliseconds kPassedKeyWaitAtMost{10000};
+// How soon after the client showed acting on a key its reset for that key
+// comes (it makes both as it handles the key, one message after the other).
+inline constexpr std::chrono::milliseconds kResetFollowsAction{100};
 // How long a context keeps the focus before a word IBus dropped is given
 // back to it (see IbusClient::giveBackOwedWord).
 inline constexpr std::chrono::milliseconds kFocusSettles{500};
@@ -232,6 +238,9 @@ class IbusClient final : public InputClient {
     m_surrounding.reset();
     m_lastTold.reset();
     m_echoesDue.clear();
+    m_actedOn.reset();
+    m_shownTaken = false;
+    m_lineChangesOwed = 0;
   }
   ContextPort* port() const { return m_port; }
   // Between these two calls IBus has taken the shown word (the context lost
@@ -317,6 +326,10 @@ class IbusClient final : public InputClient {
   // The texts held go to the client: the word shown alone, they committed.
   void releaseHeld();
   void awaitEnded();
+  // The client has shown acting on the oldest key awaited.
+  void clientActed(const char* how, bool byItsCaret = false);
+  // The oldest key awaited is no longer awaited.
+  void popDue(bool byItsCaret);
   void sendOwedWord();
   void stopGivingBack();
   static std::size_t Index(PassedKey::Kind kind) { return static_cast<std::size_t>(kind); }
@@ -338,23 +351,38 @@ class IbusClient final : public InputClient {
   // The kind of the last key passed on since the client's last reset.
   PassedKey::Kind m_passedSinceReset = PassedKey::Kind::None;
   // What the client was last seen to do after each kind of key (indexed by
-  // Kind): nothing known, a reset, no reset within the wait.
-  enum class AfterKey { Unknown, Resets, DoesNotReset };
+  // Kind): nothing known, show acting on it (a reset, its caret, its text),
+  // nothing within the wait.
+  enum class AfterKey { Unknown, Shows, ShowsNothing };
   std::array<AfterKey, 4> m_afterKey{};
-  // The keys passed on whose reset is awaited, oldest first.
+  // When the client last showed acting on a key awaited other than by a
+  // reset, until its next key: the reset it makes for that key may follow.
+  std::optional<EngineClock::TimePoint> m_actedOn;
+  // The client put what it was shown into its field itself: the reset that
+  // follows is a click's.
+  bool m_shownTaken = false;
+  // Keys the client acted on that take the caret to another line (Return,
+  // Up, Down, the pages) whose caret has not been seen on it yet: the next
+  // line changes are theirs, not the key awaited now.
+  int m_lineChangesOwed = 0;
+  // The keys passed on whose acting on is awaited, oldest first.
   struct SurroundingText {
     std::string text;
     unsigned cursor = 0, anchor = 0;
     bool operator==(const SurroundingText&) const = default;
   };
-  struct DueReset {
+  struct DueKey {
     PassedKey::Kind kind;
     EngineClock::TimePoint passed;
     // The client's text as it was before it acted on the key, with what the
     // engine committed until then (none: not told yet).
     std::optional<SurroundingText> before;
+    // Its caret as the key was passed on.
+    CaretLocation caret;
+    // Whether the key takes the caret to another line in a text of lines.
+    bool changesLine = false;
   };
-  std::deque<DueReset> m_due;
+  std::deque<DueKey> m_due;
   // The texts committed since the last key passed on while its reset is
   // awaited, and left when the awaiting ran out, not sent yet.
   std::u16string m_held;

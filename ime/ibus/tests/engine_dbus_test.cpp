@@ -223,10 +223,10 @@ TEST_F(EngineOverDbus, KeysPassedOnReachTheClientAmongTheTexts) {
 // application later; the texts committed for the keys typed after it wait
 // until the client has acted on it (its reset), showing meanwhile, and the
 // word being typed goes on. The engine awaits a client as long as it takes
-// where it has reset after such a key before; elsewhere until it has sent no
-// key for two seconds, and that kind of key is not awaited there again
-// until a reset follows one. What is left held goes with the client's next
-// key, before it, and shows until then.
+// where it has shown acting on such a key before (up to ten seconds);
+// elsewhere until it has sent no key for two seconds, and that kind of key
+// is not awaited there again until a reset follows one. What was held goes
+// into the field by itself when the wait ends.
 TEST_F(EngineOverDbus, TextsTypedAfterAKeyPassedOnWaitForTheClientToActOnIt) {
   const auto typed = [](IbusTestClient& client, const std::string& keys) {
     for (const char key : keys) client.press(static_cast<unsigned char>(key));
@@ -270,13 +270,11 @@ TEST_F(EngineOverDbus, TextsTypedAfterAKeyPassedOnWaitForTheClientToActOnIt) {
   EXPECT_FALSE(field.press(IBUS_KEY_Return));
   typed(field, "ka ");
   ASSERT_TRUE(shows(field, "க ")) << field.preedit;
-  // Two seconds without a key: the awaiting is over, but what was held
-  // stays shown until the field's next key takes it along, before its own.
-  field.waitFor([] { return false; }, 2500);
-  EXPECT_EQ(field.committedText(), "நன்");
-  EXPECT_EQ(field.preedit, "க ");
+  // Two seconds without a key: the awaiting is over, and what was held
+  // goes into the field by itself.
+  ASSERT_TRUE(committed(field, "நன்க ", 5000)) << field.committedText();
+  EXPECT_EQ(field.preedit, "");
   typed(field, "pa");
-  ASSERT_TRUE(committed(field, "நன்க ", 1500)) << field.committedText();
   ASSERT_TRUE(shows(field, "ப")) << field.preedit;
   // From then on its words after a Return go at once; after a Backspace
   // they still wait for the reset.
@@ -303,8 +301,7 @@ TEST_F(EngineOverDbus, TextsTypedAfterAKeyPassedOnWaitForTheClientToActOnIt) {
 
 // A GTK client that tells its text (before each key it sends, and after each
 // text committed to it) tells by it that it has acted on a key passed on:
-// what was held for it goes into the field then, and a client that acted on
-// such a key without a reset is not awaited after it again.
+// what was held for it goes into the field then, without a reset.
 TEST_F(EngineOverDbus, AClientThatTellsItsTextIsAwaitedUntilItTellsItHasActedOnTheKey) {
   IbusTestClient view("gtk3-im:kivra-view");
   ASSERT_TRUE(view.connected());
@@ -322,9 +319,14 @@ TEST_F(EngineOverDbus, AClientThatTellsItsTextIsAwaitedUntilItTellsItHasActedOnT
   view.setSurroundingText("", 0);
   ASSERT_TRUE(view.waitFor([&] { return view.committedText() == "நன்க "; }, 1000)) << view.committedText();
   EXPECT_TRUE(view.waitFor([&] { return view.preedit.empty() || !view.preeditVisible; }));
-  // No reset came: the next Return's words go at once.
+  // It tells its line with the words committed.
+  view.setSurroundingText("க ", 2);
+  // It showed acting on a Return: the next Return's words wait again, until
+  // it tells its text after that Return (the new line).
   EXPECT_FALSE(view.press(IBUS_KEY_Return));
   view.type("pa ");
+  EXPECT_FALSE(view.waitFor([&] { return view.committedText() == "நன்க ப "; }, 300)) << view.committedText();
+  view.setSurroundingText("", 0);
   EXPECT_TRUE(view.waitFor([&] { return view.committedText() == "நன்க ப "; }, 1000)) << view.committedText();
 }
 

@@ -1,0 +1,339 @@
+#include "ime/ibus/tests/context_replay.h"
+
+#include <ibus.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "ime/controller/tests/controller_fixture.h"
+#include "shared/text/StringConvert.h"
+
+namespace velmor::ime::ibus::testing {
+namespace {
+
+std::u32string ToUtf32(const std::u16string& text) {
+  std::u32string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::string ToUtf8(const std::u32string& text) {
+  std::u16string utf16;
+  for (const char32_t c : text) {
+    if (c >= 0x10000) {
+      utf16.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+      utf16.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else {
+      utf16.push_back(static_cast<char16_t>(c));
+    }
+  }
+  return text::utf16ToUtf8Lenient(utf16);
+}
+
+// A quoted text with C escapes (\n, \t, \\, \").
+std::string Unquote(const std::string& quoted) {
+  if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"')
+    throw std::runtime_error("not a quoted text: " + quoted);
+  std::string out;
+  for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
+    if (quoted[i] != '\\' || i + 2 >= quoted.size()) {
+      out += quoted[i];
+      continue;
+    }
+    const char next = quoted[++i];
+    out += next == 'n' ? '\n' : next == 't' ? '\t' : next;
+  }
+  return out;
+}
+
+// Splits a line into words; a quoted text is one word (with its quotes).
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < line.size();) {
+    if (line[i] == ' ') {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    if (line[i] == '"') {
+      for (end = i + 1; end < line.size() && line[end] != '"'; ++end)
+        if (line[end] == '\\') ++end;
+      ++end;
+    } else {
+      while (end < line.size() && line[end] != ' ') ++end;
+    }
+    words.push_back(line.substr(i, end - i));
+    i = end;
+  }
+  return words;
+}
+
+// A key's keysym and modifiers from its name ("ctrl+shift+Left").
+std::pair<std::uint32_t, std::uint32_t> KeyOf(const std::string& name) {
+  std::uint32_t state = 0;
+  std::string key = name;
+  for (std::size_t plus; (plus = key.find('+')) != std::string::npos && plus + 1 < key.size();) {
+    const std::string modifier = key.substr(0, plus);
+    state |= modifier == "ctrl"    ? IBUS_CONTROL_MASK
+             : modifier == "shift" ? IBUS_SHIFT_MASK
+             : modifier == "alt"   ? IBUS_MOD1_MASK
+                                   : 0;
+    key = key.substr(plus + 1);
+  }
+  const std::uint32_t keyval = ibus_keyval_from_name(key.c_str());
+  if (keyval == IBUS_KEY_VoidSymbol) throw std::runtime_error("no such key: " + name);
+  return {keyval, state};
+}
+
+}  // namespace
+
+unsigned ManualClock::schedule(std::chrono::milliseconds after, std::function<void()> task) {
+  const unsigned id = m_next++;
+  m_tasks[id] = {m_now + std::max(after, std::chrono::milliseconds(0)), std::move(task)};
+  return id;
+}
+
+void ManualClock::advanceTo(TimePoint time) {
+  for (;;) {
+    auto first = m_tasks.end();
+    for (auto it = m_tasks.begin(); it != m_tasks.end(); ++it)
+      if (it->second.due <= time && (first == m_tasks.end() || it->second.due < first->second.due)) first = it;
+    if (first == m_tasks.end()) break;
+    m_now = std::max(m_now, first->second.due);
+    const std::function<void()> task = std::move(first->second.task);
+    m_tasks.erase(first);
+    task();
+  }
+  m_now = std::max(m_now, time);
+}
+
+void ApplicationText::commit(const std::u32string& text) {
+  m_text.insert(m_caret, text);
+  m_caret += text.size();
+}
+
+void ApplicationText::takeShownWord() {
+  commit(m_preedit);
+  m_preedit.clear();
+}
+
+void ApplicationText::placeCaret(std::size_t index) { m_caret = std::min(index, m_text.size()); }
+
+void ApplicationText::act(std::uint32_t keyval, std::uint32_t state) {
+  const auto lineStart = [&](std::size_t at) {
+    const std::size_t newline = at == 0 ? std::u32string::npos : m_text.rfind(U'\n', at - 1);
+    return newline == std::u32string::npos ? 0 : newline + 1;
+  };
+  const auto lineEnd = [&](std::size_t at) {
+    const std::size_t newline = m_text.find(U'\n', at);
+    return newline == std::u32string::npos ? m_text.size() : newline;
+  };
+  switch (keyval) {
+    case IBUS_KEY_Return:
+    case IBUS_KEY_KP_Enter:
+      if (!m_singleLine) commit(U"\n");
+      return;
+    case IBUS_KEY_Tab:
+      commit(U"\t");
+      return;
+    case IBUS_KEY_BackSpace:
+      if (m_caret > 0) m_text.erase(--m_caret, 1);
+      return;
+    case IBUS_KEY_Delete:
+      if (m_caret < m_text.size()) m_text.erase(m_caret, 1);
+      return;
+    case IBUS_KEY_Left:
+      if (m_caret > 0) --m_caret;
+      return;
+    case IBUS_KEY_Right:
+      if (m_caret < m_text.size()) ++m_caret;
+      return;
+    case IBUS_KEY_Home:
+      m_caret = lineStart(m_caret);
+      return;
+    case IBUS_KEY_End:
+      m_caret = lineEnd(m_caret);
+      return;
+    case IBUS_KEY_Up:
+    case IBUS_KEY_Down: {
+      const std::size_t column = m_caret - lineStart(m_caret);
+      std::size_t line;
+      if (keyval == IBUS_KEY_Up) {
+        const std::size_t start = lineStart(m_caret);
+        if (start == 0) return;
+        line = lineStart(start - 1);
+      } else {
+        const std::size_t end = lineEnd(m_caret);
+        if (end == m_text.size()) return;
+        line = end + 1;
+      }
+      m_caret = std::min(line + column, lineEnd(line));
+      return;
+    }
+    case IBUS_KEY_Page_Up:
+      m_caret = 0;
+      return;
+    case IBUS_KEY_Page_Down:
+      m_caret = m_text.size();
+      return;
+    default:
+      break;
+  }
+  if (state & (IBUS_CONTROL_MASK | IBUS_MOD1_MASK)) return;
+  const gunichar c = ibus_keyval_to_unicode(keyval);
+  if (c >= 0x20 && c != 0x7F) commit(std::u32string(1, c));
+}
+
+ContextReplay::Sequence ContextReplay::Parse(const std::string& text, const std::string& name) {
+  Sequence sequence;
+  sequence.name = name;
+  std::istringstream lines(text);
+  int number = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++number;
+    if (const std::size_t hash = line.find('#'); hash != std::string::npos && line.find('"') > hash) line.erase(hash);
+    const std::vector<std::string> words = Words(line);
+    if (words.empty()) continue;
+    try {
+      const std::string& first = words[0];
+      if (first == "client") {
+        sequence.clientName = words.at(1);
+      } else if (first == "caps") {
+        sequence.capabilities = static_cast<unsigned>(std::stoul(words.at(1)));
+      } else if (first == "kind") {
+        const std::string& kind = words.at(1);
+        sequence.kind = kind == "gtk3"   ? ApplicationText::Kind::Gtk3
+                        : kind == "gtk4" ? ApplicationText::Kind::Gtk4
+                        : kind == "qt"   ? ApplicationText::Kind::Qt
+                        : kind == "xim"  ? ApplicationText::Kind::Xim
+                                         : throw std::runtime_error("no such kind: " + kind);
+      } else if (first == "field") {
+        sequence.singleLine = words.at(1) == "single";
+      } else if (first == "expect") {
+        sequence.expected = Unquote(words.at(1));
+      } else if (std::isdigit(static_cast<unsigned char>(first[0]))) {
+        Step step{std::chrono::milliseconds(std::stol(first)), words.at(1), {words.begin() + 2, words.end()}};
+        if (!sequence.steps.empty() && step.at < sequence.steps.back().at)
+          throw std::runtime_error("a step before the one above it");
+        sequence.steps.push_back(std::move(step));
+      } else {
+        throw std::runtime_error("not a line of a sequence");
+      }
+    } catch (const std::exception& error) {
+      throw std::runtime_error(name + ":" + std::to_string(number) + ": " + error.what());
+    }
+  }
+  return sequence;
+}
+
+ContextReplay::Sequence ContextReplay::Read(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), file.filename().string());
+}
+
+ContextReplay::ContextReplay(const Sequence& sequence)
+    : m_sequence(sequence), m_application(sequence.kind, sequence.singleLine) {
+  static auto fake = std::make_shared<ime::testing::FakePredictionEngine>();
+  headless::HeadlessOptions options = ime::testing::FakeEngineOptions(fake);
+  options.createController = false;
+  m_headless = std::make_unique<headless::HeadlessSession>(std::move(options));
+  m_start = m_clock.now();
+  m_session = std::make_unique<ContextSession>(std::make_unique<IbusClient>(
+                                                   sequence.name, [] { return 1000.0; }, nullptr, m_clock),
+                                               m_headless->server());
+}
+
+ContextReplay::~ContextReplay() {
+  m_session.reset();
+  m_headless.reset();
+}
+
+void ContextReplay::showPreedit(const std::u16string& text) {
+  m_transcript += "  preedit " + text::utf16ToUtf8Lenient(text) + "\n";
+  m_application.showPreedit(ToUtf32(text));
+}
+
+void ContextReplay::commitText(const std::u16string& text) {
+  m_transcript += "  commit " + text::utf16ToUtf8Lenient(text) + "\n";
+  if (m_inKey && m_application.kind() == ApplicationText::Kind::Xim) {
+    m_keyCommits.push_back(ToUtf32(text));
+    return;
+  }
+  m_application.commit(ToUtf32(text));
+}
+
+void ContextReplay::forwardKey(std::uint32_t keyval, std::uint32_t, std::uint32_t state) {
+  m_transcript += "  forward " + std::string(ibus_keyval_name(keyval)) + "\n";
+  if (state & IBUS_RELEASE_MASK) return;
+  for (const std::u32string& text : m_keyCommits) m_application.commit(text);
+  m_keyCommits.clear();
+  m_application.act(keyval, state);
+}
+
+void ContextReplay::step(const Step& step) {
+  m_clock.advanceTo(m_start + step.at);
+  m_transcript += std::to_string(step.at.count()) + " " + step.what;
+  for (const std::string& argument : step.arguments) m_transcript += " " + argument;
+  m_transcript += "\n";
+  IbusClient& client = m_session->client();
+  const std::string& what = step.what;
+  if (what == "focus-in") {
+    m_session->focusIn(this, m_sequence.capabilities, m_sequence.clientName);
+    m_session->activate();
+  } else if (what == "focus-out") {
+    m_session->focusOut();
+  } else if (what == "takes") {
+    m_application.takeShownWord();
+  } else if (what == "reset") {
+    m_session->reset();
+  } else if (what == "caps") {
+    client.setCapabilities(static_cast<unsigned>(std::stoul(step.arguments.at(0))));
+  } else if (what == "caret") {
+    client.setCaret({std::stoi(step.arguments.at(0)), std::stoi(step.arguments.at(1)), std::stoi(step.arguments.at(2)),
+                     std::stoi(step.arguments.at(3))});
+  } else if (what == "text") {
+    client.setSurroundingText(Unquote(step.arguments.at(0)), static_cast<unsigned>(std::stoul(step.arguments.at(1))),
+                              static_cast<unsigned>(std::stoul(step.arguments.at(2))));
+  } else if (what == "key") {
+    const auto [keyval, state] = KeyOf(step.arguments.at(0));
+    m_inKey = true;
+    const bool taken = m_session->key(keyval, 0, state).value_or(false);
+    m_inKey = false;
+    m_transcript += std::string("  answer ") + (taken ? "taken" : "not taken") + "\n";
+    const bool xim = m_application.kind() == ApplicationText::Kind::Xim;
+    if (!taken && xim) m_application.act(keyval, state);
+    for (const std::u32string& text : m_keyCommits) m_application.commit(text);
+    m_keyCommits.clear();
+    if (!taken && m_application.kind() == ApplicationText::Kind::Qt) m_application.act(keyval, state);
+    if (!taken && !xim && m_application.kind() != ApplicationText::Kind::Qt) m_unacted.push_back({keyval, state});
+  } else if (what == "acts") {
+    if (m_unacted.empty()) throw std::runtime_error("no key to act on at " + std::to_string(step.at.count()));
+    m_application.act(m_unacted.front().keyval, m_unacted.front().state);
+    m_unacted.erase(m_unacted.begin());
+  } else if (what == "click") {
+    m_application.placeCaret(std::stoul(step.arguments.at(0)));
+  } else {
+    throw std::runtime_error("no such step: " + what);
+  }
+  m_headless->settle();
+}
+
+void ContextReplay::run(std::chrono::milliseconds settle) {
+  for (const Step& s : m_sequence.steps) step(s);
+  m_clock.advance(settle);
+  m_transcript += "(" + std::to_string(settle.count()) + " ms later)\n";
+  m_headless->settle();
+}
+
+std::string ContextReplay::text() const { return ToUtf8(m_application.text()); }
+
+}  // namespace velmor::ime::ibus::testing

@@ -1,0 +1,151 @@
+// Replays what IBus told the engine for one input context, as recorded from
+// a real application, against the engine's handling of a context
+// (ContextSession: IbusClient and a controller over a stand-in prediction
+// engine), on a clock the replay moves itself; and keeps the application's
+// text as the application makes it from what the engine sends.
+//
+// A sequence is a text of lines ('#' starts a comment):
+//   client <name>        the name IBus gives the client (none: not named)
+//   caps <n>             its capabilities (IBus's IBUS_CAP_ flags)
+//   kind gtk3|gtk4|qt|xim  how the application acts (below)
+//   field single|multi   a one-line field (Return activates it) or a text
+//   expect "<text>"      the application's text at the end (C escapes)
+//   then one event a line, at its time in milliseconds from the start:
+//   <ms> focus-in | focus-out | reset | caps <n> | caret <x> <y> <w> <h>
+//   <ms> key <name>      a key press by its keysym's name, with
+//                        modifiers before it ("ctrl+Left", "shift+Tab")
+//   <ms> text "<text>" <cursor> <anchor>   the client tells its text
+//   <ms> acts            the application acts on the oldest key it was
+//                        answered as not taken for and has not acted on
+//   <ms> takes           the shown word goes into the text where the caret
+//                        is, by the toolkit's or IBus's hand (GTK's modules
+//                        as the field loses the focus, GTK 3's on a click;
+//                        IBus for XIM and Qt as the focus leaves)
+//   <ms> click <index>   a click puts the caret before that character
+// How the application acts: a key answered as not taken reaches GTK's text
+// later, at the "acts" the sequence names (it was seen there: the
+// application's reset, its caret, its text); Qt's and XIM's at once, XIM's
+// ahead of the texts committed while the key was handled. A forwarded key
+// reaches the text at once.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ime/controller/headless/HeadlessSession.h"
+#include "ime/ibus/ContextPort.h"
+#include "ime/ibus/ContextSession.h"
+
+namespace velmor::ime::ibus::testing {
+
+// A clock the test moves: timers run as it passes their time.
+class ManualClock final : public EngineClock {
+ public:
+  TimePoint now() const override { return m_now; }
+  unsigned schedule(std::chrono::milliseconds after, std::function<void()> task) override;
+  void cancel(unsigned id) override { m_tasks.erase(id); }
+  // Runs every timer due until `time`, in the order of their times.
+  void advanceTo(TimePoint time);
+  void advance(std::chrono::milliseconds by) { advanceTo(m_now + by); }
+
+ private:
+  struct Task {
+    TimePoint due;
+    std::function<void()> task;
+  };
+  TimePoint m_now{};
+  unsigned m_next = 1;
+  std::map<unsigned, Task> m_tasks;
+};
+
+// The application's text, as it makes it.
+class ApplicationText {
+ public:
+  enum class Kind { Gtk3, Gtk4, Qt, Xim };
+  ApplicationText(Kind kind, bool singleLine) : m_kind(kind), m_singleLine(singleLine) {}
+
+  Kind kind() const { return m_kind; }
+  void commit(const std::u32string& text);
+  void showPreedit(const std::u32string& text) { m_preedit = text; }
+  // A key acts on the text (its keysym and modifiers).
+  void act(std::uint32_t keyval, std::uint32_t state);
+  // The shown word goes into the text where the caret is.
+  void takeShownWord();
+  void placeCaret(std::size_t index);
+  const std::u32string& text() const { return m_text; }
+  const std::u32string& preedit() const { return m_preedit; }
+
+ private:
+  Kind m_kind;
+  bool m_singleLine;
+  std::u32string m_text;
+  std::size_t m_caret = 0;
+  std::u32string m_preedit;
+};
+
+class ContextReplay final : public ContextPort {
+ public:
+  struct Step {
+    std::chrono::milliseconds at;
+    std::string what;
+    std::vector<std::string> arguments;
+  };
+  struct Sequence {
+    std::string name;
+    std::string clientName;
+    unsigned capabilities = 0;
+    ApplicationText::Kind kind = ApplicationText::Kind::Gtk3;
+    bool singleLine = false;
+    std::string expected;
+    std::vector<Step> steps;
+  };
+  // Reads a sequence; throws std::runtime_error with the line at fault.
+  static Sequence Read(const std::filesystem::path& file);
+  static Sequence Parse(const std::string& text, const std::string& name = "sequence");
+
+  explicit ContextReplay(const Sequence& sequence);
+  ~ContextReplay() override;
+
+  // Runs every step, then lets `settle` pass (timers run).
+  void run(std::chrono::milliseconds settle = std::chrono::seconds(15));
+  // The application's text (UTF-8).
+  std::string text() const;
+  // What the engine sent, one line each ("commit <text>", "preedit
+  // <text>", "forward <keyval>", "answer <keyval> taken|not taken"), with
+  // the steps between them: for failure messages.
+  const std::string& transcript() const { return m_transcript; }
+  ContextSession& session() { return *m_session; }
+  ManualClock& clock() { return m_clock; }
+  void step(const Step& step);
+
+  // ContextPort
+  void showPreedit(const std::u16string& text) override;
+  void commitText(const std::u16string& text) override;
+  void forwardKey(std::uint32_t keyval, std::uint32_t keycode, std::uint32_t state) override;
+  void requireSurroundingText() override {}
+
+ private:
+  const Sequence& m_sequence;
+  ManualClock m_clock;
+  std::unique_ptr<headless::HeadlessSession> m_headless;
+  std::unique_ptr<ContextSession> m_session;
+  ApplicationText m_application;
+  // Keys answered as not taken that the application has yet to act on.
+  struct Key {
+    std::uint32_t keyval, state;
+  };
+  std::vector<Key> m_unacted;
+  // Texts committed while the current key is handled (XIM's key reaches
+  // the application before them).
+  bool m_inKey = false;
+  std::vector<std::u32string> m_keyCommits;
+  EngineClock::TimePoint m_start;
+  std::string m_transcript;
+};
+
+}  // namespace velmor::ime::ibus::testing
