@@ -85,6 +85,12 @@ void ContextSession::disable() {
 
 std::optional<bool> ContextSession::key(std::uint32_t keyval, std::uint32_t keycode, std::uint32_t state,
                                         bool fromClient) {
+  if (state & kHandedOnMark) {
+    // A key the engine handed on that the client sent back: it goes on to
+    // the client again, untouched.
+    log::Debug(kImeLog, [&] { return "IBus key " + std::to_string(keyval) + " came back: handed on again"; });
+    return false;
+  }
   const std::optional<KeyEvent> event = KeyEventFromKeySymbol(keyval, ibus_keyval_to_unicode(keyval), state);
   if (!event || !m_controller) return std::nullopt;
   log::Debug(kImeLog, [&] {

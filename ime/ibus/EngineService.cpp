@@ -134,6 +134,12 @@ IBusEngine* EngineService::CreateEngine(IBusFactory* factory, const char* name, 
   return NewKivraEngine(*service, name, path.c_str(), ibus_service_get_connection(IBUS_SERVICE(factory)));
 }
 
+void EngineService::setReleasesTaken(IBusEngine* engine, bool taken) {
+  if (!m_releases || !engine) return;
+  const gchar* path = ibus_service_get_object_path(IBUS_SERVICE(engine));
+  if (path) m_releases->setReleasesTaken(path, taken);
+}
+
 bool EngineService::start(bool startedByIbus, std::function<void()> disconnected) {
   m_disconnected = std::move(disconnected);
   ibus_init();

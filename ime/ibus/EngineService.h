@@ -75,6 +75,10 @@ class EngineService {
   void resetHandled() { ++m_resetsHandled; }
   bool resetOnItsWay() const { return m_releases && m_releases->resetsArrived() > m_resetsHandled; }
 
+  // Whether the releases for the engine object are answered as taken (its
+  // focused client takes the keys the engine hands on).
+  void setReleasesTaken(IBusEngine* engine, bool taken);
+
   void add(EngineSession* session) { m_sessions.insert(session); }
   void remove(EngineSession* session);
 

@@ -75,6 +75,7 @@ void EngineSession::focusIn(const std::string& id, const std::string& clientName
   m_hasFocus = true;
   current.lastFocus = ++m_focusCount;
   current.session->focusIn(&m_port, m_engine->client_capabilities, clientName);
+  m_service.setReleasesTaken(m_engine, current.session->client().takesForwardedKeys());
   m_service.setFocusedEngine(m_engine);
   if (m_enabled) current.session->activate();
   registerProperties();
@@ -95,6 +96,7 @@ void EngineSession::focusOut(const std::string& id) {
   if (!word.empty() && context.client().leavesTheWordToIbus()) m_wordLeftWithIbus = LeftWord{known, word};
   if (m_hasFocus && m_focusedId == known) {
     m_hasFocus = false;
+    m_service.setReleasesTaken(m_engine, false);
     if (m_service.focusedEngine() == m_engine) m_service.setFocusedEngine(nullptr);
   }
 }
@@ -142,7 +144,10 @@ void EngineSession::setCursorLocation(int x, int y, int width, int height) {
 void EngineSession::setCapabilities(std::uint32_t capabilities) {
   log::Debug(kImeLog, [&] { return "IBus capabilities " + std::to_string(capabilities); });
   if (!m_hasFocus) return;
-  if (Context* context = focused()) context->session->client().setCapabilities(capabilities);
+  if (Context* context = focused()) {
+    context->session->client().setCapabilities(capabilities);
+    m_service.setReleasesTaken(m_engine, context->session->client().takesForwardedKeys());
+  }
 }
 
 void EngineSession::setSurroundingText(const std::string& text, unsigned cursor, unsigned anchor) {
@@ -154,6 +159,9 @@ bool EngineSession::processKeyEvent(std::uint32_t keyval, std::uint32_t keycode,
   if (state & IBUS_RELEASE_MASK) m_service.shell().releaseAnswered();  // answered below: no key takes a release
   Context* context = focused();
   if (!context) return false;
+  // Where the engine hands keys on itself, the client gets no release from
+  // IBus (see ReleaseAnswerer).
+  if ((state & IBUS_RELEASE_MASK) && context->session->client().takesForwardedKeys()) return true;
   if (m_enabled) context->session->activate();
   const std::optional<bool> consumed = context->session->key(keyval, keycode, state, fromClient);
   if (!consumed) return false;

@@ -182,13 +182,17 @@ bool IbusClient::passOn(const PassedKey& key) {
   if (!m_port || m_handedOver) return false;
   using Kind = PassedKey::Kind;
   if (takesForwardedKeys()) {
+    // A modifier or lock key pressed alone types nothing, and the keys
+    // after it carry its state: it is not handed on (every event handed to
+    // an XIM client is one more in its queue; see kHandedOnMark).
+    if (key.kind == Kind::None) return true;
     // After everything the key committed and showed, in the same stream.
     // The mark tells an input module that hands it to its application that
     // the input method has had it.
     flushKey();
     log::Debug(kImeLog,
                [&] { return "IBus forwards " + std::to_string(key.keyval) + " state " + std::to_string(key.state); });
-    m_port->forwardKey(key.keyval, key.keycode, key.state | IBUS_FORWARD_MASK);
+    m_port->forwardKey(key.keyval, key.keycode, key.state | IBUS_FORWARD_MASK | kHandedOnMark);
     return true;
   }
   // Other clients hand a key answered as not taken back to the application

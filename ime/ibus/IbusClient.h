@@ -177,6 +177,13 @@ inline constexpr std::chrono::milliseconds kResetFollowsAction{100};
 // back to it (see IbusClient::giveBackOwedWord).
 inline constexpr std::chrono::milliseconds kFocusSettles{500};
 
+// The mark on the state of a key the engine hands on itself (a bit X's key
+// events keep through IBus's XIM server, and no real key has). An XIM
+// client sent several events at once can take one it was handed for a key
+// typed and send it to the input method again: the engine hands such a key
+// on once more, and never takes it for one typed.
+inline constexpr std::uint32_t kHandedOnMark = 1u << 15;
+
 // A key the engine passes on to its client, as IBus gave it.
 struct PassedKey {
   std::uint32_t keyval = 0, keycode = 0, state = 0;

@@ -35,7 +35,8 @@ struct ReleaseAnswerer::State {
   std::string objectPaths;
   std::function<void()> answeredSignal;
   std::mutex mutex;
-  std::set<guint32> unanswered;  // serials of the key events on their way through the main loop
+  std::set<guint32> unanswered;         // serials of the key events on their way through the main loop
+  std::set<std::string> releasesTaken;  // engine objects whose releases are answered as taken
   std::uint64_t answered = 0;
   std::uint64_t resets = 0;
 
@@ -61,7 +62,8 @@ struct ReleaseAnswerer::State {
       return message;
     }
     GDBusMessage* reply = g_dbus_message_new_method_reply(message);
-    g_dbus_message_set_body(reply, g_variant_new("(b)", FALSE));
+    const bool taken = releasesTaken.count(g_dbus_message_get_path(message)) > 0;
+    g_dbus_message_set_body(reply, g_variant_new("(b)", taken ? TRUE : FALSE));
     g_dbus_connection_send_message(connection, reply, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
     g_object_unref(reply);
     ++answered;
@@ -99,6 +101,15 @@ ReleaseAnswerer::~ReleaseAnswerer() {
 std::uint64_t ReleaseAnswerer::answered() const {
   std::lock_guard lock(m_state->mutex);
   return m_state->answered;
+}
+
+void ReleaseAnswerer::setReleasesTaken(const std::string& path, bool taken) {
+  std::lock_guard lock(m_state->mutex);
+  if (taken) {
+    m_state->releasesTaken.insert(path);
+  } else {
+    m_state->releasesTaken.erase(path);
+  }
 }
 
 std::uint64_t ReleaseAnswerer::resetsArrived() const {

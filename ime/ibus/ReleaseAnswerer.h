@@ -12,6 +12,11 @@
 // keys the engine does not take therefore never sees a release before its
 // press.
 //
+// Where the engine hands the keys it passes on to the client itself (IBus's
+// XIM server), releases are answered as taken: the client gets none from
+// IBus (each one it did get would come back as one more event in its queue,
+// where a busy XIM client loses the order of the events it is sent).
+//
 // The filter also counts the Reset calls for the engine's objects as they
 // arrive, before the main loop comes to them: the engine can tell that a
 // client's reset is on its way even while its main loop is behind.
@@ -40,6 +45,9 @@ class ReleaseAnswerer {
   std::uint64_t answered() const;
   // Reset calls for the engine's objects that have arrived so far.
   std::uint64_t resetsArrived() const;
+  // Whether releases for the engine object at `path` are answered as taken
+  // (its client takes the keys the engine hands on).
+  void setReleasesTaken(const std::string& path, bool taken);
 
  private:
   // What the filter uses, kept until the connection lets go of the filter

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <thread>
 
+#include "ime/ibus/IbusClient.h"
 #include "ime/ibus/tests/ibus_session.h"
 #include "testing/child_program.h"
 #include "testing/gui_test_support.h"
@@ -215,6 +216,20 @@ TEST_F(EngineOverDbus, KeysPassedOnReachTheClientAmongTheTexts) {
     if (!c.forwarded) {
       EXPECT_TRUE(client.forwarded.empty());
     }
+    // Where keys are handed on, the client gets no release from IBus, nor a
+    // modifier key pressed alone: each event handed to an XIM client is one
+    // more in its queue.
+    EXPECT_EQ(client.release(IBUS_KEY_Right, IBUS_CONTROL_MASK), c.forwarded);
+    const std::size_t forwarded = client.forwarded.size();
+    client.press(IBUS_KEY_Shift_L);
+    EXPECT_EQ(client.forwarded.size(), forwarded);
+    // A key handed on that the client sends back (a busy XIM client takes
+    // one it was sent for one typed) goes on again, untouched: the word
+    // being typed stays.
+    client.type("ka");
+    EXPECT_FALSE(client.press(IBUS_KEY_Return, kHandedOnMark));
+    EXPECT_TRUE(client.waitFor([&] { return client.preedit == "க"; })) << client.preedit;
+    EXPECT_EQ(client.forwarded.size(), forwarded);
     client.focusOut();
   }
 }

@@ -313,10 +313,11 @@ bool IbusTestClient::pressOnly(unsigned keyval, unsigned state) {
   return handled;
 }
 
-void IbusTestClient::release(unsigned keyval, unsigned state) {
-  if (!m_context) return;
-  ibus_input_context_process_key_event(m_context, keyval, 0, state | IBUS_RELEASE_MASK);
+bool IbusTestClient::release(unsigned keyval, unsigned state) {
+  if (!m_context) return false;
+  const bool handled = ibus_input_context_process_key_event(m_context, keyval, 0, state | IBUS_RELEASE_MASK);
   dispatch();
+  return handled;
 }
 
 void IbusTestClient::type(std::string_view ascii) {

@@ -113,9 +113,10 @@ class IbusTestClient {
   // Presses and releases the key; the answer to the press (true: the engine
   // took it).
   bool press(unsigned keyval, unsigned state = 0);
-  // The press alone, then what arrived with its answer; and the release.
+  // The press alone, then what arrived with its answer; and the release
+  // (its answer: true, the engine took it).
   bool pressOnly(unsigned keyval, unsigned state = 0);
-  void release(unsigned keyval, unsigned state = 0);
+  bool release(unsigned keyval, unsigned state = 0);
   // Presses the key of each printable ASCII character in turn.
   void type(std::string_view ascii);
   void reset();
