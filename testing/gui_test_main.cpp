@@ -23,7 +23,9 @@ int RunTests(char* program) {
   // Listing the tests (at build time, with no display) needs no toolkit.
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
 
-  velmor::testing::StartPrivateDisplay();
+  // Its authorization file lies beside the test folders, which are emptied
+  // after each test.
+  velmor::testing::StartPrivateDisplay(velmor::testing::TestRoot());
   wxApp::SetInstance(new wxApp);
   int wxArgc = 1;
   char* wxArgv[] = {program, nullptr};
