@@ -3,18 +3,22 @@
 // leave a folder.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "apps/manager/fonts/FontPackFormat.h"
+#include "testing/child_program.h"
 #include "testing/test_support.h"
 
 namespace velmor::fonts::testing {
@@ -81,11 +85,27 @@ class FileSizeLimit {
 
 // The names of the entries removed from (or moved out of) a folder since
 // the object was made, in the order the system saw it happen, whichever
-// process did it.
+// process did it. The watch is set when the object is made; a test fails
+// there when it cannot be.
 class FolderDeletions {
  public:
-  explicit FolderDeletions(const fs::path& folder) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    if (m_fd >= 0) inotify_add_watch(m_fd, folder.c_str(), IN_DELETE | IN_MOVED_FROM);
+  explicit FolderDeletions(const fs::path& folder) {
+    // Inotify instances are counted per user (fs.inotify.max_user_instances,
+    // 128 on Debian) across every program the user runs: on a machine busy
+    // with other tests, GTK programs and IBus daemons of the same user they
+    // can all be taken for a while. One is waited for as they are given back.
+    int error = 0;
+    velmor::testing::PollUntil([&] {
+      m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+      error = m_fd >= 0 ? 0 : errno;
+      return error != EMFILE;
+    });
+    if (m_fd >= 0 && inotify_add_watch(m_fd, folder.c_str(), IN_DELETE | IN_MOVED_FROM) < 0) error = errno;
+    if (error != 0) {
+      ADD_FAILURE() << "cannot watch " << folder << ": " << std::strerror(error);
+      if (m_fd >= 0) close(m_fd);
+      m_fd = -1;
+    }
   }
   ~FolderDeletions() {
     if (m_fd >= 0) close(m_fd);
@@ -107,7 +127,7 @@ class FolderDeletions {
   }
 
  private:
-  int m_fd;
+  int m_fd = -1;
   std::vector<std::string> m_names;
 };
 
