@@ -269,6 +269,14 @@ void IbusClient::popDue(bool byItsCaret) {
   m_due.pop_front();
 }
 
+bool IbusClient::mayResetAfter(PassedKey::Kind kind) const {
+  // GTK's own text fields tell their text, and reset after such keys; a
+  // widget of its own that tells nothing of its text (a browser's page, a
+  // terminal) resets only when clicked into, until it is seen to reset
+  // after such a key.
+  return (m_capabilities & IBUS_CAP_SURROUNDING_TEXT) || m_resetsAfter[Index(kind)];
+}
+
 void IbusClient::clientActed(const char* how, bool byItsCaret) {
   if (m_due.empty()) return;
   log::Debug(kImeLog, [&] { return std::string("The client has acted on the key passed on: ") + how; });
@@ -316,11 +324,12 @@ bool IbusClient::clientReset() {
   // that edits or moves the caret, not for others (a function key, a
   // character typed in English mode): with one of those awaited, the reset
   // is none of its.
-  if (!m_due.empty() && m_due.front().kind != PassedKey::Kind::Other) {
+  if (!m_due.empty() && m_due.front().kind != PassedKey::Kind::Other && mayResetAfter(m_due.front().kind)) {
     // The client has acted on the oldest key awaited; once it has acted on
     // the last, what was committed after it goes into the field. The word
     // goes on.
     m_afterKey[Index(m_due.front().kind)] = AfterKey::Shows;
+    m_resetsAfter[Index(m_due.front().kind)] = true;
     popDue(false);
     restartAwaitTimer();
     m_sentPreedit.reset();
@@ -336,7 +345,10 @@ bool IbusClient::clientReset() {
     return true;
   }
   // A reset after such a key: the client resets after it.
-  if (passed != Kind::None) m_afterKey[Index(passed)] = AfterKey::Shows;
+  if (passed != Kind::None) {
+    m_afterKey[Index(passed)] = AfterKey::Shows;
+    m_resetsAfter[Index(passed)] = true;
+  }
   // Late, after a key passed on without being awaited (or after the wait
   // ran out), with nothing shown of the key since, in a client that never
   // commits the shown word on a reset: its own for that key.

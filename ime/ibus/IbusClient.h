@@ -337,6 +337,8 @@ class IbusClient final : public InputClient {
   void clientActed(const char* how, bool byItsCaret = false);
   // The oldest key awaited is no longer awaited.
   void popDue(bool byItsCaret);
+  // Whether a reset may be the client's for a key of this kind.
+  bool mayResetAfter(PassedKey::Kind kind) const;
   void sendOwedWord();
   void stopGivingBack();
   static std::size_t Index(PassedKey::Kind kind) { return static_cast<std::size_t>(kind); }
@@ -362,6 +364,8 @@ class IbusClient final : public InputClient {
   // nothing within the wait.
   enum class AfterKey { Unknown, Shows, ShowsNothing };
   std::array<AfterKey, 4> m_afterKey{};
+  // Whether the client was seen to reset after each kind of key.
+  std::array<bool, 4> m_resetsAfter{};
   // When the client last showed acting on a key awaited other than by a
   // reset, until its next key: the reset it makes for that key may follow.
   std::optional<EngineClock::TimePoint> m_actedOn;

@@ -110,13 +110,26 @@ TEST_F(EngineOverDbus, ReturnCommitsTheWordAndReachesTheApplication) {
   ASSERT_TRUE(m_client->waitFor([&] { return m_client->received == "நன்<Return>"; })) << m_client->received;
 }
 
-TEST_F(EngineOverDbus, PressingSuperAloneEndsTheWordAndPassesOn) {
+// Super is the Command key: pressed alone it ends the word as typed. The key
+// itself goes on to GTK's and Qt's modules; IBus's XIM server (as this
+// client, which takes the keys the engine hands on) is not handed a
+// modifier key pressed alone (see IbusClient's kHandedOnMark).
+TEST_F(EngineOverDbus, PressingSuperAloneEndsTheWord) {
   m_client->type("nan");
   ASSERT_TRUE(waitForPreedit("நன்"));
   // IBus reports the modifiers held before the press: none here. The engine
   // adds the pressed one, so the controller sees Command held.
   EXPECT_TRUE(m_client->press(IBUS_KEY_Super_L));
-  ASSERT_TRUE(m_client->waitFor([&] { return m_client->received == "நன்<Super_L>"; })) << m_client->received;
+  ASSERT_TRUE(m_client->waitFor([&] { return m_client->received == "நன்"; })) << m_client->received;
+  EXPECT_TRUE(m_client->forwarded.empty());
+  m_client->focusOut();
+
+  IbusTestClient gtk("gtk3-im:kivra-view");
+  ASSERT_TRUE(gtk.connected());
+  ASSERT_TRUE(gtk.waitFor([&] { return !gtk.properties.empty(); })) << m_session.log();
+  gtk.type("nan");
+  EXPECT_FALSE(gtk.press(IBUS_KEY_Super_L));
+  EXPECT_TRUE(gtk.waitFor([&] { return gtk.committedText() == "நன்"; })) << gtk.committedText();
 }
 
 // Every other modifier or lock key types nothing into the application: the
@@ -506,7 +519,7 @@ TEST_F(EngineOverDbus, TheModeItemSwitchesToEnglishAndBack) {
   EXPECT_TRUE(m_client->press(IBUS_KEY_k));
   settle();
   EXPECT_TRUE(m_client->preedit.empty() || !m_client->preeditVisible);
-  EXPECT_EQ(m_client->received, "நன்<k><Shift_L>");
+  EXPECT_EQ(m_client->received, "நன்<k>");
 
   // Command+Option+grave switches back, and the menu follows.
   EXPECT_TRUE(m_client->press(IBUS_KEY_grave, IBUS_MOD4_MASK | IBUS_MOD1_MASK));
