@@ -77,6 +77,7 @@ IbusClient::IbusClient(std::string description, std::function<double()> primaryH
       m_clock(clock) {}
 
 IbusClient::~IbusClient() {
+  m_clock.cancel(m_takingTimer);
   stopAwaiting();
   stopGivingBack();
 }
@@ -88,6 +89,8 @@ void IbusClient::setCaret(const CaretLocation& caret) {
   });
   const CaretLocation was = m_caret;
   m_caret = caret;
+  // An XIM client's spot moved: it has taken what it was sent last.
+  if (m_outgoingTaking && !(caret.x == was.x && caret.y == was.y)) outgoingTaken();
   if (!m_composing) m_wordStart = caret;
   if (!OnAnotherLine(was, caret)) return;
   // The caret gone to another line: the client has acted on a key. One it
@@ -192,7 +195,7 @@ bool IbusClient::passOn(const PassedKey& key) {
     flushKey();
     log::Debug(kImeLog,
                [&] { return "IBus forwards " + std::to_string(key.keyval) + " state " + std::to_string(key.state); });
-    m_port->forwardKey(key.keyval, key.keycode, key.state | IBUS_FORWARD_MASK | kHandedOnMark);
+    send({Outgoing::Kind::Key, {}, key.keyval, key.keycode, key.state | IBUS_FORWARD_MASK | kHandedOnMark});
     return true;
   }
   // Other clients hand a key answered as not taken back to the application
@@ -362,8 +365,60 @@ bool IbusClient::clientReset() {
 void IbusClient::sendPreedit(const std::u16string& text) {
   if (!m_port || (m_sentPreedit && *m_sentPreedit == text)) return;
   m_sentPreedit = text;
-  log::Debug(kImeLog, [&] { return "IBus shows '" + text::utf16ToUtf8Lenient(text) + "'"; });
-  m_port->showPreedit(text);
+  send({Outgoing::Kind::Preedit, text});
+}
+
+void IbusClient::send(Outgoing outgoing) {
+  m_outgoing.push_back(std::move(outgoing));
+  sendOutgoing();
+}
+
+void IbusClient::sendOutgoing() {
+  // An XIM client (Xlib's) that is sent several texts and keys at once can
+  // take one for a key typed and send it back, after the keys typed
+  // meanwhile, or turn their order (IBus's XIM server sends each as a key
+  // event, which Xlib puts back into the client's queue ahead of the rest).
+  const bool paced = takesForwardedKeys();
+  while (m_port && !m_outgoing.empty() && !(paced && m_outgoingTaking)) {
+    const Outgoing next = std::move(m_outgoing.front());
+    m_outgoing.pop_front();
+    switch (next.kind) {
+      case Outgoing::Kind::Preedit:
+        log::Debug(kImeLog, [&] { return "IBus shows '" + text::utf16ToUtf8Lenient(next.text) + "'"; });
+        m_port->showPreedit(next.text);
+        continue;
+      case Outgoing::Kind::Commit:
+        log::Debug(kImeLog, [&] { return "IBus commits '" + text::utf16ToUtf8Lenient(next.text) + "'"; });
+        m_port->commitText(next.text);
+        if (next.text.empty()) continue;
+        break;
+      case Outgoing::Kind::Key:
+        log::Debug(kImeLog, [&] {
+          return "IBus forwards " + std::to_string(next.keyval) + " state " + std::to_string(next.state);
+        });
+        m_port->forwardKey(next.keyval, next.keycode, next.state);
+        break;
+    }
+    if (!paced) continue;
+    m_outgoingTaking = true;
+    m_takingTimer = m_clock.schedule(kXimTakesAtMost, [this] {
+      m_takingTimer = 0;
+      outgoingTaken();
+    });
+  }
+  if (!m_port) m_outgoing.clear();
+}
+
+void IbusClient::outgoingTaken() {
+  m_clock.cancel(m_takingTimer);
+  m_takingTimer = 0;
+  m_outgoingTaking = false;
+  sendOutgoing();
+}
+
+void IbusClient::sendAllOutgoing() {
+  outgoingTaken();
+  while (m_port && !m_outgoing.empty()) outgoingTaken();
 }
 
 void IbusClient::setMarkedText(const std::u16string& text, TextRange, TextRange) {
@@ -406,9 +461,8 @@ void IbusClient::insertText(const std::u16string& text, TextRange) {
 
 void IbusClient::sendCommit(const std::u16string& text) {
   if (!m_port) return;
-  log::Debug(kImeLog, [&] { return "IBus commits '" + text::utf16ToUtf8Lenient(text) + "'"; });
   if (!text.empty()) m_echoesDue.push_back(text);
-  m_port->commitText(text);
+  send({Outgoing::Kind::Commit, text});
 }
 
 std::optional<Rect> IbusClient::lineRectForCharacter(std::size_t) {

@@ -173,6 +173,10 @@ inline constexpr std::chrono::milliseconds kPassedKeyWaitAtMost{10000};
 // How soon after the client showed acting on a key its reset for that key
 // comes (it makes both as it handles the key, one message after the other).
 inline constexpr std::chrono::milliseconds kResetFollowsAction{100};
+// How long the engine waits for an XIM client to show that it has taken a
+// text committed or a key handed on (its spot moved) before it sends the
+// next (see IbusClient).
+inline constexpr std::chrono::milliseconds kXimTakesAtMost{250};
 // How long a context keeps the focus before a word IBus dropped is given
 // back to it (see IbusClient::giveBackOwedWord).
 inline constexpr std::chrono::milliseconds kFocusSettles{500};
@@ -236,6 +240,7 @@ class IbusClient final : public InputClient {
   // What sends to the context's client while the engine serves it (none
   // while it has no focus).
   void attach(ContextPort* port) {
+    sendAllOutgoing();
     stopAwaiting();
     stopGivingBack();
     m_passedSinceReset = PassedKey::Kind::None;
@@ -254,6 +259,8 @@ class IbusClient final : public InputClient {
   // the focus, was reset, or the engine was switched off): insertions and
   // preedit changes are not sent.
   void handOver() {
+    // What waits to be sent goes before IBus takes the shown word.
+    sendAllOutgoing();
     // Texts held for a client awaited are part of the preedit it takes.
     stopAwaiting();
     m_handedOver = true;
@@ -325,6 +332,20 @@ class IbusClient final : public InputClient {
   void commit(const std::u16string& text);
   void sendPreedit(const std::u16string& text);
   void sendCommit(const std::u16string& text);
+  // What goes to the client through the port, one after another: to an XIM
+  // client (which takes the keys handed on) the next text or key goes once
+  // it has shown taking the last (its spot moved), or after
+  // kXimTakesAtMost; to others at once.
+  struct Outgoing {
+    enum class Kind { Preedit, Commit, Key };
+    Kind kind;
+    std::u16string text;
+    std::uint32_t keyval = 0, keycode = 0, state = 0;
+  };
+  void send(Outgoing outgoing);
+  void sendOutgoing();
+  void sendAllOutgoing();
+  void outgoingTaken();
   // Sends what the key has collected so far.
   void flushKey();
   // Ends the awaiting and drops what is held.
@@ -398,6 +419,10 @@ class IbusClient final : public InputClient {
   // awaited, and left when the awaiting ran out, not sent yet.
   std::u16string m_held;
   unsigned m_awaitTimer = 0;
+  std::deque<Outgoing> m_outgoing;
+  // Whether the client is to show taking the last text or key sent (XIM).
+  bool m_outgoingTaking = false;
+  unsigned m_takingTimer = 0;
   unsigned m_giveBackTimer = 0;
   EngineClock::TimePoint m_lastKey;  // the client's last key
   std::function<bool()> m_resetOnItsWay;

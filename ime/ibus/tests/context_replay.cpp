@@ -327,10 +327,14 @@ void ContextReplay::step(const Step& step) {
   m_headless->settle();
 }
 
-void ContextReplay::run(std::chrono::milliseconds settle) {
+void ContextReplay::run(std::chrono::milliseconds time) {
   for (const Step& s : m_sequence.steps) step(s);
-  m_clock.advance(settle);
-  m_transcript += "(" + std::to_string(settle.count()) + " ms later)\n";
+  settle(time);
+}
+
+void ContextReplay::settle(std::chrono::milliseconds time) {
+  m_clock.advance(time);
+  m_transcript += "(" + std::to_string(time.count()) + " ms later)\n";
   m_headless->settle();
 }
 

@@ -113,6 +113,8 @@ class ContextReplay final : public ContextPort {
 
   // Runs every step, then lets `settle` pass (timers run).
   void run(std::chrono::milliseconds settle = std::chrono::seconds(15));
+  // Lets `time` pass after the steps taken (timers run).
+  void settle(std::chrono::milliseconds time);
   // The application's text (UTF-8).
   std::string text() const;
   // What the engine sent, one line each ("commit <text>", "preedit

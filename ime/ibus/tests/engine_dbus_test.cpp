@@ -519,7 +519,7 @@ TEST_F(EngineOverDbus, TheModeItemSwitchesToEnglishAndBack) {
   EXPECT_TRUE(m_client->press(IBUS_KEY_k));
   settle();
   EXPECT_TRUE(m_client->preedit.empty() || !m_client->preeditVisible);
-  EXPECT_EQ(m_client->received, "நன்<k>");
+  EXPECT_TRUE(m_client->waitFor([&] { return m_client->received == "நன்<k>"; })) << m_client->received;
 
   // Command+Option+grave switches back, and the menu follows.
   EXPECT_TRUE(m_client->press(IBUS_KEY_grave, IBUS_MOD4_MASK | IBUS_MOD1_MASK));

@@ -44,3 +44,56 @@ INSTANTIATE_TEST_SUITE_P(Applications, RecordedSequence, ::testing::ValuesIn(Seq
 
 }  // namespace
 }  // namespace velmor::ime::ibus::testing
+
+namespace velmor::ime::ibus::testing {
+namespace {
+
+// An XIM client (Xlib's) sent several texts and keys at once can turn their
+// order: it is sent one at a time, the next once its spot has moved (it took
+// the last) or after a while.
+TEST(XimClient, IsSentOneTextOrKeyAtATime) {
+  const ContextReplay::Sequence sequence = ContextReplay::Parse(R"(
+client xim
+caps 9
+kind xim
+field multi
+expect "கடல் \nஅம்ம \t"
+0 focus-in
+0 caret 20 40 0 0
+10 key k
+20 key a
+30 key d
+40 key a
+50 key l
+60 key space
+70 key Return
+80 key a
+90 key m
+100 key m
+110 key a
+120 key space
+130 key Tab
+200 caret 64 40 0 0
+)");
+  ContextReplay replay(sequence);
+  std::size_t next = 0;
+  const auto sentBy = [&](int ms) {
+    for (; next < sequence.steps.size() && sequence.steps[next].at.count() <= ms; ++next)
+      replay.step(sequence.steps[next]);
+    return replay.transcript();
+  };
+  // The word's blank: the word goes; Return waits for the terminal to take it.
+  std::string sent = sentBy(130);
+  EXPECT_NE(sent.find("commit கடல் "), std::string::npos) << sent;
+  EXPECT_EQ(sent.find("forward Return"), std::string::npos) << sent;
+  // Its spot moved: Return goes, and the next word waits for Return.
+  sent = sentBy(200);
+  EXPECT_NE(sent.find("forward Return"), std::string::npos) << sent;
+  EXPECT_EQ(sent.find("commit அம்ம "), std::string::npos) << sent;
+  // Nothing shows it took Return: the rest goes one by one, a while apart.
+  replay.settle(std::chrono::milliseconds(2 * kXimTakesAtMost.count() + 10));
+  EXPECT_EQ(replay.text(), sequence.expected) << replay.transcript();
+}
+
+}  // namespace
+}  // namespace velmor::ime::ibus::testing

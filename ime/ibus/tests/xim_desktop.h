@@ -50,11 +50,16 @@ class XimDesktop {
     EXPECT_TRUE(m_session.started()) << m_session.log();
     if (!m_session.started()) return false;
     m_xim = std::make_unique<velmor::testing::ChildProgram>("/usr/libexec/ibus-x11");
-    // Programs find the XIM server by the root window's list of servers.
+    // Programs find the XIM server by the root window's list of servers;
+    // one that opens the input method before the server answers goes on
+    // without it (on a busy machine the server names itself a while before).
     const bool ready = velmor::testing::PollUntil([] {
       velmor::testing::ChildProgram xprop("/usr/bin/xprop", {"-root", "XIM_SERVERS"});
       xprop.WaitForExit();
-      return xprop.Output().find("@server=ibus") != std::string::npos;
+      if (xprop.Output().find("@server=ibus") == std::string::npos) return false;
+      velmor::testing::ChildProgram probe("/usr/bin/python3", {ProbeScript().string()},
+                                          {{"XMODIFIERS", "@im=ibus"}, {"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}});
+      return probe.WaitForExit() == 0;
     });
     EXPECT_TRUE(ready) << m_xim->Errors() << m_session.log();
     if (!selectEngine) return ready;
@@ -64,6 +69,10 @@ class XimDesktop {
   }
 
   PrivateIbusSession& session() { return m_session; }
+  // xim_probe.py, beside this file.
+  static std::filesystem::path ProbeScript() {
+    return std::filesystem::path(std::getenv("VELMOR_SOURCE_DIR")) / "ime" / "ibus" / "tests" / "xim_probe.py";
+  }
   // Waits until the engine has logged `line` `count` times in all.
   bool waitForEngineLog(const std::string& line, int count = 1) {
     return velmor::testing::PollUntil([&] {
