@@ -106,7 +106,7 @@ void IbusClient::setCaret(const CaretLocation& caret) {
 void IbusClient::updatePreedit(const std::u16string& word) {
   if (!m_port || m_handedOver) return;
   // Texts held for an awaited client show ahead of the word.
-  const std::u16string text = m_held + word;
+  const std::u16string text = held() + word;
   if (!m_batching) {
     sendPreedit(text);
     return;
@@ -138,8 +138,6 @@ void IbusClient::beginKey() {
   m_lastKey = m_clock.now();
   m_actedOn.reset();
   m_batching = true;
-  // What an awaiting that ran out left held goes first.
-  if (m_due.empty()) releaseHeld();
 }
 
 void IbusClient::endKey() {
@@ -206,8 +204,6 @@ bool IbusClient::passOn(const PassedKey& key) {
   if (!(m_capabilities & IBUS_CAP_SYNC_PROCESS_KEY)) return false;
   // A modifier key's own press changes nothing in the field.
   if (key.kind == Kind::None) return false;
-  // The key acts on the text with what was held in it.
-  releaseHeld();
   m_passedSinceReset = key.kind;
   // GTK 4 acts on a key it is answered for as it has the answer (GTK 3 on
   // its main loop, later): a key that neither edits nor moves the caret (a
@@ -221,7 +217,7 @@ bool IbusClient::passOn(const PassedKey& key) {
   const bool changesLine = key.kind == Kind::LineEnd || key.keyval == IBUS_KEY_Up || key.keyval == IBUS_KEY_Down ||
                            key.keyval == IBUS_KEY_Page_Up || key.keyval == IBUS_KEY_Page_Down ||
                            key.keyval == IBUS_KEY_KP_Up || key.keyval == IBUS_KEY_KP_Down;
-  m_due.push_back({key.kind, m_clock.now(), toBeTold ? std::nullopt : m_lastTold, m_caret, changesLine});
+  m_due.push_back({key.kind, m_clock.now(), toBeTold ? std::nullopt : m_lastTold, m_caret, changesLine, {}});
   m_surrounding.reset();
   if (m_due.size() == 1) restartAwaitTimer();
   return false;
@@ -259,17 +255,28 @@ void IbusClient::awaitEnded() {
   // Such a key is not awaited in this context again until it shows acting
   // on one.
   m_afterKey[Index(due.kind)] = AfterKey::ShowsNothing;
+  // What was held for it goes into the field.
   popDue(false);
   restartAwaitTimer();
-  // With no key awaited, what was held goes into the field.
-  if (m_due.empty()) releaseHeld();
 }
 
 void IbusClient::popDue(bool byItsCaret) {
   // A key that takes the caret to another line shows it there later, but
   // where its caret is what showed it.
   if (m_due.front().changesLine && !byItsCaret) ++m_lineChangesOwed;
+  const std::u16string segment = std::move(m_due.front().heldAfter);
   m_due.pop_front();
+  // The texts committed after the key and before the next one passed on go
+  // into the field: the words shown alone, those texts before them.
+  if (segment.empty()) return;
+  updatePreedit(held() + m_markedText);
+  commit(segment);
+}
+
+std::u16string IbusClient::held() const {
+  std::u16string all;
+  for (const DueKey& due : m_due) all += due.heldAfter;
+  return all;
 }
 
 bool IbusClient::mayResetAfter(PassedKey::Kind kind) const {
@@ -291,23 +298,12 @@ void IbusClient::clientActed(const char* how, bool byItsCaret) {
   m_passedSinceReset = PassedKey::Kind::None;
   m_actedOn = m_clock.now();
   restartAwaitTimer();
-  if (m_due.empty()) releaseHeld();
 }
 
 void IbusClient::stopAwaiting() {
   m_due.clear();
-  m_held.clear();
   m_clock.cancel(m_awaitTimer);
   m_awaitTimer = 0;
-}
-
-void IbusClient::releaseHeld() {
-  if (m_held.empty()) return;
-  const std::u16string held = std::move(m_held);
-  m_held.clear();
-  // The word shown alone, the held texts before it in the field.
-  updatePreedit(m_markedText);
-  commit(held);
 }
 
 bool IbusClient::clientReset() {
@@ -333,18 +329,17 @@ bool IbusClient::clientReset() {
     // goes on.
     m_afterKey[Index(m_due.front().kind)] = AfterKey::Shows;
     m_resetsAfter[Index(m_due.front().kind)] = true;
+    m_sentPreedit.reset();
     popDue(false);
     restartAwaitTimer();
-    m_sentPreedit.reset();
-    if (m_due.empty()) releaseHeld();
-    updatePreedit(m_markedText);
+    updatePreedit(held() + m_markedText);
     return true;
   }
   // Right after its caret or its text showed it acting on a key, before its
   // next key: the reset it makes for that key.
   if (actedOn && m_clock.now() - *actedOn <= kResetFollowsAction) {
     m_sentPreedit.reset();
-    updatePreedit(m_held + m_markedText);
+    updatePreedit(held() + m_markedText);
     return true;
   }
   // A reset after such a key: the client resets after it.
@@ -357,7 +352,6 @@ bool IbusClient::clientReset() {
   // commits the shown word on a reset: its own for that key.
   if (passed == Kind::None || !dropsShownWordOnReset()) return false;
   m_sentPreedit.reset();
-  releaseHeld();
   updatePreedit(m_markedText);
   return true;
 }
@@ -446,17 +440,14 @@ void IbusClient::insertText(const std::u16string& text, TextRange) {
   }
   if (!m_port) return;
   if (!m_due.empty()) {
-    // Sent once the client has acted on the key passed on before it; shown
-    // ahead of the word meanwhile.
-    m_held += text;
+    // Sent once the client has acted on the last key passed on before it;
+    // shown ahead of the word meanwhile.
+    m_due.back().heldAfter += text;
     updatePreedit(u"");
     return;
   }
-  // Texts left held go first.
-  const std::u16string committed = std::move(m_held) + text;
-  m_held.clear();
   updatePreedit(u"");
-  if (!committed.empty()) commit(committed);
+  if (!text.empty()) commit(text);
 }
 
 void IbusClient::sendCommit(const std::u16string& text) {
@@ -543,7 +534,7 @@ void IbusClient::setSurroundingText(std::string text, unsigned cursor, unsigned 
       break;
     }
   }
-  const std::u16string shown = m_held + m_markedText;
+  const std::u16string shown = held() + m_markedText;
   if (!shown.empty() && !m_due.empty() && m_due.front().before && *m_due.front().before != told) {
     // What the client was shown (texts held and the word) is at the caret
     // though the engine has not committed it: the client has put it into
@@ -574,13 +565,12 @@ void IbusClient::setSurroundingText(std::string text, unsigned cursor, unsigned 
   if (awaited && m_due.empty()) return;
   // Told before the client acted on the key passed on, or without the texts
   // held.
-  if (!m_due.empty() || !m_held.empty()) return;
+  if (!m_due.empty()) return;
   m_surrounding = told;
 }
 
 std::optional<std::u16string> IbusClient::textBeforeCaret() {
-  if (!m_port || !(m_capabilities & IBUS_CAP_SURROUNDING_TEXT) || !m_surrounding || !m_due.empty() || !m_held.empty())
-    return std::nullopt;
+  if (!m_port || !(m_capabilities & IBUS_CAP_SURROUNDING_TEXT) || !m_surrounding || !m_due.empty()) return std::nullopt;
   return TextBeforeSelection(m_surrounding->text, m_surrounding->cursor, m_surrounding->anchor);
 }
 

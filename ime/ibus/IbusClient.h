@@ -352,12 +352,14 @@ class IbusClient final : public InputClient {
   void stopAwaiting();
   void restartAwaitTimer();
   // The texts held go to the client: the word shown alone, they committed.
-  void releaseHeld();
   void awaitEnded();
   // The client has shown acting on the oldest key awaited.
   void clientActed(const char* how, bool byItsCaret = false);
-  // The oldest key awaited is no longer awaited.
+  // The oldest key awaited is no longer awaited: what was held for it goes
+  // into the field.
   void popDue(bool byItsCaret);
+  // The texts held for the keys awaited, oldest first.
+  std::u16string held() const;
   // Whether a reset may be the client's for a key of this kind.
   bool mayResetAfter(PassedKey::Kind kind) const;
   void sendOwedWord();
@@ -413,11 +415,11 @@ class IbusClient final : public InputClient {
     CaretLocation caret;
     // Whether the key takes the caret to another line in a text of lines.
     bool changesLine = false;
+    // The texts committed after it (before the next key passed on), held
+    // until the client has acted on it.
+    std::u16string heldAfter;
   };
   std::deque<DueKey> m_due;
-  // The texts committed since the last key passed on while its reset is
-  // awaited, and left when the awaiting ran out, not sent yet.
-  std::u16string m_held;
   unsigned m_awaitTimer = 0;
   std::deque<Outgoing> m_outgoing;
   // Whether the client is to show taking the last text or key sent (XIM).

@@ -83,7 +83,8 @@ std::pair<std::uint32_t, std::uint32_t> KeyOf(const std::string& name) {
     state |= modifier == "ctrl"    ? IBUS_CONTROL_MASK
              : modifier == "shift" ? IBUS_SHIFT_MASK
              : modifier == "alt"   ? IBUS_MOD1_MASK
-                                   : 0;
+             : modifier == "super" ? IBUS_MOD4_MASK
+                                   : throw std::runtime_error("no such modifier: " + modifier);
     key = key.substr(plus + 1);
   }
   const std::uint32_t keyval = ibus_keyval_from_name(key.c_str());
@@ -321,6 +322,11 @@ void ContextReplay::step(const Step& step) {
     m_unacted.erase(m_unacted.begin());
   } else if (what == "click") {
     m_application.placeCaret(std::stoul(step.arguments.at(0)));
+  } else if (what == "check") {
+    const std::string expected = Unquote(step.arguments.at(0));
+    if (text() != expected)
+      m_mismatches +=
+          "at " + std::to_string(step.at.count()) + " ms the text is \"" + text() + "\", not \"" + expected + "\"\n";
   } else {
     throw std::runtime_error("no such step: " + what);
   }

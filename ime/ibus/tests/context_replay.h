@@ -22,6 +22,7 @@
 //                        as the field loses the focus, GTK 3's on a click;
 //                        IBus for XIM and Qt as the focus leaves)
 //   <ms> click <index>   a click puts the caret before that character
+//   <ms> check "<text>"  the application's text is this at that time
 // How the application acts: a key answered as not taken reaches GTK's text
 // later, at the "acts" the sequence names (it was seen there: the
 // application's reset, its caret, its text); Qt's and XIM's at once, XIM's
@@ -121,6 +122,8 @@ class ContextReplay final : public ContextPort {
   // <text>", "forward <keyval>", "answer <keyval> taken|not taken"), with
   // the steps between them: for failure messages.
   const std::string& transcript() const { return m_transcript; }
+  // The checks of the application's text that failed, one line each.
+  const std::string& mismatches() const { return m_mismatches; }
   ContextSession& session() { return *m_session; }
   ManualClock& clock() { return m_clock; }
   void step(const Step& step);
@@ -148,6 +151,7 @@ class ContextReplay final : public ContextPort {
   std::vector<std::u32string> m_keyCommits;
   EngineClock::TimePoint m_start;
   std::string m_transcript;
+  std::string m_mismatches;
 };
 
 }  // namespace velmor::ime::ibus::testing

@@ -428,6 +428,40 @@ TEST_F(EngineOverDbus, EachContextKeepsItsWordWhenTheFocusMoves) {
   EXPECT_EQ(other.committedText(), "கடல்");
 }
 
+// Each context is served as its client is: IBus tells the engine a client's
+// capabilities only when they differ from the last context's, so a context
+// takes them anew as it gains the focus. A GTK client's Return is answered
+// (GTK hands it back to its text itself), not forwarded; moving from one
+// GTK client to another changes nothing of that.
+TEST_F(EngineOverDbus, EveryContextIsServedAsItsClientIsWhereverTheFocusComesFrom) {
+  m_client->focusOut();
+  IbusTestClient first("gtk3-im:kivra-first");
+  ASSERT_TRUE(first.connected());
+  ASSERT_TRUE(first.waitFor([&] { return !first.properties.empty(); })) << m_session.log();
+  first.type("nan");
+  EXPECT_FALSE(first.press(IBUS_KEY_Return));
+  // The second takes the focus straight from the first (IBus's own context
+  // has it in between only when the first reports losing it first).
+  IbusTestClient second("gtk3-im:kivra-second");
+  ASSERT_TRUE(second.connected());
+  ASSERT_TRUE(second.waitFor([&] { return !second.properties.empty(); })) << m_session.log();
+  second.type("ka");
+  EXPECT_FALSE(second.press(IBUS_KEY_Return));
+  EXPECT_TRUE(second.waitFor([&] { return second.committedText() == "க"; })) << second.committedText();
+  EXPECT_TRUE(second.forwarded.empty());
+  second.focusOut();
+  // Back to the XIM-like client, and to a GTK one again.
+  m_client->focusIn();
+  m_client->type("pa");
+  EXPECT_TRUE(m_client->press(IBUS_KEY_Return));
+  EXPECT_TRUE(m_client->waitFor([&] { return m_client->received == "ப<Return>"; })) << m_client->received;
+  m_client->focusOut();
+  first.focusIn();
+  first.type("ma");
+  EXPECT_FALSE(first.press(IBUS_KEY_Return));
+  EXPECT_TRUE(first.forwarded.empty());
+}
+
 TEST_F(EngineOverDbus, AWordIbusDropsAsAnotherContextTakesTheFocusFirstComesBackOnceTheFocusStays) {
   // The test's client leaves the shown word to IBus when it loses the focus,
   // as XIM clients do; IBus names it to the engine from its second focus on.

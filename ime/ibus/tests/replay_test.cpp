@@ -31,6 +31,7 @@ TEST_P(RecordedSequence, TheWordsLandWhereTheyWereTyped) {
   const ContextReplay::Sequence sequence = ContextReplay::Read(SequenceFolder() / (GetParam() + ".txt"));
   ContextReplay replay(sequence);
   replay.run();
+  EXPECT_EQ(replay.mismatches(), "") << replay.transcript();
   EXPECT_EQ(replay.text(), sequence.expected) << replay.transcript();
 }
 
