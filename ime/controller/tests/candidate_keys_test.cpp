@@ -105,7 +105,9 @@ TEST_F(CandidateKeys, PageKeys) {
     for (std::size_t i = pagesBefore; i < given.size(); ++i) {
       Words page;
       for (const Candidate& c : given[i].candidates) page.push_back(text::utf16ToUtf8(c.text));
-      if (!page.empty()) turnedTo.push_back(page);
+      // Where the key turns the page, an empty one counts: the suggestions
+      // would vanish. Where it ends the word, the window is emptied.
+      if (!page.empty() || row.consumed) turnedTo.push_back(page);
     }
     EXPECT_EQ(turnedTo, row.pagesTurnedTo);
     EXPECT_EQ(Marked(), row.marked);
