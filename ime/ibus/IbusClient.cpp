@@ -191,8 +191,6 @@ bool IbusClient::passOn(const PassedKey& key) {
     // The mark tells an input module that hands it to its application that
     // the input method has had it.
     flushKey();
-    log::Debug(kImeLog,
-               [&] { return "IBus forwards " + std::to_string(key.keyval) + " state " + std::to_string(key.state); });
     send({Outgoing::Kind::Key, {}, key.keyval, key.keycode, key.state | IBUS_FORWARD_MASK | kHandedOnMark});
     return true;
   }
