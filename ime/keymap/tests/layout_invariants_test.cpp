@@ -438,9 +438,14 @@ TEST(LayoutInvariants, OptionKeysAfterEveryKeyCommitNoPlaceholder) {
         if (const char* breach = Breach(committed, u"")) what = breach;
         for (const std::u16string& inserted : session.Insertions())
           if (inserted.find(kZwsp) != std::u16string::npos) what = "a placeholder inserted";
-        // Without Shift every key of the layer types its character.
+        // Without Shift every key of the layer types its character, but the
+        // letters: Alt with a letter goes on to the application (its menus,
+        // its shortcuts).
         const char16_t character = static_cast<char16_t>(OptionLayerUnshifted[o / 2]);
-        if (o % 2 == 0 && (text.empty() || text.back() != character)) what = "the Option character did not arrive";
+        const char32_t key = OptionLayerKeys[o / 2];
+        const bool letter = key >= U'a' && key <= U'z';
+        if (o % 2 == 0 && !letter && (text.empty() || text.back() != character))
+          what = "the Option character did not arrive";
         if (!what.empty()) findings.push_back(what + " after \"" + keys + "\": " + text::utf16ToUtf8Lenient(committed));
         session.ForgetCommitted();
         session.Type(home);
