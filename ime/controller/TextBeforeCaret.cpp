@@ -18,9 +18,8 @@ PassedKeyEdit EditOfPassedKey(const KeyEvent& event) {
   if (event.keyCode == kReturnKeyCode || event.keyCode == kEnterKeyCode) return {Kind::Types, u"\n"};
   const char16_t first = (*event.characters)[0];
   if (first == 0x08) return {Kind::DeletesBack, {}};
-  // Alt with a character key opens a menu or runs a shortcut: the text
-  // stays as it is.
-  if (event.has(kOptionFlag) && first != u'\t' && !IsFunctionKeyCharacter(first)) return {Kind::None, {}};
+  // Alt with a character key opens a menu or runs a shortcut.
+  if (event.has(kOptionFlag) && first != u'\t' && !IsFunctionKeyCharacter(first)) return {Kind::Shortcut, {}};
   if (first == u'\t' || (first >= 0x20 && first != 0x7F && !IsFunctionKeyCharacter(first)))
     return {Kind::Types, *event.characters};
   return {Kind::Other, {}};
@@ -35,6 +34,7 @@ void TextBeforeCaret::keyPassedOn(const KeyEvent& event) {
   const PassedKeyEdit edit = EditOfPassedKey(event);
   switch (edit.kind) {
     case PassedKeyEdit::Kind::None:
+    case PassedKeyEdit::Kind::Shortcut:
       return;
     case PassedKeyEdit::Kind::Types:
       inserted(edit.text);

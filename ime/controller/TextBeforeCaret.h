@@ -25,6 +25,7 @@ struct PassedKeyEdit {
     Types,        // `text` is typed at the caret
     DeletesBack,  // the character before the caret goes (Backspace)
     Other,        // the caret moves or the text changes in some other way
+    Shortcut,     // a menu or a shortcut of the application's: the text stays
   };
   Kind kind = Kind::None;
   std::u16string text;

@@ -105,8 +105,10 @@ void IbusClient::setCaret(const CaretLocation& caret) {
 
 void IbusClient::updatePreedit(const std::u16string& word) {
   if (!m_port || m_handedOver) return;
-  // Texts held for an awaited client show ahead of the word.
-  const std::u16string text = held() + word;
+  // Texts held for an awaited client show ahead of the word; where the
+  // client keeps what it shows as text when it acts on a key (LibreOffice),
+  // nothing shows until it has acted on the keys awaited.
+  const std::u16string text = m_due.empty() || !keepsShownTextOnKeys() ? held() + word : std::u16string();
   if (!m_batching) {
     sendPreedit(text);
     return;
@@ -202,12 +204,22 @@ bool IbusClient::passOn(const PassedKey& key) {
   if (!(m_capabilities & IBUS_CAP_SYNC_PROCESS_KEY)) return false;
   // A modifier key's own press changes nothing in the field.
   if (key.kind == Kind::None) return false;
+  // A key that moves the caret or edits may change nothing (Left at the
+  // start of the text, End at the end of a line, Delete with nothing after
+  // the caret) and show nothing: a client that sends a later key has mostly
+  // handled it. What was held for it goes in ahead of this key, not after
+  // it once the client shows acting on this one. (A line end always shows.)
+  if (!m_due.empty() && m_due.front().kind == Kind::Edit) {
+    log::Debug(kImeLog, "The client has had the keys passed on before this one");
+    while (!m_due.empty() && m_due.front().kind == Kind::Edit) popDue(false);
+    restartAwaitTimer();
+  }
   m_passedSinceReset = key.kind;
-  // GTK 4 acts on a key it is answered for as it has the answer (GTK 3 on
-  // its main loop, later): a key that neither edits nor moves the caret (a
-  // function key, Escape, a shortcut) is not awaited there, so no word waits
-  // on one across a click.
-  if (key.kind == Kind::Other && dropsShownWordOnReset()) return false;
+  // A key that neither edits nor moves the caret (a function key, Escape, a
+  // shortcut) shows nothing of the client acting on it: it is not awaited,
+  // so no word waits on one, nor goes in after a later key the client shows
+  // acting on.
+  if (key.kind == Kind::Other) return false;
   if (m_afterKey[Index(key.kind)] == AfterKey::ShowsNothing) return false;
   // Its text before it acts on the key: the last it told, unless texts
   // committed since (with this key too) are yet to be told.
@@ -266,10 +278,11 @@ void IbusClient::popDue(bool byItsCaret) {
   m_due.pop_front();
   // The texts committed after the key and before the next one passed on go
   // into the field: the words shown alone, those texts before them.
-  if (segment.empty()) return;
-  updatePreedit(held() + m_markedText);
-  commit(segment);
+  updatePreedit(m_markedText);
+  if (!segment.empty()) commit(segment);
 }
+
+bool IbusClient::keepsShownTextOnKeys() const { return m_clientKind == ClientKind::LibreOffice; }
 
 std::u16string IbusClient::held() const {
   std::u16string all;
@@ -319,25 +332,28 @@ bool IbusClient::clientReset() {
   // IBus dropped its copy of the preedit on the reset (the client still
   // draws its own): the word is shown anew. A text field resets for a key
   // that edits or moves the caret, not for others (a function key, a
-  // character typed in English mode): with one of those awaited, the reset
-  // is none of its.
-  if (!m_due.empty() && m_due.front().kind != PassedKey::Kind::Other && mayResetAfter(m_due.front().kind)) {
-    // The client has acted on the oldest key awaited; once it has acted on
-    // the last, what was committed after it goes into the field. The word
-    // goes on.
-    m_afterKey[Index(m_due.front().kind)] = AfterKey::Shows;
-    m_resetsAfter[Index(m_due.front().kind)] = true;
+  // character typed in English mode): the reset is the oldest such key's
+  // awaited, and the client has acted on the others before it.
+  const auto resetting = std::find_if(m_due.begin(), m_due.end(), [&](const DueKey& due) {
+    return due.kind != Kind::Other && mayResetAfter(due.kind);
+  });
+  if (resetting != m_due.end()) {
+    // Once it has acted on the last, what was committed after it goes into
+    // the field. The word goes on.
+    const std::size_t count = resetting - m_due.begin() + 1;
+    m_afterKey[Index(resetting->kind)] = AfterKey::Shows;
+    m_resetsAfter[Index(resetting->kind)] = true;
     m_sentPreedit.reset();
-    popDue(false);
+    for (std::size_t i = 0; i < count; ++i) popDue(false);
     restartAwaitTimer();
-    updatePreedit(held() + m_markedText);
+    updatePreedit(m_markedText);
     return true;
   }
   // Right after its caret or its text showed it acting on a key, before its
   // next key: the reset it makes for that key.
   if (actedOn && m_clock.now() - *actedOn <= kResetFollowsAction) {
     m_sentPreedit.reset();
-    updatePreedit(held() + m_markedText);
+    updatePreedit(m_markedText);
     return true;
   }
   // A reset after such a key: the client resets after it.
@@ -348,10 +364,12 @@ bool IbusClient::clientReset() {
   // Late, after a key passed on without being awaited (or after the wait
   // ran out), with nothing shown of the key since, in a client that never
   // commits the shown word on a reset: its own for that key.
-  if (passed == Kind::None || !dropsShownWordOnReset()) return false;
-  m_sentPreedit.reset();
-  updatePreedit(m_markedText);
-  return true;
+  if (passed != Kind::None && dropsShownWordOnReset()) {
+    m_sentPreedit.reset();
+    updatePreedit(m_markedText);
+    return true;
+  }
+  return false;
 }
 
 void IbusClient::sendPreedit(const std::u16string& text) {
@@ -470,13 +488,16 @@ void IbusClient::setClientName(const std::string& clientName) {
   // GTK's input modules name themselves "gtk3-im:<program>" (and "gtk4-im",
   // "gtk-im") and commit the shown word themselves; Qt's commits its own
   // copy of it before it lets the context go.
-  m_clientKind = clientName.rfind("gtk4-im", 0) == 0 ? ClientKind::Gtk4
-                 : clientName.rfind("gtk", 0) == 0   ? ClientKind::Gtk
-                 : clientName == "QIBusInputContext" ? ClientKind::Qt
-                 : clientName == "xim"               ? ClientKind::Xim
-                                                     : ClientKind::Other;
-  const bool itself =
-      m_clientKind == ClientKind::Gtk || m_clientKind == ClientKind::Gtk4 || m_clientKind == ClientKind::Qt;
+  // LibreOffice's GTK 3 front end names itself after its program.
+  const bool libreOffice = clientName.find("soffice") != std::string::npos;
+  m_clientKind = libreOffice                           ? ClientKind::LibreOffice
+                 : clientName.rfind("gtk4-im", 0) == 0 ? ClientKind::Gtk4
+                 : clientName.rfind("gtk", 0) == 0     ? ClientKind::Gtk
+                 : clientName == "QIBusInputContext"   ? ClientKind::Qt
+                 : clientName == "xim"                 ? ClientKind::Xim
+                                                       : ClientKind::Other;
+  const bool itself = m_clientKind == ClientKind::Gtk || m_clientKind == ClientKind::Gtk4 ||
+                      m_clientKind == ClientKind::Qt || m_clientKind == ClientKind::LibreOffice;
   m_leavesTheWordToIbus = !itself;
   m_dropsShownWordOnReset = m_clientKind == ClientKind::Gtk4;
 }
@@ -513,6 +534,7 @@ void IbusClient::setSurroundingText(std::string text, unsigned cursor, unsigned 
            std::to_string(m_echoesDue.size()) + " commits to tell)";
   });
   const SurroundingText told{std::move(text), cursor, anchor};
+  const std::optional<SurroundingText> previous = m_lastTold;
   m_lastTold = told;
   const bool awaited = !m_due.empty();
   if (!m_echoesDue.empty()) {
@@ -533,16 +555,17 @@ void IbusClient::setSurroundingText(std::string text, unsigned cursor, unsigned 
     }
   }
   const std::u16string shown = held() + m_markedText;
-  if (!shown.empty() && !m_due.empty() && m_due.front().before && *m_due.front().before != told) {
+  // Its text before: from before the key awaited, or its last report.
+  const std::optional<SurroundingText> was = !m_due.empty() ? m_due.front().before : previous;
+  if (!shown.empty() && !keepsShownTextOnKeys() && m_sentPreedit == shown && was && *was != told) {
     // What the client was shown (texts held and the word) is at the caret
     // though the engine has not committed it: the client has put it into
     // its text itself, as it does when it loses the focus or is clicked
     // into (GTK 3's module). It is in the field; committed again it would
     // come twice, or reach the window that takes the focus, and the word
     // ends there.
-    const SurroundingText& was = *m_due.front().before;
     const std::optional<std::u16string> now = TextBeforeSelection(told.text, told.cursor, told.anchor);
-    const std::optional<std::u16string> then = TextBeforeSelection(was.text, was.cursor, was.anchor);
+    const std::optional<std::u16string> then = TextBeforeSelection(was->text, was->cursor, was->anchor);
     if (now && now->ends_with(shown) && !(then && then->ends_with(shown))) {
       log::Debug(kImeLog, "The client put what it was shown into its field itself");
       stopAwaiting();

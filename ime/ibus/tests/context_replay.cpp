@@ -322,6 +322,11 @@ void ContextReplay::step(const Step& step) {
     m_unacted.erase(m_unacted.begin());
   } else if (what == "click") {
     m_application.placeCaret(std::stoul(step.arguments.at(0)));
+  } else if (what == "shows") {
+    const std::string expected = Unquote(step.arguments.at(0));
+    if (ToUtf8(m_application.preedit()) != expected)
+      m_mismatches += "at " + std::to_string(step.at.count()) + " ms the word shown is \"" +
+                      ToUtf8(m_application.preedit()) + "\", not \"" + expected + "\"\n";
   } else if (what == "check") {
     const std::string expected = Unquote(step.arguments.at(0));
     if (text() != expected)

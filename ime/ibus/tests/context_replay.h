@@ -23,6 +23,7 @@
 //                        IBus for XIM and Qt as the focus leaves)
 //   <ms> click <index>   a click puts the caret before that character
 //   <ms> check "<text>"  the application's text is this at that time
+//   <ms> shows "<text>"  the word it shows (underlined) is this then
 // How the application acts: a key answered as not taken reaches GTK's text
 // later, at the "acts" the sequence names (it was seen there: the
 // application's reset, its caret, its text); Qt's and XIM's at once, XIM's
