@@ -105,10 +105,8 @@ void IbusClient::setCaret(const CaretLocation& caret) {
 
 void IbusClient::updatePreedit(const std::u16string& word) {
   if (!m_port || m_handedOver) return;
-  // Texts held for an awaited client show ahead of the word; where the
-  // client keeps what it shows as text when it acts on a key (LibreOffice),
-  // nothing shows until it has acted on the keys awaited.
-  const std::u16string text = m_due.empty() || !keepsShownTextOnKeys() ? held() + word : std::u16string();
+  // Texts held for an awaited client show ahead of the word.
+  const std::u16string text = held() + word;
   if (!m_batching) {
     sendPreedit(text);
     return;
@@ -281,8 +279,6 @@ void IbusClient::popDue(bool byItsCaret) {
   updatePreedit(m_markedText);
   if (!segment.empty()) commit(segment);
 }
-
-bool IbusClient::keepsShownTextOnKeys() const { return m_clientKind == ClientKind::LibreOffice; }
 
 std::u16string IbusClient::held() const {
   std::u16string all;
@@ -488,16 +484,13 @@ void IbusClient::setClientName(const std::string& clientName) {
   // GTK's input modules name themselves "gtk3-im:<program>" (and "gtk4-im",
   // "gtk-im") and commit the shown word themselves; Qt's commits its own
   // copy of it before it lets the context go.
-  // LibreOffice's GTK 3 front end names itself after its program.
-  const bool libreOffice = clientName.find("soffice") != std::string::npos;
-  m_clientKind = libreOffice                           ? ClientKind::LibreOffice
-                 : clientName.rfind("gtk4-im", 0) == 0 ? ClientKind::Gtk4
-                 : clientName.rfind("gtk", 0) == 0     ? ClientKind::Gtk
-                 : clientName == "QIBusInputContext"   ? ClientKind::Qt
-                 : clientName == "xim"                 ? ClientKind::Xim
-                                                       : ClientKind::Other;
-  const bool itself = m_clientKind == ClientKind::Gtk || m_clientKind == ClientKind::Gtk4 ||
-                      m_clientKind == ClientKind::Qt || m_clientKind == ClientKind::LibreOffice;
+  m_clientKind = clientName.rfind("gtk4-im", 0) == 0 ? ClientKind::Gtk4
+                 : clientName.rfind("gtk", 0) == 0   ? ClientKind::Gtk
+                 : clientName == "QIBusInputContext" ? ClientKind::Qt
+                 : clientName == "xim"               ? ClientKind::Xim
+                                                     : ClientKind::Other;
+  const bool itself =
+      m_clientKind == ClientKind::Gtk || m_clientKind == ClientKind::Gtk4 || m_clientKind == ClientKind::Qt;
   m_leavesTheWordToIbus = !itself;
   m_dropsShownWordOnReset = m_clientKind == ClientKind::Gtk4;
 }
@@ -534,7 +527,6 @@ void IbusClient::setSurroundingText(std::string text, unsigned cursor, unsigned 
            std::to_string(m_echoesDue.size()) + " commits to tell)";
   });
   const SurroundingText told{std::move(text), cursor, anchor};
-  const std::optional<SurroundingText> previous = m_lastTold;
   m_lastTold = told;
   const bool awaited = !m_due.empty();
   if (!m_echoesDue.empty()) {
@@ -555,9 +547,9 @@ void IbusClient::setSurroundingText(std::string text, unsigned cursor, unsigned 
     }
   }
   const std::u16string shown = held() + m_markedText;
-  // Its text before: from before the key awaited, or its last report.
-  const std::optional<SurroundingText> was = !m_due.empty() ? m_due.front().before : previous;
-  if (!shown.empty() && !keepsShownTextOnKeys() && m_sentPreedit == shown && was && *was != told) {
+  // Its text from before the key awaited.
+  const std::optional<SurroundingText> was = !m_due.empty() ? m_due.front().before : std::nullopt;
+  if (!shown.empty() && m_sentPreedit == shown && was && *was != told) {
     // What the client was shown (texts held and the word) is at the caret
     // though the engine has not committed it: the client has put it into
     // its text itself, as it does when it loses the focus or is clicked

@@ -362,9 +362,6 @@ class IbusClient final : public InputClient {
   std::u16string held() const;
   // Whether a reset may be the client's for a key of this kind.
   bool mayResetAfter(PassedKey::Kind kind) const;
-  // Whether the client keeps what it shows as text when it acts on a key
-  // passed on (so nothing new is shown while one is awaited).
-  bool keepsShownTextOnKeys() const;
   void sendOwedWord();
   void stopGivingBack();
   static std::size_t Index(PassedKey::Kind kind) { return static_cast<std::size_t>(kind); }
@@ -378,7 +375,7 @@ class IbusClient final : public InputClient {
   bool m_handedOver = false;
   bool m_named = false;  // IBus has named the client
   // What IBus named it.
-  enum class ClientKind { Other, Xim, Gtk, Gtk4, Qt, LibreOffice };
+  enum class ClientKind { Other, Xim, Gtk, Gtk4, Qt };
   ClientKind m_clientKind = ClientKind::Other;
   bool m_leavesTheWordToIbus = false;
   bool m_dropsShownWordOnReset = false;
