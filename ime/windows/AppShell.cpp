@@ -55,8 +55,11 @@ class AppShell::SharedSettingsWindow final : public SettingsWindow {
   void show() override {
     if (!m_state->frame) m_state->frame = new SettingsFrame(*m_state->preferences);
     m_state->lastShown = this;
-    m_state->presentedAt = std::chrono::steady_clock::now();
     m_state->frame->present();
+    // The time close() gives a window just opened counts from here: on a
+    // busy machine showing the window (laying out the whole form again) can
+    // itself take longer than that time.
+    m_state->presentedAt = std::chrono::steady_clock::now();
   }
   void close() override {
     if (m_state->lastShown != this || !m_state->frame) return;

@@ -12,6 +12,7 @@
 #include "ime/windows/SettingsFrame.h"
 #include "ime/windows/ThemeColours.h"
 #include "ime/windows/tests/windows_test_support.h"
+#include "testing/gtk_capture.h"
 #include "testing/gui_test_support.h"
 #include "testing/test_support.h"
 #include "testing/window_fit.h"
@@ -32,6 +33,12 @@ class SettingsWindowTest : public ::testing::Test {
     m_window->show();
     m_frame = m_shell.settingsFrame();
     ASSERT_NE(m_frame, nullptr);
+    // show() has shown the window and no event loop has run since, so the X
+    // server's notice of its mapping is still to come (ShowAndWait waits for
+    // it only for a window it shows itself). A window hidden before that
+    // notice is taken as shown again when it comes: wait for it.
+    velmor::testing::gtk::MapWatch map(m_frame->GetHandle());
+    ASSERT_TRUE(velmor::testing::WaitFor([&] { return map.Mapped(); }));
     velmor::testing::ShowAndWait(m_frame);
     m_form = m_frame->form();
   }
@@ -188,9 +195,7 @@ TEST_F(SettingsWindowTest, OneWindowHoweverOftenItIsOpened) {
   m_window->show();
   other->show();
   EXPECT_EQ(m_shell.settingsFrame(), m_frame);
-  int titled = 0;
-  for (wxWindow* window : wxTopLevelWindows) titled += window->GetLabel() == "Velmor Kivra Settings";
-  EXPECT_EQ(titled, 1);
+  EXPECT_EQ(SettingsWindowsAlive(), 1);
 
   // The first controller's close leaves the window the other one showed.
   m_window->close();
@@ -203,14 +208,16 @@ TEST_F(SettingsWindowTest, OneWindowHoweverOftenItIsOpened) {
   EXPECT_FALSE(m_frame->IsShown());
   m_preferences->setShowAnnotations(true);
   m_window->show();
+  // Just opened, the window stays when its controller is deactivated (the
+  // focus moving into it deactivates the client's controller); later it goes.
+  // Closed at once, well within that time however slowly the machine runs.
+  m_window->close();
+  EXPECT_TRUE(m_frame->IsShown());
   velmor::testing::RunEventLoopFor(100);
   EXPECT_EQ(m_shell.settingsFrame(), m_frame);
   EXPECT_TRUE(m_frame->IsShown());
   EXPECT_TRUE(m_form->checkBox(kShowAnnotationsKey)->GetValue());
-  // Just opened, the window stays when its controller is deactivated (the
-  // focus moving into it deactivates the client's controller); later it goes.
-  m_window->close();
-  EXPECT_TRUE(m_frame->IsShown());
+  // Over a second after the opening, the window stays only while active.
   velmor::testing::RunEventLoopFor(1100);
   // Active once the focus has come (late on a busy machine).
   EXPECT_TRUE(velmor::testing::WaitFor([&] { return m_frame->IsActive(); }));

@@ -341,9 +341,7 @@ TEST(ControllerNotices, TheSettingsCommandOfTwoControllersOpensOneWindow) {
   b->perform(MenuAction::editImeSettings);
   EXPECT_EQ(rig.shell.settingsFrame(), frame);
   EXPECT_TRUE(velmor::testing::WaitFor([frame] { return frame->IsShownOnScreen(); }));
-  int titled = 0;
-  for (wxWindow* window : wxTopLevelWindows) titled += window->GetLabel() == "Velmor Kivra Settings";
-  EXPECT_EQ(titled, 1);
+  EXPECT_EQ(SettingsWindowsAlive(), 1);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // What the windows' tests share: a candidate window model over the real
-// surface, screens and shell, with its settings in memory, and the Tamil
-// words the pages are made of.
+// surface, screens and shell, with its settings in memory, the Tamil words
+// the pages are made of, and the count of the settings windows.
 #pragma once
 
 #include <wx/colour.h>
+#include <wx/window.h>
 
 #include <memory>
 #include <ostream>
@@ -47,6 +48,17 @@ inline std::vector<Prediction> TamilPredictions() {
           MakePrediction("தமிழ்", "Tamil"),  MakePrediction("க்ஷேத்திரம்", "temple town"),
           MakePrediction("கிருஷ்ணா"),        MakePrediction("பள்ளிக்கூடம்", "school"),
           MakePrediction("ஸ்ரீ", "Sri")};
+}
+
+// The settings windows of this process, leaving out those that an earlier
+// test's shell has destroyed: wx deletes a destroyed top-level window when it
+// is next idle and keeps it in wxTopLevelWindows until then, which on a busy
+// machine can be after the next test has opened its own.
+inline int SettingsWindowsAlive() {
+  int alive = 0;
+  for (wxWindow* window : wxTopLevelWindows)
+    alive += window->GetLabel() == "Velmor Kivra Settings" && !wxPendingDelete.Member(window);
+  return alive;
 }
 
 // Settings in memory that count their writes.
