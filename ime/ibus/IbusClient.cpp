@@ -16,12 +16,19 @@ bool IsNoCaret(const CaretLocation& caret) {
 
 bool IsBaseline(const CaretLocation& caret) { return caret.height <= 0 && !IsNoCaret(caret); }
 
-bool OnAnotherLine(const CaretLocation& was, const CaretLocation& now) {
-  const auto isLine = [](const CaretLocation& caret) {
-    return !IsNoCaret(caret) && caret.height > 0 && caret.height <= kTallestCaretLine;
-  };
-  if (!isLine(was) || !isLine(now)) return false;
-  return 2 * std::abs(now.y - was.y) > std::max(was.height, now.height);
+// How many lines the caret went across: none where it stayed on its line,
+// or where either report is no line.
+int LinesMoved(const CaretLocation& was, const CaretLocation& now) {
+  if (IsNoCaret(was) || IsNoCaret(now) || was.height <= 0 || now.height <= 0) return 0;
+  const int down = std::abs(now.y - was.y);
+  // GTK 4's module on X11 tells the top of the caret's line with its
+  // window's height: another top is another line.
+  const bool wasWindow = was.height > kTallestCaretLine, nowWindow = now.height > kTallestCaretLine;
+  if (wasWindow || nowWindow) return wasWindow && nowWindow && down > 0 ? 1 : 0;
+  const int line = std::max(was.height, now.height);
+  if (2 * down <= line) return 0;
+  // One report may follow several line ends the client acted on.
+  return std::max(1, (down + line / 2) / line);
 }
 
 std::optional<Rect> CaretLineRect(const CaretLocation& caret, double primaryHeight, const DocumentLine& documentLine) {
@@ -92,15 +99,16 @@ void IbusClient::setCaret(const CaretLocation& caret) {
   // An XIM client's spot moved: it has taken what it was sent last.
   if (m_outgoingTaking && !(caret.x == was.x && caret.y == was.y)) outgoingTaken();
   if (!m_composing) m_wordStart = caret;
-  if (!OnAnotherLine(was, caret)) return;
-  // The caret gone to another line: the client has acted on a key. One it
+  int lines = LinesMoved(was, caret);
+  if (lines == 0) return;
+  // The caret gone to another line: the client has acted on a key. Those it
   // has acted on before may take it there yet; else the key awaited (a text
   // view's Return, which it need not follow with a reset).
-  if (m_lineChangesOwed > 0) {
-    --m_lineChangesOwed;
-    return;
-  }
-  if (!m_due.empty() && OnAnotherLine(m_due.front().caret, caret)) clientActed("its caret went to another line", true);
+  const int owed = std::min(lines, m_lineChangesOwed);
+  m_lineChangesOwed -= owed;
+  lines -= owed;
+  if (lines > 0 && !m_due.empty() && LinesMoved(m_due.front().caret, caret) > 0)
+    clientActed("its caret went to another line", true);
 }
 
 void IbusClient::updatePreedit(const std::u16string& word) {
@@ -209,7 +217,10 @@ bool IbusClient::passOn(const PassedKey& key) {
   // it once the client shows acting on this one. (A line end always shows.)
   if (!m_due.empty() && m_due.front().kind == Kind::Edit) {
     log::Debug(kImeLog, "The client has had the keys passed on before this one");
-    while (!m_due.empty() && m_due.front().kind == Kind::Edit) popDue(false);
+    while (!m_due.empty() && m_due.front().kind == Kind::Edit) {
+      if (mayResetAfter(Kind::Edit)) m_resetsOwed.push_back(m_due.front().passed);
+      popDue(false);
+    }
     restartAwaitTimer();
   }
   m_passedSinceReset = key.kind;
@@ -324,6 +335,15 @@ bool IbusClient::clientReset() {
     // does on a click): the word ends there.
     m_shownTaken = false;
     return false;
+  }
+  // The reset for a key the client had by the next one, come late: the
+  // word goes on.
+  while (!m_resetsOwed.empty() && m_clock.now() - m_resetsOwed.front() > kPassedKeyWait) m_resetsOwed.pop_front();
+  if (!m_resetsOwed.empty()) {
+    m_resetsOwed.pop_front();
+    m_sentPreedit.reset();
+    updatePreedit(m_markedText);
+    return true;
   }
   // IBus dropped its copy of the preedit on the reset (the client still
   // draws its own): the word is shown anew. A text field resets for a key

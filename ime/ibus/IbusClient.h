@@ -253,6 +253,7 @@ class IbusClient final : public InputClient {
     m_actedOn.reset();
     m_shownTaken = false;
     m_lineChangesOwed = 0;
+    m_resetsOwed.clear();
   }
   ContextPort* port() const { return m_port; }
   // Between these two calls IBus has taken the shown word (the context lost
@@ -399,6 +400,9 @@ class IbusClient final : public InputClient {
   // Up, Down, the pages) whose caret has not been seen on it yet: the next
   // line changes are theirs, not the key awaited now.
   int m_lineChangesOwed = 0;
+  // When the keys were passed on that the client had by its next key, that
+  // may still reset for them.
+  std::deque<EngineClock::TimePoint> m_resetsOwed;
   // The keys passed on whose acting on is awaited, oldest first.
   struct SurroundingText {
     std::string text;

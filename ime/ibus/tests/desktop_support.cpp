@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "ime/ibus/tests/ibus_session.h"
 #include "testing/child_program.h"
 
 namespace velmor::ime::ibus::testing {
@@ -33,5 +34,24 @@ std::filesystem::path TypingWindowProgram() {
 std::optional<unsigned long> FocusedWindow() { return WindowFrom({"getwindowfocus"}); }
 
 std::optional<unsigned long> ActiveWindow() { return WindowFrom({"getactivewindow"}); }
+
+std::size_t KeysHandled(const std::string& log) {
+  std::size_t count = 0;
+  for (std::size_t at = log.find("IBus key "); at != std::string::npos; at = log.find("IBus key ", at + 1)) ++count;
+  return count;
+}
+
+std::optional<std::size_t> WaitUntilKeysReachTheEngine(const PrivateIbusSession& session) {
+  std::size_t handled = 0;
+  // Each press is given a second to reach the engine: one the window kept
+  // for itself never will, and the next is pressed.
+  const bool reached = velmor::testing::PollUntil([&] {
+    const std::size_t before = KeysHandled(session.log());
+    return Xdotool({"key", "shift"}) &&
+           velmor::testing::PollUntil([&] { return (handled = KeysHandled(session.log())) > before; }, 1000);
+  });
+  if (!reached) return std::nullopt;
+  return handled;
+}
 
 }  // namespace velmor::ime::ibus::testing

@@ -1,14 +1,18 @@
 // The desktop as the engine's window tests drive it: xdotool's keys and
 // clicks on the test's X server, the typing window (a GTK 3 text window whose
-// input module is IBus), and which window has the keyboard.
+// input module is IBus), which window has the keyboard, and whether its keys
+// reach the engine.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace velmor::ime::ibus::testing {
+
+class PrivateIbusSession;
 
 // The title of the engine's alerts.
 inline constexpr char kAlertTitle[] = "Velmor Kivra";
@@ -26,5 +30,19 @@ std::filesystem::path TypingWindowProgram();
 // manager calls active; none when xdotool cannot tell.
 std::optional<unsigned long> FocusedWindow();
 std::optional<unsigned long> ActiveWindow();
+
+// The key presses the engine has handled, from its debug log (an engine run
+// with VELMOR_DEBUG=1 names each one "IBus key ...").
+std::size_t KeysHandled(const std::string& log);
+
+// Waits until the keys typed into the focused window reach the engine (run
+// with VELMOR_DEBUG=1): a GTK input module hands keys to IBus only once it
+// has also seen ibus-daemon's name on the session bus, an answer that can
+// come after the window's context has the focus and has told its caret, and
+// until then a letter reaches the window's text as typed. A lone Shift,
+// which types nothing either way, is pressed until the engine has handled
+// one. Returns the keys the engine has handled then (its first Shift
+// included), or nothing when none reached it in time.
+std::optional<std::size_t> WaitUntilKeysReachTheEngine(const PrivateIbusSession& session);
 
 }  // namespace velmor::ime::ibus::testing

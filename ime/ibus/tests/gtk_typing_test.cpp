@@ -27,10 +27,6 @@ namespace {
 
 using velmor::testing::ChildProgram;
 
-std::filesystem::path TypingWindowGtk4() {
-  return std::filesystem::path(std::getenv("VELMOR_BINARY_DIR")) / "ime" / "ibus" / "kivra-typing-window-gtk4";
-}
-
 // The last screen rectangle of the shown word's line the GTK 4 typing window
 // reported ("preedit-line: X Y WIDTH HEIGHT").
 std::optional<velmor::testing::x11::ScreenRect> ReportedPreeditLine(const std::string& output) {
@@ -41,13 +37,6 @@ std::optional<velmor::testing::x11::ScreenRect> ReportedPreeditLine(const std::s
   if (std::sscanf(output.c_str() + at + key.size(), "%d %d %d %d", &line.x, &line.y, &line.width, &line.height) != 4)
     return std::nullopt;
   return line;
-}
-
-// The keys the engine has handled (its debug log names each).
-std::size_t KeysHandled(const std::string& log) {
-  std::size_t count = 0;
-  for (std::size_t at = log.find("IBus key "); at != std::string::npos; at = log.find("IBus key ", at + 1)) ++count;
-  return count;
 }
 
 // The pixels of the rectangle that show ink: darker than mid-grey on a white
@@ -160,7 +149,12 @@ class GtkOneLineField : public ::testing::TestWithParam<OneLineField> {
     });
     EXPECT_TRUE(served) << context << "\n" << m_session.log() << field->Errors();
     m_fieldContext = context;
-    return served ? std::move(field) : nullptr;
+    if (!served) return nullptr;
+    if (!WaitUntilKeysReachTheEngine(m_session)) {
+      ADD_FAILURE() << "no key reaches the engine\n" << m_session.log() << field->Output();
+      return nullptr;
+    }
+    return field;
   }
 };
 
@@ -309,8 +303,10 @@ TEST_P(TypingWhileTheEngineLags, KeysTypedAfterAKeyPassedOnKeepTheirPlace) {
   // GTK 4's and Qt's input modules join IBus once the window has the focus.
   ASSERT_TRUE(velmor::testing::PollUntil([&] { return session.log().find("IBus caret ") != std::string::npos; }))
       << session.log() << window.Output();
+  const std::optional<std::size_t> ready = WaitUntilKeysReachTheEngine(session);
+  ASSERT_TRUE(ready) << session.log() << window.Output();
 
-  std::size_t keys = 0;
+  std::size_t keys = *ready;
   // The window shows the text: words the engine holds while the window has
   // not acted on a key passed on show at its end.
   const auto typed = [&](const std::string& text, std::size_t count) {
@@ -505,6 +501,7 @@ TEST_P(Gtk4Typing, TheCandidateWindowLeavesTheTypedWordUncovered) {
   // where its caret is: keys before that would reach the text view itself.
   ASSERT_TRUE(velmor::testing::PollUntil([&] { return session.log().find("IBus caret ") != std::string::npos; }))
       << session.log() << window.Output();
+  ASSERT_TRUE(WaitUntilKeysReachTheEngine(session)) << session.log() << window.Output();
 
   // One key at a time, each once the engine has handled the one before:
   // GTK 4's input module hands keys over without waiting for the answer.

@@ -9,11 +9,14 @@
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "ime/ibus/tests/desktop_support.h"
 #include "testing/child_program.h"
+#include "testing/test_support.h"
 #include "testing/x11_screen.h"
 
 namespace velmor::ime::ibus::testing {
@@ -21,6 +24,11 @@ namespace velmor::ime::ibus::testing {
 // The Qt 5 typing window (Qt's own IBus plugin as its input method).
 inline std::filesystem::path TypingWindowQt5() {
   return std::filesystem::path(std::getenv("VELMOR_BINARY_DIR")) / "ime" / "ibus" / "kivra-typing-window-qt5";
+}
+
+// The GTK 4 typing window (GTK 4's IBus module), which always reports.
+inline std::filesystem::path TypingWindowGtk4() {
+  return std::filesystem::path(std::getenv("VELMOR_BINARY_DIR")) / "ime" / "ibus" / "kivra-typing-window-gtk4";
 }
 
 // Waits for the program's window ("ready: " on its output, then its shown
@@ -62,5 +70,48 @@ inline std::optional<std::string> LastReported(const std::string& output, const 
 inline std::string ShownText(const std::string& output) {
   return LastReported(output, "text").value_or("") + LastReported(output, "preedit").value_or("");
 }
+
+// A GTK 3 window holding a VTE terminal (vte_terminal.py, the terminal widget
+// of most GTK terminals) that runs the one-line editor terminal_line.py: the
+// editor writes its line to a file after each key, so the test reads what the
+// terminal's program got.
+class VteTerminal {
+ public:
+  explicit VteTerminal(const std::string& title)
+      : m_line(velmor::testing::MakeTempDir("vte-terminal") / "line.txt"),
+        m_program("/usr/bin/python3", {Script().string(), title, m_line.string()}) {}
+
+  // Waits until the terminal is shown with the editor running, and focuses
+  // it: its window's id, or "" (with a failure).
+  std::string focus() {
+    std::string id = FocusWindowOf(m_program);
+    if (!id.empty()) {
+      EXPECT_TRUE(velmor::testing::PollUntil([&] { return editorStarted(); })) << m_program.Errors();
+    }
+    return id;
+  }
+  // The editor's line ("" before it wrote one).
+  std::string line() const {
+    std::ifstream in(m_line, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  bool waitForLine(const std::string& text) {
+    return velmor::testing::PollUntil([&] { return line() == text; });
+  }
+  // Whether the editor has started (and written its empty line).
+  bool editorStarted() const { return std::filesystem::exists(m_line); }
+  velmor::testing::ChildProgram& program() { return m_program; }
+  std::string errors() const { return m_program.Errors(); }
+
+ private:
+  static std::filesystem::path Script() {
+    return std::filesystem::path(std::getenv("VELMOR_SOURCE_DIR")) / "ime" / "ibus" / "tests" / "vte_terminal.py";
+  }
+
+  std::filesystem::path m_line;
+  velmor::testing::ChildProgram m_program;
+};
 
 }  // namespace velmor::ime::ibus::testing

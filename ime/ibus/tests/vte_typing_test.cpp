@@ -7,16 +7,14 @@
 // and keys reach it is the order in which the program reads them.
 //
 // The terminal runs the one-line editor terminal_line.py, which writes its
-// line to a file after each key, so the test reads what the terminal got.
+// line to a file after each key, so the test reads what the terminal got
+// (VteTerminal, typing_window.h).
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -26,28 +24,12 @@
 #include "ime/ibus/tests/typing_window.h"
 #include "testing/child_program.h"
 #include "testing/gui_test_support.h"
-#include "testing/test_support.h"
 
 namespace velmor::ime::ibus::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using velmor::testing::ChildProgram;
 using velmor::testing::PollUntil;
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// How often `what` occurs in `text`.
-std::size_t Occurrences(const std::string& text, const std::string& what) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-  return count;
-}
 
 // The xdotool key names of the letters and spaces.
 std::vector<std::string> KeyNames(const std::string& text) {
@@ -63,38 +45,6 @@ std::vector<std::string> PressAtOnce(const std::vector<std::vector<std::string>>
   for (const std::vector<std::string>& some : keys) arguments.insert(arguments.end(), some.begin(), some.end());
   return arguments;
 }
-
-// A GTK 3 window holding a VTE terminal (vte_terminal.py) that runs the
-// one-line editor.
-class VteTerminal {
- public:
-  explicit VteTerminal(const std::string& title)
-      : m_line(velmor::testing::MakeTempDir("vte-terminal") / "line.txt"),
-        m_program("/usr/bin/python3", {Script().string(), title, m_line.string()}) {}
-
-  // Waits until the terminal is shown with the editor running, and focuses
-  // it: its window's id, or "" (with a failure).
-  std::string focus() {
-    std::string id = FocusWindowOf(m_program);
-    if (!id.empty()) {
-      EXPECT_TRUE(PollUntil([&] { return fs::exists(m_line); })) << m_program.Errors();
-    }
-    return id;
-  }
-  std::string line() const { return ReadText(m_line); }
-  bool waitForLine(const std::string& text) {
-    return PollUntil([&] { return line() == text; });
-  }
-  std::string errors() const { return m_program.Errors(); }
-
- private:
-  static fs::path Script() {
-    return fs::path(std::getenv("VELMOR_SOURCE_DIR")) / "ime" / "ibus" / "tests" / "vte_terminal.py";
-  }
-
-  fs::path m_line;
-  ChildProgram m_program;
-};
 
 // A key that ends the word being typed reaches the terminal after the word,
 // and one that acts on the word (Caps Lock, the page keys while the
@@ -196,16 +146,18 @@ TEST_P(VteTyping, KeysReachTheTerminalInTheOrderTyped) {
       << session.log() << terminal.errors();
   ASSERT_TRUE(PollUntil([&] { return session.log().find("Predictor Initialized!") != std::string::npos; }))
       << session.log();
+  const std::optional<std::size_t> ready = WaitUntilKeysReachTheEngine(session);
+  ASSERT_TRUE(ready) << session.log() << terminal.errors();
 
-  const std::size_t keys = std::string(c.word).size() + c.keys.size() + std::string(c.after).size();
+  const std::size_t keys = *ready + std::string(c.word).size() + c.keys.size() + std::string(c.after).size();
   if (pace == Pace::Fast) {
     // One xdotool run: no pause between the word, the keys and the letters.
     ASSERT_TRUE(Xdotool(PressAtOnce({KeyNames(c.word), c.keys, KeyNames(c.after)})));
   } else {
     // The word is the engine's (and its suggestions show) before it stops.
     ASSERT_TRUE(Xdotool(PressAtOnce({KeyNames(c.word)})));
-    const std::size_t word = std::string(c.word).size();
-    ASSERT_TRUE(PollUntil([&] { return Occurrences(session.log(), "IBus key ") >= word; })) << session.log();
+    const std::size_t word = *ready + std::string(c.word).size();
+    ASSERT_TRUE(PollUntil([&] { return KeysHandled(session.log()) >= word; })) << session.log();
     const std::optional<pid_t> engine = session.engineProcess("VelmorKivra");
     ASSERT_TRUE(engine.has_value()) << session.log();
     const StoppedProcess stopped(*engine);
@@ -214,7 +166,7 @@ TEST_P(VteTyping, KeysReachTheTerminalInTheOrderTyped) {
     // The keys reach the engine's connection while it is stopped.
     velmor::testing::RunEventLoopFor(700);
   }
-  EXPECT_TRUE(PollUntil([&] { return Occurrences(session.log(), "IBus key ") >= keys; })) << session.log();
+  EXPECT_TRUE(PollUntil([&] { return KeysHandled(session.log()) >= keys; })) << session.log();
   // VTE never tells that it has acted on a key passed on: once the engine
   // stops waiting for it, the words typed after the key stay shown, and go
   // to the terminal before the next key typed there (a letter here, which
@@ -223,7 +175,7 @@ TEST_P(VteTyping, KeysReachTheTerminalInTheOrderTyped) {
     return terminal.line() == c.line || session.log().find("not awaited any longer") != std::string::npos;
   })) << session.log();
   ASSERT_TRUE(Xdotool({"key", "a"}));
-  EXPECT_TRUE(PollUntil([&] { return Occurrences(session.log(), "IBus key ") >= keys + 1; })) << session.log();
+  EXPECT_TRUE(PollUntil([&] { return KeysHandled(session.log()) >= keys + 1; })) << session.log();
   EXPECT_TRUE(terminal.waitForLine(c.line)) << "got:      " << ::testing::PrintToString(terminal.line()) << "\n"
                                             << "expected: " << ::testing::PrintToString(std::string(c.line)) << "\n"
                                             << session.log();
