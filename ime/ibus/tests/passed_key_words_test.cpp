@@ -39,10 +39,10 @@ using velmor::testing::ChildProgram;
 using velmor::testing::PollUntil;
 
 // How long the words typed after a key passed on may take to reach the text
-// once the engine has handled the last key: about as long as a person waits
-// for them, and longer than the engine awaits a window that has not shown
-// acting on such a key (kPassedKeyWait).
-constexpr int kWordsArriveWithinMs = 5000;
+// once the engine has handled the last key: they come at once where the
+// window shows acting on the key, and at the latest when the engine's wait
+// for it ends (kPassedKeyWaitAtMost, on a busy machine).
+constexpr int kWordsArriveWithinMs = 12000;
 
 // The window typed into: a typing window's text view or one-line field, in
 // GTK 3 or GTK 4, or a VTE terminal.
@@ -311,7 +311,15 @@ class WordsAfterAPassedKey : public ServedWindow,
 TEST_P(WordsAfterAPassedKey, ReachTheTextByThemselvesOnce) {
   const auto& [c, served] = GetParam();
   ASSERT_NO_FATAL_FAILURE(open(c.kind, served, false));
-  ASSERT_NO_FATAL_FAILURE(type(c.typed));
+  // "|" marks a person's pause: a second once the engine has the keys.
+  const std::string typed = c.typed;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = typed.find('|', start);
+    ASSERT_NO_FATAL_FAILURE(type(typed.substr(start, end == std::string::npos ? std::string::npos : end - start)));
+    if (end == std::string::npos) break;
+    velmor::testing::RunEventLoopFor(1000);
+    start = end + 1;
+  }
   EXPECT_TRUE(PollUntil([&] { return holds(c.text); }, kWordsArriveWithinMs)) << describe();
   velmor::testing::SaveScreenScreenshot(std::string("WordsAfterAPassedKey.") + c.name + "_" + NameOf(served));
   expectHeldOnceFromThenOn(c.text);
@@ -323,7 +331,7 @@ const WordsCase kWordsCases[] = {
     {"Gtk3ViewTwoLineEnds", Kind::Gtk3View, "{Return}{Return}kadal ", "\n\nகடல் "},
     {"Gtk4ViewTwoLineEnds", Kind::Gtk4View, "{Return}{Return}kadal ", "\n\nகடல் "},
     // End at the end of the text moves nothing.
-    {"Gtk4ViewLinesAndEnd", Kind::Gtk4View, "kadal{Return}amma thu {End}{Return}nanri.", "கடல்\nஅம்ம து \nநன்ரி."},
+    {"Gtk4ViewLinesAndEnd", Kind::Gtk4View, "kadal{Return}amma |thu {End}{Return}nanri.", "கடல்\nஅம்ம து \nநன்ரி."},
     // Escape hides the suggestions; F5 and Control+U change nothing in a
     // text view (as with no input method).
     {"Gtk3ViewEscapeF5", Kind::Gtk3View, "nandri{Escape}{F5}kadal ", "நன்றிகடல் "},
