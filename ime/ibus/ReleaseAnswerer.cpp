@@ -103,6 +103,11 @@ std::uint64_t ReleaseAnswerer::answered() const {
   return m_state->answered;
 }
 
+std::size_t ReleaseAnswerer::unanswered() const {
+  std::lock_guard lock(m_state->mutex);
+  return m_state->unanswered.size();
+}
+
 void ReleaseAnswerer::setReleasesTaken(const std::string& path, bool taken) {
   std::lock_guard lock(m_state->mutex);
   if (taken) {

@@ -22,6 +22,7 @@
 // client's reset is on its way even while its main loop is behind.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +44,8 @@ class ReleaseAnswerer {
 
   // Releases answered by the filter so far.
   std::uint64_t answered() const;
+  // Key events on their way through the main loop, not answered yet.
+  std::size_t unanswered() const;
   // Reset calls for the engine's objects that have arrived so far.
   std::uint64_t resetsArrived() const;
   // Whether releases for the engine object at `path` are answered as taken

@@ -158,6 +158,9 @@ TEST_F(ReleaseAnswers, PressesGoToTheMainLoopAndAReleaseBehindOneWaitsForIt) {
   Send('a', false);
   Send('a', true);
   Send('b', false);
+  // All three reach the engine before its main loop runs (on a busy machine
+  // the loop could otherwise answer the press before the release arrives).
+  ASSERT_TRUE(Run([&] { return m_answerer->unanswered() == 3; }, false));
   ASSERT_TRUE(Run([&] { return m_replies.size() == 3; }, true));
   // The release came behind an unanswered press: the main loop answered it,
   // after the press, so the application never has it before its press.
