@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include "platform/private_dir.h"
+#include "testing/child_program.h"
 #include "testing/patience.h"
 #include "testing/processes.h"
 
@@ -164,6 +166,15 @@ std::string FocusedInputContext() {
   }
   g_object_unref(bus);
   return path;
+}
+
+std::string FocusedInputContextOtherThan(const std::vector<std::string>& others) {
+  std::string focused;
+  const bool came = velmor::testing::PollUntil([&] {
+    focused = FocusedInputContext();
+    return !focused.empty() && std::find(others.begin(), others.end(), focused) == others.end();
+  });
+  return came ? focused : std::string();
 }
 
 PrivateIbusSession::PrivateIbusSession(const std::vector<fs::path>& componentFolders, const Environment& environment) {

@@ -88,6 +88,9 @@ bool SetGlobalEngine(const std::string& name, int timeoutMs = velmor::testing::k
 // IBus ("" when IBus does not tell): IBus's own stand-in context while no
 // application's has it.
 std::string FocusedInputContext();
+// Waits until a context that is none of `others` has the focus (a window's
+// input module has joined IBus): its path, "" when none comes.
+std::string FocusedInputContextOtherThan(const std::vector<std::string>& others);
 
 struct PropertyState {
   std::string key, label;

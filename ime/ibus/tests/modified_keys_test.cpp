@@ -206,10 +206,7 @@ TEST_P(ModifiedKeys, ReachTheApplicationAsWithNoInputMethod) {
   ASSERT_FALSE(target.window().empty());
   ASSERT_TRUE(target.focus());
   // The engine is picked once the window's context has the focus.
-  ASSERT_TRUE(PollUntil([&] {
-    const std::string focused = FocusedInputContext();
-    return !focused.empty() && focused != standIn;
-  })) << ibus.log();
+  ASSERT_FALSE(FocusedInputContextOtherThan({standIn}).empty()) << ibus.log();
   ASSERT_TRUE(SetGlobalEngine("velmorkivra")) << ibus.log();
   ASSERT_TRUE(PollUntil([&] { return ibus.log().find("activateServer: client ") != std::string::npos; })) << ibus.log();
   // The suggestions show for the word, and Escape hides them.

@@ -219,10 +219,8 @@ class ServedWindow : public ::testing::Test {
     if (served == Served::Later || otherWindow) {
       m_other = std::make_unique<Target>(Kind::Gtk3View);
       ASSERT_TRUE(m_other->show());
-      ASSERT_TRUE(PollUntil([&] {
-        before = FocusedInputContext();
-        return !before.empty() && before != standIn;
-      })) << m_session.log();
+      before = FocusedInputContextOtherThan({standIn});
+      ASSERT_FALSE(before.empty()) << m_session.log();
     }
     if (served == Served::Later) {
       ASSERT_TRUE(SetGlobalEngine("velmorkivra")) << m_session.log();
@@ -231,10 +229,8 @@ class ServedWindow : public ::testing::Test {
     m_window = std::make_unique<Target>(kind);
     ASSERT_TRUE(m_window->show());
     // The window's input module has joined IBus: its context has the focus.
-    ASSERT_TRUE(PollUntil([&] {
-      m_context = FocusedInputContext();
-      return !m_context.empty() && m_context != before && m_context != standIn;
-    })) << m_session.log();
+    m_context = FocusedInputContextOtherThan({before, standIn});
+    ASSERT_FALSE(m_context.empty()) << m_session.log();
     if (served == Served::First) {
       ASSERT_TRUE(SetGlobalEngine("velmorkivra")) << m_session.log();
     } else {
