@@ -72,7 +72,9 @@ class Target {
   bool running() { return m_terminal ? m_terminal->running() : m_program->Running(); }
   std::string received() const { return m_terminal ? m_terminal->bytes() : m_program->Output(); }
   // Presses the keys (xdotool's names), then the mark, and waits for the
-  // mark: what the program received meanwhile, the mark left out.
+  // mark: what the program received before it. A window may report more
+  // after the mark (what it shows once it has drawn); that is left for the
+  // next press to skip.
   std::optional<std::string> press(const std::vector<std::string>& keys) {
     const std::string before = received();
     std::vector<std::string> arguments = {"key", "--delay", "30"};
@@ -81,12 +83,15 @@ class Target {
     if (!Xdotool(arguments)) return std::nullopt;
     const std::string mark = m_terminal ? kMarkBytes : kMarkReport;
     std::string now;
+    std::size_t at = std::string::npos;
     if (!PollUntil([&] {
           now = received();
-          return now.size() >= before.size() + mark.size() && now.ends_with(mark);
+          for (at = now.find(mark, before.size()); at != std::string::npos; at = now.find(mark, at + 1))
+            if (m_terminal || at == 0 || now[at - 1] == '\n') return true;
+          return false;
         }))
       return std::nullopt;
-    return now.substr(before.size(), now.size() - before.size() - mark.size());
+    return now.substr(before.size(), at - before.size());
   }
 
  private:
