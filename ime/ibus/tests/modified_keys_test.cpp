@@ -1,9 +1,10 @@
 // Keys with a modifier held (Control, Shift, Alt, Control and Shift; Alt
 // with a letter) reach the application as they do with no input method: in a Qt 5 window (Qt's
 // own IBus plugin), a GTK 3 window (GTK's IBus module) and xterm (IBus's XIM
-// server), with the engine picked while the window has the focus, after a
-// word shown, after Escape hid its suggestions, and with no word. The word
-// goes into the text before the key. What each key does without an input
+// server), in the first window the engine serves (picked while the window
+// has the focus) and in one opened later, after a word shown, after Escape
+// hid its suggestions, and with no word. The word goes into the text before
+// the key. What each key does without an input
 // method is read first from the same program started without one.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ime/ibus/tests/desktop_support.h"
@@ -51,9 +53,11 @@ bool IsModifierReport(const std::string& line) {
 // received so far (the typing windows' reports, the terminal's bytes).
 class Target {
  public:
-  Target(Client client, bool inputMethod) {
+  // `earlier`: a window opened before the one typed into, below it.
+  Target(Client client, bool inputMethod, bool earlier = false) {
     if (client == Client::Xterm) {
-      m_terminal = std::make_unique<Terminal>("kivra-keys-terminal", "72x4+20+20", inputMethod);
+      m_terminal = earlier ? std::make_unique<Terminal>("kivra-earlier-terminal", "72x4+20+300", inputMethod)
+                           : std::make_unique<Terminal>("kivra-keys-terminal", "72x4+20+20", inputMethod);
       m_window = std::to_string(m_terminal->window());
       return;
     }
@@ -163,10 +167,15 @@ struct Situation {
   const char* word;                 // what goes into the text before the key
 };
 
-class ModifiedKeys : public ::testing::TestWithParam<Client> {};
+// Whether the window typed into is the first the engine serves.
+enum class Served { First, Later };
+
+const char* NameOf(Served served) { return served == Served::First ? "FirstWindow" : "LaterWindow"; }
+
+class ModifiedKeys : public ::testing::TestWithParam<std::tuple<Client, Served>> {};
 
 TEST_P(ModifiedKeys, ReachTheApplicationAsWithNoInputMethod) {
-  const Client client = GetParam();
+  const auto [client, served] = GetParam();
   const std::vector<std::string> modifiers = {"ctrl", "shift", "alt", "ctrl+shift"};
   const std::vector<std::string> keys = {"Left",   "Right", "Up",   "Down", "Home",   "End", "BackSpace",
                                          "Delete", "Prior", "Next", "Tab",  "Return", "F5"};
@@ -207,13 +216,34 @@ TEST_P(ModifiedKeys, ReachTheApplicationAsWithNoInputMethod) {
   }
   PrivateIbusSession& ibus = xterm ? xim->session() : *session;
   const std::string standIn = FocusedInputContext();  // IBus's own, with no window yet
+  const auto pickTheEngine = [&] {
+    return SetGlobalEngine("velmorkivra") &&
+           PollUntil([&] { return ibus.log().find("activateServer: client ") != std::string::npos; });
+  };
+  // A later window: the engine first serves another of the same program,
+  // which stays open.
+  std::unique_ptr<Target> earlier;
+  std::string earlierContext = standIn;
+  if (served == Served::Later) {
+    earlier = std::make_unique<Target>(client, true, true);
+    ASSERT_FALSE(earlier->window().empty());
+    ASSERT_TRUE(earlier->focus());
+    earlierContext = FocusedInputContextOtherThan({standIn});
+    ASSERT_FALSE(earlierContext.empty()) << ibus.log();
+    ASSERT_TRUE(pickTheEngine()) << ibus.log();
+  }
   Target target(client, true);
   ASSERT_FALSE(target.window().empty());
   ASSERT_TRUE(target.focus());
-  // The engine is picked once the window's context has the focus.
-  ASSERT_FALSE(FocusedInputContextOtherThan({standIn}).empty()) << ibus.log();
-  ASSERT_TRUE(SetGlobalEngine("velmorkivra")) << ibus.log();
-  ASSERT_TRUE(PollUntil([&] { return ibus.log().find("activateServer: client ") != std::string::npos; })) << ibus.log();
+  // The engine is picked, or serves the window, once the window's context
+  // has the focus.
+  const std::string context = FocusedInputContextOtherThan({standIn, earlierContext});
+  ASSERT_FALSE(context.empty()) << ibus.log();
+  if (served == Served::First)
+    ASSERT_TRUE(pickTheEngine()) << ibus.log();
+  else
+    ASSERT_TRUE(PollUntil([&] { return ibus.log().find("IBus focus in " + context + " ") != std::string::npos; }))
+        << ibus.log();
   // The suggestions show for the word, and Escape hides them.
   ASSERT_TRUE(PollUntil([&] { return ibus.log().find("Predictor Initialized!") != std::string::npos; })) << ibus.log();
 
@@ -257,12 +287,17 @@ TEST_P(ModifiedKeys, ReachTheApplicationAsWithNoInputMethod) {
       }
     }
   }
-  velmor::testing::SaveScreenScreenshot(std::string("ModifiedKeys.") + NameOf(client));
+  velmor::testing::SaveScreenScreenshot(std::string("ModifiedKeys.") + NameOf(client) + "." + NameOf(served));
   EXPECT_TRUE(target.running());
 }
 
-INSTANTIATE_TEST_SUITE_P(Clients, ModifiedKeys, ::testing::Values(Client::Qt5, Client::Gtk3, Client::Xterm),
-                         [](const ::testing::TestParamInfo<Client>& info) { return NameOf(info.param); });
+INSTANTIATE_TEST_SUITE_P(Clients, ModifiedKeys,
+                         ::testing::Combine(::testing::Values(Client::Qt5, Client::Gtk3, Client::Xterm),
+                                            ::testing::Values(Served::First, Served::Later)),
+                         [](const ::testing::TestParamInfo<std::tuple<Client, Served>>& info) {
+                           return std::string(NameOf(std::get<0>(info.param))) + "_" +
+                                  NameOf(std::get<1>(info.param));
+                         });
 
 }  // namespace
 }  // namespace velmor::ime::ibus::testing
