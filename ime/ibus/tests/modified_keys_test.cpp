@@ -295,8 +295,7 @@ INSTANTIATE_TEST_SUITE_P(Clients, ModifiedKeys,
                          ::testing::Combine(::testing::Values(Client::Qt5, Client::Gtk3, Client::Xterm),
                                             ::testing::Values(Served::First, Served::Later)),
                          [](const ::testing::TestParamInfo<std::tuple<Client, Served>>& info) {
-                           return std::string(NameOf(std::get<0>(info.param))) + "_" +
-                                  NameOf(std::get<1>(info.param));
+                           return std::string(NameOf(std::get<0>(info.param))) + "_" + NameOf(std::get<1>(info.param));
                          });
 
 }  // namespace
