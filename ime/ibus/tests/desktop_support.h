@@ -45,4 +45,10 @@ std::size_t KeysHandled(const std::string& log);
 // included), or nothing when none reached it in time.
 std::optional<std::size_t> WaitUntilKeysReachTheEngine(const PrivateIbusSession& session);
 
+// The window a case runs in: the first the engine serves (picked while the
+// window has the focus), or one opened later.
+enum class Served { First, Later };
+
+inline const char* NameOf(Served served) { return served == Served::First ? "FirstWindow" : "LaterWindow"; }
+
 }  // namespace velmor::ime::ibus::testing

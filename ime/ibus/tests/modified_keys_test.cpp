@@ -1,10 +1,10 @@
 // Keys with a modifier held (Control, Shift, Alt, Control and Shift; Alt
-// with a letter) reach the application as they do with no input method: in a Qt 5 window (Qt's
-// own IBus plugin), a GTK 3 window (GTK's IBus module) and xterm (IBus's XIM
-// server), in the first window the engine serves (picked while the window
-// has the focus) and in one opened later, after a word shown, after Escape
-// hid its suggestions, and with no word. The word goes into the text before
-// the key. What each key does without an input
+// with a letter) reach the application as they do with no input method: in
+// a Qt 5 window (Qt's own IBus plugin), a GTK 3 window (GTK's IBus module)
+// and xterm (IBus's XIM server), in the first window the engine serves
+// (picked while the window has the focus) and in one opened later, after a
+// word shown, after Escape hid its suggestions, and with no word. The word
+// goes into the text before the key. What each key does without an input
 // method is read first from the same program started without one.
 #include <gtest/gtest.h>
 
@@ -56,8 +56,8 @@ class Target {
   // `earlier`: a window opened before the one typed into, below it.
   Target(Client client, bool inputMethod, bool earlier = false) {
     if (client == Client::Xterm) {
-      m_terminal = earlier ? std::make_unique<Terminal>("kivra-earlier-terminal", "72x4+20+300", inputMethod)
-                           : std::make_unique<Terminal>("kivra-keys-terminal", "72x4+20+20", inputMethod);
+      m_terminal = std::make_unique<Terminal>(earlier ? "kivra-earlier-terminal" : "kivra-keys-terminal",
+                                              earlier ? "72x4+20+300" : "72x4+20+20", inputMethod);
       m_window = std::to_string(m_terminal->window());
       return;
     }
@@ -166,11 +166,6 @@ struct Situation {
   std::vector<std::string> before;  // pressed after them
   const char* word;                 // what goes into the text before the key
 };
-
-// Whether the window typed into is the first the engine serves.
-enum class Served { First, Later };
-
-const char* NameOf(Served served) { return served == Served::First ? "FirstWindow" : "LaterWindow"; }
 
 class ModifiedKeys : public ::testing::TestWithParam<std::tuple<Client, Served>> {};
 

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "ime/ibus/IbusClient.h"
 #include "ime/ibus/tests/desktop_support.h"
 #include "ime/ibus/tests/ibus_session.h"
 #include "ime/ibus/tests/typing_window.h"
@@ -41,8 +42,8 @@ using velmor::testing::PollUntil;
 // How long the words typed after a key passed on may take to reach the text
 // once the engine has handled the last key: they come at once where the
 // window shows acting on the key, and at the latest when the engine's wait
-// for it ends (kPassedKeyWaitAtMost, on a busy machine).
-constexpr int kWordsArriveWithinMs = 12000;
+// for it ends (on a busy machine), and a margin for the window to draw them.
+constexpr int kWordsArriveWithinMs = static_cast<int>(kPassedKeyWaitAtMost.count()) + 2000;
 
 // The window typed into: a typing window's text view or one-line field, in
 // GTK 3 or GTK 4, or a VTE terminal.
@@ -186,12 +187,6 @@ class Target {
   std::unique_ptr<VteTerminal> m_terminal;
   std::string m_id;
 };
-
-// The window a case runs in: the first the engine serves, or one opened
-// later.
-enum class Served { First, Later };
-
-const char* NameOf(Served served) { return served == Served::First ? "FirstWindow" : "LaterWindow"; }
 
 // A window of the kind the engine serves as the case says.
 class ServedWindow : public ::testing::Test {
