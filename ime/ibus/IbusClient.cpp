@@ -113,8 +113,9 @@ void IbusClient::setCaret(const CaretLocation& caret) {
 
 void IbusClient::updatePreedit(const std::u16string& word) {
   if (!m_port || m_handedOver) return;
-  // Texts held for an awaited client show ahead of the word.
-  const std::u16string text = held() + word;
+  // Texts held for an awaited client show ahead of the word; nothing shows
+  // while it is yet to move its caret from where it draws it.
+  const std::u16string text = caretMoveAwaited() ? std::u16string() : held() + word;
   if (!m_batching) {
     sendPreedit(text);
     return;
@@ -236,9 +237,18 @@ bool IbusClient::passOn(const PassedKey& key) {
   const bool changesLine = key.kind == Kind::LineEnd || key.keyval == IBUS_KEY_Up || key.keyval == IBUS_KEY_Down ||
                            key.keyval == IBUS_KEY_Page_Up || key.keyval == IBUS_KEY_Page_Down ||
                            key.keyval == IBUS_KEY_KP_Up || key.keyval == IBUS_KEY_KP_Down;
-  m_due.push_back({key.kind, m_clock.now(), toBeTold ? std::nullopt : m_lastTold, m_caret, changesLine, {}});
+  // The arrows and the page keys move the caret from where the client
+  // draws it, after the word shown there. A client that tells its text
+  // resets after every move, so what it is shown waits for that.
+  const bool movesFromDrawnCaret = (m_capabilities & IBUS_CAP_SURROUNDING_TEXT) && key.kind == Kind::Edit &&
+                                   (changesLine || key.keyval == IBUS_KEY_Left || key.keyval == IBUS_KEY_Right ||
+                                    key.keyval == IBUS_KEY_KP_Left || key.keyval == IBUS_KEY_KP_Right);
+  m_due.push_back(
+      {key.kind, m_clock.now(), toBeTold ? std::nullopt : m_lastTold, m_caret, changesLine, movesFromDrawnCaret, {}});
   m_surrounding.reset();
   if (m_due.size() == 1) restartAwaitTimer();
+  // What was held for keys before it is no longer shown.
+  if (movesFromDrawnCaret) updatePreedit(m_markedText);
   return false;
 }
 
@@ -295,6 +305,10 @@ std::u16string IbusClient::held() const {
   std::u16string all;
   for (const DueKey& due : m_due) all += due.heldAfter;
   return all;
+}
+
+bool IbusClient::caretMoveAwaited() const {
+  return std::any_of(m_due.begin(), m_due.end(), [](const DueKey& due) { return due.movesFromDrawnCaret; });
 }
 
 bool IbusClient::mayResetAfter(PassedKey::Kind kind) const {

@@ -78,6 +78,14 @@
 //   A reset that comes after a key passed on without being awaited is the
 //   client's late one for that key where the client never commits the shown
 //   word on a reset (GTK 4): the word goes on, as the person typed it.
+//   GTK's text views and fields move the caret for an arrow or a page key
+//   from where they draw it, after the word shown there: a Left steps
+//   inside that word and stays where it was, an Up or Down goes to the
+//   word's end's place on the other line. While such a key is awaited in a
+//   client that tells its text (and so resets after every move), nothing is
+//   shown at its caret; the texts held and the word show once it has acted
+//   on the key. Should the context lose the focus meanwhile, they are owed
+//   to it (the client had nothing shown to put into its field).
 //
 // Until IBus names the client (it does not, in the window that has the focus
 // as the engine starts), its kind comes from what it tells: the capability
@@ -262,7 +270,10 @@ class IbusClient final : public InputClient {
   void handOver() {
     // What waits to be sent goes before IBus takes the shown word.
     sendAllOutgoing();
-    // Texts held for a client awaited are part of the preedit it takes.
+    // Texts held for a client awaited are part of the preedit it takes;
+    // where it was shown nothing (see above), they go to it with the word
+    // once it has the focus again.
+    if (caretMoveAwaited()) oweWord(held() + m_markedText);
     stopAwaiting();
     m_handedOver = true;
     m_handedOverText.clear();
@@ -361,6 +372,9 @@ class IbusClient final : public InputClient {
   void popDue(bool byItsCaret);
   // The texts held for the keys awaited, oldest first.
   std::u16string held() const;
+  // Whether a key awaited moves the caret from where the client draws it
+  // (nothing is shown at the caret meanwhile).
+  bool caretMoveAwaited() const;
   // Whether a reset may be the client's for a key of this kind.
   bool mayResetAfter(PassedKey::Kind kind) const;
   void sendOwedWord();
@@ -419,6 +433,8 @@ class IbusClient final : public InputClient {
     CaretLocation caret;
     // Whether the key takes the caret to another line in a text of lines.
     bool changesLine = false;
+    // Whether the client moves the caret for it from where it draws it.
+    bool movesFromDrawnCaret = false;
     // The texts committed after it (before the next key passed on), held
     // until the client has acted on it.
     std::u16string heldAfter;

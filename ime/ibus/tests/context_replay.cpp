@@ -135,6 +135,8 @@ void ApplicationText::act(std::uint32_t keyval, std::uint32_t state) {
     const std::size_t newline = m_text.find(U'\n', at);
     return newline == std::u32string::npos ? m_text.size() : newline;
   };
+  const bool drawsCaretAfterPreedit =
+      (m_kind == Kind::Gtk3 || m_kind == Kind::Gtk4) && !m_singleLine && !m_preedit.empty();
   switch (keyval) {
     case IBUS_KEY_Return:
     case IBUS_KEY_KP_Enter:
@@ -150,6 +152,9 @@ void ApplicationText::act(std::uint32_t keyval, std::uint32_t state) {
       if (m_caret < m_text.size()) m_text.erase(m_caret, 1);
       return;
     case IBUS_KEY_Left:
+      // A GTK text view steps left from where it draws the caret, after the
+      // word it shows: a step inside that word leaves the caret where it was.
+      if (drawsCaretAfterPreedit) return;
       if (m_caret > 0) --m_caret;
       return;
     case IBUS_KEY_Right:
@@ -163,7 +168,9 @@ void ApplicationText::act(std::uint32_t keyval, std::uint32_t state) {
       return;
     case IBUS_KEY_Up:
     case IBUS_KEY_Down: {
-      const std::size_t column = m_caret - lineStart(m_caret);
+      // Up and Down keep the place the caret is drawn at, after the word
+      // shown.
+      const std::size_t column = m_caret - lineStart(m_caret) + (drawsCaretAfterPreedit ? m_preedit.size() : 0);
       std::size_t line;
       if (keyval == IBUS_KEY_Up) {
         const std::size_t start = lineStart(m_caret);

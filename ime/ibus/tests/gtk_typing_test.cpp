@@ -332,6 +332,9 @@ TEST_P(TypingWhileTheEngineLags, KeysTypedAfterAKeyPassedOnKeepTheirPlace) {
       {"Return", "amma ", "", "வனக்கம் \\nகடல் \\nஅம்ம "},
       // Backspace over the blank: the letters after it follow the word.
       {"BackSpace", "nan", " ", "வனக்கம் \\nகடல் \\nஅம்மநன் "},
+      // Left over the blank: GTK steps from where it draws the caret, after
+      // a word shown there.
+      {"Left", "i ", "", "வனக்கம் \\nகடல் \\nஅம்மநன்இ  "},
   };
   for (const Round& round : rounds) {
     SCOPED_TRACE(round.key + std::string(" ") + round.letters);
@@ -368,7 +371,7 @@ TEST_P(TypingWhileTheEngineLags, KeysTypedAfterAKeyPassedOnKeepTheirPlace) {
   ASSERT_TRUE(Xdotool({"type", "--delay", "60", "k"}));
   ASSERT_TRUE(Xdotool({"key", "--delay", "60", "Next", "Prior"}));
   ASSERT_TRUE(Xdotool({"type", "--delay", "60", "a "}));
-  EXPECT_TRUE(typed("வனக்கம் \\nகடல் \\nஅம்மநன் க ", 5)) << window.Output() << session.log();
+  EXPECT_TRUE(typed("வனக்கம் \\nகடல் \\nஅம்மநன்இ க  ", 5)) << window.Output() << session.log();
 
   // An arrow ends the word before the caret moves over it (Escape first
   // hides the suggestions, among which it would choose).
@@ -382,7 +385,7 @@ TEST_P(TypingWhileTheEngineLags, KeysTypedAfterAKeyPassedOnKeepTheirPlace) {
   ASSERT_TRUE(Xdotool({"type", "--delay", "60", "nandri"}));
   ASSERT_TRUE(velmor::testing::PollUntil([&] { return KeysHandled(session.log()) >= keys + 9 + 6; })) << session.log();
   keys += 9 + 6;
-  EXPECT_TRUE(window.WaitForOutput("text: வனக்கம் \\nகடல் \\nஅம்மநன் க கடஅ ல்\n")) << window.Output() << session.log();
+  EXPECT_TRUE(window.WaitForOutput("text: வனக்கம் \\nகடல் \\nஅம்மநன்இ க கடஅ ல் \n")) << window.Output() << session.log();
   EXPECT_TRUE(velmor::testing::PollUntil([&] { return LastReported(window.Output(), "preedit") == "நன்றி"; }))
       << window.Output() << session.log();
   if (GetParam().click) {
@@ -400,11 +403,11 @@ TEST_P(TypingWhileTheEngineLags, KeysTypedAfterAKeyPassedOnKeepTheirPlace) {
 }
 
 const LagCase kLagCases[] = {
-    {"Gtk3", Client::Gtk3, false, "வனக்கம் \\nகடல் \\nஅம்மநன் க கடஅ நன்றில்"},
-    {"Gtk4", Client::Gtk4, false, "நன்றிவனக்கம் \\nகடல் \\nஅம்மநன் க கடஅ ல்"},
+    {"Gtk3", Client::Gtk3, false, "வனக்கம் \\nகடல் \\nஅம்மநன்இ க கடஅ நன்றில் "},
+    {"Gtk4", Client::Gtk4, false, "நன்றிவனக்கம் \\nகடல் \\nஅம்மநன்இ க கடஅ ல் "},
     {"Qt5", Client::Qt5, false, nullptr},
-    {"Gtk3FirstWindow", Client::Gtk3, true, "வனக்கம் \\nகடல் \\nஅம்மநன் க கடஅ நன்றில்"},
-    {"Gtk4FirstWindow", Client::Gtk4, true, "நன்றிவனக்கம் \\nகடல் \\nஅம்மநன் க கடஅ ல்"},
+    {"Gtk3FirstWindow", Client::Gtk3, true, "வனக்கம் \\nகடல் \\nஅம்மநன்இ க கடஅ நன்றில் "},
+    {"Gtk4FirstWindow", Client::Gtk4, true, "நன்றிவனக்கம் \\nகடல் \\nஅம்மநன்இ க கடஅ ல் "},
     {"Qt5FirstWindow", Client::Qt5, true, nullptr},
 };
 
