@@ -111,11 +111,15 @@ void IbusClient::setCaret(const CaretLocation& caret) {
     clientActed("its caret went to another line", true);
 }
 
-void IbusClient::updatePreedit(const std::u16string& word) {
-  if (!m_port || m_handedOver) return;
+std::u16string IbusClient::shown() const {
   // Texts held for an awaited client show ahead of the word; nothing shows
   // while it is yet to move its caret from where it draws it.
-  const std::u16string text = caretMoveAwaited() ? std::u16string() : held() + word;
+  return caretMoveAwaited() ? std::u16string() : held() + m_markedText;
+}
+
+void IbusClient::updatePreedit() {
+  if (!m_port || m_handedOver) return;
+  const std::u16string text = shown();
   if (!m_batching) {
     sendPreedit(text);
     return;
@@ -248,7 +252,7 @@ bool IbusClient::passOn(const PassedKey& key) {
   m_surrounding.reset();
   if (m_due.size() == 1) restartAwaitTimer();
   // What was held for keys before it is no longer shown.
-  if (movesFromDrawnCaret) updatePreedit(m_markedText);
+  if (movesFromDrawnCaret) updatePreedit();
   return false;
 }
 
@@ -297,7 +301,7 @@ void IbusClient::popDue(bool byItsCaret) {
   m_due.pop_front();
   // The texts committed after the key and before the next one passed on go
   // into the field: the words shown alone, those texts before them.
-  updatePreedit(m_markedText);
+  updatePreedit();
   if (!segment.empty()) commit(segment);
 }
 
@@ -356,7 +360,7 @@ bool IbusClient::clientReset() {
   if (!m_resetsOwed.empty()) {
     m_resetsOwed.pop_front();
     m_sentPreedit.reset();
-    updatePreedit(m_markedText);
+    updatePreedit();
     return true;
   }
   // IBus dropped its copy of the preedit on the reset (the client still
@@ -376,14 +380,14 @@ bool IbusClient::clientReset() {
     m_sentPreedit.reset();
     for (std::size_t i = 0; i < count; ++i) popDue(false);
     restartAwaitTimer();
-    updatePreedit(m_markedText);
+    updatePreedit();
     return true;
   }
   // Right after its caret or its text showed it acting on a key, before its
   // next key: the reset it makes for that key.
   if (actedOn && m_clock.now() - *actedOn <= kResetFollowsAction) {
     m_sentPreedit.reset();
-    updatePreedit(m_markedText);
+    updatePreedit();
     return true;
   }
   // A reset after such a key: the client resets after it.
@@ -396,7 +400,7 @@ bool IbusClient::clientReset() {
   // commits the shown word on a reset: its own for that key.
   if (passed != Kind::None && dropsShownWordOnReset()) {
     m_sentPreedit.reset();
-    updatePreedit(m_markedText);
+    updatePreedit();
     return true;
   }
   return false;
@@ -465,7 +469,7 @@ void IbusClient::setMarkedText(const std::u16string& text, TextRange, TextRange)
   if (!text.empty() && !m_composing) m_wordStart = m_caret;
   m_composing = !text.empty();
   m_markedText = text;
-  updatePreedit(text);
+  updatePreedit();
 }
 
 void IbusClient::setMarkedTextAndCommittable(const std::u16string& text, const std::u16string& committable,
@@ -489,10 +493,10 @@ void IbusClient::insertText(const std::u16string& text, TextRange) {
     // Sent once the client has acted on the last key passed on before it;
     // shown ahead of the word meanwhile.
     m_due.back().heldAfter += text;
-    updatePreedit(u"");
+    updatePreedit();
     return;
   }
-  updatePreedit(u"");
+  updatePreedit();
   if (!text.empty()) commit(text);
 }
 
@@ -580,7 +584,7 @@ void IbusClient::setSurroundingText(std::string text, unsigned cursor, unsigned 
       break;
     }
   }
-  const std::u16string shown = held() + m_markedText;
+  const std::u16string shown = this->shown();
   // Its text from before the key awaited.
   const std::optional<SurroundingText> was = !m_due.empty() ? m_due.front().before : std::nullopt;
   if (!shown.empty() && m_sentPreedit == shown && was && *was != told) {

@@ -340,7 +340,10 @@ class IbusClient final : public InputClient {
   void setSurroundingText(std::string text, unsigned cursor, unsigned anchor);
 
  private:
-  void updatePreedit(const std::u16string& word);
+  // What the client is shown: the texts held and the word (see above).
+  std::u16string shown() const;
+  // Shows it.
+  void updatePreedit();
   void commit(const std::u16string& text);
   void sendPreedit(const std::u16string& text);
   void sendCommit(const std::u16string& text);
