@@ -140,6 +140,12 @@ void EngineService::setReleasesTaken(IBusEngine* engine, bool taken) {
   if (path) m_releases->setReleasesTaken(path, taken);
 }
 
+bool EngineService::awaitCallAfter(IBusEngine* engine, std::uint32_t call, std::chrono::milliseconds atMost) {
+  if (!m_releases || !engine) return false;
+  const gchar* path = ibus_service_get_object_path(IBUS_SERVICE(engine));
+  return path && m_releases->awaitCallAfter(path, call, atMost);
+}
+
 bool EngineService::start(bool startedByIbus, std::function<void()> disconnected) {
   m_disconnected = std::move(disconnected);
   ibus_init();

@@ -75,6 +75,10 @@ class EngineService {
   void resetHandled() { ++m_resetsHandled; }
   bool resetOnItsWay() const { return m_releases && m_releases->resetsArrived() > m_resetsHandled; }
 
+  // Waits, for at most `atMost`, until the engine object's client has sent
+  // a call after the key IBus numbered `call`; whether it has.
+  bool awaitCallAfter(IBusEngine* engine, std::uint32_t call, std::chrono::milliseconds atMost);
+
   // Whether the releases for the engine object are answered as taken (its
   // focused client takes the keys the engine hands on).
   void setReleasesTaken(IBusEngine* engine, bool taken);

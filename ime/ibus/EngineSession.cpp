@@ -170,6 +170,14 @@ bool EngineSession::processKeyEvent(std::uint32_t keyval, std::uint32_t keycode,
   return *consumed;
 }
 
+void EngineSession::beforeAnsweringNotTaken(std::uint32_t call) {
+  Context* context = focused();
+  if (!m_hasFocus || !context || !context->session->client().answerAwaitsClient()) return;
+  const bool came = m_service.awaitCallAfter(m_engine, call, kClientTakesTextsAtMost);
+  log::Debug(kImeLog, came ? "The client went on past the key: it is answered"
+                           : "The client sent nothing more: the key is answered");
+}
+
 void EngineSession::pressKeySymbol(std::uint32_t keyval) {
   if (!m_hasFocus) return;
   // No client sent it: nothing goes on to the client.

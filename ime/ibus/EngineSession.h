@@ -31,6 +31,11 @@ class EngineSession {
   // A key the client sent (`fromClient`) and the controller leaves is passed
   // on to the client, in the order of what it committed (IbusClient::passOn).
   bool processKeyEvent(std::uint32_t keyval, std::uint32_t keycode, std::uint32_t state, bool fromClient = true);
+  // The key press IBus numbered `call` is about to be answered as not
+  // taken: where the focused client could act on that answer ahead of the
+  // texts committed before it (Qt's plugin; IbusClient::answerAwaitsClient),
+  // the answer waits for the client's next call.
+  void beforeAnsweringNotTaken(std::uint32_t call);
   // `id` names the input context ("" when IBus does not tell).
   void focusIn(const std::string& id, const std::string& clientName);
   void focusOut(const std::string& id);

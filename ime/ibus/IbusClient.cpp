@@ -181,6 +181,13 @@ bool IbusClient::takesForwardedKeys() const {
   return !(m_capabilities & (IBUS_CAP_SYNC_PROCESS_KEY | IBUS_CAP_SURROUNDING_TEXT));
 }
 
+bool IbusClient::answerAwaitsClient() const {
+  if (!m_port || m_handedOver || m_echoesDue.empty()) return false;
+  if (m_named) return m_clientKind == ClientKind::Qt;
+  // Qt's plugin tells its text without the capability of GTK's modules.
+  return (m_capabilities & IBUS_CAP_SURROUNDING_TEXT) && !(m_capabilities & IBUS_CAP_SYNC_PROCESS_KEY);
+}
+
 bool IbusClient::leavesTheWordToIbus() const {
   if (m_named) return m_leavesTheWordToIbus;
   return !(m_capabilities & (IBUS_CAP_SYNC_PROCESS_KEY | IBUS_CAP_SURROUNDING_TEXT));
@@ -209,7 +216,7 @@ bool IbusClient::passOn(const PassedKey& key) {
   }
   // Other clients hand a key answered as not taken back to the application
   // in the order of what reached them: Qt's plugin, as it gets the answer
-  // after the texts committed before it. GTK's modules (which declare the
+  // behind the texts committed before it (answerAwaitsClient). GTK's modules (which declare the
   // capability) hand it back on their own main loop, after texts committed
   // since: the client is awaited.
   if (!(m_capabilities & IBUS_CAP_SYNC_PROCESS_KEY)) return false;

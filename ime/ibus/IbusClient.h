@@ -31,12 +31,20 @@
 //   taken would overtake texts still on their way: the XIM server hands it
 //   to the application at once, ahead of the texts committed for this key
 //   and the one before.)
-// - Qt's plugin gets the answer to a key after the texts committed before
-//   it, and hands a key answered as not taken back to the application
-//   then, as the toolkit's own (its shortcuts and menus see it). A key it
-//   is forwarded it builds anew, past the shortcuts; with Control and a key
-//   that is not a Latin-1 one (an arrow, Backspace) Qt 5 crashes there. It
-//   is answered, never forwarded.
+// - Qt's plugin hands a key answered as not taken back to the application
+//   as the answer comes, as the toolkit's own (its shortcuts and menus see
+//   it). A key it is forwarded it builds anew, past the shortcuts; with
+//   Control and a key that is not a Latin-1 one (an arrow, Backspace) Qt 5
+//   crashes there. It is answered, never forwarded. The plugin takes the
+//   texts committed on its main thread, in the order they came, and the
+//   answer there too, behind them; but it looks once for the answer right
+//   as it sends the key, and where the answer is there already (its main
+//   thread held up meanwhile, on a busy machine) it acts on the key at
+//   once, ahead of the texts still waiting (a word ending with a selecting
+//   key then took the selection's place). So where texts committed to it
+//   are yet to be told back, the answer to a key passed on waits until the
+//   plugin sends anything more for the context (it has looked by then, and
+//   takes the answer behind the texts), at most kClientTakesTextsAtMost.
 // - GTK's input modules declare IBUS_CAP_SYNC_PROCESS_KEY: a forwarded key
 //   other than a character would never reach GTK 4's text. A key answered as not taken
 //   they hand back to the application later, on their own main loop; keys
@@ -185,6 +193,11 @@ inline constexpr std::chrono::milliseconds kResetFollowsAction{100};
 // text committed or a key handed on (its spot moved) before it sends the
 // next (see IbusClient).
 inline constexpr std::chrono::milliseconds kXimTakesAtMost{250};
+// How long the answer to a key passed on to Qt's plugin waits for the
+// plugin to send anything more (see above): longer than a busy machine
+// keeps an application's main thread from running, short enough not to be
+// felt where the plugin sends nothing (its synchronous mode).
+inline constexpr std::chrono::milliseconds kClientTakesTextsAtMost{250};
 // How long a context keeps the focus before a word IBus dropped is given
 // back to it (see IbusClient::giveBackOwedWord).
 inline constexpr std::chrono::milliseconds kFocusSettles{500};
@@ -304,6 +317,10 @@ class IbusClient final : public InputClient {
   // hands it on itself, after what the key committed and showed: the key is
   // then answered as taken.
   bool passOn(const PassedKey& key);
+  // Whether the answer to a key passed on, as not taken, waits for the
+  // client's next call: Qt's plugin with texts committed yet to be told
+  // back (see above).
+  bool answerAwaitsClient() const;
   // Whether texts committed are held for the client acting on a key passed
   // on.
   bool awaitingClient() const { return !m_due.empty(); }

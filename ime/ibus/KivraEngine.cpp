@@ -10,6 +10,8 @@ namespace {
 struct VelmorKivraEngine {
   IBusEngine parent;
   EngineSession* session;
+  // The number of the ProcessKeyEvent call being handled (0: none).
+  guint32 keyInHand;
 };
 
 struct VelmorKivraEngineClass {
@@ -23,7 +25,26 @@ EngineSession* SessionOf(IBusEngine* engine) { return reinterpret_cast<VelmorKiv
 
 gboolean ProcessKeyEvent(IBusEngine* engine, guint keyval, guint keycode, guint state) {
   EngineSession* session = SessionOf(engine);
-  return session && session->processKeyEvent(keyval, keycode, state) ? TRUE : FALSE;
+  if (!session) return FALSE;
+  if (session->processKeyEvent(keyval, keycode, state)) return TRUE;
+  const guint32 call = reinterpret_cast<VelmorKivraEngine*>(engine)->keyInHand;
+  if (call && !(state & IBUS_RELEASE_MASK)) session->beforeAnsweringNotTaken(call);
+  return FALSE;
+}
+
+// Numbers the key being handled, for ProcessKeyEvent above: libibus hands it
+// the key alone.
+void ServiceMethodCall(IBusService* service, GDBusConnection* connection, const gchar* sender,
+                       const gchar* objectPath, const gchar* interfaceName, const gchar* methodName,
+                       GVariant* parameters, GDBusMethodInvocation* invocation) {
+  auto* engine = reinterpret_cast<VelmorKivraEngine*>(service);
+  const bool key =
+      g_strcmp0(interfaceName, IBUS_INTERFACE_ENGINE) == 0 && g_strcmp0(methodName, "ProcessKeyEvent") == 0;
+  if (key) engine->keyInHand = g_dbus_message_get_serial(g_dbus_method_invocation_get_message(invocation));
+  IBUS_SERVICE_CLASS(velmor_kivra_engine_parent_class)
+      ->service_method_call(service, connection, sender, objectPath, interfaceName, methodName, parameters,
+                            invocation);
+  if (key) engine->keyInHand = 0;
 }
 
 void FocusIn(IBusEngine* engine) {
@@ -120,10 +141,14 @@ void velmor_kivra_engine_class_init(VelmorKivraEngineClass* klass) {
   engine->page_down = PageDown;
   engine->cursor_up = CursorUp;
   engine->cursor_down = CursorDown;
+  IBUS_SERVICE_CLASS(klass)->service_method_call = ServiceMethodCall;
   IBUS_OBJECT_CLASS(klass)->destroy = Destroy;
 }
 
-void velmor_kivra_engine_init(VelmorKivraEngine* engine) { engine->session = nullptr; }
+void velmor_kivra_engine_init(VelmorKivraEngine* engine) {
+  engine->session = nullptr;
+  engine->keyInHand = 0;
+}
 
 }  // namespace
 

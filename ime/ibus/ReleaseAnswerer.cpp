@@ -2,6 +2,8 @@
 
 #include <ibus.h>
 
+#include <condition_variable>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -12,11 +14,12 @@ constexpr char kEngineInterface[] = "org.freedesktop.IBus.Engine";
 constexpr char kProcessKeyEvent[] = "ProcessKeyEvent";
 constexpr char kReset[] = "Reset";
 
-// A call of the engine interface's `method` for one of the engine's objects.
+// A call of the engine interface's `method` (any, when none) for one of the
+// engine's objects.
 bool IsEngineCall(GDBusMessage* message, const char* method, const std::string& objectPaths) {
   if (g_dbus_message_get_message_type(message) != G_DBUS_MESSAGE_TYPE_METHOD_CALL) return false;
   const char* path = g_dbus_message_get_path(message);
-  return g_strcmp0(g_dbus_message_get_member(message), method) == 0 &&
+  return (!method || g_strcmp0(g_dbus_message_get_member(message), method) == 0) &&
          g_strcmp0(g_dbus_message_get_interface(message), kEngineInterface) == 0 && path &&
          g_str_has_prefix(path, objectPaths.c_str());
 }
@@ -39,6 +42,8 @@ struct ReleaseAnswerer::State {
   std::set<std::string> releasesTaken;  // engine objects whose releases are answered as taken
   std::uint64_t answered = 0;
   std::uint64_t resets = 0;
+  std::map<std::string, guint32> lastCall;  // per engine object, the serial of the last call that arrived
+  std::condition_variable called;           // a call for an engine object arrived
 
   // Runs on the connection's thread for every message in and out.
   GDBusMessage* filter(GDBusConnection* connection, GDBusMessage* message, bool incoming) {
@@ -50,6 +55,12 @@ struct ReleaseAnswerer::State {
       }
       return message;
     }
+    if (!IsEngineCall(message, nullptr, objectPaths)) return message;
+    {
+      std::lock_guard lock(mutex);
+      lastCall[g_dbus_message_get_path(message)] = g_dbus_message_get_serial(message);
+    }
+    called.notify_all();
     if (IsEngineCall(message, kReset, objectPaths)) {
       std::lock_guard lock(mutex);
       ++resets;
@@ -115,6 +126,15 @@ void ReleaseAnswerer::setReleasesTaken(const std::string& path, bool taken) {
   } else {
     m_state->releasesTaken.erase(path);
   }
+}
+
+bool ReleaseAnswerer::awaitCallAfter(const std::string& path, std::uint32_t serial, std::chrono::milliseconds atMost) {
+  std::unique_lock lock(m_state->mutex);
+  return m_state->called.wait_for(lock, atMost, [&] {
+    const auto found = m_state->lastCall.find(path);
+    // The daemon numbers its messages in the order it sends them.
+    return found != m_state->lastCall.end() && static_cast<std::int32_t>(found->second - serial) > 0;
+  });
 }
 
 std::uint64_t ReleaseAnswerer::resetsArrived() const {

@@ -17,11 +17,17 @@
 // IBus (each one it did get would come back as one more event in its queue,
 // where a busy XIM client loses the order of the events it is sent).
 //
+// It also lets the main loop wait, in the middle of handling a key, for the
+// client's next call for the same engine object (the client has gone on
+// past that key; see IbusClient on Qt's plugin), which the main loop itself
+// could come to only once it has answered the key.
+//
 // The filter also counts the Reset calls for the engine's objects as they
 // arrive, before the main loop comes to them: the engine can tell that a
 // client's reset is on its way even while its main loop is behind.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -46,6 +52,10 @@ class ReleaseAnswerer {
   std::uint64_t answered() const;
   // Key events on their way through the main loop, not answered yet.
   std::size_t unanswered() const;
+  // Waits, for at most `atMost`, until a call for the engine object at
+  // `path` has arrived after the one numbered `serial` (a key event the
+  // main loop is handling); whether one has.
+  bool awaitCallAfter(const std::string& path, std::uint32_t serial, std::chrono::milliseconds atMost);
   // Reset calls for the engine's objects that have arrived so far.
   std::uint64_t resetsArrived() const;
   // Whether releases for the engine object at `path` are answered as taken

@@ -247,6 +247,44 @@ TEST_F(EngineOverDbus, KeysPassedOnReachTheClientAmongTheTexts) {
   }
 }
 
+// Qt's plugin looks for a key's answer once, right as it sends the key: an
+// answer already there it acts on at once, ahead of the texts committed
+// before it that still wait in its queue. The answer to a key passed on
+// after a text committed comes only once the plugin sends anything more for
+// the context (it has looked by then); a plugin that tells its text at once
+// has it at once.
+TEST_F(EngineOverDbus, QtsPluginHasTheAnswerToAKeyPassedOnOnlyAfterItsTexts) {
+  using Clock = std::chrono::steady_clock;
+  IbusTestClient qt("QIBusInputContext");
+  ASSERT_TRUE(qt.connected());
+  ASSERT_TRUE(qt.waitFor([&] { return !qt.properties.empty(); })) << m_session.log();
+  qt.setSurroundingText("", 0);
+  std::string text;
+  int told = 0;
+  for (int round = 0; round < 6 && told < 3; ++round) {
+    SCOPED_TRACE(round);
+    qt.type("amma");
+    ASSERT_TRUE(qt.waitFor([&] { return qt.preedit == "அம்ம"; })) << qt.preedit;
+    const std::size_t answers = qt.answers.size();
+    const auto sent = Clock::now();
+    qt.sendPress(IBUS_KEY_Home, IBUS_CONTROL_MASK | IBUS_SHIFT_MASK);
+    ASSERT_TRUE(qt.waitFor([&] { return qt.committedText() == text + "அம்ம"; })) << qt.committedText();
+    // The plugin's main thread is held up a moment: it sends nothing.
+    qt.waitFor([] { return false; }, 50);
+    const bool answered = qt.answers.size() > answers;
+    // Past the bound the engine answers anyway: too slow a machine to tell.
+    if (Clock::now() - sent < kClientTakesTextsAtMost) {
+      ++told;
+      EXPECT_FALSE(answered) << m_session.log();
+    }
+    text += "அம்ம";
+    qt.setSurroundingText(text, g_utf8_strlen(text.c_str(), -1));
+    ASSERT_TRUE(qt.waitFor([&] { return qt.answers.size() > answers; }));
+    EXPECT_FALSE(qt.answers.back());
+  }
+  EXPECT_GT(told, 0);
+}
+
 // GTK's input modules hand a key the engine passes on back to the
 // application later; the texts committed for the keys typed after it wait
 // until the client has acted on it (its reset), showing meanwhile, and the

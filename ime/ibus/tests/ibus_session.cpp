@@ -331,6 +331,18 @@ bool IbusTestClient::release(unsigned keyval, unsigned state) {
   return handled;
 }
 
+void IbusTestClient::sendPress(unsigned keyval, unsigned state) {
+  if (!m_context) return;
+  ibus_input_context_process_key_event_async(
+      m_context, keyval, 0, state, velmor::testing::kPatienceMs, nullptr,
+      [](GObject* context, GAsyncResult* result, gpointer self) {
+        const gboolean taken =
+            ibus_input_context_process_key_event_async_finish(IBUS_INPUT_CONTEXT(context), result, nullptr);
+        static_cast<IbusTestClient*>(self)->answers.push_back(taken != FALSE);
+      },
+      this);
+}
+
 void IbusTestClient::type(std::string_view ascii) {
   for (char c : ascii) press(static_cast<unsigned char>(c));
 }

@@ -120,6 +120,10 @@ class IbusTestClient {
   // (its answer: true, the engine took it).
   bool pressOnly(unsigned keyval, unsigned state = 0);
   bool release(unsigned keyval, unsigned state = 0);
+  // Sends the press without waiting for its answer, as Qt's plugin does;
+  // the answer joins `answers` as it comes (while the main loop runs).
+  void sendPress(unsigned keyval, unsigned state = 0);
+  std::vector<bool> answers;
   // Presses the key of each printable ASCII character in turn.
   void type(std::string_view ascii);
   void reset();

@@ -135,31 +135,6 @@ bool WordInTheTextBeforeTheKey(const std::string& reports, const std::string& wo
   return inText && shown.empty();
 }
 
-// Whether the word went into the text once, as the window stopped showing
-// it: the first text it reported after that which differs from the one
-// before is that one with the word put in somewhere.
-bool WordCommittedOnce(const std::string& reports, std::string before, const std::string& word) {
-  bool cleared = false;
-  for (std::size_t start = 0; start < reports.size();) {
-    const std::size_t end = reports.find('\n', start);
-    const std::string line = reports.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (line == "preedit: ") cleared = true;
-    if (line.starts_with("text: ")) {
-      const std::string text = line.substr(6);
-      if (cleared && text != before) {
-        if (text.size() != before.size() + word.size()) return false;
-        for (std::size_t at = 0; at <= before.size(); ++at)
-          if (text == before.substr(0, at) + word + before.substr(at)) return true;
-        return false;
-      }
-      before = text;
-    }
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return false;
-}
-
 struct Situation {
   const char* name;
   const char* typed;                // the word's keys, typed before the key
@@ -259,7 +234,6 @@ TEST_P(ModifiedKeys, ReachTheApplicationAsWithNoInputMethod) {
       for (const char c : std::string(situation.typed)) pressed.push_back(std::string(1, c));
       pressed.insert(pressed.end(), situation.before.begin(), situation.before.end());
       pressed.push_back(chord);
-      const std::string textBefore = xterm ? "" : LastReported(target.received(), "text").value_or("");
       const std::optional<std::string> received = target.press(pressed);
       ASSERT_TRUE(received) << target.received() << "\n" << ibus.log();
       ASSERT_TRUE(target.running()) << ibus.log();
@@ -272,13 +246,7 @@ TEST_P(ModifiedKeys, ReachTheApplicationAsWithNoInputMethod) {
       std::string keysReceived = KeyLines(*received);
       EXPECT_EQ(keysReceived, without[chord]) << *received;
       if (*situation.word) {
-        // Qt's IBus module acts on a key at once where the engine's answer
-        // has come by the time it looks (on a busy machine), before the
-        // texts that came ahead of that answer: there the word follows it.
-        if (client == Client::Qt5)
-          EXPECT_TRUE(WordCommittedOnce(*received, textBefore, situation.word)) << *received << ibus.log();
-        else
-          EXPECT_TRUE(WordInTheTextBeforeTheKey(*received, situation.word)) << *received << ibus.log();
+        EXPECT_TRUE(WordInTheTextBeforeTheKey(*received, situation.word)) << *received << ibus.log();
       }
     }
   }

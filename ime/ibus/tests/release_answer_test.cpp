@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,7 +56,12 @@ class ReleaseAnswers : public ::testing::Test {
            GDBusMethodInvocation* invocation, gpointer self) {
           guint32 keyval = 0, keycode = 0, state = 0;
           g_variant_get(parameters, "(uuu)", &keyval, &keycode, &state);
-          static_cast<ReleaseAnswers*>(self)->m_handled.push_back(Name(keyval, state));
+          auto* test = static_cast<ReleaseAnswers*>(self);
+          test->m_handled.push_back(Name(keyval, state));
+          if (test->m_awaitAtMost && !(state & IBUS_RELEASE_MASK))
+            test->m_awaited.push_back(test->m_answerer->awaitCallAfter(
+                kPath, g_dbus_message_get_serial(g_dbus_method_invocation_get_message(invocation)),
+                *test->m_awaitAtMost));
           g_dbus_method_invocation_return_value(invocation, g_variant_new("(b)", (state & IBUS_RELEASE_MASK) == 0));
         },
         nullptr,
@@ -120,6 +126,14 @@ class ReleaseAnswers : public ::testing::Test {
     g_main_context_pop_thread_default(m_daemonContext);
   }
 
+  // The daemon's side sends a call that expects no answer, from any thread.
+  void SendCall(const char* method) {
+    GDBusMessage* call = g_dbus_message_new_method_call(nullptr, kPath, "org.freedesktop.IBus.Engine", method);
+    g_dbus_message_set_flags(call, G_DBUS_MESSAGE_FLAGS_NO_REPLY_EXPECTED);
+    g_dbus_connection_send_message(m_daemon, call, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
+    g_object_unref(call);
+  }
+
   // Runs the daemon's side (and the engine's main loop when `engine`) until
   // the condition holds or a generous deadline passes.
   bool Run(const std::function<bool()>& condition, bool engine) {
@@ -139,6 +153,10 @@ class ReleaseAnswers : public ::testing::Test {
   std::unique_ptr<ReleaseAnswerer> m_answerer;
   unsigned m_object = 0;
   std::vector<std::string> m_handled;  // what the engine's main loop handled, in order
+  // Set: the main loop, handling a press, awaits the client's next call
+  // for at most this long, and records whether it came.
+  std::optional<std::chrono::milliseconds> m_awaitAtMost;
+  std::vector<bool> m_awaited;
   std::vector<Reply> m_replies;        // the answers, in order of arrival
 };
 
@@ -176,6 +194,28 @@ TEST_F(ReleaseAnswers, PressesGoToTheMainLoopAndAReleaseBehindOneWaitsForIt) {
   ASSERT_TRUE(Run([&] { return m_replies.size() == 4; }, false));
   EXPECT_EQ(m_replies[3].key, "release b");
   EXPECT_EQ(m_answerer->answered(), 1u);
+}
+
+// The main loop, handling a key, can wait for the client's next call for the
+// same engine object (the client has gone on past the key): a call that
+// arrives while it waits ends the wait, one that came before the key does
+// not.
+TEST_F(ReleaseAnswers, TheMainLoopHandlingAKeyCanAwaitTheClientsNextCall) {
+  m_awaitAtMost = std::chrono::milliseconds(300);
+  SendCall("SetSurroundingText");
+  Send('a', false);
+  ASSERT_TRUE(Run([&] { return m_replies.size() == 1; }, true));
+  EXPECT_EQ(m_awaited, std::vector<bool>{false});
+
+  m_awaitAtMost = std::chrono::milliseconds(velmor::testing::kPatienceMs);
+  Send('b', false);
+  std::thread client([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    SendCall("SetSurroundingText");
+  });
+  ASSERT_TRUE(Run([&] { return m_replies.size() == 2; }, true));
+  client.join();
+  EXPECT_EQ(m_awaited, (std::vector<bool>{false, true}));
 }
 
 }  // namespace
