@@ -58,7 +58,7 @@ client xim
 caps 9
 kind xim
 field multi
-expect "கடல் \nஅம்ம \t"
+expect "கடல் \nஅம்ம\t"
 0 focus-in
 0 caret 20 40 0 0
 10 key k
@@ -72,7 +72,6 @@ expect "கடல் \nஅம்ம \t"
 90 key m
 100 key m
 110 key a
-120 key space
 130 key Tab
 200 caret 64 40 0 0
 )");
@@ -90,8 +89,9 @@ expect "கடல் \nஅம்ம \t"
   // Its spot moved: Return goes, and the next word waits for Return.
   sent = sentBy(200);
   EXPECT_NE(sent.find("forward Return"), std::string::npos) << sent;
-  EXPECT_EQ(sent.find("commit அம்ம "), std::string::npos) << sent;
-  // Nothing shows it took Return: the rest goes one by one, a while apart.
+  EXPECT_EQ(sent.find("commit அம்ம"), std::string::npos) << sent;
+  // Nothing shows it took Return: the rest goes one by one, a while apart,
+  // Tab after the word it ended.
   replay.settle(std::chrono::milliseconds(2 * kXimTakesAtMost.count() + 10));
   EXPECT_EQ(replay.text(), sequence.expected) << replay.transcript();
 }
