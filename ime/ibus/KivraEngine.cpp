@@ -34,16 +34,15 @@ gboolean ProcessKeyEvent(IBusEngine* engine, guint keyval, guint keycode, guint 
 
 // Numbers the key being handled, for ProcessKeyEvent above: libibus hands it
 // the key alone.
-void ServiceMethodCall(IBusService* service, GDBusConnection* connection, const gchar* sender,
-                       const gchar* objectPath, const gchar* interfaceName, const gchar* methodName,
-                       GVariant* parameters, GDBusMethodInvocation* invocation) {
+void ServiceMethodCall(IBusService* service, GDBusConnection* connection, const gchar* sender, const gchar* objectPath,
+                       const gchar* interfaceName, const gchar* methodName, GVariant* parameters,
+                       GDBusMethodInvocation* invocation) {
   auto* engine = reinterpret_cast<VelmorKivraEngine*>(service);
   const bool key =
       g_strcmp0(interfaceName, IBUS_INTERFACE_ENGINE) == 0 && g_strcmp0(methodName, "ProcessKeyEvent") == 0;
   if (key) engine->keyInHand = g_dbus_message_get_serial(g_dbus_method_invocation_get_message(invocation));
   IBUS_SERVICE_CLASS(velmor_kivra_engine_parent_class)
-      ->service_method_call(service, connection, sender, objectPath, interfaceName, methodName, parameters,
-                            invocation);
+      ->service_method_call(service, connection, sender, objectPath, interfaceName, methodName, parameters, invocation);
   if (key) engine->keyInHand = 0;
 }
 

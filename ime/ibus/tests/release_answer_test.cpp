@@ -157,7 +157,7 @@ class ReleaseAnswers : public ::testing::Test {
   // for at most this long, and records whether it came.
   std::optional<std::chrono::milliseconds> m_awaitAtMost;
   std::vector<bool> m_awaited;
-  std::vector<Reply> m_replies;        // the answers, in order of arrival
+  std::vector<Reply> m_replies;  // the answers, in order of arrival
 };
 
 TEST_F(ReleaseAnswers, AReleaseIsAnsweredWhileTheEnginesMainLoopIsBusy) {
