@@ -216,9 +216,9 @@ bool IbusClient::passOn(const PassedKey& key) {
   }
   // Other clients hand a key answered as not taken back to the application
   // in the order of what reached them: Qt's plugin, as it gets the answer
-  // behind the texts committed before it (answerAwaitsClient). GTK's modules (which declare the
-  // capability) hand it back on their own main loop, after texts committed
-  // since: the client is awaited.
+  // behind the texts committed before it (answerAwaitsClient). GTK's
+  // modules (which declare the capability) hand it back on their own main
+  // loop, after texts committed since: the client is awaited.
   if (!(m_capabilities & IBUS_CAP_SYNC_PROCESS_KEY)) return false;
   // A modifier key's own press changes nothing in the field.
   if (key.kind == Kind::None) return false;

@@ -14,13 +14,11 @@ constexpr char kEngineInterface[] = "org.freedesktop.IBus.Engine";
 constexpr char kProcessKeyEvent[] = "ProcessKeyEvent";
 constexpr char kReset[] = "Reset";
 
-// A call of the engine interface's `method` (any, when none) for one of the
-// engine's objects.
-bool IsEngineCall(GDBusMessage* message, const char* method, const std::string& objectPaths) {
+// A call of the engine interface for one of the engine's objects.
+bool IsEngineCall(GDBusMessage* message, const std::string& objectPaths) {
   if (g_dbus_message_get_message_type(message) != G_DBUS_MESSAGE_TYPE_METHOD_CALL) return false;
   const char* path = g_dbus_message_get_path(message);
-  return (!method || g_strcmp0(g_dbus_message_get_member(message), method) == 0) &&
-         g_strcmp0(g_dbus_message_get_interface(message), kEngineInterface) == 0 && path &&
+  return g_strcmp0(g_dbus_message_get_interface(message), kEngineInterface) == 0 && path &&
          g_str_has_prefix(path, objectPaths.c_str());
 }
 
@@ -55,19 +53,16 @@ struct ReleaseAnswerer::State {
       }
       return message;
     }
-    if (!IsEngineCall(message, nullptr, objectPaths)) return message;
-    {
-      std::lock_guard lock(mutex);
-      lastCall[g_dbus_message_get_path(message)] = g_dbus_message_get_serial(message);
-    }
+    if (!IsEngineCall(message, objectPaths)) return message;
+    const char* method = g_dbus_message_get_member(message);
+    std::lock_guard lock(mutex);
+    lastCall[g_dbus_message_get_path(message)] = g_dbus_message_get_serial(message);
     called.notify_all();
-    if (IsEngineCall(message, kReset, objectPaths)) {
-      std::lock_guard lock(mutex);
+    if (g_strcmp0(method, kReset) == 0) {
       ++resets;
       return message;
     }
-    if (!IsEngineCall(message, kProcessKeyEvent, objectPaths)) return message;
-    std::lock_guard lock(mutex);
+    if (g_strcmp0(method, kProcessKeyEvent) != 0) return message;
     if (!unanswered.empty() || !IsRelease(message)) {
       unanswered.insert(g_dbus_message_get_serial(message));
       return message;
