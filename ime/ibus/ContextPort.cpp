@@ -37,14 +37,15 @@ EngineClock& MainLoopClock() {
   return clock;
 }
 
-void IbusEnginePort::showPreedit(const std::u16string& text) {
+void IbusEnginePort::showPreedit(const std::u16string& text, bool ibusCommitsIt) {
   const std::string utf8 = text::utf16ToUtf8Lenient(text);
   IBusText* preedit = ibus_text_new_from_string(utf8.c_str());
   // IBus counts preedit positions in characters (code points).
   const guint length = ibus_text_get_length(preedit);
   if (length > 0) ibus_text_append_attribute(preedit, IBUS_ATTR_TYPE_UNDERLINE, IBUS_ATTR_UNDERLINE_SINGLE, 0, length);
   g_object_ref_sink(preedit);
-  ibus_engine_update_preedit_text_with_mode(m_engine, preedit, length, length > 0, IBUS_ENGINE_PREEDIT_COMMIT);
+  ibus_engine_update_preedit_text_with_mode(m_engine, preedit, length, length > 0,
+                                            ibusCommitsIt ? IBUS_ENGINE_PREEDIT_COMMIT : IBUS_ENGINE_PREEDIT_CLEAR);
   g_object_unref(preedit);
 }
 

@@ -16,9 +16,10 @@ namespace velmor::ime::ibus {
 class ContextPort {
  public:
   virtual ~ContextPort() = default;
-  // The word shown (underlined, in IBus's commit mode: IBus or the toolkit
-  // puts it into the field when the context loses the focus).
-  virtual void showPreedit(const std::u16string& text) = 0;
+  // The word shown, underlined. `ibusCommitsIt`: in IBus's commit mode (IBus
+  // or the toolkit puts it into the field when the context loses the focus
+  // or is reset); else IBus clears it then (the client puts in its own copy).
+  virtual void showPreedit(const std::u16string& text, bool ibusCommitsIt) = 0;
   virtual void commitText(const std::u16string& text) = 0;
   // A key handed on to the client, marked as the input method's own.
   virtual void forwardKey(std::uint32_t keyval, std::uint32_t keycode, std::uint32_t state) = 0;
@@ -45,7 +46,7 @@ EngineClock& MainLoopClock();
 class IbusEnginePort final : public ContextPort {
  public:
   explicit IbusEnginePort(IBusEngine* engine) : m_engine(engine) {}
-  void showPreedit(const std::u16string& text) override;
+  void showPreedit(const std::u16string& text, bool ibusCommitsIt) override;
   void commitText(const std::u16string& text) override;
   void forwardKey(std::uint32_t keyval, std::uint32_t keycode, std::uint32_t state) override;
   void requireSurroundingText() override;

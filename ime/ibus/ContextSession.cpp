@@ -13,6 +13,9 @@ PassedKey::Kind KindOfPassedKey(const KeyEvent& event) {
   using Kind = PassedKey::Kind;
   const PassedKeyEdit edit = EditOfPassedKey(event);
   if (edit.kind == PassedKeyEdit::Kind::None) return Kind::None;
+  // No text field binds a key with Alt (Option) or Super (Command): it goes
+  // to the application's menus and shortcuts, or nowhere.
+  if (event.has(kOptionFlag) || event.has(kCommandFlag)) return Kind::Other;
   switch (event.keyCode) {
     case kReturnKeyCode:
     case kEnterKeyCode:
@@ -89,6 +92,7 @@ std::optional<bool> ContextSession::key(std::uint32_t keyval, std::uint32_t keyc
     // A key the engine handed on that the client sent back: it goes on to
     // the client again, untouched.
     log::Debug(kImeLog, [&] { return "IBus key " + std::to_string(keyval) + " came back: handed on again"; });
+    m_client->keyCameBack();
     return false;
   }
   const std::optional<KeyEvent> event = KeyEventFromKeySymbol(keyval, ibus_keyval_to_unicode(keyval), state);
@@ -107,17 +111,22 @@ std::optional<bool> ContextSession::key(std::uint32_t keyval, std::uint32_t keyc
 
 void ContextSession::reset() {
   log::Debug(kImeLog, "IBus reset");
-  // The client acted on the key passed on to it; the word typed since goes
-  // on.
-  if (m_client->clientReset()) return;
-  // The stand-in for a click elsewhere: IBus has committed the shown word
-  // (or the toolkit has, for a click into the text); the controller ends it.
-  // A client that dropped it has it from the controller.
-  if (m_client->dropsShownWordOnReset()) {
-    m_controller->handleGlobalMouseEvent();
-    return;
+  switch (m_client->clientReset()) {
+    case ResetMeaning::ForAKey:
+      // The client acted on the key passed on to it; the word typed since
+      // goes on.
+      return;
+    case ResetMeaning::WordDropped:
+      // A click where the client dropped the shown word: the controller ends
+      // it, and the client has it from the controller.
+      m_controller->handleGlobalMouseEvent();
+      return;
+    case ResetMeaning::WordTaken:
+      // A click: IBus or the toolkit has put the shown word into the field;
+      // the controller ends it without sending it again.
+      handedOver([&] { m_controller->handleGlobalMouseEvent(); });
+      return;
   }
-  handedOver([&] { m_controller->handleGlobalMouseEvent(); });
 }
 
 }  // namespace velmor::ime::ibus

@@ -140,6 +140,14 @@ void EngineService::setReleasesTaken(IBusEngine* engine, bool taken) {
   if (path) m_releases->setReleasesTaken(path, taken);
 }
 
+void EngineService::holdAnswersFrom(std::uint32_t call) {
+  if (m_releases) m_releases->holdAnswersFrom(call);
+}
+
+void EngineService::releaseAnswerHold() {
+  if (m_releases) m_releases->releaseHold();
+}
+
 bool EngineService::awaitCallAfter(IBusEngine* engine, std::uint32_t call, std::chrono::milliseconds atMost) {
   if (!m_releases || !engine) return false;
   const gchar* path = ibus_service_get_object_path(IBUS_SERVICE(engine));

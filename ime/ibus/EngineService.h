@@ -78,6 +78,10 @@ class EngineService {
   // Waits, for at most `atMost`, until the engine object's client has sent
   // a call after the key IBus numbered `call`; whether it has.
   bool awaitCallAfter(IBusEngine* engine, std::uint32_t call, std::chrono::milliseconds atMost);
+  // Holds the answer to the key IBus numbered `call`, and those after it,
+  // until releaseAnswerHold lets the oldest hold go (ReleaseAnswerer).
+  void holdAnswersFrom(std::uint32_t call);
+  void releaseAnswerHold();
 
   // Whether the releases for the engine object are answered as taken (its
   // focused client takes the keys the engine hands on).

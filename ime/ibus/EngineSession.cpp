@@ -52,6 +52,7 @@ EngineSession::Context& EngineSession::context(const std::string& id, const std:
       description, [&service] { return service.primaryScreenHeight(); },
       [&service](std::u16string_view text) { return service.documentLine(text); });
   client->setResetOnItsWay([&service] { return service.resetOnItsWay(); });
+  client->setAnswerRelease([&service] { service.releaseAnswerHold(); });
   context.session = std::make_unique<ContextSession>(std::move(client), m_service.server());
   return context;
 }
@@ -172,7 +173,10 @@ bool EngineSession::processKeyEvent(std::uint32_t keyval, std::uint32_t keycode,
 
 void EngineSession::beforeAnsweringNotTaken(std::uint32_t call) {
   Context* context = focused();
-  if (!m_hasFocus || !context || !context->session->client().answerAwaitsClient()) return;
+  if (!m_hasFocus || !context) return;
+  // Its answer waits for texts held before it (AwaitingPassedKeys).
+  if (context->session->client().takeAnswerHold()) m_service.holdAnswersFrom(call);
+  if (!context->session->client().answerAwaitsClient()) return;
   const bool came = m_service.awaitCallAfter(m_engine, call, kClientTakesTextsAtMost);
   log::Debug(kImeLog, came ? "The client went on past the key: it is answered"
                            : "The client sent nothing more: the key is answered");

@@ -34,7 +34,9 @@ class EngineSession {
   // The key press IBus numbered `call` is about to be answered as not
   // taken: where the focused client could act on that answer ahead of the
   // texts committed before it (Qt's plugin; IbusClient::answerAwaitsClient),
-  // the answer waits for the client's next call.
+  // the answer waits for the client's next call; where texts are held for
+  // an earlier key (GTK's modules), the answer is held until they have gone
+  // in.
   void beforeAnsweringNotTaken(std::uint32_t call);
   // `id` names the input context ("" when IBus does not tell).
   void focusIn(const std::string& id, const std::string& clientName);

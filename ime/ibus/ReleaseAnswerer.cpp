@@ -3,9 +3,11 @@
 #include <ibus.h>
 
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace velmor::ime::ibus {
 namespace {
@@ -42,6 +44,15 @@ struct ReleaseAnswerer::State {
   std::uint64_t resets = 0;
   std::map<std::string, guint32> lastCall;  // per engine object, the serial of the last call that arrived
   std::condition_variable called;           // a call for an engine object arrived
+  std::deque<guint32> holds;                // the key events whose answers and those after them are held
+  std::deque<GDBusMessage*> held;           // the answers held, in the order of their calls
+  std::set<guint32> letGo;                  // key events whose answers were held, on their way out now
+
+  // Whether the answer to the key event numbered `serial` is held.
+  bool heldBack(guint32 serial) const {
+    // The daemon numbers its messages in the order it sends them.
+    return !holds.empty() && static_cast<std::int32_t>(serial - holds.front()) >= 0;
+  }
 
   // Runs on the connection's thread for every message in and out.
   GDBusMessage* filter(GDBusConnection* connection, GDBusMessage* message, bool incoming) {
@@ -49,7 +60,14 @@ struct ReleaseAnswerer::State {
       const GDBusMessageType type = g_dbus_message_get_message_type(message);
       if (type == G_DBUS_MESSAGE_TYPE_METHOD_RETURN || type == G_DBUS_MESSAGE_TYPE_ERROR) {
         std::lock_guard lock(mutex);
-        if (!unanswered.empty()) unanswered.erase(g_dbus_message_get_reply_serial(message));
+        const guint32 serial = g_dbus_message_get_reply_serial(message);
+        if (letGo.erase(serial) == 0 && unanswered.count(serial) && heldBack(serial)) {
+          // Held: sent again once its hold goes (the filter is handed its own
+          // reference to the message and keeps it).
+          held.push_back(message);
+          return nullptr;
+        }
+        unanswered.erase(serial);
       }
       return message;
     }
@@ -94,6 +112,7 @@ ReleaseAnswerer::ReleaseAnswerer(GDBusConnection* connection, std::string object
 }
 
 ReleaseAnswerer::~ReleaseAnswerer() {
+  releaseHold(true);
   g_dbus_connection_remove_filter(m_connection, m_filter);
   {
     // The filter may still run once on the connection's thread: it tells
@@ -130,6 +149,39 @@ bool ReleaseAnswerer::awaitCallAfter(const std::string& path, std::uint32_t seri
     // The daemon numbers its messages in the order it sends them.
     return found != m_state->lastCall.end() && static_cast<std::int32_t>(found->second - serial) > 0;
   });
+}
+
+void ReleaseAnswerer::holdAnswersFrom(std::uint32_t serial) {
+  std::lock_guard lock(m_state->mutex);
+  m_state->holds.push_back(serial);
+}
+
+void ReleaseAnswerer::releaseHold(bool all) {
+  std::vector<GDBusMessage*> going;
+  {
+    std::lock_guard lock(m_state->mutex);
+    if (m_state->holds.empty()) return;
+    if (all) {
+      m_state->holds.clear();
+    } else {
+      m_state->holds.pop_front();
+    }
+    while (!m_state->held.empty() && !m_state->heldBack(g_dbus_message_get_reply_serial(m_state->held.front()))) {
+      going.push_back(m_state->held.front());
+      m_state->letGo.insert(g_dbus_message_get_reply_serial(m_state->held.front()));
+      m_state->held.pop_front();
+    }
+  }
+  // In their order; each passes the filter once more, as let go.
+  for (GDBusMessage* reply : going) {
+    g_dbus_connection_send_message(m_connection, reply, G_DBUS_SEND_MESSAGE_FLAGS_PRESERVE_SERIAL, nullptr, nullptr);
+    g_object_unref(reply);
+  }
+}
+
+std::size_t ReleaseAnswerer::holds() const {
+  std::lock_guard lock(m_state->mutex);
+  return m_state->holds.size();
 }
 
 std::uint64_t ReleaseAnswerer::resetsArrived() const {

@@ -25,6 +25,12 @@
 // The filter also counts the Reset calls for the engine's objects as they
 // arrive, before the main loop comes to them: the engine can tell that a
 // client's reset is on its way even while its main loop is behind.
+//
+// And it holds answers: where a key passed on is not to reach the
+// application before texts the engine still holds for an earlier key (see
+// AwaitingPassedKeys), the main loop answers it as usual and the filter
+// keeps the answer, and every answer to a key event that came after it, in
+// their order, until the main loop lets that hold go.
 #pragma once
 
 #include <chrono>
@@ -61,6 +67,15 @@ class ReleaseAnswerer {
   // Whether releases for the engine object at `path` are answered as taken
   // (its client takes the keys the engine hands on).
   void setReleasesTaken(const std::string& path, bool taken);
+  // Holds the answer to the key event numbered `serial` (being handled on
+  // the main loop), and the answers to the key events after it, until
+  // releaseHold.
+  void holdAnswersFrom(std::uint32_t serial);
+  // Lets the oldest hold go: the answers held up to the next hold go out, in
+  // order. `all`: every hold goes.
+  void releaseHold(bool all = false);
+  // Holds not yet let go.
+  std::size_t holds() const;
 
  private:
   // What the filter uses, kept until the connection lets go of the filter

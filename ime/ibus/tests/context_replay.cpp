@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "ime/controller/tests/controller_fixture.h"
+#include "ime/ibus/AwaitingPassedKeys.h"
 #include "shared/text/StringConvert.h"
 
 namespace velmor::ime::ibus::testing {
@@ -258,6 +259,60 @@ ContextReplay::ContextReplay(const Sequence& sequence)
   m_session = std::make_unique<ContextSession>(std::make_unique<IbusClient>(
                                                    sequence.name, [] { return 1000.0; }, nullptr, m_clock),
                                                m_headless->server());
+  m_session->client().setAnswerRelease([this] { answerReleased(); });
+  watch();
+}
+
+void ContextReplay::watch() {
+  constexpr std::chrono::milliseconds kEvery{10}, kLeeway{30};
+  m_clock.schedule(kEvery, [this] { watch(); });
+  // An XIM client shows no word at its caret (IBus's candidate window
+  // does).
+  if (!m_focused || m_application.kind() == ApplicationText::Kind::Xim) return;
+  const auto now = m_clock.now();
+  const std::u32string word = ToUtf32(m_session->client().word());
+  const std::u32string& preedit = m_application.preedit();
+  const bool inSight =
+      preedit.size() >= word.size() && preedit.compare(preedit.size() - word.size(), word.size(), word) == 0;
+  const auto at = [&] {
+    return std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now - m_start).count());
+  };
+  if (inSight) {
+    m_wordOutOfSight.reset();
+  } else if (!m_wordOutOfSight) {
+    m_wordOutOfSight = now;
+  } else if (now - *m_wordOutOfSight > kHiddenWhileMovingAtMost + kLeeway && !m_outOfSightTold) {
+    m_outOfSightTold = true;
+    m_mismatches +=
+        "at " + at() + " ms the word typed, \"" + ToUtf8(word) + "\", has been out of sight since " +
+        std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(*m_wordOutOfSight - m_start).count()) +
+        " ms\n";
+  }
+  // The texts underlined ahead of the word: the oldest of them goes into the
+  // text within the engine's wait for the key it waits for.
+  const std::u32string held = inSight ? preedit.substr(0, preedit.size() - word.size()) : std::u32string();
+  if (held.empty() || m_heldSeen.empty() || held.compare(0, m_heldSeen.size(), m_heldSeen) != 0) {
+    m_heldSeen = held;
+    m_heldSince = now;
+  } else if (now - m_heldSince > kPassedKeyWait + kAnswerActedOnWithin + kLeeway && !m_heldTooLongTold) {
+    m_heldTooLongTold = true;
+    m_mismatches +=
+        "at " + at() + " ms \"" + ToUtf8(m_heldSeen) + "\" has been out of the text, underlined, since " +
+        std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(m_heldSince - m_start).count()) + " ms\n";
+  }
+}
+
+void ContextReplay::answerReleased() {
+  m_transcript += "  answers held go\n";
+  if (m_heldAnswers.empty()) return;
+  for (const Key& key : m_heldAnswers.front()) m_unacted.push_back(key);
+  m_heldAnswers.erase(m_heldAnswers.begin());
+  for (; m_actsDue > 0 && !m_unacted.empty(); --m_actsDue) actOnOldest();
+}
+
+void ContextReplay::actOnOldest() {
+  m_application.act(m_unacted.front().keyval, m_unacted.front().state);
+  m_unacted.erase(m_unacted.begin());
 }
 
 ContextReplay::~ContextReplay() {
@@ -265,7 +320,7 @@ ContextReplay::~ContextReplay() {
   m_headless.reset();
 }
 
-void ContextReplay::showPreedit(const std::u16string& text) {
+void ContextReplay::showPreedit(const std::u16string& text, bool) {
   m_transcript += "  preedit " + text::utf16ToUtf8Lenient(text) + "\n";
   m_application.showPreedit(ToUtf32(text));
 }
@@ -297,8 +352,11 @@ void ContextReplay::step(const Step& step) {
   if (what == "focus-in") {
     m_session->focusIn(this, m_sequence.capabilities, m_sequence.clientName);
     m_session->activate();
+    m_focused = true;
   } else if (what == "focus-out") {
     m_session->focusOut();
+    m_focused = false;
+    m_application.showPreedit({});
   } else if (what == "takes") {
     m_application.takeShownWord();
   } else if (what == "reset") {
@@ -316,17 +374,31 @@ void ContextReplay::step(const Step& step) {
     m_inKey = true;
     const bool taken = m_session->key(keyval, 0, state).value_or(false);
     m_inKey = false;
-    m_transcript += std::string("  answer ") + (taken ? "taken" : "not taken") + "\n";
+    const bool held = client.takeAnswerHold();
+    m_transcript += std::string("  answer ") + (taken ? "taken" : "not taken") + (held ? ", held" : "") + "\n";
     const bool xim = m_application.kind() == ApplicationText::Kind::Xim;
     if (!taken && xim) m_application.act(keyval, state);
     for (const std::u32string& text : m_keyCommits) m_application.commit(text);
     m_keyCommits.clear();
     if (!taken && m_application.kind() == ApplicationText::Kind::Qt) m_application.act(keyval, state);
-    if (!taken && !xim && m_application.kind() != ApplicationText::Kind::Qt) m_unacted.push_back({keyval, state});
+    if (held) m_heldAnswers.emplace_back();
+    if (!taken && !xim && m_application.kind() != ApplicationText::Kind::Qt) {
+      // The answer goes behind the answers held.
+      if (!m_heldAnswers.empty()) {
+        m_heldAnswers.back().push_back({keyval, state});
+      } else {
+        m_unacted.push_back({keyval, state});
+      }
+    }
   } else if (what == "acts") {
-    if (m_unacted.empty()) throw std::runtime_error("no key to act on at " + std::to_string(step.at.count()));
-    m_application.act(m_unacted.front().keyval, m_unacted.front().state);
-    m_unacted.erase(m_unacted.begin());
+    if (m_unacted.empty() && m_heldAnswers.empty())
+      throw std::runtime_error("no key to act on at " + std::to_string(step.at.count()));
+    if (m_unacted.empty()) {
+      // Acted on where its answer came at once; here it comes later.
+      ++m_actsDue;
+    } else {
+      actOnOldest();
+    }
   } else if (what == "click") {
     m_application.placeCaret(std::stoul(step.arguments.at(0)));
   } else if (what == "shows") {

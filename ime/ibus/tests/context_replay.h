@@ -17,6 +17,8 @@
 //   <ms> text "<text>" <cursor> <anchor>   the client tells its text
 //   <ms> acts            the application acts on the oldest key it was
 //                        answered as not taken for and has not acted on
+//                        (where the engine holds that answer, once it
+//                        goes)
 //   <ms> takes           the shown word goes into the text where the caret
 //                        is, by the toolkit's or IBus's hand (GTK's modules
 //                        as the field loses the focus, GTK 3's on a click;
@@ -24,6 +26,12 @@
 //   <ms> click <index>   a click puts the caret before that character
 //   <ms> check "<text>"  the application's text is this at that time
 //   <ms> shows "<text>"  the word it shows (underlined) is this then
+// While it runs, what the application shows is watched every few
+// milliseconds, as a person looks at it: the word being typed is always in
+// sight (at the caret, underlined; out of sight only while a key that moves
+// the caret is awaited, for kHiddenWhileMovingAtMost), and no text typed
+// stays underlined ahead of it, out of the text, for longer than the engine
+// waits for a key passed on. What is seen otherwise is a mismatch.
 // How the application acts: a key answered as not taken reaches GTK's text
 // later, at the "acts" the sequence names (it was seen there: the
 // application's reset, its caret, its text); Qt's and XIM's at once, XIM's
@@ -36,6 +44,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,7 +139,7 @@ class ContextReplay final : public ContextPort {
   void step(const Step& step);
 
   // ContextPort
-  void showPreedit(const std::u16string& text) override;
+  void showPreedit(const std::u16string& text, bool ibusCommitsIt) override;
   void commitText(const std::u16string& text) override;
   void forwardKey(std::uint32_t keyval, std::uint32_t keycode, std::uint32_t state) override;
   void requireSurroundingText() override {}
@@ -146,6 +155,21 @@ class ContextReplay final : public ContextPort {
     std::uint32_t keyval, state;
   };
   std::vector<Key> m_unacted;
+  // Keys whose answers the engine holds, by hold, oldest first; and the
+  // application's acts recorded before the answer went here.
+  std::vector<std::vector<Key>> m_heldAnswers;
+  int m_actsDue = 0;
+  void answerReleased();
+  void actOnOldest();
+  // Looks at what the application shows, and looks again a moment later.
+  void watch();
+  bool m_focused = false;
+  // Since when the word being typed is out of sight (none: in sight).
+  std::optional<EngineClock::TimePoint> m_wordOutOfSight;
+  // The oldest text underlined ahead of the word, and since when.
+  std::u32string m_heldSeen;
+  EngineClock::TimePoint m_heldSince{};
+  bool m_outOfSightTold = false, m_heldTooLongTold = false;
   // Texts committed while the current key is handled (XIM's key reaches
   // the application before them).
   bool m_inKey = false;

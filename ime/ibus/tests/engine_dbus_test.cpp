@@ -288,11 +288,10 @@ TEST_F(EngineOverDbus, QtsPluginHasTheAnswerToAKeyPassedOnOnlyAfterItsTexts) {
 // GTK's input modules hand a key the engine passes on back to the
 // application later; the texts committed for the keys typed after it wait
 // until the client has acted on it (its reset), showing meanwhile, and the
-// word being typed goes on. The engine awaits a client as long as it takes
-// where it has shown acting on such a key before (up to ten seconds);
-// elsewhere until it has sent no key for two seconds, and that kind of key
-// is not awaited there again until a reset follows one. What was held goes
-// into the field by itself when the wait ends.
+// word being typed goes on. The engine awaits a client at most two seconds
+// after the key; where it showed nothing by then, that kind of key is not
+// awaited there again until a reset follows one. What was held goes into
+// the field by itself when the wait ends.
 TEST_F(EngineOverDbus, TextsTypedAfterAKeyPassedOnWaitForTheClientToActOnIt) {
   const auto typed = [](IbusTestClient& client, const std::string& keys) {
     for (const char key : keys) client.press(static_cast<unsigned char>(key));
@@ -319,13 +318,16 @@ TEST_F(EngineOverDbus, TextsTypedAfterAKeyPassedOnWaitForTheClientToActOnIt) {
   ASSERT_TRUE(committed(view, "நன்க ")) << view.committedText();
   // The word goes on, shown alone.
   ASSERT_TRUE(shows(view, "ப")) << view.preedit;
-  // It has reset after a Return: a slow one is awaited past two seconds.
+  // A slow one is awaited two seconds at most: what was held goes in by
+  // itself, and the view's late reset leaves the word going on.
   EXPECT_FALSE(view.press(IBUS_KEY_Return));
   typed(view, "ka ");
-  EXPECT_FALSE(committed(view, "நன்க பக ", 3000)) << view.committedText();
+  EXPECT_FALSE(committed(view, "நன்க பக ", 1000)) << view.committedText();
   EXPECT_TRUE(shows(view, "க ")) << view.preedit;
+  ASSERT_TRUE(committed(view, "நன்க பக ", 5000)) << view.committedText();
+  typed(view, "pa");
   view.reset();
-  ASSERT_TRUE(committed(view, "நன்க பக ")) << view.committedText();
+  ASSERT_TRUE(shows(view, "ப")) << view.preedit;
   view.focusOut();
 
   // A one-line field, which never resets after Return.
@@ -363,6 +365,37 @@ TEST_F(EngineOverDbus, TextsTypedAfterAKeyPassedOnWaitForTheClientToActOnIt) {
   field.focusOut();
   field.waitFor([] { return false; }, 500);
   EXPECT_EQ(field.committedText(), "நன்க பக க ");
+}
+
+// A key passed on while texts typed before it are still held for an earlier
+// key (the client is yet to act on that one) must act after them: its
+// answer, which GTK's module hands back to its application as it comes,
+// comes only once they have gone in: at the client's reset for the earlier
+// key, or once the engine's wait for that key is over.
+TEST_F(EngineOverDbus, AKeyPassedOnWhileTextsWaitIsAnsweredAfterThem) {
+  IbusTestClient view("gtk3-im:kivra-view");
+  ASSERT_TRUE(view.connected());
+  ASSERT_TRUE(view.waitFor([&] { return !view.properties.empty(); })) << m_session.log();
+  for (const bool resets : {true, false}) {
+    SCOPED_TRACE(resets ? "the view resets for the Return" : "the view shows nothing of the Return");
+    const std::string before = view.committedText();
+    view.type("nan");
+    EXPECT_FALSE(view.press(IBUS_KEY_Return));
+    view.type("ka ");
+    ASSERT_TRUE(view.waitFor([&] { return view.preedit == "க "; })) << view.preedit;
+    // Control+A, answered as not taken, acts on the whole text: not before
+    // the word typed ahead of it.
+    const std::size_t answers = view.answers.size();
+    view.sendPress(IBUS_KEY_a, IBUS_CONTROL_MASK);
+    EXPECT_FALSE(view.waitFor([&] { return view.answers.size() > answers; }, 500));
+    EXPECT_EQ(view.committedText(), before + "நன்") << m_session.log();
+    if (resets) view.reset();
+    ASSERT_TRUE(view.waitFor([&] { return view.answers.size() > answers; }, 5000)) << m_session.log();
+    EXPECT_FALSE(view.answers.back());
+    // The word went first.
+    EXPECT_EQ(view.committedText(), before + "நன்க ") << m_session.log();
+    view.release(IBUS_KEY_a, IBUS_CONTROL_MASK);
+  }
 }
 
 // A GTK client that tells its text (before each key it sends, and after each

@@ -111,41 +111,48 @@ TEST(IbusClient, TheCandidateWindowGoesBelowTheDescentOfAnXimSpotsLine) {
             (Rect{{62, 1000 - 35 - kAssumedDocumentLine.descent}, {0, kAssumedDocumentLine.height}}));
 }
 
-// What the engine does with a client depends on its kind: whether it takes
-// the keys the engine hands on itself (IBus's XIM server), whether it puts the shown word into the field itself when it
-// loses the focus (GTK's and Qt's modules), whether a reset drops the shown
-// word (GTK 4's). IBus names the client, but not in the window that has the
-// focus as the engine starts: there its capabilities tell, and its caret (a
-// whole window: GTK 4 on X11).
+// What the engine does with a client depends on its kind (the unit that
+// serves it): whether it takes the keys the engine hands on itself (IBus's
+// XIM server), whether it puts the shown word into the field itself when it
+// loses the focus (GTK's and Qt's modules), whether it tells its text. IBus
+// names the client, but not in the window that has the focus as the engine
+// starts: there its capabilities tell, and its caret (a whole window: GTK 4
+// on X11).
 TEST(IbusClient, TheClientsKindComesFromItsNameOrWhatItTells) {
   constexpr unsigned kXim = IBUS_CAP_FOCUS | IBUS_CAP_PREEDIT_TEXT;
   constexpr unsigned kGtk = kXim | IBUS_CAP_SURROUNDING_TEXT | IBUS_CAP_SYNC_PROCESS_KEY;
   constexpr unsigned kQt = kXim | IBUS_CAP_SURROUNDING_TEXT;
+  constexpr unsigned kSilent = kXim | IBUS_CAP_SYNC_PROCESS_KEY;
   constexpr CaretLocation kLine{50, 100, 0, 20}, kWindow{50, 100, 50, 300}, kSpot{50, 100, 0, 0};
   struct Case {
     const char* clientName;  // "": not named
     unsigned capabilities;
     CaretLocation caret;
-    bool takesForwardedKeys, leavesTheWordToIbus, dropsShownWordOnReset;
+    ClientKind kind;
+    bool takesForwardedKeys, leavesTheWordToIbus;
   };
   const Case cases[] = {
-      {"xim", kXim, kSpot, true, true, false},
-      {"gtk3-im:gedit", kGtk, kLine, false, false, false},
-      {"gtk4-im:gnome-text-editor", kGtk, kWindow, false, false, true},
-      {"gtk-im:prog", kGtk, kLine, false, false, false},
+      {"xim", kXim, kSpot, ClientKind::Xim, true, true},
+      {"gtk3-im:gedit", kGtk, kLine, ClientKind::Gtk3, false, false},
+      {"gtk4-im:gnome-text-editor", kGtk, kWindow, ClientKind::Gtk4, false, false},
+      {"gtk-im:prog", kGtk, kLine, ClientKind::Gtk3, false, false},
+      // Firefox's page, a terminal: GTK's module in a widget that tells
+      // nothing of its text.
+      {"gtk3-im:firefox-esr", kSilent, kLine, ClientKind::Silent, false, false},
       // Qt builds a key of its own from a forwarded one: never.
-      {"QIBusInputContext", kQt, kLine, false, false, false},
-      {"fcitx5-ibus-frontend", kXim, kLine, true, true, false},
+      {"QIBusInputContext", kQt, kLine, ClientKind::Qt, false, false},
+      {"fcitx5-ibus-frontend", kXim, kLine, ClientKind::Xim, true, true},
       // GTK 3's module in its synchronous mode declares nothing, and puts a
       // forwarded key into its application's queue; GTK 4's drops one that
       // is not a character.
-      {"gtk3-im:gedit", kXim | IBUS_CAP_SURROUNDING_TEXT, kLine, true, false, false},
-      {"gtk4-im:gnome-text-editor", kXim | IBUS_CAP_SURROUNDING_TEXT, kWindow, false, false, true},
+      {"gtk3-im:gedit", kXim | IBUS_CAP_SURROUNDING_TEXT, kLine, ClientKind::Xim, true, false},
+      {"gtk4-im:gnome-text-editor", kXim | IBUS_CAP_SURROUNDING_TEXT, kWindow, ClientKind::Gtk4, false, false},
       // Not named: what it tells.
-      {"", kXim, kSpot, true, true, false},
-      {"", kGtk, kLine, false, false, false},
-      {"", kGtk, kWindow, false, false, true},
-      {"", kQt, kLine, false, false, false},
+      {"", kXim, kSpot, ClientKind::Xim, true, true},
+      {"", kGtk, kLine, ClientKind::Gtk3, false, false},
+      {"", kGtk, kWindow, ClientKind::Gtk4, false, false},
+      {"", kSilent, kLine, ClientKind::Silent, false, false},
+      {"", kQt, kLine, ClientKind::Qt, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.clientName + "\" " + std::to_string(c.capabilities));
@@ -153,9 +160,9 @@ TEST(IbusClient, TheClientsKindComesFromItsNameOrWhatItTells) {
     if (*c.clientName) client.setClientName(c.clientName);
     client.setCapabilities(c.capabilities);
     client.setCaret(c.caret);
+    EXPECT_STREQ(NameOf(client.kind()), NameOf(c.kind));
     EXPECT_EQ(client.takesForwardedKeys(), c.takesForwardedKeys);
     EXPECT_EQ(client.leavesTheWordToIbus(), c.leavesTheWordToIbus);
-    EXPECT_EQ(client.dropsShownWordOnReset(), c.dropsShownWordOnReset);
   }
 }
 

@@ -43,7 +43,7 @@ using velmor::testing::PollUntil;
 // once the engine has handled the last key: they come at once where the
 // window shows acting on the key, and at the latest when the engine's wait
 // for it ends (on a busy machine), and a margin for the window to draw them.
-constexpr int kWordsArriveWithinMs = static_cast<int>(kPassedKeyWaitAtMost.count()) + 2000;
+constexpr int kWordsArriveWithinMs = static_cast<int>(kPassedKeyWait.count()) + 2000;
 
 // The window typed into: a typing window's text view or one-line field, in
 // GTK 3 or GTK 4, or a VTE terminal.

@@ -58,6 +58,9 @@ class ReleaseAnswers : public ::testing::Test {
           g_variant_get(parameters, "(uuu)", &keyval, &keycode, &state);
           auto* test = static_cast<ReleaseAnswers*>(self);
           test->m_handled.push_back(Name(keyval, state));
+          if (keyval == static_cast<guint32>(test->m_holdFrom) && !(state & IBUS_RELEASE_MASK))
+            test->m_answerer->holdAnswersFrom(
+                g_dbus_message_get_serial(g_dbus_method_invocation_get_message(invocation)));
           if (test->m_awaitAtMost && !(state & IBUS_RELEASE_MASK))
             test->m_awaited.push_back(test->m_answerer->awaitCallAfter(
                 kPath, g_dbus_message_get_serial(g_dbus_method_invocation_get_message(invocation)),
@@ -157,6 +160,8 @@ class ReleaseAnswers : public ::testing::Test {
   // for at most this long, and records whether it came.
   std::optional<std::chrono::milliseconds> m_awaitAtMost;
   std::vector<bool> m_awaited;
+  // The press whose answer the main loop holds, with those after it.
+  char m_holdFrom = 0;
   std::vector<Reply> m_replies;  // the answers, in order of arrival
 };
 
@@ -216,6 +221,34 @@ TEST_F(ReleaseAnswers, TheMainLoopHandlingAKeyCanAwaitTheClientsNextCall) {
   ASSERT_TRUE(Run([&] { return m_replies.size() == 2; }, true));
   client.join();
   EXPECT_EQ(m_awaited, (std::vector<bool>{false, true}));
+}
+
+// A key the engine passes on while it still holds texts for an earlier one
+// must not reach the application before them: the main loop answers it, and
+// the filter keeps that answer, and the answers after it (a release
+// included), until the hold goes; then they go in their order.
+TEST_F(ReleaseAnswers, AnAnswerHeldGoesWithThoseAfterItOnceTheHoldGoes) {
+  Send('a', false);
+  ASSERT_TRUE(Run([&] { return m_replies.size() == 1; }, true));
+  m_holdFrom = 'b';
+  Send('b', false);
+  Send('b', true);
+  Send('c', false);
+  ASSERT_TRUE(Run([&] { return m_handled.size() == 4; }, true));
+  // Handled, and held: none has come back.
+  for (const auto end = Clock::now() + std::chrono::milliseconds(300); Clock::now() < end;)
+    if (!g_main_context_iteration(m_daemonContext, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(m_replies.size(), 1u);
+  EXPECT_EQ(m_answerer->holds(), 1u);
+  m_answerer->releaseHold();
+  ASSERT_TRUE(Run([&] { return m_replies.size() == 4; }, false));
+  EXPECT_EQ(m_replies[1].key, "press b");
+  EXPECT_EQ(m_replies[2].key, "release b");
+  EXPECT_EQ(m_replies[3].key, "press c");
+  // Nothing held any more: a release is answered at once again.
+  Send('c', true);
+  ASSERT_TRUE(Run([&] { return m_replies.size() == 5; }, false));
+  EXPECT_EQ(m_answerer->answered(), 1u);
 }
 
 }  // namespace

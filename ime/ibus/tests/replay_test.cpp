@@ -92,7 +92,7 @@ expect "கடல் \nஅம்ம\t"
   EXPECT_EQ(sent.find("commit அம்ம"), std::string::npos) << sent;
   // Nothing shows it took Return: the rest goes one by one, a while apart,
   // Tab after the word it ended.
-  replay.settle(std::chrono::milliseconds(2 * kXimTakesAtMost.count() + 10));
+  replay.settle(std::chrono::milliseconds(2 * kXimKeyTakesAtMost.count() + 10));
   EXPECT_EQ(replay.text(), sequence.expected) << replay.transcript();
 }
 

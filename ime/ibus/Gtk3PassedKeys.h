@@ -1,0 +1,41 @@
+// GTK 3's input module in a widget that tells its text (GtkTextView,
+// GtkEntry, LibreOffice, gedit, mousepad): how a key passed on reaches the
+// application, and what its resets mean.
+//
+// - A key passed on is answered as not taken; the module hands it back to
+//   the application on its own main loop, behind what reached it before. The
+//   texts committed after a key that edits, moves the caret or ends the line
+//   are held until the client shows acting on it (AwaitingPassedKeys): its
+//   reset, its caret on another line, its text told changed.
+// - The module puts the shown word into the field itself on a click, before
+//   the click's reset, and then tells its text (with the word at the caret).
+//   A reset after such a report is a click: the word ends there, once. Any
+//   other reset leaves the word to go on: GTK's text fields reset as they
+//   act on a key (late, on a busy desktop), and as the application changes
+//   its text itself; neither puts the shown word into the field, so ending
+//   the word there would lose it.
+#pragma once
+
+#include "ime/ibus/AwaitingPassedKeys.h"
+
+namespace velmor::ime::ibus {
+
+class Gtk3PassedKeys final : public AwaitingPassedKeys {
+ public:
+  using AwaitingPassedKeys::AwaitingPassedKeys;
+  ClientKind kind() const override { return ClientKind::Gtk3; }
+  void attach() override;
+  void clientKey() override;
+  ResetMeaning reset() override;
+  void textTold(const SurroundingText& told, bool complete, const std::optional<SurroundingText>& previous) override;
+
+ private:
+  // GTK's own text fields reset after every edit and caret move.
+  bool mayResetAfter(PassedKey::Kind) const override { return true; }
+
+  // The client told that it put what it showed into its field itself: the
+  // reset that follows is a click's.
+  bool m_shownTaken = false;
+};
+
+}  // namespace velmor::ime::ibus

@@ -1,0 +1,49 @@
+// Qt's own IBus plugin (Qt 5 and Qt 6: KWrite, Qt Creator, any QWidget or
+// Qt Quick text): how a key passed on reaches the application, and what its
+// resets mean.
+//
+// - A key passed on is answered as not taken, never forwarded: the plugin
+//   hands it back to the application as the toolkit's own (its shortcuts
+//   and menus see it). A key it is forwarded it builds anew, past the
+//   shortcuts; with Control and a key that is not a Latin-1 one (an arrow,
+//   Backspace) Qt 5 crashes there.
+// - The plugin takes the texts committed on its main thread, in the order
+//   they came, and the answer there too, behind them; but it looks once for
+//   the answer right as it sends the key, and where the answer is there
+//   already (its main thread held up meanwhile, on a busy machine) it acts
+//   on the key at once, ahead of the texts still waiting. So where texts
+//   committed to it are yet to be told back, the answer to a key passed on
+//   waits until the plugin sends anything more for the context (it has
+//   looked by then, and takes the answer behind the texts), at most
+//   kClientTakesTextsAtMost. Nothing is held.
+// - The plugin puts its own copy of the shown word into the field whenever
+//   it lets the word go (a click into the text, the focus moving to another
+//   field or window), and then resets: IBus is shown the word as one to
+//   clear, never to commit (it would put it in again, at the click or in the
+//   field that took the focus). A reset is a click: the word ends where it
+//   was typed.
+#pragma once
+
+#include <chrono>
+
+#include "ime/ibus/PassedKeys.h"
+
+namespace velmor::ime::ibus {
+
+// How long the answer to a key passed on to Qt's plugin waits for the
+// plugin to send anything more (see above): longer than a busy machine
+// keeps an application's main thread from running, short enough not to be
+// felt where the plugin sends nothing (its synchronous mode).
+inline constexpr std::chrono::milliseconds kClientTakesTextsAtMost{250};
+
+class QtPassedKeys final : public PassedKeys {
+ public:
+  using PassedKeys::PassedKeys;
+  ClientKind kind() const override { return ClientKind::Qt; }
+  bool commitsShownWordItself() const override { return true; }
+  bool passOn(const PassedKey&) override { return false; }
+  bool answerAwaitsClient(bool textsUntold) const override { return textsUntold; }
+  ResetMeaning reset() override { return ResetMeaning::WordTaken; }
+};
+
+}  // namespace velmor::ime::ibus
