@@ -102,6 +102,7 @@ void IbusClient::releaseAnswer() {
   if (m_answerHolds.empty()) return;
   const bool held = m_answerHolds.front();
   m_answerHolds.pop_front();
+  log::Debug(kImeLog, "The answers held go");
   if (held && m_releaseAnswer) m_releaseAnswer();
 }
 
