@@ -5,32 +5,33 @@
 
 namespace velmor::ime::ibus {
 
-void Gtk3PassedKeys::attach() {
-  AwaitingPassedKeys::attach();
-  m_shownTaken = false;
-}
-
 void Gtk3PassedKeys::clientKey() {
   AwaitingPassedKeys::clientKey();
-  m_shownTaken = false;
+  // A key, not the reset of a click: the widget tells the shown word as its
+  // text.
+  if (m_shownInItsText) m_tellsShownAsText = true;
+  m_shownInItsText = false;
 }
 
 ResetMeaning Gtk3PassedKeys::reset() {
-  if (m_shownTaken) {
-    m_shownTaken = false;
+  if (m_shownInItsText) {
+    // A click: what was shown (the texts held and the word) is in the field.
+    m_shownInItsText = false;
+    stopAwaiting();
     return ResetMeaning::WordTaken;
   }
   if (const std::optional<ResetMeaning> meaning = resetForAKey()) return *meaning;
   // Not a click (the client would have told its text with the word in it
   // first): the application's own reset. With nothing shown there is no
   // word to keep, and it ends as after a click.
-  return side().shown().empty() ? ResetMeaning::WordTaken : ResetMeaning::ForAKey;
+  if (m_tellsShownAsText || side().shown().empty()) return ResetMeaning::WordTaken;
+  return ResetMeaning::ForAKey;
 }
 
 void Gtk3PassedKeys::textTold(const SurroundingText& told, bool complete,
                               const std::optional<SurroundingText>& previous) {
   const std::u16string shown = side().shown();
-  if (!shown.empty() && side().shownSent() && previous && *previous != told) {
+  if (!m_tellsShownAsText && !shown.empty() && side().shownSent() && previous && *previous != told) {
     // What the client was shown (texts held and the word) is at the caret
     // though the engine has not committed it: the client has put it into
     // its text itself, as GTK 3's module does on a click. It is in the
@@ -38,9 +39,8 @@ void Gtk3PassedKeys::textTold(const SurroundingText& told, bool complete,
     const std::optional<std::u16string> now = TextBeforeSelection(told.text, told.cursor, told.anchor);
     const std::optional<std::u16string> then = TextBeforeSelection(previous->text, previous->cursor, previous->anchor);
     if (now && now->ends_with(shown) && !(then && then->ends_with(shown))) {
-      log::Debug(kImeLog, "The client put what it was shown into its field itself");
-      stopAwaiting();
-      m_shownTaken = true;
+      log::Debug(kImeLog, "The client tells what it was shown in its text");
+      m_shownInItsText = true;
       return;
     }
   }

@@ -115,7 +115,15 @@ void ManualClock::advanceTo(TimePoint time) {
   m_now = std::max(m_now, time);
 }
 
+void ApplicationText::replaceSelection() {
+  if (!m_allSelected) return;
+  m_allSelected = false;
+  m_text.clear();
+  m_caret = 0;
+}
+
 void ApplicationText::commit(const std::u32string& text) {
+  replaceSelection();
   m_text.insert(m_caret, text);
   m_caret += text.size();
 }
@@ -138,6 +146,30 @@ void ApplicationText::act(std::uint32_t keyval, std::uint32_t state) {
   };
   const bool drawsCaretAfterPreedit =
       (m_kind == Kind::Gtk3 || m_kind == Kind::Gtk4) && !m_singleLine && !m_preedit.empty();
+  if (m_kind != Kind::Xim && (state & (IBUS_MOD1_MASK | IBUS_MOD4_MASK))) return;
+  if ((state & IBUS_CONTROL_MASK) && (keyval == IBUS_KEY_a || keyval == IBUS_KEY_A)) {
+    m_allSelected = !m_text.empty();
+    return;
+  }
+  if (m_allSelected && (keyval == IBUS_KEY_BackSpace || keyval == IBUS_KEY_Delete)) {
+    replaceSelection();
+    return;
+  }
+  // A caret move ends the selection.
+  switch (keyval) {
+    case IBUS_KEY_Left:
+    case IBUS_KEY_Right:
+    case IBUS_KEY_Up:
+    case IBUS_KEY_Down:
+    case IBUS_KEY_Home:
+    case IBUS_KEY_End:
+    case IBUS_KEY_Page_Up:
+    case IBUS_KEY_Page_Down:
+      m_allSelected = false;
+      break;
+    default:
+      break;
+  }
   switch (keyval) {
     case IBUS_KEY_Return:
     case IBUS_KEY_KP_Enter:

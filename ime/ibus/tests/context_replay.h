@@ -83,7 +83,9 @@ class ApplicationText {
   Kind kind() const { return m_kind; }
   void commit(const std::u32string& text);
   void showPreedit(const std::u32string& text) { m_preedit = text; }
-  // A key acts on the text (its keysym and modifiers).
+  // A key acts on the text (its keysym and modifiers): as a GTK or Qt text
+  // does, where Alt and Super bind nothing, Control+A selects the whole
+  // text, and the other keys act as with no modifier.
   void act(std::uint32_t keyval, std::uint32_t state);
   // The shown word goes into the text where the caret is.
   void takeShownWord();
@@ -96,6 +98,10 @@ class ApplicationText {
   bool m_singleLine;
   std::u32string m_text;
   std::size_t m_caret = 0;
+  // The whole text is selected (Control+A): what is typed or deleted next
+  // replaces it.
+  bool m_allSelected = false;
+  void replaceSelection();
   std::u32string m_preedit;
 };
 
