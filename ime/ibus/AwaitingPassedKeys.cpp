@@ -98,14 +98,13 @@ bool AwaitingPassedKeys::passOn(const PassedKey& key) {
   // The arrows and the page keys move the caret from where the client
   // draws it, after the word shown there. A client that tells its text
   // resets after every move, so what it is shown waits for that a moment.
-  const bool movesFromDrawnCaret = awaited && side().tellsItsText() && key.kind == Kind::Edit &&
-                                   (changesLine || key.keyval == IBUS_KEY_Left || key.keyval == IBUS_KEY_Right ||
-                                    key.keyval == IBUS_KEY_KP_Left || key.keyval == IBUS_KEY_KP_Right);
-  m_due.push_back(
-      {key.kind, now, before, side().caret(), changesLine, movesFromDrawnCaret, awaited, textsWait, std::nullopt, {}});
+  const bool hides = awaited && movesFromDrawnCaret() && side().tellsItsText() && key.kind == Kind::Edit &&
+                     (changesLine || key.keyval == IBUS_KEY_Left || key.keyval == IBUS_KEY_Right ||
+                      key.keyval == IBUS_KEY_KP_Left || key.keyval == IBUS_KEY_KP_Right);
+  m_due.push_back({key.kind, now, before, side().caret(), changesLine, hides, awaited, textsWait, std::nullopt, {}});
   if (textsWait) side().holdAnswer();
   scheduleExpiry();
-  if (movesFromDrawnCaret) {
+  if (hides) {
     // What was held for keys before it is no longer shown; it shows again
     // at the latest once the wait for the caret is over.
     side().refreshShown();

@@ -79,6 +79,9 @@ class AwaitingPassedKeys : public PassedKeys {
   // Whether the client can show acting on the key (else it is not
   // awaited): by default, a key of a kind it was not seen to ignore.
   virtual bool showsActingOn(const PassedKey& key, bool changesLine) const;
+  // Whether the client moves the caret for an arrow or a page key from where
+  // it draws it, after the word shown (GTK's texts).
+  virtual bool movesFromDrawnCaret() const { return true; }
   // Whether the client was seen to reset after a key of this kind.
   bool resetsSeenAfter(PassedKey::Kind kind) const { return m_resetsAfter[Index(kind)]; }
 

@@ -15,18 +15,25 @@
 //   committed to it are yet to be told back, the answer to a key passed on
 //   waits until the plugin sends anything more for the context (it has
 //   looked by then, and takes the answer behind the texts), at most
-//   kClientTakesTextsAtMost. Nothing is held.
+//   kClientTakesTextsAtMost.
+// - The key it hands back can still come late to the text: an accessibility
+//   client listening (a screen reader) has Qt send each key to it first and
+//   wait for its answer, while the texts committed meanwhile go straight
+//   into the text. So the texts committed after a key that edits, moves the
+//   caret or ends the line are held, as for GTK (AwaitingPassedKeys), until
+//   the plugin tells the caret or the text the key left, and two seconds at
+//   most. Qt's texts reset only as the plugin lets the word go.
 // - The plugin puts its own copy of the shown word into the field whenever
 //   it lets the word go (a click into the text, the focus moving to another
 //   field or window), and then resets: IBus is shown the word as one to
 //   clear, never to commit (it would put it in again, at the click or in the
 //   field that took the focus). A reset is a click: the word ends where it
-//   was typed.
+//   was typed, with the texts held, which were shown with it.
 #pragma once
 
 #include <chrono>
 
-#include "ime/ibus/PassedKeys.h"
+#include "ime/ibus/AwaitingPassedKeys.h"
 
 namespace velmor::ime::ibus {
 
@@ -36,14 +43,22 @@ namespace velmor::ime::ibus {
 // felt where the plugin sends nothing (its synchronous mode).
 inline constexpr std::chrono::milliseconds kClientTakesTextsAtMost{250};
 
-class QtPassedKeys final : public PassedKeys {
+class QtPassedKeys final : public AwaitingPassedKeys {
  public:
-  using PassedKeys::PassedKeys;
+  using AwaitingPassedKeys::AwaitingPassedKeys;
   ClientKind kind() const override { return ClientKind::Qt; }
   bool commitsShownWordItself() const override { return true; }
-  bool passOn(const PassedKey&) override { return false; }
   bool answerAwaitsClient(bool textsUntold) const override { return textsUntold; }
-  ResetMeaning reset() override { return ResetMeaning::WordTaken; }
+  ResetMeaning reset() override {
+    stopAwaiting();
+    return ResetMeaning::WordTaken;
+  }
+
+ private:
+  bool mayResetAfter(PassedKey::Kind) const override { return false; }
+  // Qt's texts move the caret for a key from the text, not from where they
+  // draw the word shown.
+  bool movesFromDrawnCaret() const override { return false; }
 };
 
 }  // namespace velmor::ime::ibus

@@ -292,6 +292,8 @@ ContextReplay::ContextReplay(const Sequence& sequence)
                                                    sequence.name, [] { return 1000.0; }, nullptr, m_clock),
                                                m_headless->server());
   m_session->client().setAnswerRelease([this] { answerReleased(); });
+  m_actsRecorded =
+      std::any_of(sequence.steps.begin(), sequence.steps.end(), [](const Step& step) { return step.what == "acts"; });
   watch();
 }
 
@@ -412,9 +414,11 @@ void ContextReplay::step(const Step& step) {
     if (!taken && xim) m_application.act(keyval, state);
     for (const std::u32string& text : m_keyCommits) m_application.commit(text);
     m_keyCommits.clear();
-    if (!taken && m_application.kind() == ApplicationText::Kind::Qt) m_application.act(keyval, state);
+    // Qt acts on a key as its answer comes, unless the sequence tells when.
+    const bool actsAtOnce = m_application.kind() == ApplicationText::Kind::Qt && !m_actsRecorded;
+    if (!taken && actsAtOnce) m_application.act(keyval, state);
     if (held) m_heldAnswers.emplace_back();
-    if (!taken && !xim && m_application.kind() != ApplicationText::Kind::Qt) {
+    if (!taken && !xim && !actsAtOnce) {
       // The answer goes behind the answers held.
       if (!m_heldAnswers.empty()) {
         m_heldAnswers.back().push_back({keyval, state});

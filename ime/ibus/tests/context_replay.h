@@ -34,8 +34,9 @@
 // waits for a key passed on. What is seen otherwise is a mismatch.
 // How the application acts: a key answered as not taken reaches GTK's text
 // later, at the "acts" the sequence names (it was seen there: the
-// application's reset, its caret, its text); Qt's and XIM's at once, XIM's
-// ahead of the texts committed while the key was handled. A forwarded key
+// application's reset, its caret, its text); Qt's at once, unless the
+// sequence names when (it has "acts" steps); XIM's at once, ahead of the
+// texts committed while the key was handled. A forwarded key
 // reaches the text at once.
 #pragma once
 
@@ -165,6 +166,9 @@ class ContextReplay final : public ContextPort {
   // application's acts recorded before the answer went here.
   std::vector<std::vector<Key>> m_heldAnswers;
   int m_actsDue = 0;
+  // The sequence tells when the application acts on each key (a Qt
+  // application whose keys an accessibility client holds up).
+  bool m_actsRecorded = false;
   void answerReleased();
   void actOnOldest();
   // Looks at what the application shows, and looks again a moment later.
