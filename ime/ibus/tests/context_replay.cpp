@@ -345,8 +345,14 @@ void ContextReplay::answerReleased() {
 }
 
 void ContextReplay::actOnOldest() {
-  m_application.act(m_unacted.front().keyval, m_unacted.front().state);
+  const Key key = m_unacted.front();
   m_unacted.erase(m_unacted.begin());
+  apply([&](ApplicationText& application) { application.act(key.keyval, key.state); });
+}
+
+void ContextReplay::apply(const std::function<void(ApplicationText&)>& change) {
+  change(m_application);
+  if (m_withoutLastForwarded) change(*m_withoutLastForwarded);
 }
 
 ContextReplay::~ContextReplay() {
@@ -356,7 +362,7 @@ ContextReplay::~ContextReplay() {
 
 void ContextReplay::showPreedit(const std::u16string& text, bool) {
   m_transcript += "  preedit " + text::utf16ToUtf8Lenient(text) + "\n";
-  m_application.showPreedit(ToUtf32(text));
+  apply([&](ApplicationText& application) { application.showPreedit(ToUtf32(text)); });
 }
 
 void ContextReplay::commitText(const std::u16string& text) {
@@ -365,15 +371,45 @@ void ContextReplay::commitText(const std::u16string& text) {
     m_keyCommits.push_back(ToUtf32(text));
     return;
   }
-  m_application.commit(ToUtf32(text));
+  apply([&](ApplicationText& application) { application.commit(ToUtf32(text)); });
 }
 
-void ContextReplay::forwardKey(std::uint32_t keyval, std::uint32_t, std::uint32_t state) {
+void ContextReplay::forwardKey(std::uint32_t keyval, std::uint32_t keycode, std::uint32_t state) {
   m_transcript += "  forward " + std::string(ibus_keyval_name(keyval)) + "\n";
   if (state & IBUS_RELEASE_MASK) return;
-  for (const std::u32string& text : m_keyCommits) m_application.commit(text);
+  for (const std::u32string& text : m_keyCommits)
+    apply([&](ApplicationText& application) { application.commit(text); });
   m_keyCommits.clear();
+  // Kept as it is without this key, should the key come back.
+  m_withoutLastForwarded = m_application;
+  m_lastForwarded = Forwarded{keyval, keycode, state};
   m_application.act(keyval, state);
+}
+
+void ContextReplay::clientKey(std::uint32_t keyval, std::uint32_t keycode, std::uint32_t state) {
+  m_inKey = true;
+  const bool taken = m_session->key(keyval, keycode, state).value_or(false);
+  m_inKey = false;
+  const bool held = m_session->client().takeAnswerHold();
+  m_transcript += std::string("  answer ") + (taken ? "taken" : "not taken") + (held ? ", held" : "") + "\n";
+  const bool xim = m_application.kind() == ApplicationText::Kind::Xim;
+  const bool qt = m_application.kind() == ApplicationText::Kind::Qt;
+  if (!taken && xim) apply([&](ApplicationText& application) { application.act(keyval, state); });
+  for (const std::u32string& text : m_keyCommits)
+    apply([&](ApplicationText& application) { application.commit(text); });
+  m_keyCommits.clear();
+  // Qt acts on a key as its answer comes, unless the sequence tells when.
+  const bool actsAtOnce = qt && !m_actsRecorded;
+  if (!taken && actsAtOnce) apply([&](ApplicationText& application) { application.act(keyval, state); });
+  if (held) m_heldAnswers.emplace_back();
+  if (!taken && !xim && !actsAtOnce) {
+    // The answer goes behind the answers held.
+    if (!m_heldAnswers.empty()) {
+      m_heldAnswers.back().push_back({keyval, state});
+    } else {
+      m_unacted.push_back({keyval, state});
+    }
+  }
 }
 
 void ContextReplay::step(const Step& step) {
@@ -390,9 +426,9 @@ void ContextReplay::step(const Step& step) {
   } else if (what == "focus-out") {
     m_session->focusOut();
     m_focused = false;
-    m_application.showPreedit({});
+    apply([](ApplicationText& application) { application.showPreedit({}); });
   } else if (what == "takes") {
-    m_application.takeShownWord();
+    apply([](ApplicationText& application) { application.takeShownWord(); });
   } else if (what == "reset") {
     m_session->reset();
   } else if (what == "caps") {
@@ -405,27 +441,16 @@ void ContextReplay::step(const Step& step) {
                               static_cast<unsigned>(std::stoul(step.arguments.at(2))));
   } else if (what == "key") {
     const auto [keyval, state] = KeyOf(step.arguments.at(0));
-    m_inKey = true;
-    const bool taken = m_session->key(keyval, 0, state).value_or(false);
-    m_inKey = false;
-    const bool held = client.takeAnswerHold();
-    m_transcript += std::string("  answer ") + (taken ? "taken" : "not taken") + (held ? ", held" : "") + "\n";
-    const bool xim = m_application.kind() == ApplicationText::Kind::Xim;
-    if (!taken && xim) m_application.act(keyval, state);
-    for (const std::u32string& text : m_keyCommits) m_application.commit(text);
-    m_keyCommits.clear();
-    // Qt acts on a key as its answer comes, unless the sequence tells when.
-    const bool actsAtOnce = m_application.kind() == ApplicationText::Kind::Qt && !m_actsRecorded;
-    if (!taken && actsAtOnce) m_application.act(keyval, state);
-    if (held) m_heldAnswers.emplace_back();
-    if (!taken && !xim && !actsAtOnce) {
-      // The answer goes behind the answers held.
-      if (!m_heldAnswers.empty()) {
-        m_heldAnswers.back().push_back({keyval, state});
-      } else {
-        m_unacted.push_back({keyval, state});
-      }
-    }
+    clientKey(keyval, 0, state);
+  } else if (what == "comes-back") {
+    if (!m_lastForwarded)
+      throw std::runtime_error("no key handed on to come back at " + std::to_string(step.at.count()));
+    // The client never acted on it.
+    const Forwarded key = *m_lastForwarded;
+    m_application = std::move(*m_withoutLastForwarded);
+    m_lastForwarded.reset();
+    m_withoutLastForwarded.reset();
+    clientKey(key.keyval, key.keycode, key.state & 0xFFFF);
   } else if (what == "acts") {
     if (m_unacted.empty() && m_heldAnswers.empty())
       throw std::runtime_error("no key to act on at " + std::to_string(step.at.count()));
@@ -436,7 +461,7 @@ void ContextReplay::step(const Step& step) {
       actOnOldest();
     }
   } else if (what == "click") {
-    m_application.placeCaret(std::stoul(step.arguments.at(0)));
+    apply([&](ApplicationText& application) { application.placeCaret(std::stoul(step.arguments.at(0))); });
   } else if (what == "shows") {
     const std::string expected = Unquote(step.arguments.at(0));
     if (ToUtf8(m_application.preedit()) != expected)

@@ -24,6 +24,13 @@
 //                        as the field loses the focus, GTK 3's on a click;
 //                        IBus for XIM and Qt as the focus leaves)
 //   <ms> click <index>   a click puts the caret before that character
+//   <ms> comes-back      the client sends the last key handed on to it
+//                        (forwarded) back to the engine as if typed, with
+//                        the state it was handed on with as X's key events
+//                        keep it (its low 16 bits), as Xlib's XIM client
+//                        does with an event the input method sent it: it
+//                        had not acted on that key, and the text is as if
+//                        it had never come
 //   <ms> check "<text>"  the application's text is this at that time
 //   <ms> shows "<text>"  the word it shows (underlined) is this then
 // While it runs, what the application shows is watched every few
@@ -36,13 +43,14 @@
 // later, at the "acts" the sequence names (it was seen there: the
 // application's reset, its caret, its text); Qt's at once, unless the
 // sequence names when (it has "acts" steps); XIM's at once, ahead of the
-// texts committed while the key was handled. A forwarded key
-// reaches the text at once.
+// texts committed while the key was handled. A forwarded key reaches the
+// text at once (until it comes back).
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -162,6 +170,18 @@ class ContextReplay final : public ContextPort {
     std::uint32_t keyval, state;
   };
   std::vector<Key> m_unacted;
+  // A key from the client (a key typed, or one that came back).
+  void clientKey(std::uint32_t keyval, std::uint32_t keycode, std::uint32_t state);
+  // Applies a change to the application's text, and to the text as it is
+  // without the last key forwarded.
+  void apply(const std::function<void(ApplicationText&)>& change);
+  // The last key forwarded, and the application's text without it (none
+  // once it came back).
+  struct Forwarded {
+    std::uint32_t keyval, keycode, state;
+  };
+  std::optional<Forwarded> m_lastForwarded;
+  std::optional<ApplicationText> m_withoutLastForwarded;
   // Keys whose answers the engine holds, by hold, oldest first; and the
   // application's acts recorded before the answer went here.
   std::vector<std::vector<Key>> m_heldAnswers;

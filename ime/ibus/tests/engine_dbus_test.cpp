@@ -7,9 +7,14 @@
 #include <ibus.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "ime/ibus/IbusClient.h"
 #include "ime/ibus/tests/ibus_session.h"
@@ -245,6 +250,66 @@ TEST_F(EngineOverDbus, KeysPassedOnReachTheClientAmongTheTexts) {
     EXPECT_EQ(client.forwarded.size(), forwarded);
     client.focusOut();
   }
+}
+
+// IBus's XIM server is handed every key the engine passes on by the engine,
+// and gets no release from IBus (each would be one more event in its queue):
+// every release is answered as taken, by the D-Bus connection's thread where
+// no press before it is unanswered, else on the main loop, after that press.
+// Here each release goes right behind its press, without waiting for the
+// press's answer: it arrives while the press is still handled on the main
+// loop. The presses are taken too (typed, or handed on).
+TEST_F(EngineOverDbus, EveryReleaseFromAnXimClientIsAnsweredAsTaken) {
+  // A context as IBus's XIM server makes it.
+  struct XimContext {
+    IBusBus* bus = ibus_bus_new();
+    IBusInputContext* context = ibus_bus_is_connected(bus) ? ibus_bus_create_input_context(bus, "xim") : nullptr;
+    ~XimContext() {
+      if (context) {
+        ibus_proxy_destroy(IBUS_PROXY(context));
+        g_object_unref(context);
+      }
+      g_object_unref(bus);
+    }
+  } xim;
+  ASSERT_NE(xim.context, nullptr) << m_session.log();
+  g_dbus_proxy_set_default_timeout(G_DBUS_PROXY(xim.context), velmor::testing::kPatienceMs);
+  ibus_input_context_set_capabilities(xim.context, IBUS_CAP_FOCUS | IBUS_CAP_PREEDIT_TEXT);
+  ibus_input_context_focus_in(xim.context);
+  ASSERT_TRUE(m_client->waitFor([&] {
+    IBusEngineDesc* engine = ibus_input_context_get_engine(xim.context);
+    return engine && std::string(ibus_engine_desc_get_name(engine)) == "velmorkivra";
+  })) << m_session.log();
+
+  struct Answer {
+    std::string key;
+    std::optional<bool> taken;
+  };
+  // Kept by the call too: an answer may come after the test has given up.
+  std::vector<std::shared_ptr<Answer>> answers;
+  const auto send = [&](unsigned keyval, unsigned state) {
+    answers.push_back(std::make_shared<Answer>(Answer{
+        std::string(state & IBUS_RELEASE_MASK ? "release " : "press ") + ibus_keyval_name(keyval), std::nullopt}));
+    ibus_input_context_process_key_event_async(
+        xim.context, keyval, 0, state, velmor::testing::kPatienceMs, nullptr,
+        [](GObject* context, GAsyncResult* result, gpointer data) {
+          const std::unique_ptr<std::shared_ptr<Answer>> answer(static_cast<std::shared_ptr<Answer>*>(data));
+          (*answer)->taken =
+              ibus_input_context_process_key_event_async_finish(IBUS_INPUT_CONTEXT(context), result, nullptr) != FALSE;
+        },
+        new std::shared_ptr<Answer>(answers.back()));
+  };
+  // Letters of a word, its blank, keys handed on.
+  const unsigned keys[] = {IBUS_KEY_k,   IBUS_KEY_a, IBUS_KEY_d, IBUS_KEY_a, IBUS_KEY_l, IBUS_KEY_space,
+                           IBUS_KEY_Tab, IBUS_KEY_a, IBUS_KEY_m, IBUS_KEY_m, IBUS_KEY_a, IBUS_KEY_Return};
+  for (const unsigned keyval : keys) {
+    send(keyval, 0);
+    send(keyval, IBUS_RELEASE_MASK);
+    ASSERT_TRUE(m_client->waitFor([&] {
+      return std::all_of(answers.begin(), answers.end(), [](const auto& answer) { return answer->taken.has_value(); });
+    })) << m_session.log();
+  }
+  for (const auto& answer : answers) EXPECT_EQ(answer->taken, true) << answer->key;
 }
 
 // Qt's plugin looks for a key's answer once, right as it sends the key: an

@@ -96,5 +96,77 @@ expect "கடல் \nஅம்ம\t"
   EXPECT_EQ(replay.text(), sequence.expected) << replay.transcript();
 }
 
+// Xlib's XIM client can send a key handed on to it back as if typed, not
+// having acted on it. It carries the engine's mark: it goes on to the
+// terminal again, once, where it was, and the word being typed goes on. What
+// the engine sends after it waits for the client to take it (its spot moves)
+// as after any key handed on, from the moment it came back: it would
+// otherwise go ahead of the key while that is still on its way.
+TEST(XimClient, AKeyHandedOnThatComesBackGoesOnOnceInItsPlace) {
+  struct Case {
+    const char* name;
+    const char* steps;
+  };
+  // Tab ends கடல், and is handed on at 100 ms once the terminal took the
+  // word; it comes back at 900 ms, as அம்ம is typed or once it is, shortly
+  // before its wait would have ended.
+  const Case cases[] = {
+      {"mid-word", R"(
+150 key a
+160 key m
+900 comes-back
+950 key m
+960 key a
+970 key space
+1200 check "கடல்\t"
+1300 caret 90 40 0 0
+1310 check "கடல்\tஅம்ம "
+)"},
+      {"after the word's blank", R"(
+150 key a
+160 key m
+170 key m
+180 key a
+190 key space
+900 comes-back
+1200 check "கடல்\t"
+1300 caret 90 40 0 0
+1310 check "கடல்\tஅம்ம "
+)"},
+      {"never seen taken", R"(
+150 key a
+160 key m
+900 comes-back
+950 key m
+960 key a
+970 key space
+1800 check "கடல்\t"
+)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ContextReplay::Sequence sequence = ContextReplay::Parse(std::string(R"(
+client xim
+caps 9
+kind xim
+field multi
+expect "கடல்\tஅம்ம "
+0 focus-in
+0 caret 20 40 0 0
+10 key k
+20 key a
+30 key d
+40 key a
+50 key l
+60 key Tab
+100 caret 60 40 0 0
+)") + c.steps);
+    ContextReplay replay(sequence);
+    replay.run();
+    EXPECT_EQ(replay.mismatches(), "") << replay.transcript();
+    EXPECT_EQ(replay.text(), sequence.expected) << replay.transcript();
+  }
+}
+
 }  // namespace
 }  // namespace velmor::ime::ibus::testing
