@@ -103,7 +103,12 @@ std::optional<bool> ContextSession::key(std::uint32_t keyval, std::uint32_t keyc
   });
   m_client->beginKey();
   bool consumed = m_controller->handle(*event);
-  if (!consumed && fromClient) consumed = m_client->passOn({keyval, keycode, state, KindOfPassedKey(*event)});
+  const PassedKey key{keyval, keycode, state, KindOfPassedKey(*event)};
+  if (consumed && fromClient) {
+    m_client->taken(key);
+  } else if (!consumed && fromClient) {
+    consumed = m_client->passOn(key);
+  }
   m_client->endKey();
   log::Debug(kImeLog, [&] { return std::string("IBus answers ") + (consumed ? "taken" : "not taken"); });
   return consumed;

@@ -181,6 +181,10 @@ class IbusClient final : public InputClient, private ClientSide {
   // hands it on itself, after what the key committed and showed: the key is
   // then answered as taken.
   bool passOn(const PassedKey& key);
+  // The engine took the key being handled.
+  void taken(const PassedKey& key) {
+    if (m_port && !m_handedOver) m_keys->taken(key);
+  }
   // A key the engine handed on came back (it carries kHandedOnMark): it goes
   // on to the application again, untouched, answered as not taken.
   void keyCameBack() { m_keys->keyCameBack(); }

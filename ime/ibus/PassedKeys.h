@@ -169,6 +169,9 @@ class PassedKeys {
   // The key being handled goes on to the application; true when the engine
   // hands it on itself, after what the key committed and showed.
   virtual bool passOn(const PassedKey& key) = 0;
+  // The engine took the key being handled (the application never sees its
+  // press).
+  virtual void taken(const PassedKey& key) { (void)key; }
   // Whether the answer to a key passed on, as not taken, waits for the
   // client's next call (`textsUntold`: texts committed to it that it has not
   // told back yet).

@@ -23,6 +23,14 @@
 //   caret or ends the line are held, as for GTK (AwaitingPassedKeys), until
 //   the plugin tells the caret or the text the key left, and two seconds at
 //   most. Qt's texts reset only as the plugin lets the word go.
+// - A key the engine takes while Alt is held (Alt with a digit types its
+//   Tamil digit) never reaches the application, which has had Alt's own
+//   press: where Alt then comes up before that key (as a person's fingers
+//   may leave them, and as xdotool does), Qt's menu bar sees Alt pressed and
+//   released alone, takes the keyboard and opens, and the next words are
+//   lost. The key's release is handed to the plugin at once (a release
+//   changes nothing in a text), as without an input method the press would
+//   have gone between: Alt was not alone.
 // - The plugin puts its own copy of the shown word into the field whenever
 //   it lets the word go (a click into the text, the focus moving to another
 //   field or window), and then resets: IBus is shown the word as one to
@@ -53,6 +61,7 @@ class QtPassedKeys final : public AwaitingPassedKeys {
     stopAwaiting();
     return ResetMeaning::WordTaken;
   }
+  void taken(const PassedKey& key) override;
 
  private:
   bool mayResetAfter(PassedKey::Kind) const override { return false; }

@@ -94,5 +94,41 @@ TEST(QtTyping, ReturnInAOneLineFieldEndsTheWordWithoutALineEnd) {
   EXPECT_EQ(window.Output().find("\\n"), std::string::npos) << window.Output();
 }
 
+// Alt with a number key or a punctuation key is typed by the engine (a
+// Tamil digit, the key's own character): the window never gets that key's
+// press, but has had Alt's own. xdotool lets Alt go before the key, as a
+// person's fingers may: were nothing to come between Alt's press and its
+// release, Qt's menu bar would take the keyboard, and the words typed next
+// would be lost to it. With no input method the key's press comes between.
+TEST(QtTyping, AltWithADigitOrAFullStopLeavesTheMenuBarAlone) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<std::string>> keys;  // xdotool runs: a word typed, or keys pressed
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Alt+1 after a word", {{"type", "amma "}, {"key", "alt+1"}, {"type", "pa "}}, "அம்ம ௧ப "},
+      {"Alt+period after Escape",
+       {{"type", "amma kada"}, {"key", "Escape", "alt+period"}, {"type", "pa "}},
+       "அம்ம கட.ப "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrivateIbusSession session({BuildComponentFolder()}, kQtSession);
+    ASSERT_TRUE(session.started()) << session.log();
+    ASSERT_TRUE(SetGlobalEngine("velmorkivra")) << session.log();
+    ChildProgram window(TypingWindowQt5(), {"--menu-bar"});
+    ASSERT_TRUE(FocusQtWindow(session, window));
+    for (const std::vector<std::string>& run : c.keys) {
+      std::vector<std::string> arguments = run;
+      arguments.insert(arguments.begin() + 1, {"--delay", "120"});
+      ASSERT_TRUE(Xdotool(arguments));
+    }
+    EXPECT_TRUE(window.WaitForOutput(std::string("text: ") + c.text + "\n")) << window.Output() << session.log();
+    EXPECT_EQ(window.Output().find("menu: "), std::string::npos) << window.Output();
+    EXPECT_TRUE(std::filesystem::exists(velmor::testing::SaveScreenScreenshot("QtTyping.AltWithADigitOrAFullStop")));
+  }
+}
+
 }  // namespace
 }  // namespace velmor::ime::ibus::testing

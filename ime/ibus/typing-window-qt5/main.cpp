@@ -4,22 +4,27 @@
 // connects to IBus on its own, hands keys over asynchronously and learns of
 // the shown word through QInputMethodEvent. Runs on X11 (QT_QPA_PLATFORM=xcb).
 //
-//   kivra-typing-window-qt5 [--single-line]
+//   kivra-typing-window-qt5 [--single-line] [--menu-bar]
 //
 // A multi-line plain text editor, or with --single-line a one-line field
-// (Return activates it and adds no line end).
+// (Return activates it and adds no line end); with --menu-bar, a menu bar
+// above it ("File" and "Edit"), which takes the keyboard when Alt is
+// pressed and released alone.
 // Writes every change to standard output, one line each: "ready: " once
 // shown, "text: " and the field's text, "preedit: " and the input method's
 // shown word whenever it changes (line ends written as \n), and in the
 // one-line field "activate: " when Return activates it; "key: " with the
 // keysym (hexadecimal) and the Shift, Control and Alt modifiers (X's state
-// bits) of each key press that reaches the field (past the input method).
+// bits) of each key press that reaches the field (past the input method);
+// "menu: " when the menu bar takes the keyboard or a menu opens.
 #include <QApplication>
 #include <QFont>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QString>
 #include <QTextEdit>
 #include <QTimer>
@@ -86,13 +91,15 @@ using TypingLineEdit = Typing<QLineEdit>;
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  bool singleLine = false;
+  bool singleLine = false, menuBar = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--single-line") {
       singleLine = true;
+    } else if (arg == "--menu-bar") {
+      menuBar = true;
     } else {
-      std::fprintf(stderr, "Usage: kivra-typing-window-qt5 [--single-line]\n");
+      std::fprintf(stderr, "Usage: kivra-typing-window-qt5 [--single-line] [--menu-bar]\n");
       return 2;
     }
   }
@@ -117,6 +124,16 @@ int main(int argc, char** argv) {
   font.setPointSize(20);
   field->setFont(font);
   window.setCentralWidget(field);
+  if (menuBar) {
+    for (const char* title : {"&File", "&Edit"}) {
+      QMenu* menu = window.menuBar()->addMenu(title);
+      menu->addAction("&Nothing");
+      QObject::connect(menu, &QMenu::aboutToShow, [menu] { Report("menu", menu->title()); });
+    }
+    QObject::connect(&app, &QApplication::focusChanged, [](QWidget*, QWidget* now) {
+      if (qobject_cast<QMenuBar*>(now)) Report("menu", "the menu bar has the keyboard");
+    });
+  }
   window.show();
   window.raise();
   field->setFocus();
