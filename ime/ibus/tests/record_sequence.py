@@ -118,6 +118,36 @@ def lines_moved(was, now):
     return 2 * down > max(was[3], now[3])
 
 
+def without_shown(text, cursor, shown):
+    """The text told and its caret, less the word shown where the client
+    counts it in, before its caret."""
+    if shown and cursor >= len(shown) and text[cursor - len(shown) : cursor] == shown:
+        return text[: cursor - len(shown)] + text[cursor:], cursor - len(shown)
+    return text, cursor
+
+
+def acted_on(text, cursor, keys):
+    """The text and its caret after keys that edit it or move its caret."""
+    for key in keys:
+        keyval = key[4]
+        if keyval == 0xFF08 and cursor > 0:
+            text, cursor = text[: cursor - 1] + text[cursor:], cursor - 1
+        elif keyval == 0xFFFF:
+            text = text[:cursor] + text[cursor + 1 :]
+        elif keyval in LINE_ENDS or keyval == 0xFF09:
+            text, cursor = text[:cursor] + ("\n" if keyval in LINE_ENDS else "\t") + text[cursor:], cursor + 1
+        elif keyval == 0xFF51:
+            cursor = max(cursor - 1, 0)
+        elif keyval == 0xFF53:
+            cursor = min(cursor + 1, len(text))
+        elif keyval == 0xFF50:
+            cursor = text.rfind("\n", 0, cursor) + 1
+        elif keyval == 0xFF57:
+            end = text.find("\n", cursor)
+            cursor = len(text) if end < 0 else end
+    return text, cursor
+
+
 def quote(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n").replace("\t", "\\t") + '"'
 
@@ -138,6 +168,7 @@ class Recorder:
         self.passes = set(passes)
         self.key_name = None
         self.click_at = None
+        self.shown = ""
         self.awaits = kind in ("gtk3", "gtk4")
         self.tells_text = tells_text
         self.steps = []  # (ms, order, line)
@@ -163,7 +194,7 @@ class Recorder:
     def act_silently_due(self, ms, upto):
         """Acts for the oldest keys that show nothing, due before `upto`."""
         while self.unacted:
-            answered, changes_line, held, shows = self.unacted[0]
+            answered, changes_line, held, shows, _ = self.unacted[0]
             if shows and upto - answered <= PASSED_KEY_WAIT:
                 return
             at = answered + ACTS_AFTER
@@ -206,7 +237,7 @@ class Recorder:
                 # client tells).
                 edits = keyval in EDITS and not state & ~(1 | 4 | 2 | 16)
                 shows = changes_line or (edits and self.tells_text)
-                self.unacted.append([ms, changes_line, bool(self.unacted), shows])
+                self.unacted.append([ms, changes_line, bool(self.unacted), shows, keyval])
                 if passes:
                     self.add(ms, "# answered as taken here, passed on in the replay: the application acts on it")
             self.key = None
@@ -239,14 +270,24 @@ class Recorder:
         m = re.match(r"IBus surrounding text '(.*)' (\d+) (\d+)(?: \(.*\))?$", message, re.S)
         if m:
             text, cursor, anchor = m.group(1), int(m.group(2)), int(m.group(3))
+            # A client that tells the word it shows as part of its text
+            # (Writer): that word is not its text.
+            now = without_shown(text, cursor, self.shown)
             if self.awaits and self.told is not None and not self.click_reset_due:
                 was, at = self.told
-                explained = [was, was[:at] + "".join(self.commits) + was[at:]]
-                if text not in explained:
-                    self.sign(ms)
-                elif text == was and cursor != at and not self.commits:
-                    self.sign(ms)
-            self.told = (text, cursor)
+                committed = "".join(self.commits)
+                typed = (was[:at] + committed + was[at:], at + len(committed))
+                if now not in ((was, at), typed):
+                    # The text is told as the client takes its next key: it
+                    # may show several keys acted on.
+                    acted = 1
+                    for count in range(1, len(self.unacted) + 1):
+                        if now in (acted_on(was, at, self.unacted[:count]), acted_on(*typed, self.unacted[:count])):
+                            acted = count
+                            break
+                    for _ in range(acted):
+                        self.sign(ms)
+            self.told = now
             self.commits = []
             self.add(ms, "text %s %d %d" % (quote(text), cursor, anchor))
             return
@@ -257,8 +298,10 @@ class Recorder:
                 self.add(ms, "# commits " + quote(m.group(1)))
             return
         m = re.match(r"IBus shows '(.*)'$", message, re.S)
-        if m and notes:
-            self.add(ms, "# shows " + quote(m.group(1)))
+        if m:
+            self.shown = m.group(1)
+            if notes:
+                self.add(ms, "# shows " + quote(m.group(1)))
             return
         m = re.match(r"IBus capabilities (\d+)$", message)
         if m:
