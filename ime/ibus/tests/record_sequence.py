@@ -4,7 +4,8 @@ sequence for the replay tests (context_replay.h tells the format).
 
     record_sequence.py LOG [--context typed|N|PATH] [--kind gtk3|gtk4|qt|xim]
                        [--field single|multi] [--expect TEXT] [--header FILE]
-                       [--passes KEY]... [--clicks-stay] [--no-takes] [--notes]
+                       [--drops KEY]... [--clicks-stay]
+                       [--no-takes] [--notes]
 
 Recording. Run the application in a private IBus session: Xvfb and a window
 manager, dbus-daemon, and ibus-daemon --verbose (without it the engine's
@@ -57,13 +58,13 @@ for another reason.
 
 --kind: when not given, the kind the engine logged serving the context as.
 --expect: the text a person expects ("\\n" for a line end). --header FILE:
-put first, as comments. --passes KEY (as the sequence names it): a key the
-engine took here that the replay's engine passes on (its predictions differ:
-here Escape closes a list of suggestions): "acts" follows it as for a key
-passed on. --clicks-stay: a click moves no caret in the application (a
-terminal) and is only noted. --no-takes: the application did not put the
-word shown into its text on the click (its text read back shows it).
---notes: what the engine showed and committed, and what was typed, as
+put first, as comments. --drops KEY (as the sequence names it): where the
+engine took that key and sent nothing (it closed its list of suggestions),
+the key is left out, noted, so that the replay's engine, which shows no such
+list, goes on as the engine did. --clicks-stay: a click moves no caret in the
+application (a terminal) and is only noted. --no-takes: the application did
+not put the word shown into its text on the click (its text read back shows
+it). --notes: what the engine showed and committed, and what was typed, as
 comments.
 """
 import argparse
@@ -98,6 +99,8 @@ FOCUS_IN = re.compile(r"IBus focus in (\S*) of (.*)$")
 FOCUS_OUT = re.compile(r"IBus focus out (\S*)$")
 CAPABILITIES = re.compile(r"IBus capabilities (\d+)$")
 SERVED = re.compile(r"IBus input context (\(no id\)|\S+)(?: of \S*)? is served as an? (.+) client$")
+DROPPED = ("# %s here: the engine took it and sent nothing (it closed its list of suggestions, which the"
+           " replay's engine does not show)")
 KINDS = {"XIM": "xim", "Qt": "qt", "GTK 3": "gtk3", "GTK 4": "gtk4", "GTK, telling nothing": "gtk3"}
 
 
@@ -188,10 +191,11 @@ class PendingKey:
 
 
 class Recorder:
-    def __init__(self, kind, tells_text, passes, takes_on_click, clicks_move, notes):
+    def __init__(self, kind, tells_text, drops, takes_on_click, clicks_move, notes):
+        self.drops = set(drops)
+        self.key_step, self.key_output = None, False
         self.awaits = kind in ("gtk3", "gtk4")
         self.tells_text = tells_text
-        self.passes = set(passes)
         self.takes_on_click = takes_on_click
         self.clicks_move = clicks_move
         self.notes = notes
@@ -253,19 +257,20 @@ class Recorder:
             if not state & RELEASE:
                 self.key = (keyval, state, key_name(keyval, state))
                 self.add(ms, "key " + self.key[2])
+                self.key_step, self.key_output = len(self.steps) - 1, False
             return
         m = re.match(r"IBus answers (taken|not taken)$", message)
         if m:
-            if self.key and self.awaits:
-                keyval, state, name = self.key
-                passes = m.group(1) == "taken" and name in self.passes
-                if m.group(1) == "not taken" or passes:
-                    # Only a line end, an edit or a caret move shows.
-                    edits = keyval in EDITS and not state & ~(SHIFT | CONTROL | LOCK | NUM_LOCK)
-                    shows = keyval in LINE_ENDS or (edits and self.tells_text)
-                    self.pending.append(PendingKey(keyval, ms, bool(self.pending), shows))
-                if passes:
-                    self.add(ms, "# answered as taken here, passed on in the replay: the application acts on it")
+            if self.key and m.group(1) == "taken" and self.key[2] in self.drops and not self.key_output:
+                # Taken with nothing sent: it closed the list of suggestions.
+                ms_, order, _ = self.steps[self.key_step]
+                self.steps[self.key_step] = (ms_, order, DROPPED % self.key[2])
+            elif self.key and self.awaits and m.group(1) == "not taken":
+                keyval, state, _ = self.key
+                # Only a line end, an edit or a caret move shows.
+                edits = keyval in EDITS and not state & ~(SHIFT | CONTROL | LOCK | NUM_LOCK)
+                shows = keyval in LINE_ENDS or (edits and self.tells_text)
+                self.pending.append(PendingKey(keyval, ms, bool(self.pending), shows))
             self.key = None
             return
         if message == "The answers held go":
@@ -310,8 +315,12 @@ class Recorder:
             self.commits = []
             self.add(ms, "text %s %d %d" % (quote(text), cursor, anchor))
             return
-        m = re.match(r"IBus (commits|shows) '(.*)'$", message, re.S)
+        m = re.match(r"IBus (commits|shows|forwards) ?'?(.*?)'?$", message, re.S)
+        if m and m.group(1) == "forwards":
+            self.key_output = True
+            return
         if m:
+            self.key_output = True
             if m.group(1) == "commits":
                 self.commits.append(m.group(2))
             else:
@@ -384,7 +393,8 @@ def served_as(events, path):
 
 def first_focus(events, path):
     """When the context was first focused, the client's name, and its
-    capabilities then: the last told before, or the first right after."""
+    capabilities then: the first told right after (IBus tells them as the
+    focus comes), else the last told before."""
     caps = None
     for index, (ms, message) in enumerate(events):
         m = CAPABILITIES.match(message)
@@ -393,11 +403,12 @@ def first_focus(events, path):
         m = FOCUS_IN.match(message)
         if m and m.group(1) == path:
             for later_ms, later in events[index + 1 :]:
-                if later_ms - ms > 50 or later.startswith("IBus key"):
+                if later_ms - ms > 50 or later.startswith("IBus key") or FOCUS_IN.match(later):
                     break
                 c = CAPABILITIES.match(later)
-                if caps is None and c:
+                if c:
                     caps = int(c.group(1))
+                    break
             return ms, m.group(2), caps or 0
     return None
 
@@ -410,7 +421,7 @@ def main():
     parser.add_argument("--field", choices=["single", "multi"], default="multi")
     parser.add_argument("--expect", default="")
     parser.add_argument("--header")
-    parser.add_argument("--passes", action="append", default=[])
+    parser.add_argument("--drops", action="append", default=[])
     parser.add_argument("--clicks-stay", action="store_true")
     parser.add_argument("--no-takes", action="store_true")
     parser.add_argument("--notes", action="store_true")
@@ -422,7 +433,7 @@ def main():
         sys.exit("no such context: %s (focused: %s)" % (path, ", ".join(repr(c) for c in contexts)))
     start, client, caps = first_focus(events, path)
     kind = args.kind or served_as(events, path) or ("gtk3" if caps & CAP_SURROUNDING_TEXT else "xim")
-    recorder = Recorder(kind, bool(caps & CAP_SURROUNDING_TEXT), args.passes,
+    recorder = Recorder(kind, bool(caps & CAP_SURROUNDING_TEXT), args.drops,
                         kind in ("gtk3", "qt") and not args.no_takes, not args.clicks_stay, args.notes)
 
     focused = False
