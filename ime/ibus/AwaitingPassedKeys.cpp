@@ -82,13 +82,11 @@ bool AwaitingPassedKeys::passOn(const PassedKey& key) {
     if (mayResetAfter(Kind::Edit)) m_resetsOwed.push_back(m_due.front().passed);
     popDue(false);
   }
-  // Texts typed before this key and still held: its answer waits for them
-  // (where an answer held since comes before them, it waits behind that).
-  bool textsWait = false;
-  for (auto due = m_due.rbegin(); due != m_due.rend() && !textsWait; ++due) {
-    if (due->answerHeld && !due->answered) break;
-    textsWait = !due->heldAfter.empty();
-  }
+  // Texts typed before this key and still held: its answer waits for them.
+  // (Behind an answer held for a key before it, it would go with that one's,
+  // ahead of the texts typed after that key.)
+  const bool textsWait =
+      std::any_of(m_due.begin(), m_due.end(), [](const DueKey& due) { return !due.heldAfter.empty(); });
   m_passedSinceReset = key.kind;
   const bool changesLine = ChangesLine(key);
   const bool edits = key.kind == Kind::LineEnd || key.kind == Kind::Edit;
@@ -234,7 +232,17 @@ std::optional<ResetMeaning> AwaitingPassedKeys::resetForAKey() {
     const std::size_t count = resetting - m_due.begin() + 1;
     m_afterKey[Index(resetting->kind)] = AfterKey::Shows;
     m_resetsAfter[Index(resetting->kind)] = true;
+    bool nothingTypedAfter =
+        resetCoversLineEndsTogether() && resetting->kind == Kind::LineEnd && resetting->heldAfter.empty();
     for (std::size_t i = 0; i < count; ++i) popDue(false);
+    // A reset for line ends typed one after another with nothing between
+    // them, where the client makes one for them all: it has acted on those
+    // too.
+    while (nothingTypedAfter && !m_due.empty() && m_due.front().kind == Kind::LineEnd &&
+           (!m_due.front().answerHeld || m_due.front().answered)) {
+      nothingTypedAfter = m_due.front().heldAfter.empty();
+      popDue(false);
+    }
     return ResetMeaning::ForAKey;
   }
   // Right after its caret or its text showed it acting on a key, before its
@@ -261,11 +269,16 @@ void AwaitingPassedKeys::caretMoved(const CaretLocation& was, const CaretLocatio
   for (; lines > 0; --lines) {
     const auto moving = std::find_if(m_due.begin(), m_due.end(), [](const DueKey& due) { return due.changesLine; });
     if (moving == m_due.end() || (moving->answerHeld && !moving->answered) || LinesMoved(moving->caret, now) == 0)
-      return;
+      break;
     const std::size_t before = moving - m_due.begin();
     for (std::size_t i = 0; i < before; ++i) popDue(false);
     actedOn("its caret went to another line", true);
   }
+  // Line changes owed to keys acted on are of no account once no key
+  // awaited takes the caret to another line (a report may have shown
+  // several at once).
+  if (std::none_of(m_due.begin(), m_due.end(), [](const DueKey& due) { return due.changesLine; }))
+    m_lineChangesOwed = 0;
 }
 
 void AwaitingPassedKeys::textTold(const SurroundingText& told, bool complete, const std::optional<SurroundingText>&) {

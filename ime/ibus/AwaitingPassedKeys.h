@@ -82,6 +82,10 @@ class AwaitingPassedKeys : public PassedKeys {
   // Whether the client moves the caret for an arrow or a page key from where
   // it draws it, after the word shown (GTK's texts).
   virtual bool movesFromDrawnCaret() const { return true; }
+  // Whether the client resets once for line ends typed one after another
+  // with nothing between them, once it has acted on them all (GTK 4, whose
+  // caret cannot tell how many lines it went down).
+  virtual bool resetCoversLineEndsTogether() const { return false; }
   // Whether the client was seen to reset after a key of this kind.
   bool resetsSeenAfter(PassedKey::Kind kind) const { return m_resetsAfter[Index(kind)]; }
 

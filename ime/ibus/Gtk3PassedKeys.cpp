@@ -21,10 +21,15 @@ ResetMeaning Gtk3PassedKeys::reset() {
     return ResetMeaning::WordTaken;
   }
   if (const std::optional<ResetMeaning> meaning = resetForAKey()) return *meaning;
+  // With nothing shown there is no word to keep, and it ends as after a
+  // click.
+  if (side().shown().empty()) return ResetMeaning::WordTaken;
+  // A widget that tells the shown word as its text (LibreOffice) drops it
+  // on a click, and resets once its caret has moved: the engine puts the
+  // word in, and it ends.
+  if (m_tellsShownAsText) return ResetMeaning::WordDropped;
   // Not a click (the client would have told its text with the word in it
-  // first): the application's own reset. With nothing shown there is no
-  // word to keep, and it ends as after a click.
-  if (m_tellsShownAsText || side().shown().empty()) return ResetMeaning::WordTaken;
+  // first): the application's own reset.
   return ResetMeaning::ForAKey;
 }
 

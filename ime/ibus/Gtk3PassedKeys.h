@@ -16,8 +16,9 @@
 //   ending the word there would lose it.
 // - A widget that tells the shown word as part of its text (LibreOffice)
 //   tells such a report before its next key too: learned so, a report no
-//   longer tells a click there, and a reset that is none of its for a key is
-//   taken for a click, as it was before the reports told anything.
+//   longer tells a click there. It drops the shown word on a click, and
+//   resets once its caret has moved: a reset that is none of its for a key
+//   is a click, where the engine puts the word in (at the click).
 #pragma once
 
 #include "ime/ibus/AwaitingPassedKeys.h"

@@ -32,6 +32,10 @@ class Gtk4PassedKeys final : public AwaitingPassedKeys {
   // GTK's own text fields tell their text and reset after every edit and
   // caret move; a widget that tells nothing resets only when clicked into,
   // until it is seen to reset after such a key.
+  // GTK 4 acts on the keys whose answers it has in its own main loop, and
+  // then resets once; its caret tells its line's top, not how many lines
+  // that went down.
+  bool resetCoversLineEndsTogether() const override { return true; }
   bool mayResetAfter(PassedKey::Kind kind) const override { return side().tellsItsText() || resetsSeenAfter(kind); }
 };
 

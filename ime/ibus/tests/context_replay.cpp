@@ -145,7 +145,7 @@ void ApplicationText::act(std::uint32_t keyval, std::uint32_t state) {
     return newline == std::u32string::npos ? m_text.size() : newline;
   };
   const bool drawsCaretAfterPreedit =
-      (m_kind == Kind::Gtk3 || m_kind == Kind::Gtk4) && !m_singleLine && !m_preedit.empty();
+      (m_kind == Kind::Gtk3 || m_kind == Kind::Gtk4) && !m_singleLine && !m_terminal && !m_preedit.empty();
   if (m_kind != Kind::Xim && (state & (IBUS_MOD1_MASK | IBUS_MOD4_MASK))) return;
   if ((state & IBUS_CONTROL_MASK) && (keyval == IBUS_KEY_a || keyval == IBUS_KEY_A)) {
     m_allSelected = !m_text.empty();
@@ -256,6 +256,7 @@ ContextReplay::Sequence ContextReplay::Parse(const std::string& text, const std:
                                          : throw std::runtime_error("no such kind: " + kind);
       } else if (first == "field") {
         sequence.singleLine = words.at(1) == "single";
+        sequence.terminal = words.at(1) == "terminal";
       } else if (first == "expect") {
         sequence.expected = Unquote(words.at(1));
       } else if (std::isdigit(static_cast<unsigned char>(first[0]))) {
@@ -282,7 +283,7 @@ ContextReplay::Sequence ContextReplay::Read(const std::filesystem::path& file) {
 }
 
 ContextReplay::ContextReplay(const Sequence& sequence)
-    : m_sequence(sequence), m_application(sequence.kind, sequence.singleLine) {
+    : m_sequence(sequence), m_application(sequence.kind, sequence.singleLine, sequence.terminal) {
   static auto fake = std::make_shared<ime::testing::FakePredictionEngine>();
   headless::HeadlessOptions options = ime::testing::FakeEngineOptions(fake);
   options.createController = false;

@@ -8,7 +8,9 @@
 //   client <name>        the name IBus gives the client (none: not named)
 //   caps <n>             its capabilities (IBus's IBUS_CAP_ flags)
 //   kind gtk3|gtk4|qt|xim  how the application acts (below)
-//   field single|multi   a one-line field (Return activates it) or a text
+//   field single|multi|terminal  a one-line field (Return activates it), a
+//                        text, or a terminal's line (the keys move its caret
+//                        whatever it shows at the caret)
 //   expect "<text>"      the application's text at the end (C escapes)
 //   then one event a line, at its time in milliseconds from the start:
 //   <ms> focus-in | focus-out | reset | caps <n> | caret <x> <y> <w> <h>
@@ -87,7 +89,10 @@ class ManualClock final : public EngineClock {
 class ApplicationText {
  public:
   enum class Kind { Gtk3, Gtk4, Qt, Xim };
-  ApplicationText(Kind kind, bool singleLine) : m_kind(kind), m_singleLine(singleLine) {}
+  // `terminal`: a terminal's line, whose caret the keys move whatever the
+  // terminal shows at it.
+  ApplicationText(Kind kind, bool singleLine, bool terminal = false)
+      : m_kind(kind), m_singleLine(singleLine), m_terminal(terminal) {}
 
   Kind kind() const { return m_kind; }
   void commit(const std::u32string& text);
@@ -105,6 +110,7 @@ class ApplicationText {
  private:
   Kind m_kind;
   bool m_singleLine;
+  bool m_terminal;
   std::u32string m_text;
   std::size_t m_caret = 0;
   // The whole text is selected (Control+A): what is typed or deleted next
@@ -127,6 +133,7 @@ class ContextReplay final : public ContextPort {
     unsigned capabilities = 0;
     ApplicationText::Kind kind = ApplicationText::Kind::Gtk3;
     bool singleLine = false;
+    bool terminal = false;
     std::string expected;
     std::vector<Step> steps;
   };
