@@ -184,6 +184,9 @@ TEST_P(ChordAfterAWord, ActsAfterTheWordAndBeforeTheNext) {
       ASSERT_TRUE(PollUntil([&] { return holds(""); }, kWordsArriveWithinMs)) << since(logAt, outputAt);
     }
     ASSERT_NO_FATAL_FAILURE(type(kBefore));
+    // The chord comes once the view shows the word (a person sees it).
+    ASSERT_TRUE(PollUntil([&] { return m_window->text() == "அம்ம " && m_window->shown() == kBeforeTamil; }))
+        << since(logAt, outputAt);
     const std::size_t textsBefore = m_window->texts().size();
     ASSERT_NO_FATAL_FAILURE(type(Typed(chord)));
     // The word the chord ended went in before the chord acted: it is the
@@ -232,6 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, ChordAfterAWord,
 struct OrderCase {
   const char* name;
   const char* typed;         // typed first (KeyNames' notation)
+  const char* typedText;     // the view's text then (none: not looked at)
   const char* whileStopped;  // then, with the engine stopped
   const char* after;         // then, once it goes on
   const char* text;          // the view's text at the end
@@ -257,6 +261,9 @@ TEST_P(KeysAfterTheWords, ActAfterEveryWordTypedBeforeThem) {
   const auto& [c, served] = GetParam();
   ASSERT_NO_FATAL_FAILURE(open(Kind::Gtk3View, served, false));
   ASSERT_NO_FATAL_FAILURE(typeWithPauses(c.typed));
+  if (c.typedText) {
+    EXPECT_TRUE(PollUntil([&] { return holds(c.typedText); }, kWordsArriveWithinMs)) << describe();
+  }
   if (*c.whileStopped) {
     const std::optional<pid_t> engine = m_session.engineProcess("VelmorKivra");
     ASSERT_TRUE(engine.has_value()) << m_session.log();
@@ -282,15 +289,17 @@ TEST_P(KeysAfterTheWords, ActAfterEveryWordTypedBeforeThem) {
 // the text, Escape and an arrow, End), then Control+A a few seconds later
 // and a letter: the letter replaces all of it.
 #define PARAGRAPH "vanakkam nandri {Return}kadal amma {BackSpace}{BackSpace}i {Return}pa{Escape}{Left}thu "
+#define PARAGRAPH_TEXT "வனக்கம் நன்றி \nகடல் அம்இ \nது ப"
 const OrderCase kOrderCases[] = {
-    {"SelectAllAfterAParagraph", PARAGRAPH "{End}{Return}nanri.|||{ctrl+a}x ", "", "", "க்ஷ் "},
-    {"SelectAllWhileTheEngineIsStopped", PARAGRAPH, "{End}{Return}nanri.{ctrl+a}", "x ", "க்ஷ் "},
+    {"SelectAllAfterAParagraph", PARAGRAPH "{End}{Return}nanri.", PARAGRAPH_TEXT "\nநன்ரி.", "", "|||{ctrl+a}x ", "க்ஷ் "},
+    {"SelectAllWhileTheEngineIsStopped", PARAGRAPH, PARAGRAPH_TEXT, "{End}{Return}nanri.{ctrl+a}", "x ", "க்ஷ் "},
     // The view resets after the Delete late, once the word typed after it
     // went in before Alt+F: the word goes in once.
-    {"LateReset", "vanakkam {ctrl+a}{Delete}amma{alt+f}{Escape}", "", "", "அம்ம"},
-    {"LateResetWhileTheEngineIsStopped", "vanakkam {ctrl+a}{Delete}", "amma{alt+f}", "{Escape}", "அம்ம"},
+    {"LateReset", "vanakkam {ctrl+a}{Delete}amma{alt+f}{Escape}", nullptr, "", "", "அம்ம"},
+    {"LateResetWhileTheEngineIsStopped", "vanakkam {ctrl+a}{Delete}", nullptr, "amma{alt+f}", "{Escape}", "அம்ம"},
 };
 #undef PARAGRAPH
+#undef PARAGRAPH_TEXT
 
 INSTANTIATE_TEST_SUITE_P(Gtk3View, KeysAfterTheWords,
                          ::testing::Combine(::testing::ValuesIn(kOrderCases),
