@@ -47,9 +47,9 @@ std::vector<std::string> Chords() {
   std::vector<std::string> chords;
   const std::vector<std::string> keys = {"Left", "Right",  "Up",    "Down", "Home",
                                          "End",  "Delete", "Prior", "Next", "BackSpace"};
-  for (const std::string modifier : {"alt", "ctrl+alt", "super"})
+  for (const char* modifier : {"alt", "ctrl+alt", "super"})
     for (const std::string& key : keys)
-      if (modifier + "+" + key != "alt+BackSpace") chords.push_back(modifier + "+" + key);
+      if (modifier + ("+" + key) != "alt+BackSpace") chords.push_back(modifier + ("+" + key));
   chords.insert(chords.end(), {"shift+Delete", "shift+Next", "ctrl+Next", "Escape Next"});
   return chords;
 }
@@ -66,10 +66,11 @@ std::string Typed(const std::string& chord) {
   return typed;
 }
 
-// The words typed before and after each chord, and as they go into the text.
+// The words typed before each chord ("amma kada", the second ended by the
+// chord) and after it ("pa "), as they go into the text.
 constexpr char kBefore[] = "amma kada";
+constexpr char kFirstWordTamil[] = "அம்ம ";
 constexpr char kBeforeTamil[] = "அம்ம கட";
-constexpr char kAfter[] = "pa ";
 constexpr char kAfterTamil[] = "ப ";
 
 // The letters of those words on keys of their own (the digits 1 to 6), as
@@ -185,7 +186,7 @@ TEST_P(ChordAfterAWord, ActsAfterTheWordAndBeforeTheNext) {
     }
     ASSERT_NO_FATAL_FAILURE(type(kBefore));
     // The chord comes once the view shows the word (a person sees it).
-    ASSERT_TRUE(PollUntil([&] { return m_window->text() == "அம்ம " && m_window->shown() == kBeforeTamil; }))
+    ASSERT_TRUE(PollUntil([&] { return m_window->text() == kFirstWordTamil && m_window->shown() == kBeforeTamil; }))
         << since(logAt, outputAt);
     const std::size_t textsBefore = m_window->texts().size();
     ASSERT_NO_FATAL_FAILURE(type(Typed(chord)));
