@@ -41,8 +41,12 @@ void XimPassedKeys::keyCameBack() {
 }
 
 void XimPassedKeys::caretMoved(const CaretLocation& was, const CaretLocation& now) {
+  if (!m_taking || (now.x == was.x && now.y == was.y)) return;
+  // A line end taken shows by a spot on another line; a text committed
+  // before it can move the spot along its line more than once.
+  if (m_takingLineEnd && now.y == was.y) return;
   // Its spot moved: it has taken what it was sent last.
-  if (m_taking && !(now.x == was.x && now.y == was.y)) taken();
+  taken();
 }
 
 void XimPassedKeys::send(const Outgoing& outgoing) {
@@ -57,6 +61,9 @@ void XimPassedKeys::sendNext() {
     side().deliver(next);
     if (next.kind == Outgoing::Kind::Preedit || (next.kind == Outgoing::Kind::Commit && next.text.empty())) continue;
     awaitTaking(next.kind == Outgoing::Kind::Key ? kXimKeyTakesAtMost : kXimTakesAtMost);
+    m_takingLineEnd =
+        next.kind == Outgoing::Kind::Key &&
+        (next.keyval == IBUS_KEY_Return || next.keyval == IBUS_KEY_KP_Enter || next.keyval == IBUS_KEY_ISO_Enter);
   }
 }
 
@@ -74,6 +81,7 @@ void XimPassedKeys::taken() {
   side().clock().cancel(m_takingTimer);
   m_takingTimer = 0;
   m_taking = false;
+  m_takingLineEnd = false;
   sendNext();
 }
 

@@ -14,7 +14,9 @@
 //   its queue, ahead of the rest, and marks only one of them as the input
 //   method's: sent several at once while it waits on the server, it turns
 //   their order or sends one back as typed. So it is sent one text or key at
-//   a time, the next once its spot has moved (it took the last) or after
+//   a time, the next once its spot has moved (to another line, for a line
+//   end: a text committed before it can move the spot along its line more
+//   than once) or after
 //   kXimTakesAtMost (a text) or kXimKeyTakesAtMost (a key, which need not
 //   move the spot: the next word waits behind it, not beside it).
 // - Every key handed on carries kHandedOnMark, which X's key events keep
@@ -65,8 +67,10 @@ class XimPassedKeys final : public PassedKeys {
 
   bool m_leavesTheWordToIbus;
   std::deque<Outgoing> m_outgoing;
-  // Whether the client is to show taking the last text or key sent.
+  // Whether the client is to show taking the last text or key sent, and
+  // whether that is a line end.
   bool m_taking = false;
+  bool m_takingLineEnd = false;
   unsigned m_takingTimer = 0;
 };
 

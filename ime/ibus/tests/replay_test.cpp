@@ -96,6 +96,46 @@ expect "கடல் \nஅம்ம\t"
   EXPECT_EQ(replay.text(), sequence.expected) << replay.transcript();
 }
 
+// A text committed to an XIM client can move its spot along the line more
+// than once (LibreOffice on X11 does): a Return handed on after it is taken
+// only once the spot is on another line, and the next word waits for that.
+TEST(XimClient, AReturnHandedOnIsTakenOnlyByASpotOnAnotherLine) {
+  const ContextReplay::Sequence sequence = ContextReplay::Parse(R"(
+client xim
+caps 9
+kind xim
+field multi
+expect "இ \nப "
+0 focus-in
+0 caret 300 246 0 0
+10 key i
+20 key space
+30 caret 344 246 0 0
+40 key Return
+45 caret 352 246 0 0
+60 key p
+70 key a
+80 key space
+400 caret 282 267 0 0
+)");
+  ContextReplay replay(sequence);
+  std::size_t next = 0;
+  const auto sentBy = [&](int ms) {
+    for (; next < sequence.steps.size() && sequence.steps[next].at.count() <= ms; ++next)
+      replay.step(sequence.steps[next]);
+    return replay.transcript();
+  };
+  // The blank's spot: Return goes; the text's second move is not Return's.
+  std::string sent = sentBy(300);
+  EXPECT_NE(sent.find("forward Return"), std::string::npos) << sent;
+  EXPECT_EQ(sent.find("commit ப "), std::string::npos) << sent;
+  // The spot on the next line: the word goes.
+  sent = sentBy(400);
+  EXPECT_NE(sent.find("commit ப "), std::string::npos) << sent;
+  replay.settle(std::chrono::milliseconds(10));
+  EXPECT_EQ(replay.text(), sequence.expected) << replay.transcript();
+}
+
 // Xlib's XIM client can send a key handed on to it back as if typed, not
 // having acted on it. It carries the engine's mark: it goes on to the
 // terminal again, once, where it was, and the word being typed goes on. What
