@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ime/controller/ControllerLog.h"
+#include "ime/ibus/IbusClient.h"
 
 namespace velmor::ime::ibus {
 namespace {
@@ -55,6 +56,7 @@ std::u16string AwaitingPassedKeys::held() const {
 
 void AwaitingPassedKeys::attach() {
   stopAwaiting();
+  m_shownInItsText = false;
   m_passedSinceReset = PassedKey::Kind::None;
   m_actedOn.reset();
   m_lineChangesOwed = 0;
@@ -63,7 +65,21 @@ void AwaitingPassedKeys::attach() {
 
 void AwaitingPassedKeys::handOver() { stopAwaiting(); }
 
-void AwaitingPassedKeys::clientKey() { m_actedOn.reset(); }
+void AwaitingPassedKeys::clientKey() {
+  m_actedOn.reset();
+  // A key, not the reset of a click: the widget tells the shown word as its
+  // text.
+  if (m_shownInItsText) m_tellsShownAsText = true;
+  m_shownInItsText = false;
+}
+
+std::optional<ResetMeaning> AwaitingPassedKeys::resetAfterTheWordTaken() {
+  if (!m_shownInItsText) return std::nullopt;
+  // What was shown (the texts held and the word) is in the field.
+  m_shownInItsText = false;
+  stopAwaiting();
+  return ResetMeaning::WordTaken;
+}
 
 bool AwaitingPassedKeys::showsActingOn(const PassedKey& key, bool) const {
   return m_afterKey[Index(key.kind)] != AfterKey::ShowsNothing;
@@ -281,7 +297,22 @@ void AwaitingPassedKeys::caretMoved(const CaretLocation& was, const CaretLocatio
     m_lineChangesOwed = 0;
 }
 
-void AwaitingPassedKeys::textTold(const SurroundingText& told, bool complete, const std::optional<SurroundingText>&) {
+void AwaitingPassedKeys::textTold(const SurroundingText& told, bool complete,
+                                  const std::optional<SurroundingText>& previous) {
+  const std::u16string shown = side().shown();
+  if (!m_tellsShownAsText && !shown.empty() && side().shownSent() && previous && *previous != told) {
+    // What the client was shown (texts held and the word) is at the caret
+    // though the engine has not committed it: the client has put it into
+    // its text itself. It is in the field; committed again it would come
+    // twice.
+    const std::optional<std::u16string> now = TextBeforeSelection(told.text, told.cursor, told.anchor);
+    const std::optional<std::u16string> then = TextBeforeSelection(previous->text, previous->cursor, previous->anchor);
+    if (now && now->ends_with(shown) && !(then && then->ends_with(shown))) {
+      log::Debug(kImeLog, "The client tells what it was shown in its text");
+      m_shownInItsText = true;
+      return;
+    }
+  }
   // Where the client tells its text with every text committed to it, a text
   // other than the one it had before the oldest key awaited says it has
   // acted on that key (a client that resets does it as it acts on the key).

@@ -30,6 +30,14 @@
 //   shown at its caret, for kHiddenWhileMovingAtMost at most (the client
 //   mostly acts on the key well within it): then the texts held and the
 //   word show, whatever the client does.
+// - A client that tells its text tells it with what it was shown at the
+//   caret once it has put that into its field itself (GTK's modules as the
+//   field loses the focus, GTK 3's on a click, Qt's plugin): that is no
+//   sign of a key acted on, the texts held are in the field with the word,
+//   and a reset right after it is the click's. A widget that tells the
+//   shown word as part of its text always (LibreOffice, KWrite) tells such a
+//   report before its next key too: learned so, a report tells nothing of
+//   the kind there.
 // - What shows the client acting on a key: its reset (GTK's text fields
 //   reset after an edit or a caret move: the oldest key awaited that it may
 //   reset for, and every key before it), its caret gone to another line
@@ -89,6 +97,11 @@ class AwaitingPassedKeys : public PassedKeys {
   // Whether the client was seen to reset after a key of this kind.
   bool resetsSeenAfter(PassedKey::Kind kind) const { return m_resetsAfter[Index(kind)]; }
 
+  // A reset right after the client told it put what it was shown into its
+  // field: a click's (the word ends there; none otherwise).
+  std::optional<ResetMeaning> resetAfterTheWordTaken();
+  // Whether the widget tells the shown word as part of its text.
+  bool tellsShownWordAsText() const { return m_tellsShownAsText; }
   // What a reset that is the client's for a key passed on does: none when
   // it is none of those (the unit tells what it is then). It learns, too,
   // that the client resets after the last kind of key passed before it.
@@ -153,6 +166,10 @@ class AwaitingPassedKeys : public PassedKeys {
   std::deque<EngineClock::TimePoint> m_resetsOwed;
   unsigned m_expiryTimer = 0;
   unsigned m_showTimer = 0;  // shows what was out of sight
+  // The client told its text with what it was shown in it at the caret; it
+  // tells the shown word as its text always.
+  bool m_shownInItsText = false;
+  bool m_tellsShownAsText = false;
 };
 
 }  // namespace velmor::ime::ibus

@@ -8,17 +8,16 @@
 //   are held until the client shows acting on it (AwaitingPassedKeys): its
 //   reset, its caret on another line, its text told changed.
 // - The module puts the shown word into the field itself on a click, before
-//   the click's reset, and then tells its text (with the word at the caret).
-//   A reset right after such a report is a click: the word ends there, once.
-//   Any other reset leaves the word to go on: GTK's text fields reset as
+//   the click's reset, and then tells its text (with the word at the caret):
+//   a reset right after such a report is a click, and the word ends there,
+//   once (AwaitingPassedKeys). Any other reset leaves the word to go on: GTK's text fields reset as
 //   they act on a key (late, on a busy desktop), and as the application
 //   changes its text itself; neither puts the shown word into the field, so
 //   ending the word there would lose it.
 // - A widget that tells the shown word as part of its text (LibreOffice)
-//   tells such a report before its next key too: learned so, a report no
-//   longer tells a click there. It drops the shown word on a click, and
-//   resets once its caret has moved: a reset that is none of its for a key
-//   is a click, where the engine puts the word in (at the click).
+//   drops it on a click, and resets once its caret has moved: a reset that
+//   is none of its for a key is a click, where the engine puts the word in
+//   (at the click).
 #pragma once
 
 #include "ime/ibus/AwaitingPassedKeys.h"
@@ -29,23 +28,11 @@ class Gtk3PassedKeys final : public AwaitingPassedKeys {
  public:
   using AwaitingPassedKeys::AwaitingPassedKeys;
   ClientKind kind() const override { return ClientKind::Gtk3; }
-  void attach() override {
-    AwaitingPassedKeys::attach();
-    m_shownInItsText = false;
-  }
-  void clientKey() override;
   ResetMeaning reset() override;
-  void textTold(const SurroundingText& told, bool complete, const std::optional<SurroundingText>& previous) override;
 
  private:
   // GTK's own text fields reset after every edit and caret move.
   bool mayResetAfter(PassedKey::Kind) const override { return true; }
-
-  // The client told its text with what it showed in it at the caret: it put
-  // that into its field itself (a click, whose reset follows), or it tells
-  // the shown word as its text.
-  bool m_shownInItsText = false;
-  bool m_tellsShownAsText = false;
 };
 
 }  // namespace velmor::ime::ibus

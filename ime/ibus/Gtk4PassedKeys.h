@@ -24,6 +24,7 @@ class Gtk4PassedKeys final : public AwaitingPassedKeys {
   using AwaitingPassedKeys::AwaitingPassedKeys;
   ClientKind kind() const override { return ClientKind::Gtk4; }
   ResetMeaning reset() override {
+    if (const std::optional<ResetMeaning> meaning = resetAfterTheWordTaken()) return *meaning;
     if (const std::optional<ResetMeaning> meaning = resetForAKey()) return *meaning;
     return ResetMeaning::WordDropped;
   }
