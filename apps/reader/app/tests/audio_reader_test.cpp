@@ -41,6 +41,15 @@ using Kind = AudioReader::PlaybackNote::Kind;
 
 const char* const kLong = "நேற்று மாலை நாங்கள் எல்லோரும் கடற்கரைக்குச் சென்று அங்கே நீண்ட நேரம் அமைதியாக அலைகளைப் பார்த்தோம்";
 
+// The characters of the text shown in red, in order (UTF-8).
+std::string RedText(wxTextCtrl* text) {
+  const wxString value = text->GetValue();
+  wxString red;
+  for (long i = 0; i < static_cast<long>(value.length()); ++i)
+    if (IsRed(text, i, i + 1)) red += value[static_cast<std::size_t>(i)];
+  return red.utf8_string();
+}
+
 // The first line coloured in a reading (a start first clears the colouring:
 // -1).
 int FirstLine(const std::vector<int>& highlights) {
@@ -77,21 +86,25 @@ class AudioReaderTest : public ::testing::Test {
   wxTextCtrl* m_text = nullptr;
   std::unique_ptr<AudioReader> m_reader;
   velmor::reader::testing::Recorder m_recorder;
+  std::vector<std::string> m_redAtHighlight;
 };
 
 TEST_F(AudioReaderTest, ReadsEveryLineInOrderColoursItAndTellsTheWindowAtTheEnd) {
   SetText("அம்மா. Two.\nமூன்று");  // "அம்மா.", " Two.", "\n", "மூன்று"
+  // What is red as each highlight arrives: the colouring the one before it
+  // left, however soon the next one follows.
+  m_reader->Bind(wxEVT_HIGHLIGHT_TEXT, [this](wxCommandEvent& event) {
+    m_redAtHighlight.push_back(RedText(m_text));
+    event.Skip();
+  });
   m_reader->StartReading();
   EXPECT_EQ(m_reader->GetState(), AudioReader::kReading);
-  ASSERT_TRUE(WaitFor([this] { return m_recorder.highlights.size() >= 5; }));
-  velmor::testing::RunEventLoopFor(30);
-  // The last line is coloured, and only it.
-  EXPECT_TRUE(IsRed(m_text, 12, 18));
-  EXPECT_FALSE(IsRed(m_text, 0, 6));
 
   ASSERT_TRUE(WaitForDone());
   // A start first clears any colouring, then each line, then the end clears.
   EXPECT_EQ(m_recorder.highlights, (std::vector<int>{-1, 0, 1, 2, 3, -1}));
+  // Each line is coloured, and only it, until the next one (or the end).
+  EXPECT_EQ(m_redAtHighlight, (std::vector<std::string>{"", "", "அம்மா.", " Two.", "\n", "மூன்று"}));
   // The newline alone is coloured but has no sound.
   EXPECT_EQ(m_recorder.Started(), (std::vector<std::size_t>{0, 1, 3}));
   EXPECT_EQ(m_recorder.done.size(), 1u);
