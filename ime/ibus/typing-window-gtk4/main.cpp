@@ -167,6 +167,13 @@ int main(int argc, char** argv) {
   }
   // The screen is read through X11: the view's line is found on it there.
   gdk_set_allowed_backends("x11");
+  // Drawn with cairo, without OpenGL: on a display without a graphics card
+  // GTK's GL renderer runs on the processor, and before the window first
+  // shows it loads LLVM and compiles every one of its shaders, seconds of
+  // work that a busy machine stretches past a minute. The text and its
+  // colours come out the same.
+  g_setenv("GDK_DEBUG", "gl-disable", FALSE);
+  g_setenv("GSK_RENDERER", "cairo", FALSE);
   gtk_init();
   // A steady caret: the view looks the same from one moment to the next.
   g_object_set(gtk_settings_get_default(), "gtk-cursor-blink", FALSE, nullptr);
