@@ -56,6 +56,14 @@ bool Overlap(const velmor::testing::x11::ScreenRect& a, const velmor::testing::x
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+// The part of the rectangle that lies on the screen.
+velmor::testing::x11::ScreenRect OnScreen(const velmor::testing::x11::ScreenRect& rect) {
+  const velmor::testing::x11::ScreenRect screen = velmor::testing::x11::ScreenSize();
+  const int left = std::max(rect.x, 0), top = std::max(rect.y, 0);
+  const int right = std::min(rect.x + rect.width, screen.width), bottom = std::min(rect.y + rect.height, screen.height);
+  return {left, top, std::max(right - left, 1), std::max(bottom - top, 1)};
+}
+
 TEST(GtkTyping, TamilTypedIntoAGtkTextWindowThroughIbus) {
   PrivateIbusSession session({BuildComponentFolder()}, {{"GTK_IM_MODULE", "ibus"}, {"LANG", "C.UTF-8"}});
   ASSERT_TRUE(session.started()) << session.log();
@@ -523,34 +531,43 @@ TEST_P(Gtk4Typing, TheCandidateWindowLeavesTheTypedWordUncovered) {
   })) << window.Output();
 
   // The candidate window: the engine's one window on screen, placed for the
-  // word once the engine has handled its last key.
+  // word once the engine has handled its last key. It comes to lie below
+  // the line (the first page may show before the word's last letter has
+  // moved it there).
   const std::optional<pid_t> engine = session.engineProcess("VelmorKivra");
   ASSERT_TRUE(engine.has_value()) << session.log();
   std::optional<velmor::testing::x11::TopLevel> candidates;
-  ASSERT_TRUE(velmor::testing::PollUntil([&] {
-    return (candidates = velmor::testing::x11::FindTopLevelWindowOf(*engine)).has_value();
-  })) << session.log();
-  velmor::testing::RunEventLoopFor(300);
-  candidates = velmor::testing::x11::FindTopLevelWindowOf(*engine);
-  ASSERT_TRUE(candidates.has_value()) << session.log();
+  const auto belowTheLine = [&] {
+    candidates = velmor::testing::x11::FindTopLevelWindowOf(*engine);
+    return candidates && !Overlap(candidates->rect, *line) && candidates->rect.y >= line->y + line->height;
+  };
+  const bool below = velmor::testing::PollUntil(belowTheLine);
   const auto shot = velmor::testing::SaveScreenScreenshot(std::string("Gtk4Typing.") + GetParam().name);
   EXPECT_TRUE(std::filesystem::exists(shot));
-
+  ASSERT_TRUE(candidates.has_value()) << session.log();
   const velmor::testing::x11::ScreenRect& list = candidates->rect;
-  EXPECT_FALSE(Overlap(list, *line)) << "line " << line->x << "," << line->y << " " << line->width << "x"
-                                     << line->height << "; candidate window " << list.x << "," << list.y << " "
-                                     << list.width << "x" << list.height << "\n"
-                                     << session.log();
-  EXPECT_GE(list.y, line->y + line->height) << session.log();
+  EXPECT_TRUE(below) << "line " << line->x << "," << line->y << " " << line->width << "x" << line->height
+                     << "; candidate window " << list.x << "," << list.y << " " << list.width << "x" << list.height
+                     << "\n"
+                     << session.log();
   const bool dark = !GetParam().arguments.empty() && GetParam().arguments.back() == "--dark";
   const auto inkOf = [&] { return InkIn(*line, dark); };
   const int withList = inkOf();
+  // The window's pixels, where they lie on the screen, once it has drawn its
+  // words (over the empty document below the line, nothing else has ink).
+  const velmor::testing::x11::ScreenRect shownArea = OnScreen(list);
+  EXPECT_TRUE(velmor::testing::PollUntil([&] { return InkIn(shownArea, dark) > 0; }))
+      << "the candidate window shows no words";
+  const velmor::testing::x11::ScreenImage shownList = velmor::testing::x11::Grab(shownArea);
 
-  // Escape hides the suggestions and keeps the word: it looks the same.
+  // Escape hides the suggestions and keeps the word: once the view has drawn
+  // what the window uncovered (until then the screen still shows the
+  // window's pixels there), the word looks the same.
   ASSERT_TRUE(Xdotool({"key", "Escape"}));
   ASSERT_TRUE(velmor::testing::PollUntil([&] { return !velmor::testing::x11::ShownRectOf(candidates->id); }))
       << session.log();
-  velmor::testing::RunEventLoopFor(300);
+  EXPECT_TRUE(velmor::testing::PollUntil([&] { return velmor::testing::x11::Grab(shownArea).rgb != shownList.rgb; }))
+      << "nothing was drawn where the candidate window was";
   const int withoutList = inkOf();
   EXPECT_GT(withoutList, 50) << "the word is drawn in its line\n" << window.Output();
   EXPECT_EQ(withList, withoutList) << "the candidate window covered part of the word";
