@@ -24,6 +24,7 @@ target_link_libraries(velmor_wx INTERFACE ${wxWidgets_LIBRARIES})
 # functions the suite calls itself are declared where they are called.
 find_library(VELMOR_GTK3_LIBRARY NAMES gtk-3 libgtk-3.so.0 REQUIRED)
 find_library(VELMOR_GDK3_LIBRARY NAMES gdk-3 libgdk-3.so.0 REQUIRED)
+find_library(VELMOR_CAIRO_LIBRARY NAMES cairo libcairo.so.2 REQUIRED)
 
 # hts_engine API and flite have no CMake or pkg-config files on Debian.
 find_path(HTSENGINE_INCLUDE_DIR HTS_engine.h REQUIRED)

@@ -152,6 +152,20 @@ std::optional<TopLevel> FindTopLevelWindowOf(long pid) {
   return FindTopLevel([&](Display* display, Window window) { return PidOf(display, window) == pid; });
 }
 
+std::vector<TopLevel> TopLevelWindowsOf(long pid) {
+  DisplayPtr display = Open();
+  std::vector<TopLevel> windows;
+  ForEachShownTopLevel(display.get(), [&](Window window, const XWindowAttributes& attributes) {
+    if (PidOf(display.get(), window) != pid) return false;
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display.get(), window, DefaultRootWindow(display.get()), 0, 0, &x, &y, &child);
+    windows.push_back({{x, y, attributes.width, attributes.height}, window});
+    return false;
+  });
+  return windows;
+}
+
 std::optional<ScreenRect> ShownRectOf(unsigned long id) {
   DisplayPtr display = Open();
   // A window that is gone raises an X error; its default handler would end

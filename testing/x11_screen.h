@@ -37,6 +37,8 @@ struct TopLevel {
 // `pid` (its _NET_WM_PID, which GTK sets), whatever process it belongs to.
 std::optional<TopLevel> FindTopLevelWindow(const std::string& title);
 std::optional<TopLevel> FindTopLevelWindowOf(long pid);
+// Every shown top-level window of the process `pid`, top-most first.
+std::vector<TopLevel> TopLevelWindowsOf(long pid);
 // Where the window `id` is on the screen (its inside, without a window
 // manager's frame), or nothing when it is gone or not shown.
 std::optional<ScreenRect> ShownRectOf(unsigned long id);
