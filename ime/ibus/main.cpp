@@ -111,6 +111,14 @@ int main(int argc, char** argv) {
   // the system's GL driver (tens of megabytes, more than the rest of the
   // engine together) only to choose the visuals of windows that never use it.
   g_setenv("GDK_GL", "disable", FALSE);
+  // The engine's own windows never type through an input method: GTK's
+  // simple one, whatever the desktop chose for its applications (IBus, by
+  // the environment or by the desktop's settings). With IBus's, each of
+  // them would be an IBus client of its own: a window the pointer is over
+  // (the candidate window, which comes where the mouse often rests in the
+  // text) would take IBus's focus from the application being typed in,
+  // and the engine would serve its own window instead, losing the letters.
+  g_setenv("GTK_IM_MODULE", "gtk-im-context-simple", TRUE);
   // A private IBus session (`make run`) keeps the daemon's files away from
   // the desktop's own IBus and hands the user's configuration folder here.
   if (const char* own = g_getenv("VELMOR_XDG_CONFIG_HOME"); own && *own) g_setenv("XDG_CONFIG_HOME", own, TRUE);

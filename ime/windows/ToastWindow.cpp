@@ -9,6 +9,7 @@
 
 #include "ime/windows/CandidateText.h"
 #include "ime/windows/WxScreens.h"
+#include "shared/app/ToolkitDialogs.h"
 
 namespace velmor::ime {
 
@@ -29,6 +30,10 @@ ToastWindow::ToastWindow(const ToastRequest& request, const ThemeColours& colour
                    std::lround(label.size.width), std::lround(label.size.height));
   // Translucent where a compositing manager can show it.
   if (CanSetTransparent()) SetTransparent(static_cast<wxByte>(std::lround(request.backgroundAlpha * 255)));
+  // It only tells: it takes neither the keyboard nor, where it lies over
+  // the text being typed, the pointer (nor the keys that follow it there).
+  app::TakeNoKeyboardFocus(GetHandle());
+  app::LetThePointerThrough(GetHandle());
   Bind(wxEVT_PAINT, &ToastWindow::onPaint, this);
   Bind(wxEVT_TIMER, &ToastWindow::onTimer, this);
   Show();

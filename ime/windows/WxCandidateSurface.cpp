@@ -11,6 +11,7 @@
 #include "ime/windows/CandidateListView.h"
 #include "ime/windows/CandidateText.h"
 #include "ime/windows/WxScreens.h"
+#include "shared/app/ToolkitDialogs.h"
 
 namespace velmor::ime {
 namespace {
@@ -73,6 +74,10 @@ void WxCandidateSurface::makeWindow() {
   if (m_popup) return;
   makeTexts();
   m_popup = new wxPopupWindow(nullptr, wxBORDER_NONE | wxFRAME_SHAPED);
+  // Not the keyboard's, wherever a window manager or the desktop's focus
+  // rules might put it: the keys stay with the text being typed. It keeps
+  // the pointer, for its page arrows, and a click in it ends no word.
+  app::TakeNoKeyboardFocus(m_popup->GetHandle());
   m_view = new CandidateListView(m_popup, *m_texts);
   m_view->arrowClicked = [this](bool up) {
     if (!m_model) return;

@@ -1,6 +1,7 @@
 // What wx cannot ask of GTK for a window: ending the dialogs that GTK runs in
 // a loop of its own (wxMessageDialog and wxMessageBox, the colour chooser),
-// which wx's EndModal cannot end; and a window that never takes the keyboard.
+// which wx's EndModal cannot end; a window that never takes the keyboard;
+// and one the pointer goes through.
 #pragma once
 
 namespace velmor::app {
@@ -16,5 +17,12 @@ bool CancelToolkitDialog(void* handle);
 // mouse; the keys the person types stay with the window they type in. False
 // when `handle` is not a GTK window.
 bool TakeNoKeyboardFocus(void* handle);
+
+// Makes the top-level window whose widget is `handle` one that the pointer
+// goes through, as if it were not there: its clicks, and on a desktop whose
+// keyboard focus follows the pointer (X's own, without a window manager) its
+// keys, reach the window beneath. For a window that only tells something and
+// is gone by itself. False when `handle` is not a GTK window.
+bool LetThePointerThrough(void* handle);
 
 }  // namespace velmor::app
