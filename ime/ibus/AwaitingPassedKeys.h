@@ -1,7 +1,8 @@
 // What GTK's input modules (GTK 3's, GTK 4's, and either in a widget that
-// tells nothing of its text) have in common: a key answered as not taken is
-// handed back to the application later, on the toolkit's own main loop,
-// while keys typed meanwhile reach the engine first. A text committed for
+// tells nothing of its text) and Qt's plugin have in common: a key answered
+// as not taken is handed back to the application later, on the toolkit's
+// own main loop (Qt's, after an accessibility client has seen it), while
+// keys typed meanwhile reach the engine first. A text committed for
 // them could reach the text before the key acts. So after a key that edits
 // the text, moves the caret or ends the line is passed on, the client is
 // awaited: texts committed meanwhile are held, shown underlined ahead of the
