@@ -13,8 +13,11 @@ PassedKey::Kind KindOfPassedKey(const KeyEvent& event) {
   using Kind = PassedKey::Kind;
   const PassedKeyEdit edit = EditOfPassedKey(event);
   if (edit.kind == PassedKeyEdit::Kind::None) return Kind::None;
-  // No text field binds a key with Alt (Option) or Super (Command): it goes
-  // to the application's menus and shortcuts, or nowhere.
+  // GTK's and Qt's text fields bind no key with Alt (Option) or Super
+  // (Command): it goes to the application's menus and shortcuts, or nowhere,
+  // and shows nothing of being acted on. (An editor that binds one, as
+  // gedit moves words on Alt with an arrow, has the words after it a moment
+  // after its answer.)
   if (event.has(kOptionFlag) || event.has(kCommandFlag)) return Kind::Other;
   switch (event.keyCode) {
     case kReturnKeyCode:

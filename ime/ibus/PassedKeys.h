@@ -51,7 +51,7 @@ struct PassedKey {
   // Backspace, Delete, the arrows, Home, End, the pages, alone or with
   // Shift or Control), or something else (a character typed in English
   // mode, Escape, function keys, Control shortcuts, and any key with Alt or
-  // Super held, which no text field binds).
+  // Super held, which GTK's and Qt's text fields do not bind).
   enum class Kind { None, LineEnd, Edit, Other };
   Kind kind = Kind::None;
 };
