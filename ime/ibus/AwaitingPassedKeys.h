@@ -74,7 +74,6 @@ class AwaitingPassedKeys : public PassedKeys {
   void handOver() override;
   void clientKey() override;
   bool passOn(const PassedKey& key) override;
-  bool holds() const override { return !m_due.empty(); }
   void hold(const std::u16string& text) override { m_due.back().heldAfter += text; }
   std::u16string held() const override;
   bool hidesShown() const override;

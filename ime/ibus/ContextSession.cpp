@@ -6,6 +6,7 @@
 #include "ime/controller/InputMethodServer.h"
 #include "ime/controller/KeySymbols.h"
 #include "ime/controller/TextBeforeCaret.h"
+#include "ime/ibus/XimPassedKeys.h"
 
 namespace velmor::ime::ibus {
 
@@ -106,11 +107,13 @@ std::optional<bool> ContextSession::key(std::uint32_t keyval, std::uint32_t keyc
   });
   m_client->beginKey();
   bool consumed = m_controller->handle(*event);
-  const PassedKey key{keyval, keycode, state, KindOfPassedKey(*event)};
-  if (consumed && fromClient) {
-    m_client->taken(key);
-  } else if (!consumed && fromClient) {
-    consumed = m_client->passOn(key);
+  if (fromClient) {
+    const PassedKey key{keyval, keycode, state, KindOfPassedKey(*event)};
+    if (consumed) {
+      m_client->taken(key);
+    } else {
+      consumed = m_client->passOn(key);
+    }
   }
   m_client->endKey();
   log::Debug(kImeLog, [&] { return std::string("IBus answers ") + (consumed ? "taken" : "not taken"); });

@@ -10,6 +10,7 @@
 #include "ime/controller/TextBeforeCaret.h"
 #include "ime/ibus/EngineService.h"
 #include "ime/ibus/InputMenuProperties.h"
+#include "ime/ibus/QtPassedKeys.h"
 
 namespace velmor::ime::ibus {
 namespace {

@@ -107,24 +107,31 @@ void IbusClient::releaseAnswer() {
 }
 
 void IbusClient::chooseUnit() {
+  if (!m_unitToChoose) return;
   const ClientKind kind = KindOfClient({m_clientName, m_capabilities, m_caret.height > kTallestCaretLine});
   // IBus's XIM server leaves the shown word to IBus; GTK's module in its
   // synchronous mode, served as XIM is, puts it into the field itself.
   const bool leaves = !(m_clientName && m_clientName->rfind("gtk", 0) == 0);
-  if (m_keys && m_keys->kind() == kind && (kind != ClientKind::Xim || m_keys->leavesTheWordToIbus() == leaves)) return;
+  if (m_keys && m_keys->kind() == kind && (kind != ClientKind::Xim || m_keys->leavesTheWordToIbus() == leaves)) {
+    m_unitToChoose = false;
+    return;
+  }
   // A unit holding texts for a key keeps serving until it has let them go.
-  if (m_keys && (m_keys->holds() || m_keys->awaiting())) return;
+  if (m_keys && m_keys->awaiting()) return;
+  m_unitToChoose = false;
   log::Debug(kImeLog, [&] { return m_description + " is served as a " + NameOf(kind) + " client"; });
   if (m_keys) m_keys->sendAll();
   m_keys = MakePassedKeys(kind, *this, leaves);
 }
 
 void IbusClient::setClientName(const std::string& clientName) {
+  m_unitToChoose = m_unitToChoose || m_clientName != clientName;
   m_clientName = clientName;
   chooseUnit();
 }
 
 void IbusClient::setCapabilities(unsigned capabilities) {
+  m_unitToChoose = m_unitToChoose || m_capabilities != capabilities;
   m_capabilities = capabilities;
   chooseUnit();
 }
@@ -168,6 +175,8 @@ void IbusClient::setCaret(const CaretLocation& caret) {
   const CaretLocation was = m_caret;
   m_caret = caret;
   if (!m_composing) m_wordStart = caret;
+  // A caret as tall as a window tells GTK 4.
+  m_unitToChoose = m_unitToChoose || (was.height > kTallestCaretLine) != (caret.height > kTallestCaretLine);
   chooseUnit();
   m_keys->caretMoved(was, caret);
 }
@@ -310,7 +319,7 @@ void IbusClient::insertText(const std::u16string& text, TextRange) {
     return;
   }
   if (!m_port) return;
-  if (m_keys->holds()) {
+  if (m_keys->awaiting()) {
     // Committed once the client has acted on the key awaited; shown ahead
     // of the word meanwhile.
     m_keys->hold(text);

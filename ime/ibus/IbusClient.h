@@ -31,7 +31,6 @@
 // change while it holds nothing.
 #pragma once
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -44,8 +43,6 @@
 #include "ime/controller/InputClient.h"
 #include "ime/ibus/ContextPort.h"
 #include "ime/ibus/PassedKeys.h"
-#include "ime/ibus/QtPassedKeys.h"
-#include "ime/ibus/XimPassedKeys.h"
 
 namespace velmor::ime::ibus {
 
@@ -192,9 +189,6 @@ class IbusClient final : public InputClient, private ClientSide {
   // client's next call: Qt's plugin with texts committed yet to be told
   // back (QtPassedKeys).
   bool answerAwaitsClient() const;
-  // Whether texts committed are held for the client acting on a key passed
-  // on.
-  bool awaitingClient() const { return m_keys->holds(); }
   // The client reset its context: what the reset means (PassedKeys). Where
   // it is the client's own for a key passed on, the word is shown anew.
   ResetMeaning clientReset();
@@ -241,8 +235,8 @@ class IbusClient final : public InputClient, private ClientSide {
   void holdAnswer() override { m_answerHolds.push_back(false); }
   void releaseAnswer() override;
 
-  // Picks the unit for what the client has told of itself, where the one
-  // serving it holds nothing.
+  // Picks the unit for what the client has told of itself, where that
+  // changed and the unit serving it holds nothing.
   void chooseUnit();
   // Shows what the client is to be shown.
   void updatePreedit();
@@ -264,6 +258,7 @@ class IbusClient final : public InputClient, private ClientSide {
   std::optional<std::string> m_clientName;  // what IBus named it
   unsigned m_capabilities = 0;
   std::unique_ptr<PassedKeys> m_keys;
+  bool m_unitToChoose = true;  // what the client told of itself changed since
   unsigned m_giveBackTimer = 0;
   std::function<bool()> m_resetOnItsWay;
   std::function<void()> m_releaseAnswer;

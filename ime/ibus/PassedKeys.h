@@ -179,16 +179,15 @@ class PassedKeys {
     (void)textsUntold;
     return false;
   }
-  // Whether texts committed now are held for a key awaited, and holding one.
-  virtual bool holds() const { return false; }
+  // Holding a text committed while a key is awaited (see awaiting).
   virtual void hold(const std::u16string& text) { (void)text; }
   // The texts held, oldest first.
   virtual std::u16string held() const { return {}; }
   // Whether nothing is to be shown at the client's caret for now (the texts
   // held and the word wait out of sight).
   virtual bool hidesShown() const { return false; }
-  // Whether the client's text as told may be before a key passed on that it
-  // is yet to act on.
+  // Whether a key passed on is awaited: texts committed now are held, and
+  // the client's text as told may be from before it acts on that key.
   virtual bool awaiting() const { return false; }
   virtual ResetMeaning reset() = 0;
   // The client told its caret (`was`: the one before).

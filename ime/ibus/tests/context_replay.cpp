@@ -480,8 +480,14 @@ void ContextReplay::step(const Step& step) {
 }
 
 void ContextReplay::run(std::chrono::milliseconds time) {
-  for (const Step& s : m_sequence.steps) step(s);
+  runUntil(m_sequence.steps.empty() ? std::chrono::milliseconds(0) : m_sequence.steps.back().at);
   settle(time);
+}
+
+const std::string& ContextReplay::runUntil(std::chrono::milliseconds at) {
+  for (; m_nextStep < m_sequence.steps.size() && m_sequence.steps[m_nextStep].at <= at; ++m_nextStep)
+    step(m_sequence.steps[m_nextStep]);
+  return m_transcript;
 }
 
 void ContextReplay::settle(std::chrono::milliseconds time) {

@@ -146,6 +146,9 @@ class ContextReplay final : public ContextPort {
 
   // Runs every step, then lets `settle` pass (timers run).
   void run(std::chrono::milliseconds settle = std::chrono::seconds(15));
+  // Runs the steps not run yet up to `at` from the start; what the engine
+  // sent so far (the transcript).
+  const std::string& runUntil(std::chrono::milliseconds at);
   // Lets `time` pass after the steps taken (timers run).
   void settle(std::chrono::milliseconds time);
   // The application's text (UTF-8).
@@ -212,6 +215,7 @@ class ContextReplay final : public ContextPort {
   bool m_inKey = false;
   std::vector<std::u32string> m_keyCommits;
   EngineClock::TimePoint m_start;
+  std::size_t m_nextStep = 0;  // the first step runUntil has not run
   std::string m_transcript;
   std::string m_mismatches;
 };

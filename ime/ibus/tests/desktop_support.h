@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace velmor::ime::ibus::testing {
@@ -50,5 +51,14 @@ std::optional<std::size_t> WaitUntilKeysReachTheEngine(const PrivateIbusSession&
 enum class Served { First, Later };
 
 inline const char* NameOf(Served served) { return served == Served::First ? "FirstWindow" : "LaterWindow"; }
+
+// The name of a window test run for a case (a record with a `name`) in the
+// first or a later window.
+struct CaseAndServedName {
+  template <typename Info>
+  std::string operator()(const Info& info) const {
+    return std::string(std::get<0>(info.param).name) + "_" + NameOf(std::get<1>(info.param));
+  }
+};
 
 }  // namespace velmor::ime::ibus::testing

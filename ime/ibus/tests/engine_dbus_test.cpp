@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "ime/ibus/IbusClient.h"
+#include "ime/ibus/QtPassedKeys.h"
+#include "ime/ibus/XimPassedKeys.h"
 #include "ime/ibus/tests/ibus_session.h"
 #include "testing/child_program.h"
 #include "testing/gui_test_support.h"
@@ -118,7 +120,7 @@ TEST_F(EngineOverDbus, ReturnCommitsTheWordAndReachesTheApplication) {
 // Super is the Command key: pressed alone it ends the word as typed. The key
 // itself goes on to GTK's and Qt's modules; IBus's XIM server (as this
 // client, which takes the keys the engine hands on) is not handed a
-// modifier key pressed alone (see IbusClient's kHandedOnMark).
+// modifier key pressed alone (see XimPassedKeys' kHandedOnMark).
 TEST_F(EngineOverDbus, PressingSuperAloneEndsTheWord) {
   m_client->type("nan");
   ASSERT_TRUE(waitForPreedit("நன்"));

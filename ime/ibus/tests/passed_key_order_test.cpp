@@ -305,9 +305,7 @@ const OrderCase kOrderCases[] = {
 INSTANTIATE_TEST_SUITE_P(Gtk3View, KeysAfterTheWords,
                          ::testing::Combine(::testing::ValuesIn(kOrderCases),
                                             ::testing::Values(Served::First, Served::Later)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_" + NameOf(std::get<1>(info.param));
-                         });
+                         CaseAndServedName());
 
 }  // namespace
 }  // namespace velmor::ime::ibus::testing

@@ -98,9 +98,7 @@ const WordsCase kWordsCases[] = {
 INSTANTIATE_TEST_SUITE_P(Windows, WordsAfterAPassedKey,
                          ::testing::Combine(::testing::ValuesIn(kWordsCases),
                                             ::testing::Values(Served::First, Served::Later)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_" + NameOf(std::get<1>(info.param));
-                         });
+                         CaseAndServedName());
 
 // A click once the window shows every word typed puts none of them where it
 // lands: each stays where it was typed, once, and what is typed after the
@@ -205,9 +203,7 @@ const ClickCase kClickCases[] = {
 INSTANTIATE_TEST_SUITE_P(Windows, AClickAfterTheWords,
                          ::testing::Combine(::testing::ValuesIn(kClickCases),
                                             ::testing::Values(Served::First, Served::Later)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_" + NameOf(std::get<1>(info.param));
-                         });
+                         CaseAndServedName());
 
 }  // namespace
 }  // namespace velmor::ime::ibus::testing

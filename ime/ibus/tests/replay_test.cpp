@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ime/ibus/XimPassedKeys.h"
 #include "ime/ibus/tests/context_replay.h"
 
 namespace velmor::ime::ibus::testing {
@@ -76,12 +77,7 @@ expect "கடல் \nஅம்ம\t"
 200 caret 64 40 0 0
 )");
   ContextReplay replay(sequence);
-  std::size_t next = 0;
-  const auto sentBy = [&](int ms) {
-    for (; next < sequence.steps.size() && sequence.steps[next].at.count() <= ms; ++next)
-      replay.step(sequence.steps[next]);
-    return replay.transcript();
-  };
+  const auto sentBy = [&](int ms) { return replay.runUntil(std::chrono::milliseconds(ms)); };
   // The word's blank: the word goes; Return waits for the terminal to take it.
   std::string sent = sentBy(130);
   EXPECT_NE(sent.find("commit கடல் "), std::string::npos) << sent;
@@ -119,12 +115,7 @@ expect "இ \nப "
 400 caret 282 267 0 0
 )");
   ContextReplay replay(sequence);
-  std::size_t next = 0;
-  const auto sentBy = [&](int ms) {
-    for (; next < sequence.steps.size() && sequence.steps[next].at.count() <= ms; ++next)
-      replay.step(sequence.steps[next]);
-    return replay.transcript();
-  };
+  const auto sentBy = [&](int ms) { return replay.runUntil(std::chrono::milliseconds(ms)); };
   // The blank's spot: Return goes; the text's second move is not Return's.
   std::string sent = sentBy(300);
   EXPECT_NE(sent.find("forward Return"), std::string::npos) << sent;
